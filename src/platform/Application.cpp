@@ -1,0 +1,39 @@
+#include "platform/Application.h"
+#include "platform/MessageService.h"
+
+namespace {
+Application::ExceptionHook& hook() {
+    static Application::ExceptionHook h;
+    return h;
+}
+} // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const AbortAction&) {
+        return true;
+    } catch (const std::exception& e) {
+        handleException(receiver, e);
+        return true;
+    }
+}
+
+void Application::setExceptionHook(ExceptionHook h) { hook() = std::move(h); }
+
+void Application::handleException(QObject* sender, const std::exception& error) {
+    if (dynamic_cast<const AbortAction*>(&error))
+        return;
+    if (hook()) {
+        try {
+            hook()(sender, error);
+        } catch (const AbortAction&) {
+        } catch (const std::exception& e) {
+            qWarning("error while reporting an error: %s", e.what());
+        }
+        return;
+    }
+    MessageService::instance().show(MessageKind::Warning, QString::fromUtf8(error.what()));
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <QApplication>
+#include <exception>
+#include <functional>
+
+// Qt does not carry exceptions through its event loop, so every exception that
+// leaves an event handler is caught here and handed to one hook (the main window
+// sets it to ShowDBError). The silent end of an action is swallowed.
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    using ExceptionHook = std::function<void(QObject* sender, const std::exception& error)>;
+    static void setExceptionHook(ExceptionHook hook);
+    // Hands an exception to the hook (or swallows an AbortAction); for code that
+    // catches at its own boundary, such as a timer or a queued call.
+    static void handleException(QObject* sender, const std::exception& error);
+};

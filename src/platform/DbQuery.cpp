@@ -1,0 +1,751 @@
+#include "platform/DbQuery.h"
+#include <QDate>
+#include <QSet>
+#include <algorithm>
+#include <mysql.h>
+
+namespace db {
+
+struct Query::Row {
+    MYSQL_ROW raw = nullptr;   // points into the stored result
+    std::size_t lenOffset = 0; // first column length in m_lengths
+    std::unique_ptr<QVariantList> values; // set once a row was appended or edited
+    Bookmark id = 0;
+};
+
+namespace {
+
+FieldType mapType(const MYSQL_FIELD& f) {
+    switch (f.type) {
+    case MYSQL_TYPE_TINY:
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_YEAR:
+    case MYSQL_TYPE_BIT:
+        return FieldType::Integer;
+    case MYSQL_TYPE_LONGLONG:
+        return FieldType::LargeInt;
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+        return FieldType::Float;
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL:
+        return FieldType::Decimal;
+    case MYSQL_TYPE_DATE:
+    case MYSQL_TYPE_NEWDATE:
+        return FieldType::Date;
+    case MYSQL_TYPE_TIME:
+        return FieldType::Time;
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP:
+        return FieldType::DateTime;
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_BLOB:
+    case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_VAR_STRING:
+    case MYSQL_TYPE_VARCHAR:
+        return f.charsetnr == 63 ? FieldType::Blob : FieldType::String;
+    default:
+        return FieldType::String;
+    }
+}
+
+QString quoteName(const QString& n) {
+    QString s = n;
+    s.replace(QLatin1Char('`'), QStringLiteral("``"));
+    return QLatin1Char('`') + s + QLatin1Char('`');
+}
+
+int compareValues(const QVariant& a, const QVariant& b) {
+    const bool an = a.isNull(), bn = b.isNull();
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    switch (a.typeId()) {
+    case QMetaType::LongLong: {
+        qlonglong x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case QMetaType::Double: {
+        double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime: {
+        auto c = QVariant::compare(a, b);
+        return c == QPartialOrdering::Less ? -1 : (c == QPartialOrdering::Greater ? 1 : 0);
+    }
+    case QMetaType::QByteArray:
+        return a.toByteArray().compare(b.toByteArray());
+    default:
+        break;
+    }
+    if (a.metaType() == QMetaType::fromType<Decimal>()) {
+        Decimal x = a.value<Decimal>(), y = b.value<Decimal>();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+Query::Query(Connection* connection, bool readOnly, QObject* parent)
+    : QObject(parent), m_connection(connection), m_readOnly(readOnly) {
+    Decimal::registerMetaType();
+}
+
+Query::~Query() { releaseResult(); }
+
+void Query::setSql(const QString& sql) {
+    close();
+    m_sql = sql;
+}
+
+void Query::setParam(const QString& name, const QVariant& value) {
+    for (auto it = m_params.begin(); it != m_params.end(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+            it.value() = value;
+            return;
+        }
+    m_params.insert(name, value);
+}
+
+QVariant Query::param(const QString& name) const {
+    for (auto it = m_params.begin(); it != m_params.end(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return {};
+}
+
+void Query::releaseResult() {
+    m_rows.clear();
+    m_lengths.clear();
+    m_fields.clear();
+    m_editBuffer.reset();
+    m_editRow = -1;
+    if (m_result) {
+        mysql_free_result(m_result);
+        m_result = nullptr;
+    }
+}
+
+void Query::open() {
+    if (!m_connection)
+        throw DbError(0, QStringLiteral("The query has no connection"), m_sql);
+    close();
+    const QString text = m_connection->bindParams(m_sql, m_params, m_marker);
+    MYSQL_RES* r = m_connection->queryResult(text);
+    if (!r)
+        throw DbError(0, QStringLiteral("The statement returned no rows to open"), text);
+    takeResult(r);
+}
+
+void Query::takeResult(MYSQL_RES* r) {
+    releaseResult();
+    m_result = r;
+    const unsigned int n = mysql_num_fields(r);
+    MYSQL_FIELD* fs = mysql_fetch_fields(r);
+    m_fields.reserve(n);
+    for (unsigned int i = 0; i < n; ++i) {
+        const MYSQL_FIELD& f = fs[i];
+        FieldDef d;
+        d.name = QString::fromUtf8(f.name, int(f.name_length));
+        d.table = QString::fromUtf8(f.org_table, int(f.org_table_length));
+        d.originalName = QString::fromUtf8(f.org_name, int(f.org_name_length));
+        d.type = mapType(f);
+        d.primaryKey = (f.flags & PRI_KEY_FLAG) != 0;
+        d.autoIncrement = (f.flags & AUTO_INCREMENT_FLAG) != 0;
+        d.notNull = (f.flags & NOT_NULL_FLAG) != 0;
+        d.length = int(f.length);
+        d.decimals = int(f.decimals);
+        m_fields.push_back(d);
+    }
+    const auto count = std::size_t(mysql_num_rows(r));
+    m_rows.reserve(count);
+    m_lengths.reserve(count * n);
+    while (MYSQL_ROW raw = mysql_fetch_row(r)) {
+        const unsigned long* lens = mysql_fetch_lengths(r);
+        auto row = std::make_unique<Row>();
+        row->raw = raw;
+        row->lenOffset = m_lengths.size();
+        row->id = m_nextId++;
+        m_lengths.insert(m_lengths.end(), lens, lens + n);
+        m_rows.push_back(std::move(row));
+    }
+    m_state = State::Browse;
+    m_sortField.clear();
+    m_sortOrder = Qt::AscendingOrder;
+    m_current = -1;
+    emit opened();
+    emit rowsChanged();
+    first();
+}
+
+void Query::close() {
+    if (m_state == State::Inactive)
+        return;
+    releaseResult();
+    m_state = State::Inactive;
+    m_current = -1;
+    m_eof = m_bof = true;
+    emit closed();
+    emit rowsChanged();
+}
+
+void Query::refresh() {
+    if (!isOpen()) {
+        open();
+        return;
+    }
+    const int row = m_current;
+    const QString sortField = m_sortField;
+    const Qt::SortOrder order = m_sortOrder;
+    open();
+    if (!sortField.isEmpty())
+        sort(sortField, order);
+    if (row >= 0 && !isEmpty())
+        moveTo(std::min(row, rowCount() - 1));
+}
+
+qint64 Query::execSql() {
+    if (!m_connection)
+        throw DbError(0, QStringLiteral("The query has no connection"), m_sql);
+    return m_connection->execute(m_sql, m_params, m_marker);
+}
+
+QStringList Query::fieldNames() const {
+    QStringList l;
+    for (const auto& f : m_fields)
+        l << f.name;
+    return l;
+}
+
+int Query::fieldIndex(const QString& name) const {
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+void Query::setCurrent(int row) {
+    m_current = row;
+    emit currentChanged(row);
+}
+
+void Query::first() {
+    if (m_editBuffer)
+        cancel();
+    m_bof = true;
+    m_eof = m_rows.empty();
+    setCurrent(m_rows.empty() ? -1 : 0);
+}
+
+void Query::last() {
+    if (m_editBuffer)
+        cancel();
+    m_eof = true;
+    m_bof = m_rows.empty();
+    setCurrent(m_rows.empty() ? -1 : rowCount() - 1);
+}
+
+void Query::next() {
+    if (m_editBuffer)
+        post();
+    if (m_current + 1 < rowCount()) {
+        m_bof = false;
+        setCurrent(m_current + 1);
+    } else {
+        m_eof = true;
+    }
+}
+
+void Query::prior() {
+    if (m_editBuffer)
+        post();
+    if (m_current > 0) {
+        m_eof = false;
+        setCurrent(m_current - 1);
+    } else {
+        m_bof = true;
+    }
+}
+
+bool Query::moveTo(int row) {
+    if (row < 0 || row >= rowCount())
+        return false;
+    if (m_editBuffer)
+        post();
+    m_bof = row == 0;
+    m_eof = false;
+    setCurrent(row);
+    return true;
+}
+
+QVariant Query::convert(const FieldDef& f, const char* data, unsigned long len) const {
+    if (!data)
+        return {};
+    const QByteArray bytes = QByteArray::fromRawData(data, qsizetype(len));
+    switch (f.type) {
+    case FieldType::Integer:
+    case FieldType::LargeInt: {
+        bool ok = false;
+        qlonglong v = bytes.toLongLong(&ok);
+        if (!ok && !bytes.isEmpty()) { // BIT columns arrive as raw big-endian bytes
+            v = 0;
+            for (char ch : bytes)
+                v = (v << 8) | quint8(ch);
+        }
+        return v;
+    }
+    case FieldType::Float:
+        return bytes.toDouble();
+    case FieldType::Decimal:
+        return QVariant::fromValue(Decimal::fromUtf8(data, len));
+    case FieldType::Date: {
+        QDate d = QDate::fromString(QString::fromLatin1(bytes.left(10)), QStringLiteral("yyyy-MM-dd"));
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::Time: {
+        QTime t = QTime::fromString(QString::fromLatin1(bytes.left(8)), QStringLiteral("HH:mm:ss"));
+        return t.isValid() ? QVariant(t) : QVariant(QTime(0, 0));
+    }
+    case FieldType::DateTime: {
+        QDateTime t =
+            QDateTime::fromString(QString::fromLatin1(bytes.left(19)), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    case FieldType::Blob:
+        return QByteArray(data, qsizetype(len));
+    case FieldType::String:
+        return QString::fromUtf8(data, qsizetype(len));
+    }
+    return {};
+}
+
+QVariant Query::value(int row, int column) const {
+    if (column < 0 || column >= fieldCount())
+        return {};
+    if (m_editBuffer && row == m_editRow)
+        return (*m_editBuffer->values)[column];
+    if (row < 0 || row >= rowCount())
+        return {};
+    const Row& r = *m_rows[std::size_t(row)];
+    if (r.values)
+        return (*r.values)[column];
+    return convert(m_fields[std::size_t(column)], r.raw[column], m_lengths[r.lenOffset + std::size_t(column)]);
+}
+
+QByteArray Query::rawValue(int row, int column) const {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= fieldCount())
+        return {};
+    const Row& r = *m_rows[std::size_t(row)];
+    if (r.values)
+        return (*r.values)[column].toString().toUtf8();
+    const char* p = r.raw[column];
+    return p ? QByteArray(p, qsizetype(m_lengths[r.lenOffset + std::size_t(column)])) : QByteArray();
+}
+
+QVariant Query::value(const QString& field) const {
+    const int i = fieldIndex(field);
+    if (i < 0)
+        throw DbError(0, QStringLiteral("Field '%1' not found").arg(field), m_sql);
+    return value(m_editBuffer ? m_editRow : m_current, i);
+}
+
+QString Query::asString(const QString& field) const {
+    QVariant v = value(field);
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>().toString();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return v.toString();
+}
+qlonglong Query::asInteger(const QString& field) const {
+    QVariant v = value(field);
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>().truncated();
+    if (v.typeId() == QMetaType::Double)
+        return qlonglong(v.toDouble());
+    return v.toLongLong();
+}
+double Query::asFloat(const QString& field) const { return value(field).toDouble(); }
+Decimal Query::asDecimal(const QString& field) const {
+    QVariant v = value(field);
+    if (v.isNull())
+        return {};
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>();
+    if (v.typeId() == QMetaType::Double)
+        return Decimal::fromDouble(v.toDouble());
+    return Decimal::fromString(v.toString());
+}
+QDateTime Query::asDateTime(const QString& field) const {
+    QVariant v = value(field);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    return v.toDateTime();
+}
+QDate Query::asDate(const QString& field) const {
+    QVariant v = value(field);
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return v.toDate();
+}
+bool Query::asBoolean(const QString& field) const {
+    QVariant v = value(field);
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toLower();
+        return s == QLatin1String("1") || s == QLatin1String("true") || s == QLatin1String("y");
+    }
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return !v.value<Decimal>().isZero();
+    return v.toLongLong() != 0;
+}
+
+Query::Bookmark Query::bookmark() const {
+    return (m_current >= 0 && m_current < rowCount()) ? m_rows[std::size_t(m_current)]->id : 0;
+}
+
+int Query::rowOfBookmark(Bookmark b) const {
+    if (b == 0)
+        return -1;
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i]->id == b)
+            return int(i);
+    return -1;
+}
+
+bool Query::gotoBookmark(Bookmark b) { return moveTo(rowOfBookmark(b)); }
+
+bool Query::locate(const QString& field, const QVariant& v, LocateOptions options) {
+    return locate(QStringList{field}, QVariantList{v}, options);
+}
+
+bool Query::locate(const QStringList& fields, const QVariantList& values, LocateOptions options) {
+    std::vector<int> cols;
+    for (const auto& f : fields) {
+        int i = fieldIndex(f);
+        if (i < 0)
+            throw DbError(0, QStringLiteral("Field '%1' not found").arg(f), m_sql);
+        cols.push_back(i);
+    }
+    const Qt::CaseSensitivity cs = options.testFlag(CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int r = 0; r < rowCount(); ++r) {
+        bool match = true;
+        for (std::size_t k = 0; k < cols.size() && match; ++k) {
+            const QVariant have = value(r, cols[k]);
+            const QVariant& want = values.value(int(k));
+            if (want.isNull() || have.isNull()) {
+                match = want.isNull() && have.isNull();
+            } else if (options.testFlag(PartialKey) || m_fields[std::size_t(cols[k])].type == FieldType::String) {
+                const QString h = have.metaType() == QMetaType::fromType<Decimal>() ? have.value<Decimal>().toString()
+                                                                                    : have.toString();
+                const QString w = want.metaType() == QMetaType::fromType<Decimal>() ? want.value<Decimal>().toString()
+                                                                                    : want.toString();
+                match = options.testFlag(PartialKey) ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+            } else {
+                QVariant w = want;
+                if (have.metaType() == QMetaType::fromType<Decimal>() && w.metaType() != have.metaType())
+                    w = QVariant::fromValue(Decimal::fromString(w.toString()));
+                match = compareValues(have, w) == 0;
+            }
+        }
+        if (match) {
+            moveTo(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Query::sort(const QString& field, Qt::SortOrder order) {
+    if (m_editBuffer)
+        post();
+    if (field.isEmpty()) {
+        m_sortField.clear();
+        return;
+    }
+    const int col = fieldIndex(field);
+    if (col < 0)
+        throw DbError(0, QStringLiteral("Field '%1' not found").arg(field), m_sql);
+    const Bookmark keep = bookmark();
+    std::vector<std::pair<QVariant, std::size_t>> keys;
+    keys.reserve(m_rows.size());
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        keys.emplace_back(value(int(i), col), i);
+    std::stable_sort(keys.begin(), keys.end(), [order](const auto& a, const auto& b) {
+        int c = compareValues(a.first, b.first);
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    std::vector<std::unique_ptr<Row>> sorted;
+    sorted.reserve(m_rows.size());
+    for (auto& k : keys)
+        sorted.push_back(std::move(m_rows[k.second]));
+    m_rows = std::move(sorted);
+    m_sortField = m_fields[std::size_t(col)].name;
+    m_sortOrder = order;
+    emit rowsChanged();
+    if (!gotoBookmark(keep))
+        first();
+}
+
+// ---- editing ------------------------------------------------------------
+
+void Query::requireOpen() const {
+    if (!isOpen())
+        throw DbError(0, QStringLiteral("The dataset is not open"), m_sql);
+}
+
+void Query::requireEditable() const {
+    requireOpen();
+    if (m_readOnly)
+        throw DbError(0, QStringLiteral("The dataset is read only"), m_sql);
+}
+
+QString Query::updateTable() const {
+    if (!m_updateTable.isEmpty())
+        return m_updateTable;
+    for (const auto& f : m_fields)
+        if (f.primaryKey && !f.table.isEmpty())
+            return f.table;
+    for (const auto& f : m_fields)
+        if (!f.table.isEmpty())
+            return f.table;
+    return {};
+}
+
+void Query::append() {
+    requireEditable();
+    if (m_editBuffer)
+        post();
+    m_editBuffer = std::make_unique<Row>();
+    m_editBuffer->values = std::make_unique<QVariantList>();
+    for (int i = 0; i < fieldCount(); ++i)
+        m_editBuffer->values->append(QVariant());
+    m_editBuffer->id = m_nextId++;
+    m_editRow = rowCount(); // a new row after the last one
+    m_modified.clear();
+    m_state = State::Insert;
+}
+
+void Query::edit() {
+    requireEditable();
+    if (m_editBuffer)
+        return;
+    if (m_current < 0)
+        throw DbError(0, QStringLiteral("There is no row to edit"), m_sql);
+    m_editBuffer = std::make_unique<Row>();
+    m_editBuffer->values = std::make_unique<QVariantList>();
+    for (int i = 0; i < fieldCount(); ++i)
+        m_editBuffer->values->append(value(m_current, i));
+    m_editBuffer->id = m_rows[std::size_t(m_current)]->id;
+    m_editRow = m_current;
+    m_modified.clear();
+    m_state = State::Edit;
+}
+
+void Query::setValue(const QString& field, const QVariant& v) {
+    const int i = fieldIndex(field);
+    if (i < 0)
+        throw DbError(0, QStringLiteral("Field '%1' not found").arg(field), m_sql);
+    if (!m_editBuffer)
+        edit();
+    (*m_editBuffer->values)[i] = v;
+    m_modified.insert(i);
+    emit rowChanged(m_editRow);
+}
+
+void Query::cancel() {
+    if (!m_editBuffer)
+        return;
+    m_editBuffer.reset();
+    m_editRow = -1;
+    m_modified.clear();
+    m_state = State::Browse;
+    emit rowChanged(m_current);
+}
+
+void Query::post() {
+    if (!m_editBuffer)
+        return;
+    const QString table = updateTable();
+    if (table.isEmpty())
+        throw DbError(0, QStringLiteral("The dataset has no table to write to"), m_sql);
+    QList<int> keys;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (m_fields[std::size_t(i)].primaryKey && m_fields[std::size_t(i)].table == table)
+            keys << i;
+    auto colName = [this](int i) {
+        const auto& f = m_fields[std::size_t(i)];
+        return quoteName(f.originalName.isEmpty() ? f.name : f.originalName);
+    };
+    QList<int> cols;
+    for (int i : m_modified)
+        if (m_fields[std::size_t(i)].table == table)
+            cols << i;
+    std::sort(cols.begin(), cols.end());
+    if (m_state == State::Insert) {
+        QStringList names, vals;
+        for (int i : cols) {
+            names << colName(i);
+            vals << Connection::literal((*m_editBuffer->values)[i]);
+        }
+        m_connection->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(quoteName(table), names.join(QStringLiteral(", ")),
+                                       vals.join(QStringLiteral(", "))));
+        for (int k : keys)
+            if (m_fields[std::size_t(k)].autoIncrement && !m_modified.contains(k))
+                (*m_editBuffer->values)[k] = qlonglong(m_connection->lastInsertId());
+        m_rows.push_back(std::move(m_editBuffer));
+        m_editRow = -1;
+        m_modified.clear();
+        m_state = State::Browse;
+        emit rowsChanged();
+        moveTo(rowCount() - 1);
+        return;
+    }
+    if (keys.isEmpty())
+        throw DbError(0, QStringLiteral("The table %1 has no primary key to write the row back by").arg(table),
+                      m_sql);
+    if (!cols.isEmpty()) {
+        QStringList sets, where;
+        for (int i : cols)
+            sets << colName(i) + QStringLiteral(" = ") + Connection::literal((*m_editBuffer->values)[i]);
+        for (int k : keys)
+            where << colName(k) + QStringLiteral(" = ") + Connection::literal(rowValueBeforeEdit(k));
+        m_connection->execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                  .arg(quoteName(table), sets.join(QStringLiteral(", ")),
+                                       where.join(QStringLiteral(" AND "))));
+    }
+    Row& row = *m_rows[std::size_t(m_current)];
+    row.values = std::move(m_editBuffer->values);
+    m_editBuffer.reset();
+    m_editRow = -1;
+    m_modified.clear();
+    m_state = State::Browse;
+    emit rowChanged(m_current);
+}
+
+QVariant Query::rowValueBeforeEdit(int column) const {
+    const Row& r = *m_rows[std::size_t(m_current)];
+    if (r.values)
+        return (*r.values)[column];
+    return convert(m_fields[std::size_t(column)], r.raw[column], m_lengths[r.lenOffset + std::size_t(column)]);
+}
+
+void Query::deleteRow() {
+    requireEditable();
+    cancel();
+    if (m_current < 0)
+        throw DbError(0, QStringLiteral("There is no row to delete"), m_sql);
+    const QString table = updateTable();
+    QStringList where;
+    for (int i = 0; i < fieldCount(); ++i) {
+        const auto& f = m_fields[std::size_t(i)];
+        if (f.primaryKey && f.table == table)
+            where << quoteName(f.originalName) + QStringLiteral(" = ") + Connection::literal(value(m_current, i));
+    }
+    if (where.isEmpty())
+        throw DbError(0, QStringLiteral("The table %1 has no primary key to delete the row by").arg(table), m_sql);
+    m_connection->execute(
+        QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteName(table), where.join(QStringLiteral(" AND "))));
+    m_rows.erase(m_rows.begin() + m_current);
+    emit rowsChanged();
+    if (m_current >= rowCount())
+        m_current = rowCount() - 1;
+    m_eof = m_rows.empty();
+    setCurrent(m_current);
+}
+
+// ---- stored procedures --------------------------------------------------
+
+StoredProc::StoredProc(Connection* connection, QObject* parent)
+    : QObject(parent), m_connection(connection), m_result(std::make_unique<Query>(connection, true)) {}
+
+StoredProc::~StoredProc() = default;
+
+void StoredProc::setProcName(const QString& name) {
+    m_name = name;
+    m_names.clear();
+    m_modes.clear();
+    m_values.clear();
+    if (name.isEmpty())
+        return;
+    if (!m_connection)
+        throw DbError(0, QStringLiteral("The procedure has no connection"));
+    Params p{{QStringLiteral("n"), name}};
+    Query q(m_connection, true);
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS c FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() "
+                            "AND ROUTINE_NAME = :n AND ROUTINE_TYPE = 'PROCEDURE'"));
+    q.setParam(QStringLiteral("n"), name);
+    q.open();
+    if (q.asInteger(QStringLiteral("c")) == 0)
+        throw DbError(1305, QStringLiteral("PROCEDURE %1 does not exist").arg(name));
+    q.setSql(QStringLiteral("SELECT PARAMETER_NAME, PARAMETER_MODE FROM information_schema.PARAMETERS "
+                            "WHERE SPECIFIC_SCHEMA = DATABASE() AND SPECIFIC_NAME = :n AND ROUTINE_TYPE = 'PROCEDURE' "
+                            "AND ORDINAL_POSITION > 0 ORDER BY ORDINAL_POSITION"));
+    q.open();
+    for (; !q.eof(); q.next()) {
+        m_names << q.asString(QStringLiteral("PARAMETER_NAME"));
+        const QString mode = q.asString(QStringLiteral("PARAMETER_MODE")).toUpper();
+        m_modes << (mode == QLatin1String("OUT") ? Mode::Out : mode == QLatin1String("INOUT") ? Mode::InOut : Mode::In);
+        m_values << QVariant();
+    }
+}
+
+void StoredProc::setParams(const QVariantList& values) {
+    for (int i = 0; i < m_values.size(); ++i)
+        m_values[i] = values.value(i);
+}
+
+void StoredProc::setParam(int index, const QVariant& value) {
+    if (index >= 0 && index < m_values.size())
+        m_values[index] = value;
+}
+
+QVariant StoredProc::paramValue(int index) const { return m_values.value(index); }
+
+QVariant StoredProc::paramValue(const QString& name) const {
+    for (int i = 0; i < m_names.size(); ++i)
+        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return m_values[i];
+    return {};
+}
+
+void StoredProc::execute() {
+    if (!m_connection)
+        throw DbError(0, QStringLiteral("The procedure has no connection"));
+    QStringList args, outVars;
+    QList<int> outIndex;
+    for (int i = 0; i < m_names.size(); ++i) {
+        if (m_modes[i] == Mode::In) {
+            args << Connection::literal(m_values[i]);
+            continue;
+        }
+        const QString var = QStringLiteral("@_kp%1").arg(i);
+        if (m_modes[i] == Mode::InOut)
+            m_connection->execute(QStringLiteral("SET %1 = %2").arg(var, Connection::literal(m_values[i])));
+        args << var;
+        outVars << var;
+        outIndex << i;
+    }
+    QString name = m_name;
+    name.replace(QLatin1Char('`'), QStringLiteral("``"));
+    const QString call = QStringLiteral("CALL `%1`(%2)").arg(name, args.join(QStringLiteral(", ")));
+    m_result->close();
+    m_result->setConnection(m_connection);
+    if (MYSQL_RES* r = m_connection->queryResult(call))
+        m_result->takeResult(r);
+    if (!outVars.isEmpty()) {
+        Query q(m_connection, true);
+        q.setSql(QStringLiteral("SELECT ") + outVars.join(QStringLiteral(", ")));
+        q.open();
+        for (int k = 0; k < outIndex.size(); ++k)
+            m_values[outIndex[k]] = q.value(k);
+    }
+}
+
+} // namespace db

@@ -1,0 +1,115 @@
+#include "units/KsMessages.h"
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QWidget>
+#include "platform/DbQuery.h"
+
+const QString SSavedSuccessfully = QStringLiteral("Your data has been saved successfully.");
+
+bool Confirm(const QString& msg) { return MessageService::instance().show(MessageKind::Confirmation, msg); }
+
+void ShowInfo(const QString& msg) { MessageService::instance().show(MessageKind::Information, msg); }
+
+void ShowWarning(const QString& msg, bool abortAfter) {
+    MessageService::instance().show(MessageKind::Warning, msg);
+    if (abortAfter)
+        throw AbortAction();
+}
+
+void ShowError(const QString& msg, bool abortAfter) {
+    MessageService::instance().show(MessageKind::Error, msg);
+    if (abortAfter)
+        throw AbortAction();
+}
+
+void RaiseError(const QString& msg) { throw EKsError(msg); }
+
+bool CheckRequired(QWidget* control, const QString& caption, bool isEmpty) {
+    if (!isEmpty)
+        return true;
+    if (control) {
+        // Bring forward every page on the way up, so a field on a hidden tab is seen.
+        for (QWidget* w = control; w && w->parentWidget(); w = w->parentWidget()) {
+            QWidget* p = w->parentWidget();
+            if (auto* stack = qobject_cast<QStackedWidget*>(p)) {
+                stack->setCurrentWidget(w);
+                if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                    tabs->setCurrentWidget(w);
+            }
+            if (!w->isVisible() && !w->isWindow() && p->isVisible())
+                w->show();
+        }
+        control->setFocus(Qt::OtherFocusReason);
+    }
+    ShowWarning(caption + QStringLiteral(" harus diisi"), true);
+    return false; // not reached
+}
+
+QString ErrorText(const std::exception& e) {
+    if (auto* k = dynamic_cast<const EKsError*>(&e))
+        return k->message();
+    if (auto* d = dynamic_cast<const db::DbError*>(&e))
+        return d->message();
+    return QString::fromUtf8(e.what());
+}
+
+bool HandleDBError(QObject* sender, const std::exception& e) {
+    auto* err = dynamic_cast<const db::DbError*>(&e);
+    if (!err)
+        return false;
+    const int code = err->code();
+    const QString msg = err->message();
+    QString text;
+    switch (code) {
+    case 18:
+    case 2003:
+        text = QStringLiteral("Tidak dapat terkonesi dengan database");
+        break;
+    case 1048:
+        text = QStringLiteral("Data masih kosong\r\nPesan : ") + msg;
+        break;
+    case 1062:
+        text = QStringLiteral("Terjadi duplikasi data\r\nPesan : ") + msg;
+        break;
+    case 1451:
+        text = QStringLiteral("Data tidak dapat dihapus karena sudah digunakan dalam proses");
+        break;
+    case 1317:
+    case 2006:
+    case 2013: {
+        const QString lost = QStringLiteral("Database terputus, sedang mencoba koneksi ulang");
+        auto* ds = qobject_cast<db::Query*>(sender);
+        if (ds && ds->connection()) {
+            bool ok = false;
+            try {
+                if (!ds->connection()->inTransaction()) {
+                    ds->connection()->reconnect();
+                    ok = ds->connection()->isConnected();
+                }
+            } catch (const db::DbError&) {
+                ok = false;
+            }
+            if (ok) {
+                ds->open(); // its errors go to the caller
+                return true;
+            }
+        }
+        // A save that lost its session must not fail unseen: its work was rolled back.
+        text = lost;
+        break;
+    }
+    default:
+        text = QStringLiteral("Terjadi kesalahan \r\nPesan : ") + msg + QStringLiteral("\r\n") +
+               QStringLiteral("Kode : ") + QString::number(code);
+        break;
+    }
+    ShowWarning(text, false);
+    return true;
+}
+
+void ShowDBError(QObject* sender, const std::exception& e) {
+    if (dynamic_cast<const AbortAction*>(&e))
+        return;
+    if (!HandleDBError(sender, e))
+        ShowWarning(ErrorText(e), false);
+}

@@ -1,0 +1,316 @@
+#include "platform/DbQuery.h"
+#include "platform/SqlScript.h"
+#include "support/TestDatabase.h"
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        con = testsupport::connectTestDb();
+        con->execute(QStringLiteral("DROP TABLE IF EXISTS barang_t"));
+        con->execute(QStringLiteral(
+            "CREATE TABLE barang_t (id INT AUTO_INCREMENT PRIMARY KEY, kode VARCHAR(20) NOT NULL, "
+            "nama VARCHAR(100), harga DECIMAL(19,4) NOT NULL DEFAULT 0, berat DOUBLE, tgl DATE, "
+            "waktu DATETIME, aktif TINYINT(1) NOT NULL DEFAULT 1, foto BLOB) ENGINE=InnoDB"));
+        con->execute(QStringLiteral(
+            "INSERT INTO barang_t (kode, nama, harga, berat, tgl, waktu, aktif) VALUES "
+            "('B2', 'Sabun', 3500.5, 0.25, '2024-02-29', '2024-02-29 13:45:10', 1), "
+            "('B1', 'beras', 12000, 5, '2023-12-31', NULL, 0), "
+            "('B3', 'Air ''Mineral''', 0.0001, NULL, NULL, NULL, 1)"));
+    }
+    std::unique_ptr<Connection> con;
+};
+
+TEST_F(DbTest, SessionIsStrictReadCommittedUtf8) {
+    Query q(con.get(), true);
+    q.setSql(QStringLiteral("SELECT @@SESSION.sql_mode AS m, @@SESSION.group_concat_max_len AS g, "
+                            "@@SESSION.character_set_client AS c, @@SESSION.tx_isolation AS i"));
+    q.open();
+    EXPECT_EQ(q.asString("m"), "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION");
+    EXPECT_EQ(q.asInteger("g"), 1024);
+    EXPECT_EQ(q.asString("c"), "utf8mb4");
+    EXPECT_EQ(q.asString("i"), "READ-COMMITTED");
+    // Strict mode refuses text in a number column instead of storing 0.
+    EXPECT_THROW(con->execute(QStringLiteral("INSERT INTO barang_t (kode, harga) VALUES ('X', 'abc')")), DbError);
+}
+
+TEST_F(DbTest, TypedFieldsAndNulls) {
+    Query q(con.get(), true);
+    q.setSql(QStringLiteral("SELECT * FROM barang_t ORDER BY kode"));
+    q.open();
+    ASSERT_EQ(q.rowCount(), 3);
+    EXPECT_EQ(q.fieldDef(q.fieldIndex("harga")).type, FieldType::Decimal);
+    EXPECT_EQ(q.fieldDef(q.fieldIndex("id")).type, FieldType::Integer);
+    EXPECT_TRUE(q.fieldDef(q.fieldIndex("id")).primaryKey);
+    EXPECT_EQ(q.fieldDef(q.fieldIndex("foto")).type, FieldType::Blob);
+    EXPECT_EQ(q.fieldDef(q.fieldIndex("nama")).type, FieldType::String);
+    EXPECT_EQ(q.asString("kode"), "B1");
+    EXPECT_EQ(q.asDecimal("harga"), Decimal(12000));
+    EXPECT_FALSE(q.asBoolean("aktif"));
+    EXPECT_TRUE(q.isNull("waktu"));
+    q.next();
+    EXPECT_EQ(q.asDecimal("harga"), Decimal::fromString("3500.5"));
+    EXPECT_EQ(q.asDate("tgl"), QDate(2024, 2, 29));
+    EXPECT_EQ(q.asDateTime("waktu"), QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10)));
+    EXPECT_DOUBLE_EQ(q.asFloat("berat"), 0.25);
+    q.next();
+    EXPECT_EQ(q.asString("nama"), "Air 'Mineral'");
+    EXPECT_EQ(q.asDecimal("harga").units(), 1);
+    EXPECT_TRUE(q.isNull("berat"));
+    EXPECT_THROW(q.value(QStringLiteral("nothere")), DbError);
+}
+
+TEST_F(DbTest, NavigationEofBofAndBookmarks) {
+    Query q(con.get(), true);
+    q.setSql(QStringLiteral("SELECT kode FROM barang_t ORDER BY kode"));
+    q.open();
+    QStringList seen;
+    for (q.first(); !q.eof(); q.next())
+        seen << q.asString("kode");
+    EXPECT_EQ(seen, QStringList({"B1", "B2", "B3"}));
+    q.moveTo(1);
+    const auto mark = q.bookmark();
+    q.sort(QStringLiteral("kode"), Qt::DescendingOrder);
+    EXPECT_EQ(q.asString("kode"), "B2"); // sorting keeps the current row
+    q.first();
+    EXPECT_EQ(q.asString("kode"), "B3");
+    EXPECT_TRUE(q.gotoBookmark(mark));
+    EXPECT_EQ(q.asString("kode"), "B2");
+    q.prior();
+    q.prior();
+    EXPECT_TRUE(q.bof());
+    EXPECT_EQ(q.asString("kode"), "B3");
+    q.close();
+    EXPECT_FALSE(q.bookmarkValid(mark));
+
+    q.setSql(QStringLiteral("SELECT kode FROM barang_t WHERE 1 = 0"));
+    q.open();
+    EXPECT_TRUE(q.isEmpty());
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.recNo(), -1);
+}
+
+TEST_F(DbTest, LocateAndSortByTypes) {
+    Query q(con.get(), true);
+    q.setSql(QStringLiteral("SELECT kode, nama, harga FROM barang_t"));
+    q.open();
+    EXPECT_TRUE(q.locate(QStringLiteral("nama"), QStringLiteral("BERAS"), Query::CaseInsensitive));
+    EXPECT_EQ(q.asString("kode"), "B1");
+    EXPECT_FALSE(q.locate(QStringLiteral("nama"), QStringLiteral("BERAS")));
+    EXPECT_EQ(q.asString("kode"), "B1"); // a failed locate leaves the row
+    EXPECT_TRUE(q.locate(QStringLiteral("nama"), QStringLiteral("air"), Query::CaseInsensitive | Query::PartialKey));
+    EXPECT_EQ(q.asString("kode"), "B3");
+    EXPECT_TRUE(q.locate(QStringLiteral("harga"), 12000));
+    EXPECT_EQ(q.asString("kode"), "B1");
+    // Numbers sort as numbers, not as text.
+    q.sort(QStringLiteral("harga"));
+    QStringList order;
+    for (q.first(); !q.eof(); q.next())
+        order << q.asString("kode");
+    EXPECT_EQ(order, QStringList({"B3", "B2", "B1"}));
+}
+
+TEST_F(DbTest, ParametersAreBoundAsValuesWithAnyMarker) {
+    const QString hostile = QStringLiteral("x' OR '1'='1\\");
+    Query q(con.get(), true);
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS c FROM barang_t WHERE nama = :nama OR kode = :Kode"));
+    q.setParam(QStringLiteral("NAMA"), hostile);
+    q.setParam(QStringLiteral("kode"), QStringLiteral("B1"));
+    q.open();
+    EXPECT_EQ(q.asInteger("c"), 1);
+
+    for (QChar marker : {QLatin1Char('~'), QLatin1Char('^')}) {
+        Query p(con.get(), true);
+        p.setParamMarker(marker);
+        p.setSql(QStringLiteral("SELECT %1v AS v, ':notparam' AS s, '%1inquote' AS t").arg(marker));
+        p.setParam(QStringLiteral("v"), QStringLiteral("a'b\\c"));
+        p.open();
+        EXPECT_EQ(p.asString("v"), "a'b\\c");
+        EXPECT_EQ(p.asString("s"), ":notparam");
+    }
+    // Values of every kind come back as they went in.
+    con->execute(QStringLiteral("INSERT INTO barang_t (kode, nama, harga, tgl, waktu, foto) "
+                                "VALUES (:k, :n, :h, :t, :w, :f)"),
+                 {{"k", "B9"},
+                  {"n", QStringLiteral("Kopi \u00e9\u20ac")},
+                  {"h", QVariant::fromValue(Decimal::fromString("-12.3456"))},
+                  {"t", QDate(2025, 1, 31)},
+                  {"w", QDateTime(QDate(2025, 1, 31), QTime(23, 59, 59))},
+                  {"f", QByteArray("\x00\x01'\\", 4)}});
+    Query r(con.get(), true);
+    r.setSql(QStringLiteral("SELECT * FROM barang_t WHERE kode = 'B9'"));
+    r.open();
+    EXPECT_EQ(r.asString("nama"), QStringLiteral("Kopi \u00e9\u20ac"));
+    EXPECT_EQ(r.asDecimal("harga"), Decimal::fromString("-12.3456"));
+    EXPECT_EQ(r.asDate("tgl"), QDate(2025, 1, 31));
+    EXPECT_EQ(r.value("foto").toByteArray(), QByteArray("\x00\x01'\\", 4));
+    EXPECT_THROW(con->execute(QStringLiteral("SELECT :missing"), {}), DbError);
+}
+
+TEST_F(DbTest, EditableRowsAreWrittenBackByPrimaryKey) {
+    Query q(con.get(), false);
+    q.setSql(QStringLiteral("SELECT id, kode, nama, harga FROM barang_t ORDER BY kode"));
+    q.open();
+    q.edit();
+    q.setValue(QStringLiteral("nama"), QStringLiteral("Beras Pandan"));
+    EXPECT_EQ(q.state(), Query::State::Edit);
+    q.post();
+    q.append();
+    q.setValue(QStringLiteral("kode"), QStringLiteral("B4"));
+    q.setValue(QStringLiteral("harga"), QVariant::fromValue(Decimal::fromString("10.5")));
+    q.post();
+    EXPECT_GT(q.asInteger("id"), 3); // the new key comes back
+    q.locate(QStringLiteral("kode"), QStringLiteral("B3"));
+    q.deleteRow();
+    EXPECT_EQ(q.rowCount(), 3);
+
+    Query check(con.get(), true);
+    check.setSql(QStringLiteral("SELECT GROUP_CONCAT(kode ORDER BY kode) AS k, "
+                                "MAX(CASE WHEN kode='B1' THEN nama END) AS n FROM barang_t"));
+    check.open();
+    EXPECT_EQ(check.asString("k"), "B1,B2,B4");
+    EXPECT_EQ(check.asString("n"), "Beras Pandan");
+
+    // Cancel leaves the stored row alone; a read-only query refuses edits.
+    q.first();
+    q.edit();
+    q.setValue(QStringLiteral("nama"), QStringLiteral("zzz"));
+    q.cancel();
+    EXPECT_EQ(q.asString("nama"), "Beras Pandan");
+    Query ro(con.get(), true);
+    ro.setSql(QStringLiteral("SELECT * FROM barang_t"));
+    ro.open();
+    EXPECT_THROW(ro.edit(), DbError);
+}
+
+TEST_F(DbTest, TransactionsCommitAndRollBack) {
+    con->setAutoCommit(false);
+    con->startTransaction();
+    EXPECT_TRUE(con->inTransaction());
+    con->execute(QStringLiteral("DELETE FROM barang_t"));
+    con->rollback();
+    EXPECT_FALSE(con->inTransaction());
+    con->setAutoCommit(true);
+    Query q(con.get(), true);
+    q.setSql(QStringLiteral("SELECT COUNT(*) c FROM barang_t"));
+    q.open();
+    EXPECT_EQ(q.asInteger("c"), 3);
+    // A session cannot be re-established under an open transaction.
+    con->startTransaction();
+    EXPECT_THROW(con->reconnect(), DbError);
+    con->rollback();
+}
+
+TEST_F(DbTest, ErrorsCarryCodeMessageAndStatement) {
+    try {
+        con->execute(QStringLiteral("INSERT INTO barang_t (id, kode) VALUES (1, 'dup')"));
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), 1062);
+        EXPECT_TRUE(e.message().contains("Duplicate"));
+        EXPECT_TRUE(e.statement().contains("'dup'"));
+    }
+    // The connection stays usable after an error.
+    EXPECT_EQ(con->execute(QStringLiteral("UPDATE barang_t SET aktif = 1")), 1);
+}
+
+TEST_F(DbTest, StoredProceduresByPositionWithOutParamsAndResults) {
+    con->execute(QStringLiteral("DROP PROCEDURE IF EXISTS sp_uji"));
+    con->execute(QStringLiteral(
+        "CREATE PROCEDURE sp_uji(IN pkode VARCHAR(20), INOUT pnaik INT, OUT pnama VARCHAR(100)) BEGIN "
+        "SELECT nama INTO pnama FROM barang_t WHERE kode = pkode; SET pnaik = pnaik + 1; "
+        "SELECT kode FROM barang_t ORDER BY kode; SELECT 'second'; END"));
+    StoredProc p(con.get());
+    p.setProcName(QStringLiteral("sp_uji"));
+    ASSERT_EQ(p.paramCount(), 3);
+    EXPECT_EQ(p.paramMode(1), StoredProc::Mode::InOut);
+    p.setParams({QStringLiteral("B2"), 41});
+    p.execute();
+    EXPECT_EQ(p.paramValue(1).toInt(), 42);
+    EXPECT_EQ(p.paramValue(QStringLiteral("pnama")).toString(), "Sabun");
+    EXPECT_EQ(p.result().rowCount(), 3);
+    // Every result set was drained: the session takes the next statement.
+    EXPECT_EQ(con->execute(QStringLiteral("DO 1")), 0);
+    EXPECT_THROW(p.setProcName(QStringLiteral("sp_tidak_ada")), DbError);
+}
+
+TEST(SqlScriptTest, SplitsOnDelimiterRespectingQuotesAndComments) {
+    const QString script = QStringLiteral(
+        "-- header comment; not a statement\n"
+        "CREATE TABLE a (x VARCHAR(10) DEFAULT ';'); /* block; comment */\n"
+        "INSERT INTO a VALUES ('it''s; fine'), (\"q;\"), ('back\\\\'); # tail; comment\n"
+        "DELIMITER $$\n"
+        "CREATE PROCEDURE p() BEGIN SELECT 1; SELECT 2; END$$\n"
+        "DELIMITER ;\n"
+        "SELECT 3;");
+    const QStringList parts = splitSqlScript(script);
+    ASSERT_EQ(parts.size(), 4);
+    EXPECT_EQ(parts[0], "CREATE TABLE a (x VARCHAR(10) DEFAULT ';')");
+    EXPECT_TRUE(parts[1].startsWith("INSERT INTO a VALUES ('it''s; fine'), (\"q;\"), ('back\\\\')"));
+    EXPECT_EQ(parts[2], "CREATE PROCEDURE p() BEGIN SELECT 1; SELECT 2; END");
+    EXPECT_EQ(parts[3], "SELECT 3");
+    EXPECT_EQ(splitSqlScript(QStringLiteral("SELECT 1$$ SELECT ';$$'$$"), QStringLiteral("$$")),
+              QStringList({"SELECT 1", "SELECT ';$$'"}));
+}
+
+TEST_F(DbTest, ScriptStopsAtFirstFailingStatement) {
+    const QString script = QStringLiteral("CREATE TABLE s1 (x INT); INSERT INTO s1 VALUES (1); "
+                                          "INSERT INTO nope VALUES (1); CREATE TABLE s2 (x INT);");
+    try {
+        runSqlScript(*con, script);
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), 1146);
+        EXPECT_EQ(e.statement(), "INSERT INTO nope VALUES (1)");
+    }
+    Query q(con.get(), true);
+    q.setSql(QStringLiteral("SELECT COUNT(*) c FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                            "AND TABLE_NAME IN ('s1','s2')"));
+    q.open();
+    EXPECT_EQ(q.asInteger("c"), 1);
+    con->execute(QStringLiteral("DROP TABLE s1"));
+}
+
+TEST_F(DbTest, LostSessionIsSeenAndOnlyReconnectRevivesIt) {
+    auto killer = testsupport::connectTestDb();
+    const auto id = con->threadId();
+    killer->execute(QStringLiteral("KILL %1").arg(id));
+    EXPECT_THROW(con->execute(QStringLiteral("SELECT 1")), DbError);
+    EXPECT_FALSE(con->isConnected());
+    EXPECT_FALSE(con->ping()); // no automatic reconnect
+    con->reconnect();
+    EXPECT_TRUE(con->isConnected());
+    EXPECT_NE(con->threadId(), id);
+}
+
+TEST(DecimalTest, ExactArithmeticAndText) {
+    struct Case {
+        const char* text;
+        std::int64_t units;
+        const char* back;
+    } cases[] = {{"0", 0, "0"},           {"12", 120000, "12"},           {"-0.5", -5000, "-0.5"},
+                 {"1.23456", 12346, "1.2346"}, {"-1.23455", -12346, "-1.2346"}, {" 7.10 ", 71000, "7.1"}};
+    for (const auto& c : cases) {
+        bool ok = false;
+        Decimal d = Decimal::fromString(QString::fromLatin1(c.text), &ok);
+        EXPECT_TRUE(ok) << c.text;
+        EXPECT_EQ(d.units(), c.units) << c.text;
+        EXPECT_EQ(d.toString(), QString::fromLatin1(c.back)) << c.text;
+    }
+    bool ok = true;
+    Decimal::fromString(QStringLiteral("1,5"), &ok);
+    EXPECT_FALSE(ok);
+    // 0.1 + 0.2 is exactly 0.3 here.
+    EXPECT_EQ(Decimal::fromString("0.1") + Decimal::fromString("0.2"), Decimal::fromString("0.3"));
+    EXPECT_EQ((Decimal(10) / Decimal(3)).toSqlString(), "3.3333");
+    EXPECT_EQ((Decimal::fromString("2.5") * Decimal::fromString("1.5")).toString(), "3.75");
+    QVariant v = QVariant::fromValue(Decimal::fromString("5.25"));
+    EXPECT_DOUBLE_EQ(v.toDouble(), 5.25);
+    EXPECT_EQ(Connection::literal(v), "5.2500");
+}
+
+} // namespace
