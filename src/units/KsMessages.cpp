@@ -62,6 +62,7 @@ bool HandleDBError(QObject* sender, const std::exception& e) {
     QString text;
     switch (code) {
     case 18:
+    case 2002: // Connector/C reports a refused TCP connection with this code
     case 2003:
         text = QStringLiteral("Tidak dapat terkonesi dengan database");
         break;

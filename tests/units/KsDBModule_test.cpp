@@ -1,0 +1,232 @@
+#include "platform/IniFile.h"
+#include "support/MessageRecorder.h"
+#include "support/TestDatabase.h"
+#include "units/KsDBModule.h"
+#include "units/KsMessages.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+class KsDBTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::installKsDB();
+        KsDB->FDBCon->execute(QStringLiteral("DROP TABLE IF EXISTS detail_t"));
+        KsDB->FDBCon->execute(QStringLiteral("DROP TABLE IF EXISTS induk_t"));
+        KsDB->FDBCon->execute(QStringLiteral(
+            "CREATE TABLE induk_t (id INT PRIMARY KEY, nama VARCHAR(30) NOT NULL) ENGINE=InnoDB"));
+        KsDB->FDBCon->execute(QStringLiteral(
+            "CREATE TABLE detail_t (id INT PRIMARY KEY, idinduk INT, FOREIGN KEY (idinduk) REFERENCES induk_t(id)) "
+            "ENGINE=InnoDB"));
+        KsDB->FDBCon->execute(QStringLiteral("INSERT INTO induk_t VALUES (1,'c'),(2,'a'),(3,'b')"));
+        KsDB->FDBCon->execute(QStringLiteral("INSERT INTO detail_t VALUES (1, 1)"));
+    }
+    MessageRecorder rec;
+};
+
+TEST_F(KsDBTest, SettingsRoundTripWithScrambledPrivatePassword) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("setting.ini");
+    const QString old = KsDB->SettingFile();
+    KsDB->SetSettingFile(file);
+    db::Connection c;
+    EXPECT_FALSE(KsDB->LoadSetting(QStringLiteral("database"), &c)); // no file
+    EXPECT_EQ(c.port(), 9393);
+
+    c.setHostName(QStringLiteral("server1"));
+    c.setUser(QStringLiteral("kasir"));
+    c.setPassword(QStringLiteral("p'w\\d \u00e9"));
+    c.setDatabase(QStringLiteral("toko"));
+    c.setPort(3307);
+    KsDB->SaveSetting(QString(), QStringLiteral("database"), &c);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    IniFile ini(file);
+    ini.load();
+    EXPECT_EQ(ini.rawValue("database", "password"), ScrambleText(QStringLiteral("p'w\\d \u00e9").toUtf8()));
+    EXPECT_FALSE(ini.rawValue("database", "password").contains("p'w"));
+
+    db::Connection d;
+    EXPECT_TRUE(KsDB->LoadSetting(QStringLiteral("database"), &d));
+    EXPECT_EQ(d.hostName(), "server1");
+    EXPECT_EQ(d.user(), "kasir");
+    EXPECT_EQ(d.password(), QStringLiteral("p'w\\d \u00e9"));
+    EXPECT_EQ(d.port(), 3307);
+
+    // No port gives 9393; an empty database name gives false although the rest applied.
+    ini.setValue("database", "databasename", "");
+    ini.setValue("database", "port", "");
+    ini.save();
+    db::Connection e;
+    EXPECT_FALSE(KsDB->LoadSetting(QStringLiteral("database"), &e));
+    EXPECT_EQ(e.hostName(), "server1");
+    EXPECT_EQ(e.port(), 9393);
+    KsDB->SetSettingFile(old);
+
+    EXPECT_EQ(ScrambleText(ScrambleText("abc")), QByteArray("abc"));
+    EXPECT_EQ(ScrambleText("A"), QByteArray("\xbe"));
+    EXPECT_TRUE(ScrambleText("").isEmpty());
+}
+
+TEST_F(KsDBTest, GetValueByKind) {
+    const QString none = QStringLiteral("SELECT nama FROM induk_t WHERE id = 99");
+    EXPECT_EQ(KsDB->GetValue(none, NValueKind::vkText).toString(), "");
+    EXPECT_EQ(KsDB->GetValue(none, NValueKind::vkInteger).toInt(), 0);
+    EXPECT_FALSE(KsDB->GetValue(none, NValueKind::vkDateTime).toDateTime().isValid());
+    EXPECT_TRUE(KsDB->GetValue(none, NValueKind::vkVariant).isNull());
+    EXPECT_EQ(KsDB->GetValue(QStringLiteral("SELECT nama FROM induk_t WHERE id = 2"), NValueKind::vkText).toString(), "a");
+    EXPECT_EQ(KsDB->GetValue(QStringLiteral("SELECT NULL"), NValueKind::vkText).toString(), "");
+    const QVariant two = KsDB->GetValue(QStringLiteral("SELECT id, nama FROM induk_t ORDER BY id"), NValueKind::vkText);
+    ASSERT_EQ(two.toList().size(), 2);
+    EXPECT_EQ(two.toList()[1].toString(), "c");
+    EXPECT_FALSE(KsDB->FROQuery->isOpen()); // closed on every path
+    EXPECT_THROW(KsDB->GetValue(QStringLiteral("SELECT nope FROM induk_t"), NValueKind::vkText), db::DbError);
+    EXPECT_FALSE(KsDB->FROQuery->isOpen());
+}
+
+TEST_F(KsDBTest, ServerTimeFollowsServerOnAMonotonicClock) {
+    const QDateTime server =
+        KsDB->GetValue(QStringLiteral("SELECT current_timestamp"), NValueKind::vkDateTime).toDateTime();
+    KsDB->FDBCon->reconnect(); // every connect reads the server's clock
+    EXPECT_LE(qAbs(KsDB->ServerTime().secsTo(server)), 2);
+    KsDB->SetServerTime(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
+    QTest::qWait(1100);
+    EXPECT_EQ(KsDB->ServerTime().date(), QDate(2024, 3, 1));
+}
+
+TEST_F(KsDBTest, HandleDBErrorMapsNativeCodes) {
+    struct Case {
+        QString sql;
+        QString expectedStart;
+    } cases[] = {
+        {"INSERT INTO induk_t VALUES (1, 'x')", "Terjadi duplikasi data\r\nPesan : Duplicate entry"},
+        {"DELETE FROM induk_t WHERE id = 1", "Data tidak dapat dihapus karena sudah digunakan dalam proses"},
+        {"INSERT INTO induk_t VALUES (5, NULL)", "Data masih kosong\r\nPesan : Column 'nama' cannot be null"},
+        {"SELECT * FROM tidak_ada", "Terjadi kesalahan \r\nPesan : Table"},
+    };
+    for (const auto& c : cases) {
+        rec.clear();
+        try {
+            KsDB->FDBCon->execute(c.sql);
+            FAIL() << c.sql.toStdString();
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(HandleDBError(nullptr, e));
+        }
+        ASSERT_EQ(rec.count(), 1);
+        EXPECT_EQ(rec.last().kind, MessageKind::Warning);
+        EXPECT_TRUE(rec.last().text.startsWith(c.expectedStart)) << rec.last().text.toStdString();
+    }
+    EXPECT_TRUE(rec.last().text.endsWith("\r\nKode : 1146"));
+
+    rec.clear();
+    db::Connection dead;
+    dead.setHostName(QStringLiteral("127.0.0.1"));
+    dead.setPort(1); // nothing listens there
+    try {
+        dead.connect();
+        FAIL();
+    } catch (const std::exception& e) {
+        ShowDBError(nullptr, e);
+    }
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_EQ(rec.last().text, "Tidak dapat terkonesi dengan database");
+
+    rec.clear();
+    EXPECT_FALSE(HandleDBError(nullptr, EKsError(QStringLiteral("x"))));
+    ShowDBError(nullptr, EKsError(QStringLiteral("Stok tidak cukup")));
+    ShowDBError(nullptr, AbortAction());
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_EQ(rec.last().kind, MessageKind::Warning);
+    EXPECT_EQ(rec.last().text, "Stok tidak cukup");
+}
+
+TEST_F(KsDBTest, LostSessionReconnectsADatasetSilentlyAndWarnsASave) {
+    auto list = OpenReadOnlyQuery(QStringLiteral("SELECT id, nama FROM induk_t ORDER BY id"));
+    auto killer = testsupport::connectTestDb();
+    killer->execute(QStringLiteral("KILL %1").arg(KsDB->FDBCon->threadId()));
+    try {
+        list->refresh();
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(HandleDBError(list.get(), e));
+    }
+    EXPECT_EQ(rec.count(), 0); // reconnected and reopened without a message
+    EXPECT_TRUE(KsDB->Connected());
+    EXPECT_EQ(list->rowCount(), 3);
+
+    // A save (any other sender) that lost its session is told so, never silently.
+    killer->execute(QStringLiteral("KILL %1").arg(KsDB->FDBCon->threadId()));
+    try {
+        KsDB->FDBCon->execute(QStringLiteral("UPDATE induk_t SET nama = 'z'"));
+        FAIL();
+    } catch (const std::exception& e) {
+        ShowDBError(nullptr, e);
+    }
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_EQ(rec.last().text, "Database terputus, sedang mencoba koneksi ulang");
+
+    // With the server unreachable the dataset's warning shows once.
+    rec.clear();
+    db::Connection other;
+    auto s = testsupport::ServerSettings::fromEnv();
+    other.setHostName(s.host);
+    other.setPort(s.port);
+    other.setUser(s.user);
+    other.setPassword(s.password);
+    other.setDatabase(testsupport::testDatabaseName());
+    other.connect();
+    db::Query q(&other, true);
+    q.setSql(QStringLiteral("SELECT 1"));
+    q.open();
+    killer->execute(QStringLiteral("KILL %1").arg(other.threadId()));
+    other.setPort(1);
+    try {
+        q.refresh();
+        FAIL();
+    } catch (const std::exception& e) {
+        HandleDBError(&q, e);
+    }
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_EQ(rec.last().text, "Database terputus, sedang mencoba koneksi ulang");
+    KsDB->FDBCon->reconnect();
+}
+
+TEST_F(KsDBTest, RefreshQueryKeepsTheRowByFirstFieldAndSortToggles) {
+    auto q = OpenQuery(QStringLiteral("SELECT nama, id FROM induk_t"));
+    SortDataSet(q.get(), QStringLiteral("nama"));
+    EXPECT_EQ(q->sortOrder(), Qt::AscendingOrder);
+    SortDataSet(q.get(), QStringLiteral("nama"));
+    EXPECT_EQ(q->sortOrder(), Qt::DescendingOrder);
+    q->locate(QStringLiteral("nama"), QStringLiteral("b"));
+    KsDB->FDBCon->execute(QStringLiteral("INSERT INTO induk_t VALUES (0, 'aa')"));
+    RefreshQuery(q.get(), 1);
+    EXPECT_EQ(q->asString("nama"), "b");
+    EXPECT_EQ(q->rowCount(), 4);
+    RefreshQuery(q.get(), 2);
+    EXPECT_EQ(q->recNo(), 0);
+}
+
+TEST(KsMessagesTest, BoxesKindsAndSilentEnd) {
+    MessageRecorder rec;
+    rec.queueAnswers({true, false});
+    EXPECT_TRUE(Confirm(QStringLiteral("Anda yakin untuk logout?")));
+    EXPECT_FALSE(Confirm(QStringLiteral("lagi?")));
+    EXPECT_FALSE(Confirm(QStringLiteral("default")));
+    ShowInfo(QStringLiteral("info"));
+    EXPECT_NO_THROW(ShowWarning(QStringLiteral("w"), false));
+    EXPECT_THROW(ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"), true), AbortAction);
+    EXPECT_THROW(RaiseError(QStringLiteral("salah")), EKsError);
+    ASSERT_EQ(rec.count(), 6);
+    EXPECT_EQ(rec.entries[0].kind, MessageKind::Confirmation);
+    EXPECT_EQ(rec.entries[3].kind, MessageKind::Information);
+    EXPECT_EQ(rec.entries[4].kind, MessageKind::Warning);
+    EXPECT_EQ(rec.entries[5].kind, MessageKind::Error);
+    EXPECT_EQ(rec.entries[5].text, "Anda tidak diperkenankan mengakses menu ini");
+}
+
+} // namespace
