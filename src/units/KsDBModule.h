@@ -4,6 +4,7 @@
 // functions every window uses to read and write.
 #include "platform/DbQuery.h"
 #include "platform/SqlScript.h"
+#include "units/KsSQL.h" // the statement builder belongs to this module
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>

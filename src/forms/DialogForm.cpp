@@ -1,0 +1,55 @@
+#include "forms/DialogForm.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TfrmDialog::TfrmDialog(QWidget* parent, QObject* owner) : TfrmBase(parent, owner) {
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    resize(411, 250);
+    pnlTitle->hide();
+
+    pnlData = new QFrame(this);
+    pnlData->setObjectName(QStringLiteral("pnlData"));
+    pnlData->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    pnlData->setLineWidth(2);
+    ClientLayout()->addWidget(pnlData, 1);
+
+    pnlButton = new TKsPanel(this);
+    pnlButton->setObjectName(QStringLiteral("pnlButton"));
+    pnlButton->setFixedHeight(41);
+    pnlButton->captionLabel()->hide();
+    auto* bl = static_cast<QHBoxLayout*>(pnlButton->layout());
+    bl->setContentsMargins(8, 8, 8, 8);
+    bl->setSpacing(6);
+    bl->addStretch(1);
+    btnOK = new QPushButton(QStringLiteral("OK"), pnlButton);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setFixedSize(75, 25);
+    btnOK->setAutoDefault(false);
+    btnBatal = new QPushButton(QStringLiteral("Cancel"), pnlButton);
+    btnBatal->setObjectName(QStringLiteral("btnBatal"));
+    btnBatal->setFixedSize(75, 25);
+    btnBatal->setAutoDefault(false);
+    bl->addWidget(btnOK);
+    bl->addWidget(btnBatal);
+    ClientLayout()->addWidget(pnlButton);
+
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnBatal, &QPushButton::clicked, this, [this] { btnBatalClick(); });
+}
+
+void TfrmDialog::FormCreate() {
+    TfrmBase::FormCreate();
+    pnlTitle->hide();
+    pnlButton->setColor(TitleBackColor());
+    SetGlyph(btnOK, 8);
+    SetGlyph(btnBatal, 9);
+}
+
+void TfrmDialog::showEvent(QShowEvent* event) {
+    if (!event->spontaneous())
+        setFixedSize(size().expandedTo(minimumSizeHint()));
+    TfrmBase::showEvent(event);
+}

@@ -1,0 +1,318 @@
+#include "units/KsFunctions.h"
+#include "platform/DisplayFormat.h"
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QEventLoop>
+#include <QImage>
+#include <QProcess>
+#include <QSysInfo>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+const QString SNotJpeg = QStringLiteral("File gambar bukan gambar JPEG yang valid");
+
+// ---- SQL literals ----
+
+QString QuotedSQL(const QString& s) {
+    QString out;
+    out.reserve(s.size() + 2);
+    out += QLatin1Char('\'');
+    for (QChar c : s) {
+        if (c == QLatin1Char('\'') || c == QLatin1Char('\\'))
+            out += c;
+        out += c;
+    }
+    out += QLatin1Char('\'');
+    return out;
+}
+
+QString DateToSQL(const QString& format, const QDate& date) {
+    return QuotedSQL(FormatDateOnly(format, date));
+}
+
+QString DateToSQL(const QString& format, const QDateTime& date) {
+    return QuotedSQL(FormatDateOnly(format, date));
+}
+
+QString DateTimeToSQL(const QDateTime& dateTime) {
+    return QuotedSQL(fmt::formatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), dateTime));
+}
+
+QString FloatToSQL(double x) {
+    // 'g' with 15 digits is the shortest general form a double carries reliably;
+    // it never groups and always uses "." whatever the locale.
+    if (x == 0)
+        return QStringLiteral("0");
+    QString s = QString::number(x, 'g', 15);
+    if (s.contains(QLatin1Char('e'))) {
+        // The server reads exponents too, but amounts read better in plain form.
+        const QString plain = QString::number(x, 'f', 15);
+        QString t = plain;
+        if (t.contains(QLatin1Char('.'))) {
+            while (t.endsWith(QLatin1Char('0')))
+                t.chop(1);
+            if (t.endsWith(QLatin1Char('.')))
+                t.chop(1);
+        }
+        if (std::fabs(x) < 1e15 && std::fabs(x) >= 1e-15)
+            s = t;
+    }
+    return s;
+}
+
+QString FloatToSQL(const Decimal& x) {
+    return x.toSqlString();
+}
+
+QString QuotedFloatSQL(double x) {
+    return QuotedSQL(FloatToSQL(x));
+}
+
+// ---- dates ----
+
+QDateTime AddSeconds(double seconds, const QDateTime& dateTime) {
+    return dateTime.addMSecs(qint64(std::llround(seconds * 1000.0)));
+}
+
+QDate FirstDayOfMonth(const QDate& date) {
+    return date.isValid() ? QDate(date.year(), date.month(), 1) : date;
+}
+
+QDateTime FirstDayOfMonth(const QDateTime& dateTime) {
+    QDateTime r = dateTime;
+    r.setDate(FirstDayOfMonth(dateTime.date()));
+    return r;
+}
+
+QDate LastDayOfMonth(const QDate& date) {
+    return date.isValid() ? QDate(date.year(), date.month(), date.daysInMonth()) : date;
+}
+
+QDateTime LastDayOfMonth(const QDateTime& dateTime) {
+    QDateTime r = dateTime;
+    r.setDate(LastDayOfMonth(dateTime.date()));
+    return r;
+}
+
+QDate AddYears(qint16 years, const QDate& date) {
+    if (!date.isValid())
+        return date;
+    const int year = date.year() + years;
+    const int day = std::min(date.day(), QDate(year, date.month(), 1).daysInMonth());
+    return QDate(year, date.month(), day);
+}
+
+QDateTime AddYears(qint16 years, const QDateTime& dateTime) {
+    QDateTime r = dateTime;
+    r.setDate(AddYears(years, dateTime.date()));
+    r.setTime(QTime(0, 0));
+    return r;
+}
+
+QString FormatDateOnly(const QString& format, const QDateTime& dateTime) {
+    return FormatDateOnly(format, dateTime.date());
+}
+
+QString FormatDateOnly(const QString& format, const QDate& date) {
+    return fmt::formatDate(format, date);
+}
+
+QString FormatDateTimeText(const QString& format, const QDateTime& dateTime) {
+    return fmt::formatDateTime(format, dateTime);
+}
+
+void SetIndonesianDateNames() {
+    fmt::setLongDayNames({QStringLiteral("Ahad"), QStringLiteral("Senin"), QStringLiteral("Selasa"),
+                          QStringLiteral("Rabu"), QStringLiteral("Kamis"), QStringLiteral("Jumat"),
+                          QStringLiteral("Sabtu")});
+    fmt::setLongMonthNames({QStringLiteral("Januari"), QStringLiteral("Februari"), QStringLiteral("Maret"),
+                            QStringLiteral("April"), QStringLiteral("Mei"), QStringLiteral("Juni"),
+                            QStringLiteral("Juli"), QStringLiteral("Agustus"), QStringLiteral("September"),
+                            QStringLiteral("Oktober"), QStringLiteral("November"),
+                            QStringLiteral("Desember")});
+}
+
+// ---- values ----
+
+QVariant IfNull(const QVariant& value, const QVariant& def) {
+    return value.isNull() ? def : value;
+}
+
+qint16 BoolToInt(bool b) {
+    return b ? 1 : 0;
+}
+
+qint32 BoolToInteger(bool b) {
+    return b ? 1 : 0;
+}
+
+QString FloatToSettingText(double x) {
+    return FloatToSQL(x);
+}
+
+double SettingTextToFloat(const QString& text, bool* ok) {
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool good = false;
+    const double v = t.toDouble(&good);
+    if (ok)
+        *ok = good;
+    return good ? v : 0.0;
+}
+
+// ---- security ----
+
+QString MD5Hex(const QString& s) {
+    return QString::fromLatin1(QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+bool SameDigest(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// ---- programs and environment ----
+
+int ShellExecuteWait(const QString& fileName, const QStringList& params, bool wait) {
+    if (!wait) {
+        if (!QProcess::startDetached(fileName, params))
+            throw EKsError(QStringLiteral("Program tidak dapat dijalankan: ") + fileName);
+        return 0;
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(fileName, params);
+    if (!process.waitForStarted(-1))
+        throw EKsError(QStringLiteral("Program tidak dapat dijalankan: ") + fileName +
+                       QStringLiteral("\r\n") + process.errorString());
+    // The windows keep painting and timers keep ticking while the program runs, but
+    // user input waits, so the user cannot start other work in the meantime.
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (process.state() != QProcess::NotRunning)
+        process.waitForFinished(-1);
+    if (process.exitStatus() == QProcess::CrashExit)
+        throw EKsError(QStringLiteral("Program berhenti tidak normal: ") + fileName);
+    return process.exitCode();
+}
+
+QString GetEnvVar(const QString& name) {
+    const QString value = qEnvironmentVariable(name.toLocal8Bit().constData());
+    if (!value.isEmpty())
+        return value;
+    const QString upper = name.toUpper();
+    if (upper == QLatin1String("TEMP") || upper == QLatin1String("TMP"))
+        return QDir::tempPath();
+    if (upper == QLatin1String("COMPUTERNAME"))
+        return QSysInfo::machineHostName();
+    return QString();
+}
+
+QString GetComputerNameEnv() {
+    return GetEnvVar(QStringLiteral("COMPUTERNAME"));
+}
+
+// ---- pictures ----
+
+namespace {
+
+struct JpegErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+extern "C" void jpegErrorExit(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+    std::longjmp(err->jump, 1);
+}
+
+extern "C" void jpegSilent(j_common_ptr, int) {}
+
+// Decodes JPEG bytes into an RGB image; a null image when they are not a JPEG.
+QImage decodeJpeg(const QByteArray& bytes) {
+    if (bytes.size() < 4 || uchar(bytes[0]) != 0xFF || uchar(bytes[1]) != 0xD8)
+        return QImage();
+    jpeg_decompress_struct cinfo{};
+    JpegErrorManager err{};
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = jpegErrorExit;
+    err.pub.emit_message = jpegSilent;
+    QImage* image = new QImage(); // on the heap: longjmp must not skip a destructor
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        delete image;
+        return QImage();
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 (unsigned long)bytes.size());
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    *image = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = image->scanLine(int(cinfo.output_scanline));
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    QImage result = std::move(*image);
+    delete image;
+    return result;
+}
+
+QByteArray encodeJpeg(const QImage& source) {
+    const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct cinfo{};
+    JpegErrorManager err{};
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = jpegErrorExit;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        std::free(buffer);
+        throw EKsError(SNotJpeg);
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(rgb.width());
+    cinfo.image_height = JDIMENSION(rgb.height());
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo); // the library's default quality
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<uchar*>(rgb.constScanLine(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray out(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    std::free(buffer);
+    return out;
+}
+
+} // namespace
+
+void ResizeJpeg(QByteArray& picture, int maxSize) {
+    const QImage image = decodeJpeg(picture);
+    if (image.isNull() || image.width() == 0 || image.height() == 0 || maxSize <= 0)
+        throw EKsError(SNotJpeg);
+    const double factor =
+        image.width() < image.height() ? double(maxSize) / image.height() : double(maxSize) / image.width();
+    const int w = std::max(1, int(std::lround(image.width() * factor)));
+    const int h = std::max(1, int(std::lround(image.height() * factor)));
+    const QImage scaled = image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    picture = encodeJpeg(scaled);
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The small shared functions every part of the program uses: SQL literals, date
+// arithmetic, the Indonesian day and month names, value helpers, the password
+// digest, running external programs, the environment and the logo scaling.
+// The message functions live in KsMessages and are included here for callers.
+#include "platform/Decimal.h"
+#include "units/KsMessages.h"
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// ---- SQL literals (the only way typed values reach SQL text besides bound parameters) ----
+
+// S enclosed in single quotes with every single quote and every backslash doubled.
+QString QuotedSQL(const QString& s);
+// QuotedSQL of the date formatted with Format (callers pass "yyyy-mm-dd").
+QString DateToSQL(const QString& format, const QDate& date);
+QString DateToSQL(const QString& format, const QDateTime& date);
+// QuotedSQL of the time stamp as "yyyy-mm-dd hh:nn:ss".
+QString DateTimeToSQL(const QDateTime& dateTime);
+// The shortest general form (up to 15 significant digits), "." as decimal point,
+// no grouping, unquoted. Independent of the computer's locale.
+QString FloatToSQL(double x);
+// An exact amount with four places ("12.5000"), unquoted.
+QString FloatToSQL(const Decimal& x);
+QString QuotedFloatSQL(double x);
+
+// ---- dates ----
+
+QDateTime AddSeconds(double seconds, const QDateTime& dateTime);
+// The time of day stays as it was.
+QDateTime FirstDayOfMonth(const QDateTime& dateTime);
+QDate FirstDayOfMonth(const QDate& date);
+QDateTime LastDayOfMonth(const QDateTime& dateTime);
+QDate LastDayOfMonth(const QDate& date);
+// Same month and day, Years later; 29 February in a common year becomes 28 February
+// (a document dated 29 February with a yearly term must still save). The time of
+// day is dropped.
+QDate AddYears(qint16 years, const QDate& date);
+QDateTime AddYears(qint16 years, const QDateTime& dateTime);
+// Display formats in the program's notation ("dd mmmm yyyy", "HH:nn" ...).
+QString FormatDateOnly(const QString& format, const QDateTime& dateTime);
+QString FormatDateOnly(const QString& format, const QDate& date);
+QString FormatDateTimeText(const QString& format, const QDateTime& dateTime);
+// Long day names from Sunday "Ahad".."Sabtu" and long month names "Januari".."Desember".
+void SetIndonesianDateNames();
+
+// ---- values ----
+
+QVariant IfNull(const QVariant& value, const QVariant& def);
+qint16 BoolToInt(bool b);
+qint32 BoolToInteger(bool b);
+// The numeric settings' text form: shortest general form with "." as decimal point,
+// so that every station reads back what another wrote.
+QString FloatToSettingText(double x);
+// Reads FloatToSettingText (also accepts "," as decimal point); 0 when not a number.
+double SettingTextToFloat(const QString& text, bool* ok = nullptr);
+
+// ---- security ----
+
+// MD5 of the UTF-8 bytes as 32 lower-case hex digits; equal to the server's md5().
+// Compare digests with SameDigest (case ignored): older rows may hold upper case.
+QString MD5Hex(const QString& s);
+bool SameDigest(const QString& a, const QString& b);
+
+// ---- programs and environment ----
+
+// Starts FileName with the argument list (never through a shell). With Wait the
+// call returns when the program ends: the windows keep painting and timers tick,
+// but user input is held back, so no other work can start meanwhile. Returns the
+// exit code (0 when not waiting). A program that cannot be started raises EKsError
+// naming it; a crash raises EKsError too.
+int ShellExecuteWait(const QString& fileName, const QStringList& params, bool wait);
+// The process environment; "TEMP"/"TMP" give the temporary folder and "COMPUTERNAME"
+// the host name when they are not set.
+QString GetEnvVar(const QString& name);
+QString GetComputerNameEnv();
+
+// ---- pictures ----
+
+// Picture must hold a JPEG image: it is scaled so that its longer side is MaxSize
+// pixels (enlarged when smaller) and re-encoded as JPEG at the library's default
+// quality. Anything else raises EKsError and leaves Picture unchanged.
+void ResizeJpeg(QByteArray& picture, int maxSize);
+extern const QString SNotJpeg; // the message of that error

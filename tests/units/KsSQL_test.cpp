@@ -1,0 +1,202 @@
+#include "support/TestDatabase.h"
+#include "units/KsDBModule.h"
+#include "units/KsFunctions.h"
+#include "units/KsSQL.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+QVariantList texts(std::initializer_list<const char*> items) {
+    QVariantList out;
+    for (const char* s : items)
+        out << QString::fromUtf8(s);
+    return out;
+}
+
+TEST(KsSQL, InsertBreaksTheLineOnceFiftyCharactersAreWritten) {
+    TKsSQL sql;
+    sql.TableName = "t";
+    sql.SetFields({"a", "b"});
+    sql.AutoQuote = true;
+    QVariantList row;
+    for (int i = 1; i <= 12; ++i)
+        row << QStringLiteral("val%1").arg(i, 2, 10, QLatin1Char('0'));
+    EXPECT_EQ(sql.AddRow(row), 0);
+    EXPECT_EQ(sql.AddRow(texts({"x"})), 1);
+    EXPECT_EQ(sql.InsertSQL(),
+              QStringLiteral("INSERT INTO t \r\n\t(a, b)\r\n VALUES \r\n\t"
+                             "('val01', 'val02', 'val03', 'val04', 'val05', 'val06', 'val07', "
+                             "'val08', 'val09', 'val10', 'val11', \r\n\t'val12'), \r\n\t('x')"));
+}
+
+TEST(KsSQL, InsertModes) {
+    TKsSQL sql;
+    sql.TableName = "t";
+    sql.SetFields({"a", "b", "c"});
+    sql.SetNoUpdateFields({"A", "b"});
+    sql.AutoQuote = true;
+    sql.AddRow(texts({"1", "x", "2"}));
+    const QString head = QStringLiteral("INTO t \r\n\t(a, b, c)\r\n VALUES \r\n\t('1', 'x', '2')");
+    struct Case {
+        int mode;
+        QString expected;
+    };
+    for (const Case& c : {Case{0, "INSERT " + head}, Case{1, "INSERT IGNORE " + head},
+                          Case{2, "INSERT " + head + "\r\nON DUPLICATE KEY UPDATE \r\n\tc=VALUES(c)"},
+                          Case{3, "INSERT " + head + "\r\nON DUPLICATE KEY UPDATE \r\n\tc=c+VALUES(c)"}}) {
+        sql.InsertMode = quint8(c.mode);
+        EXPECT_EQ(sql.InsertSQL(), c.expected) << c.mode;
+    }
+    // every column excluded: a plain INSERT
+    sql.InsertMode = 2;
+    sql.SetNoUpdateFields({"a", "b", "c"});
+    EXPECT_EQ(sql.InsertSQL(), "INSERT " + head);
+}
+
+TEST(KsSQL, UpsertUpdatePartBreaksLongLists) {
+    TKsSQL sql;
+    sql.TableName = "ak_jurnal_detail";
+    sql.SetFields({"jumlah_debit", "jumlah_kredit", "nominal"});
+    sql.AddRow({1, 2, 3});
+    sql.InsertMode = 3;
+    EXPECT_TRUE(sql.InsertSQL().endsWith(
+        "\r\nON DUPLICATE KEY UPDATE \r\n\tjumlah_debit=jumlah_debit+VALUES(jumlah_debit), "
+        "jumlah_kredit=jumlah_kredit+VALUES(jumlah_kredit), \r\n\tnominal=nominal+VALUES(nominal)"))
+        << sql.InsertSQL().toStdString();
+}
+
+TEST(KsSQL, ValueLiterals) {
+    TKsSQL sql;
+    sql.AutoQuote = true;
+    // the null marker is NULL; the text "null" a user typed stays text
+    EXPECT_EQ(sql.ValueLiteral(QVariant()), QStringLiteral("null"));
+    EXPECT_EQ(sql.ValueLiteral(QStringLiteral("NULL")), QStringLiteral("'NULL'"));
+    EXPECT_EQ(sql.ValueLiteral(QStringLiteral("xnullx")), QStringLiteral("'xnullx'"));
+    EXPECT_EQ(sql.ValueLiteral(QStringLiteral("O'Brien\\")), QStringLiteral("'O''Brien\\\\'"));
+    EXPECT_EQ(sql.ValueLiteral(7), QStringLiteral("'7'"));
+    sql.AutoQuote = false;
+    EXPECT_EQ(sql.ValueLiteral(QStringLiteral("now()")), QStringLiteral("now()"));
+    EXPECT_EQ(sql.ValueLiteral(QVariant()), QStringLiteral("null"));
+    EXPECT_EQ(sql.ValueLiteral(1.5), QStringLiteral("1.5"));
+    EXPECT_EQ(sql.ValueLiteral(true), QStringLiteral("1"));
+    EXPECT_EQ(sql.ValueLiteral(QVariant::fromValue(Decimal::fromUnits(125000))), QStringLiteral("12.5000"));
+    EXPECT_EQ(sql.ValueLiteral(QDate(2024, 2, 29)), QStringLiteral("'2024-02-29'"));
+    EXPECT_EQ(sql.ValueLiteral(QDateTime(QDate(2024, 2, 29), QTime(8, 1, 2))),
+              QStringLiteral("'2024-02-29 08:01:02'"));
+}
+
+TEST(KsSQL, Update) {
+    TKsSQL sql;
+    EXPECT_EQ(sql.BuildUpdateSQL("t", {"a", "b"}, {QStringLiteral("1"), QVariant()}, {"id", "k"},
+                                 texts({"5", "x"}), true),
+              QStringLiteral("UPDATE t SET \r\n\ta='1', b=null\r\nWHERE id='5' AND k='x'"));
+    sql.Extra = "LIMIT 1";
+    EXPECT_EQ(sql.UpdateSQL(),
+              QStringLiteral("UPDATE t SET \r\n\ta='1', b=null\r\nWHERE id='5' AND k='x'\r\nLIMIT 1"));
+    // a null key matches with IS NULL
+    EXPECT_EQ(sql.BuildUpdateSQL("t", {"a"}, {1}, {"id"}, {QVariant()}, false),
+              QStringLiteral("UPDATE t SET \r\n\ta=1\r\nWHERE id IS NULL"));
+    // the where list breaks after " AND "
+    const QString longKey(50, QLatin1Char('K'));
+    EXPECT_EQ(sql.BuildUpdateSQL("t", {"a"}, {1}, {"kode", "jenis"}, {longKey, 1}, false),
+              "UPDATE t SET \r\n\ta=1\r\nWHERE kode=" + longKey + " AND \r\n\tjenis=1");
+}
+
+TEST(KsSQL, UpdateInputsThatDoNotFit) {
+    TKsSQL sql;
+    EXPECT_EQ(sql.BuildUpdateSQL("t", {"a"}, {1}, {"id", "k"}, {1}, false), QString());
+    EXPECT_EQ(sql.BuildUpdateSQL("t", {"a", "b"}, {1}, {"id"}, {1}, false), QString());
+    EXPECT_EQ(sql.BuildUpdateSQL("  ", {"a"}, {1}, {"id"}, {1}, false), QString());
+    EXPECT_EQ(sql.BuildUpdateSQL("t", {}, {}, {"id"}, {1}, false), QString());
+    EXPECT_THROW(sql.BuildUpdateSQL("t", {"a"}, {1}, {}, {}, false), EKsError);
+}
+
+TEST(KsSQL, Delete) {
+    TKsSQL sql;
+    EXPECT_EQ(
+        sql.BuildDeleteSQL("kartu_stok", {"kodetransaksi", "jenistransaksi"}, texts({"N1", "3"}), "", true),
+        QStringLiteral("DELETE FROM kartu_stok \r\nWHERE kodetransaksi='N1' AND jenistransaksi='3'\r\n\t "));
+    EXPECT_EQ(sql.BuildDeleteSQL("t", {"id"}, {5}, "LIMIT 1", false),
+              QStringLiteral("DELETE FROM t \r\nWHERE id=5\r\n\t LIMIT 1"));
+    // the break comes before " AND "
+    const QString longKey(50, QLatin1Char('K'));
+    EXPECT_EQ(sql.BuildDeleteSQL("t", {"kode", "jenis"}, {longKey, 1}, "", false),
+              "DELETE FROM t \r\nWHERE kode=" + longKey + "\r\n\t AND jenis=1\r\n\t ");
+    EXPECT_EQ(sql.BuildDeleteSQL("t", {"id"}, {}, "", false), QString());
+    EXPECT_THROW(sql.BuildDeleteSQL("t", {}, {}, "", false), EKsError);
+}
+
+TEST(KsSQL, RowsAndClear) {
+    TKsSQL sql;
+    try {
+        sql.DeleteRow(0);
+        FAIL();
+    } catch (const EAssertionFailed& e) {
+        EXPECT_STREQ(e.what(), "Assertion failed (@units\\KsDBModule, line 782)");
+    }
+    sql.AddRow({1});
+    sql.AddRow({2});
+    sql.AddRow({3});
+    try {
+        sql.DeleteRow(3);
+        FAIL();
+    } catch (const EAssertionFailed& e) {
+        EXPECT_STREQ(e.what(), "Assertion failed (@units\\KsDBModule, line 783)");
+    }
+    sql.DeleteRow(0);
+    ASSERT_EQ(sql.Rows.size(), 2);
+    EXPECT_EQ(sql.Rows[0], QVariantList{2});
+    sql.TableName = "t";
+    sql.SetFields({"a"});
+    sql.AutoQuote = true;
+    sql.InsertMode = 3;
+    sql.Extra = "x";
+    sql.Clear();
+    EXPECT_TRUE(sql.TableName.isEmpty() && sql.Fields.isEmpty() && sql.Rows.isEmpty() && sql.Extra.isEmpty());
+    EXPECT_FALSE(sql.AutoQuote);
+    EXPECT_EQ(sql.InsertMode, 0);
+    EXPECT_EQ(sql.InsertSQL(), QString());
+}
+
+class KsSQLData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::installKsDB();
+        KsDB->FDBCon->execute("DROP TABLE IF EXISTS ksql_t");
+        KsDB->FDBCon->execute(
+            "CREATE TABLE ksql_t (id INT PRIMARY KEY, nama VARCHAR(40), catatan VARCHAR(40), "
+            "jumlah DECIMAL(19,4) NOT NULL DEFAULT 0)");
+    }
+    QVariantList row(int id) {
+        auto q =
+            OpenReadOnlyQuery(QStringLiteral("SELECT nama, catatan, jumlah FROM ksql_t WHERE id=%1").arg(id));
+        if (q->isEmpty())
+            return {};
+        return {q->value("nama"), q->value("catatan"), q->value("jumlah")};
+    }
+};
+
+TEST_F(KsSQLData, InsertUpdateDeleteRunOnTheServer) {
+    InsertData("ksql_t", {"id", "nama", "catatan", "jumlah"},
+               {1, QStringLiteral("O'Brien\\"), QStringLiteral("null"), QStringLiteral("12.5")}, true);
+    InsertData("ksql_t", {"id", "nama", "catatan"}, {2, QVariant(), QStringLiteral("b")}, true);
+    EXPECT_EQ(row(1), (QVariantList{"O'Brien\\", "null", QVariant::fromValue(Decimal::fromUnits(125000))}));
+    EXPECT_TRUE(row(2)[0].isNull());
+
+    UpdateData("ksql_t", {"catatan"}, {QVariant()}, {"id"}, {1}, true);
+    EXPECT_TRUE(row(1)[1].isNull());
+    EXPECT_THROW(UpdateData("ksql_t", {"catatan"}, {QStringLiteral("semua")}, {}, {}, true), EKsError);
+    EXPECT_EQ(row(2)[1].toString(), QStringLiteral("b"));
+
+    EXPECT_THROW(DeleteData("ksql_t", {}, {}, true), EKsError);
+    DeleteData("ksql_t", {"id"}, {1}, true);
+    EXPECT_TRUE(row(1).isEmpty());
+    EXPECT_FALSE(row(2).isEmpty());
+
+    // a statement the server refuses reaches the caller
+    EXPECT_THROW(InsertData("ksql_t", {"id"}, {2}, true), db::DbError);
+    // inputs that make no statement are refused before the server sees them
+    EXPECT_THROW(InsertData("ksql_t", {}, {}, true), EKsError);
+}
+
+} // namespace
