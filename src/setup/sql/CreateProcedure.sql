@@ -1,0 +1,562 @@
+-- The ten stored procedures of the store database, in their current texts.
+-- Statement delimiter: $$. The dated upgrade re-creates some of them from the
+-- texts in this file, so each stays one DROP and one CREATE statement.
+--
+-- Stock-card procedures: every quantity written is in the item's base unit. A
+-- line in another unit counts jumlahkonv * jumlahasli of its barang_satuan row
+-- (factor 1 for the base unit and for a unit without a row). The stock before a
+-- document is the item's balance in the warehouse without the rows this call
+-- writes, so two lines of one item both see the balance before the document.
+
+DROP PROCEDURE IF EXISTS `datajurnalpending`$$
+CREATE PROCEDURE `datajurnalpending`(IN `_nama` VARCHAR(20), IN `_posted` TINYINT, IN `_bytanggal` TINYINT,
+                                     IN `_tgl1` DATE, IN `_tgl2` DATE)
+BEGIN
+  SET _posted = IFNULL(_posted, 0);
+  SET _bytanggal = IFNULL(_bytanggal, 0);
+  IF _nama = 'penyesuaianstok' THEN
+    SELECT s.nostoktaking AS id, s.tanggal, s.nostoktaking AS nomor, s.posting_ak AS posted, s.nojurnal,
+           'Penyesuaian stok barang' AS keterangan, d.qty * d.harga AS nominal
+      FROM stoktaking s
+      JOIN stoktaking_detail d ON d.nostoktaking = s.nostoktaking
+     WHERE s.idtipe <> 1 AND d.qty <> 0 AND IFNULL(s.posting_ak, 0) = _posted
+       AND (_bytanggal = 0 OR CAST(s.tanggal AS DATE) BETWEEN _tgl1 AND _tgl2)
+     ORDER BY s.tanggal, s.nostoktaking;
+  ELSEIF _nama = 'pembelian' THEN
+    SELECT b.nofaktur AS id, b.tanggal, b.nonota AS nomor, b.posting_ak AS posted, b.nojurnal,
+           'Pembelian barang dagang' AS keterangan,
+           b.subtotal + b.pajaknominal - b.disknilai - b.diskabcnominal + IFNULL(b.biayaangkut, 0) AS nominal
+      FROM beli b
+     WHERE b.subtotal + b.pajaknominal - b.disknilai - b.diskabcnominal <> 0
+       AND IFNULL(b.posting_ak, 0) = _posted
+       AND (_bytanggal = 0 OR CAST(b.tanggal AS DATE) BETWEEN _tgl1 AND _tgl2)
+     ORDER BY b.tanggal, b.nofaktur;
+  ELSEIF _nama = 'penjualan' THEN
+    SELECT j.nonota AS id, j.tanggal, j.nofaktur AS nomor, j.posting_ak AS posted, j.nojurnal,
+           'Penjualan barang dagang' AS keterangan,
+           j.subtotal + j.pajaknominal - j.disknilai - j.diskabcnominal AS nominal
+      FROM jual j
+     WHERE j.subtotal + j.pajaknominal - j.disknilai - j.diskabcnominal <> 0
+       AND IFNULL(j.posting_ak, 0) = _posted
+       AND (_bytanggal = 0 OR CAST(j.tanggal AS DATE) BETWEEN _tgl1 AND _tgl2)
+     ORDER BY j.tanggal, j.nonota;
+  ELSEIF _nama = 'pembayaranhutang' THEN
+    SELECT p.idpembayaran AS id, p.tanggal, p.noreferensi AS nomor, p.posting_ak AS posted, p.nojurnal,
+           'Pembayaran hutang dagang' AS keterangan, t.saldo AS nominal
+      FROM pembayaran p
+      JOIN pembayaran_terbayar t ON t.idpembayaran = p.idpembayaran
+     WHERE t.saldo <> 0 AND IFNULL(p.posting_ak, 0) = _posted
+       AND (_bytanggal = 0 OR CAST(p.tanggal AS DATE) BETWEEN _tgl1 AND _tgl2)
+     ORDER BY p.tanggal, p.idpembayaran, t.nourut;
+  ELSEIF _nama = 'penerimaanpiutang' THEN
+    SELECT p.idpenerimaan AS id, p.tanggal, p.noreferensi AS nomor, p.posting_ak AS posted, p.nojurnal,
+           'Penerimaan piutang' AS keterangan, t.saldo AS nominal
+      FROM penerimaan p
+      JOIN penerimaan_terbayar t ON t.idpenerimaan = p.idpenerimaan
+     WHERE t.saldo <> 0 AND IFNULL(p.posting_ak, 0) = _posted
+       AND (_bytanggal = 0 OR CAST(p.tanggal AS DATE) BETWEEN _tgl1 AND _tgl2)
+     ORDER BY p.tanggal, p.idpenerimaan, t.nourut;
+  ELSEIF _nama = 'returbeli' THEN
+    SELECT r.noreturbeli AS id, r.tanggal, r.noreturbeli AS nomor, r.posting_ak AS posted, r.nojurnal,
+           CONCAT('Retur beli nomor ', r.noreturbeli) AS keterangan, SUM(d.qty * bd.hargabeli) AS nominal
+      FROM returbeli r
+      JOIN returbeli_detail d ON d.noreturbeli = r.noreturbeli
+      JOIN belidetail bd ON bd.nofaktur = r.nofaktur AND bd.kodebarang = d.kodebarang
+     WHERE d.qty * bd.hargabeli <> 0 AND IFNULL(r.posting_ak, 0) = _posted
+       AND (_bytanggal = 0 OR CAST(r.tanggal AS DATE) BETWEEN _tgl1 AND _tgl2)
+     GROUP BY r.noreturbeli
+     ORDER BY r.tanggal, r.noreturbeli;
+  ELSEIF _nama = 'returjual' THEN
+    SELECT r.noreturjual AS id, r.tanggal, r.noreturjual AS nomor, r.posting_ak AS posted, r.nojurnal,
+           CONCAT('Retur jual nomor ', r.noreturjual) AS keterangan, SUM(d.qty * jd.hargapokok) AS nominal
+      FROM returjual r
+      JOIN returjual_detail d ON d.noreturjual = r.noreturjual
+      JOIN jualdetail jd ON jd.nonota = r.nonota AND jd.kodebarang = d.kodebarang
+     WHERE d.qty * jd.hargapokok <> 0 AND IFNULL(r.posting_ak, 0) = _posted
+       AND (_bytanggal = 0 OR CAST(r.tanggal AS DATE) BETWEEN _tgl1 AND _tgl2)
+     GROUP BY r.noreturjual
+     ORDER BY r.tanggal, r.noreturjual;
+  ELSEIF _nama = 'aruskas' THEN
+    SELECT k.nomor AS id, k.tanggal, k.nobukti AS nomor, k.posted, k.nojurnal,
+           k.keterangan, ABS(k.masuk - k.keluar) AS nominal
+      FROM aruskas k
+     WHERE k.masuk - k.keluar <> 0 AND IFNULL(k.posted, 0) = _posted
+       AND (_bytanggal = 0 OR CAST(k.tanggal AS DATE) BETWEEN _tgl1 AND _tgl2)
+     ORDER BY k.tanggal, k.nomor;
+  ELSE
+    SELECT NULL AS id, NULL AS tanggal, NULL AS nomor, NULL AS keterangan, NULL AS posted, NULL AS nojurnal
+     LIMIT 0;
+  END IF;
+END$$
+
+DROP PROCEDURE IF EXISTS `sp_kartu_stok_beli`$$
+CREATE PROCEDURE `sp_kartu_stok_beli`(IN `nofaktur_in` VARCHAR(20))
+BEGIN
+  DECLARE done INT DEFAULT 0;
+  DECLARE v_kodebarang VARCHAR(20);
+  DECLARE v_idgudang INT;
+  DECLARE v_tanggal DATE;
+  DECLARE v_qty DECIMAL(19,4);
+  DECLARE v_harga DECIMAL(19,4);
+  DECLARE v_hargajual DECIMAL(19,4);
+  DECLARE v_idsatuan INT;
+  DECLARE v_iduser INT;
+  DECLARE v_faktor DECIMAL(19,4);
+  DECLARE v_stok DECIMAL(19,4);
+  DECLARE v_nourut INT;
+  DECLARE cur CURSOR FOR
+    SELECT d.kodebarang, b.idgudang, b.tanggal, d.qty,
+           d.hargabeli - d.disknominal - d.disknilai - d.diskabcnominal, d.hargajual, d.idsatuan, b.iduser
+      FROM belidetail d
+      JOIN beli b ON b.nofaktur = d.nofaktur
+     WHERE d.nofaktur = nofaktur_in;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
+
+  OPEN cur;
+  read_loop: LOOP
+    FETCH cur INTO v_kodebarang, v_idgudang, v_tanggal, v_qty, v_harga, v_hargajual, v_idsatuan, v_iduser;
+    IF done THEN
+      LEAVE read_loop;
+    END IF;
+    SET v_faktor = IFNULL((SELECT s.jumlahkonv * s.jumlahasli
+                             FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+                            WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
+                              AND IFNULL(g.idsatuan, -1) <> v_idsatuan), 1);
+    IF v_faktor = 0 THEN
+      SET v_faktor = 1;
+    END IF;
+    SET v_qty = IFNULL(v_qty, 0) * v_faktor;
+    SET v_harga = IFNULL(v_harga, 0) / v_faktor;
+    SET v_stok = IFNULL((SELECT SUM(k.stok_in - k.stok_out) FROM kartu_stok k
+                          WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang
+                            AND NOT (k.kodetransaksi = nofaktur_in AND k.jenistransaksi = 2)), 0);
+    SET v_nourut = IFNULL((SELECT MAX(k.nourut) FROM kartu_stok k
+                            WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang), 0) + 1;
+    INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
+                            harga_out, jenistransaksi, harga_saldo, iduser)
+    VALUES (v_kodebarang, v_idgudang, v_nourut, nofaktur_in, v_tanggal, v_qty, v_harga, 0,
+            0, 2, (v_stok + v_qty) * v_harga, v_iduser);
+    INSERT IGNORE INTO barang_stok (kodebarang, idgudang) VALUES (v_kodebarang, v_idgudang);
+    INSERT IGNORE INTO barang_harga (kodebarang, idharga, hargajual, idsatuan)
+    VALUES (v_kodebarang, 1, v_hargajual, v_idsatuan);
+    UPDATE barang SET hargapokok = ROUND(v_harga, 0) WHERE kodebarang = v_kodebarang;
+    UPDATE barang_harga SET hargajual = v_hargajual WHERE kodebarang = v_kodebarang AND idharga = 1;
+    INSERT INTO barang_hpp (notrans, kodebarang, tanggal, qtybrg, qtypakai, hpp, habis, idgudang)
+    VALUES (nofaktur_in, v_kodebarang, v_tanggal, v_qty, 0, v_harga, 0, v_idgudang)
+    ON DUPLICATE KEY UPDATE tanggal = VALUES(tanggal), qtybrg = VALUES(qtybrg), hpp = VALUES(hpp),
+                            qtypakai = 0, habis = 0;
+  END LOOP;
+  CLOSE cur;
+END$$
+
+DROP PROCEDURE IF EXISTS `sp_kartu_stok_jual`$$
+CREATE PROCEDURE `sp_kartu_stok_jual`(IN `nonota_in` VARCHAR(20))
+BEGIN
+  DECLARE done INT DEFAULT 0;
+  DECLARE v_kodebarang VARCHAR(20);
+  DECLARE v_idgudang INT;
+  DECLARE v_tanggal DATETIME;
+  DECLARE v_qty DECIMAL(19,4);
+  DECLARE v_harga DECIMAL(19,4);
+  DECLARE v_idsatuan INT;
+  DECLARE v_iduser INT;
+  DECLARE v_faktor DECIMAL(19,4);
+  DECLARE v_stok DECIMAL(19,4);
+  DECLARE v_nourut INT;
+  -- The bill discounts spread over the lines by their share of the subtotal; a
+  -- sale with a zero subtotal has no share to spread.
+  DECLARE cur CURSOR FOR
+    SELECT d.kodebarang, j.idgudang, j.tanggal, d.qty,
+           (d.hargajual - d.diskpersen / 100 * d.hargajual - d.disknilai)
+             * (1 - IF(IFNULL(j.subtotal, 0) = 0, 0, j.diskpersen / 100 + j.disknilai / j.subtotal)),
+           d.idsatuan, j.iduser
+      FROM jualdetail d
+      JOIN jual j ON j.nonota = d.nonota
+     WHERE d.nonota = nonota_in;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
+
+  OPEN cur;
+  read_loop: LOOP
+    FETCH cur INTO v_kodebarang, v_idgudang, v_tanggal, v_qty, v_harga, v_idsatuan, v_iduser;
+    IF done THEN
+      LEAVE read_loop;
+    END IF;
+    SET v_faktor = IFNULL((SELECT s.jumlahkonv * s.jumlahasli
+                             FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+                            WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
+                              AND IFNULL(g.idsatuan, -1) <> v_idsatuan), 1);
+    IF v_faktor = 0 THEN
+      SET v_faktor = 1;
+    END IF;
+    SET v_qty = IFNULL(v_qty, 0) * v_faktor;
+    SET v_harga = IFNULL(v_harga, 0) / v_faktor;
+    SET v_stok = IFNULL((SELECT SUM(k.stok_in - k.stok_out) FROM kartu_stok k
+                          WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang
+                            AND NOT (k.kodetransaksi = nonota_in AND k.jenistransaksi = 1)), 0);
+    SET v_nourut = IFNULL((SELECT MAX(k.nourut) FROM kartu_stok k
+                            WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang), 0) + 1;
+    INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
+                            harga_out, jenistransaksi, harga_saldo, iduser)
+    VALUES (v_kodebarang, v_idgudang, v_nourut, nonota_in, v_tanggal, 0, 0, v_qty,
+            v_harga, 1, (v_stok - v_qty) * v_harga, v_iduser);
+    INSERT IGNORE INTO barang_stok (kodebarang, idgudang) VALUES (v_kodebarang, v_idgudang);
+  END LOOP;
+  CLOSE cur;
+END$$
+
+DROP PROCEDURE IF EXISTS `sp_kartu_stok_mutasi`$$
+CREATE PROCEDURE `sp_kartu_stok_mutasi`(IN `nomutasistok_in` VARCHAR(20))
+BEGIN
+  DECLARE done INT DEFAULT 0;
+  DECLARE v_kodebarang VARCHAR(20);
+  DECLARE v_asal INT;
+  DECLARE v_tujuan INT;
+  DECLARE v_tanggal DATE;
+  DECLARE v_qty DECIMAL(19,4);
+  DECLARE v_harga DECIMAL(19,4);
+  DECLARE v_idsatuan INT;
+  DECLARE v_iduser INT;
+  DECLARE v_faktor DECIMAL(19,4);
+  DECLARE v_nourut INT;
+  DECLARE cur CURSOR FOR
+    SELECT d.kodebarang, m.idgudang_asal, m.idgudang_tujuan, m.tanggal, d.qty, g.hargapokok, d.idsatuan, m.iduser
+      FROM mutasistok_detail d
+      JOIN mutasistok m ON m.nomutasistok = d.nomutasistok
+      LEFT JOIN barang g ON g.kodebarang = d.kodebarang
+     WHERE d.nomutasistok = nomutasistok_in;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
+
+  OPEN cur;
+  read_loop: LOOP
+    FETCH cur INTO v_kodebarang, v_asal, v_tujuan, v_tanggal, v_qty, v_harga, v_idsatuan, v_iduser;
+    IF done THEN
+      LEAVE read_loop;
+    END IF;
+    SET v_faktor = IFNULL((SELECT s.jumlahkonv * s.jumlahasli
+                             FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+                            WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
+                              AND IFNULL(g.idsatuan, -1) <> v_idsatuan), 1);
+    IF v_faktor = 0 THEN
+      SET v_faktor = 1;
+    END IF;
+    SET v_qty = IFNULL(v_qty, 0) * v_faktor;
+    SET v_harga = IFNULL(v_harga, 0);
+    SET v_nourut = IFNULL((SELECT MAX(k.nourut) FROM kartu_stok k
+                            WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_asal), 0) + 1;
+    INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
+                            harga_out, jenistransaksi, harga_saldo, iduser)
+    VALUES (v_kodebarang, v_asal, v_nourut, nomutasistok_in, v_tanggal, 0, 0, v_qty,
+            v_harga, 3, -v_qty * v_harga, v_iduser);
+    SET v_nourut = IFNULL((SELECT MAX(k.nourut) FROM kartu_stok k
+                            WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_tujuan), 0) + 1;
+    INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
+                            harga_out, jenistransaksi, harga_saldo, iduser)
+    VALUES (v_kodebarang, v_tujuan, v_nourut, nomutasistok_in, v_tanggal, v_qty, v_harga, 0,
+            0, 3, v_qty * v_harga, v_iduser);
+  END LOOP;
+  CLOSE cur;
+END$$
+
+DROP PROCEDURE IF EXISTS `sp_kartu_stok_penukaran_pelanggan`$$
+CREATE PROCEDURE `sp_kartu_stok_penukaran_pelanggan`(IN `nopenukaranpelanggan_in` VARCHAR(20),
+                                                     IN `jenis_in` VARCHAR(20))
+BEGIN
+  DECLARE done INT DEFAULT 0;
+  DECLARE v_fase INT;
+  DECLARE v_kodebarang VARCHAR(20);
+  DECLARE v_idgudang INT;
+  DECLARE v_tanggal DATE;
+  DECLARE v_qty DECIMAL(19,4);
+  DECLARE v_harga DECIMAL(19,4);
+  DECLARE v_idsatuan INT;
+  DECLARE v_iduser INT;
+  DECLARE v_faktor DECIMAL(19,4);
+  DECLARE v_nourut INT;
+  -- Phase 1: goods taken back (in, kind 9); phase 2: replacements (out, kind 10).
+  DECLARE cur CURSOR FOR
+    SELECT 1, d.kodebarang, p.idgudangbs, p.tglpengembalian, d.qty, d.harga, d.idsatuan, p.iduser
+      FROM penukaran_pelanggan_bs d
+      JOIN penukaran_pelanggan p ON p.nopenukaranpelanggan = d.nopenukaranpelanggan
+     WHERE d.nopenukaranpelanggan = nopenukaranpelanggan_in
+    UNION ALL
+    SELECT 2, d.kodebarang, p.idgudangstandart, p.tglpenukaran, d.qty, d.harga, d.idsatuan, p.iduser
+      FROM penukaran_pelanggan_standart d
+      JOIN penukaran_pelanggan p ON p.nopenukaranpelanggan = d.nopenukaranpelanggan
+     WHERE d.nopenukaranpelanggan = nopenukaranpelanggan_in;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
+
+  OPEN cur;
+  read_loop: LOOP
+    FETCH cur INTO v_fase, v_kodebarang, v_idgudang, v_tanggal, v_qty, v_harga, v_idsatuan, v_iduser;
+    IF done THEN
+      LEAVE read_loop;
+    END IF;
+    IF (v_fase = 1 AND jenis_in IN ('semua', 'pengembalian')) OR (v_fase = 2 AND jenis_in IN ('semua', 'penukaran')) THEN
+      SET v_faktor = IFNULL((SELECT s.jumlahkonv * s.jumlahasli
+                               FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+                              WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
+                                AND IFNULL(g.idsatuan, -1) <> v_idsatuan), 1);
+      IF v_faktor = 0 THEN
+        SET v_faktor = 1;
+      END IF;
+      SET v_qty = IFNULL(v_qty, 0) * v_faktor;
+      SET v_harga = IFNULL(v_harga, 0);
+      SET v_nourut = IFNULL((SELECT MAX(k.nourut) FROM kartu_stok k
+                              WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang), 0) + 1;
+      IF v_fase = 1 THEN
+        INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
+                                harga_out, jenistransaksi, harga_saldo, iduser)
+        VALUES (v_kodebarang, v_idgudang, v_nourut, nopenukaranpelanggan_in, v_tanggal, v_qty, v_harga, 0,
+                0, 9, v_qty * v_harga, v_iduser);
+      ELSE
+        INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
+                                harga_out, jenistransaksi, harga_saldo, iduser)
+        VALUES (v_kodebarang, v_idgudang, v_nourut, nopenukaranpelanggan_in, v_tanggal, 0, 0, v_qty,
+                v_harga, 10, -v_qty * v_harga, v_iduser);
+      END IF;
+    END IF;
+    -- The item's warehouse row is added for the lines of both phases; a phase
+    -- without its warehouse yet has none to add.
+    IF v_idgudang IS NOT NULL THEN
+      INSERT IGNORE INTO barang_stok (kodebarang, idgudang) VALUES (v_kodebarang, v_idgudang);
+    END IF;
+  END LOOP;
+  CLOSE cur;
+END$$
+
+DROP PROCEDURE IF EXISTS `sp_kartu_stok_penukaran_supplier`$$
+CREATE PROCEDURE `sp_kartu_stok_penukaran_supplier`(IN `nopenukaransupplier_in` VARCHAR(20),
+                                                    IN `jenis_in` VARCHAR(20))
+BEGIN
+  DECLARE done INT DEFAULT 0;
+  DECLARE v_fase INT;
+  DECLARE v_kodebarang VARCHAR(20);
+  DECLARE v_idgudang INT;
+  DECLARE v_tanggal DATE;
+  DECLARE v_qty DECIMAL(19,4);
+  DECLARE v_harga DECIMAL(19,4);
+  DECLARE v_idsatuan INT;
+  DECLARE v_iduser INT;
+  DECLARE v_faktor DECIMAL(19,4);
+  DECLARE v_nourut INT;
+  -- Phase 1: goods sent back (out, kind 7); phase 2: replacements (in, kind 8).
+  DECLARE cur CURSOR FOR
+    SELECT 1, d.kodebarang, p.idgudangbs, p.tglpengembalian, d.qty, d.harga, d.idsatuan, p.iduser
+      FROM penukaran_supplier_bs d
+      JOIN penukaran_supplier p ON p.nopenukaransupplier = d.nopenukaransupplier
+     WHERE d.nopenukaransupplier = nopenukaransupplier_in
+    UNION ALL
+    SELECT 2, d.kodebarang, p.idgudangstandart, p.tglpenukaran, d.qty, d.harga, d.idsatuan, p.iduser
+      FROM penukaran_supplier_standart d
+      JOIN penukaran_supplier p ON p.nopenukaransupplier = d.nopenukaransupplier
+     WHERE d.nopenukaransupplier = nopenukaransupplier_in;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
+
+  OPEN cur;
+  read_loop: LOOP
+    FETCH cur INTO v_fase, v_kodebarang, v_idgudang, v_tanggal, v_qty, v_harga, v_idsatuan, v_iduser;
+    IF done THEN
+      LEAVE read_loop;
+    END IF;
+    IF (v_fase = 1 AND jenis_in IN ('semua', 'pengembalian')) OR (v_fase = 2 AND jenis_in IN ('semua', 'penukaran')) THEN
+      SET v_faktor = IFNULL((SELECT s.jumlahkonv * s.jumlahasli
+                               FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+                              WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
+                                AND IFNULL(g.idsatuan, -1) <> v_idsatuan), 1);
+      IF v_faktor = 0 THEN
+        SET v_faktor = 1;
+      END IF;
+      SET v_qty = IFNULL(v_qty, 0) * v_faktor;
+      SET v_harga = IFNULL(v_harga, 0);
+      SET v_nourut = IFNULL((SELECT MAX(k.nourut) FROM kartu_stok k
+                              WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang), 0) + 1;
+      IF v_fase = 1 THEN
+        INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
+                                harga_out, jenistransaksi, harga_saldo, iduser)
+        VALUES (v_kodebarang, v_idgudang, v_nourut, nopenukaransupplier_in, v_tanggal, 0, 0, v_qty,
+                v_harga, 7, -v_qty * v_harga, v_iduser);
+      ELSE
+        INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
+                                harga_out, jenistransaksi, harga_saldo, iduser)
+        VALUES (v_kodebarang, v_idgudang, v_nourut, nopenukaransupplier_in, v_tanggal, v_qty, v_harga, 0,
+                0, 8, v_qty * v_harga, v_iduser);
+      END IF;
+    END IF;
+    IF v_idgudang IS NOT NULL THEN
+      INSERT IGNORE INTO barang_stok (kodebarang, idgudang) VALUES (v_kodebarang, v_idgudang);
+    END IF;
+  END LOOP;
+  CLOSE cur;
+END$$
+
+DROP PROCEDURE IF EXISTS `sp_kartu_stok_returbeli`$$
+CREATE PROCEDURE `sp_kartu_stok_returbeli`(IN `noreturbeli_in` VARCHAR(20))
+BEGIN
+  DECLARE done INT DEFAULT 0;
+  DECLARE v_kodebarang VARCHAR(20);
+  DECLARE v_idgudang INT;
+  DECLARE v_tanggal DATE;
+  DECLARE v_qty DECIMAL(19,4);
+  DECLARE v_harga DECIMAL(19,4);
+  DECLARE v_idsatuan INT;
+  DECLARE v_iduser INT;
+  DECLARE v_faktor DECIMAL(19,4);
+  DECLARE v_nourut INT;
+  -- A returned item that is not on the purchase still leaves the stock, at price 0.
+  DECLARE cur CURSOR FOR
+    SELECT d.kodebarang, r.idgudang, r.tanggal, d.qty, bd.hargabeli, d.idsatuan, r.iduser
+      FROM returbeli_detail d
+      JOIN returbeli r ON r.noreturbeli = d.noreturbeli
+      LEFT JOIN belidetail bd ON bd.nofaktur = r.nofaktur AND bd.kodebarang = d.kodebarang
+     WHERE d.noreturbeli = noreturbeli_in;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
+
+  OPEN cur;
+  read_loop: LOOP
+    FETCH cur INTO v_kodebarang, v_idgudang, v_tanggal, v_qty, v_harga, v_idsatuan, v_iduser;
+    IF done THEN
+      LEAVE read_loop;
+    END IF;
+    SET v_faktor = IFNULL((SELECT s.jumlahkonv * s.jumlahasli
+                             FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+                            WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
+                              AND IFNULL(g.idsatuan, -1) <> v_idsatuan), 1);
+    IF v_faktor = 0 THEN
+      SET v_faktor = 1;
+    END IF;
+    SET v_qty = IFNULL(v_qty, 0) * v_faktor;
+    SET v_harga = IFNULL(v_harga, 0) / v_faktor;
+    SET v_nourut = IFNULL((SELECT MAX(k.nourut) FROM kartu_stok k
+                            WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang), 0) + 1;
+    INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
+                            harga_out, jenistransaksi, harga_saldo, iduser)
+    VALUES (v_kodebarang, v_idgudang, v_nourut, noreturbeli_in, v_tanggal, 0, 0, v_qty,
+            v_harga, 5, v_qty * v_harga, v_iduser);
+  END LOOP;
+  CLOSE cur;
+END$$
+
+DROP PROCEDURE IF EXISTS `sp_kartu_stok_returjual`$$
+CREATE PROCEDURE `sp_kartu_stok_returjual`(IN `noreturjual_in` VARCHAR(20))
+BEGIN
+  DECLARE done INT DEFAULT 0;
+  DECLARE v_kodebarang VARCHAR(20);
+  DECLARE v_idgudang INT;
+  DECLARE v_tanggal DATE;
+  DECLARE v_qty DECIMAL(19,4);
+  DECLARE v_harga DECIMAL(19,4);
+  DECLARE v_idsatuan INT;
+  DECLARE v_iduser INT;
+  DECLARE v_faktor DECIMAL(19,4);
+  DECLARE v_nourut INT;
+  -- A sale may hold the item on several lines: the return takes the price of the
+  -- first of them, so each returned line moves its stock once.
+  DECLARE cur CURSOR FOR
+    SELECT d.kodebarang, r.idgudangretur, r.tanggal, d.qty,
+           (SELECT jd.hargajual FROM jualdetail jd
+             WHERE jd.nonota = r.nonota AND jd.kodebarang = d.kodebarang
+             ORDER BY jd.nourut LIMIT 1),
+           d.idsatuan, r.iduser
+      FROM returjual_detail d
+      JOIN returjual r ON r.noreturjual = d.noreturjual
+     WHERE d.noreturjual = noreturjual_in;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
+
+  OPEN cur;
+  read_loop: LOOP
+    FETCH cur INTO v_kodebarang, v_idgudang, v_tanggal, v_qty, v_harga, v_idsatuan, v_iduser;
+    IF done THEN
+      LEAVE read_loop;
+    END IF;
+    SET v_faktor = IFNULL((SELECT s.jumlahkonv * s.jumlahasli
+                             FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+                            WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
+                              AND IFNULL(g.idsatuan, -1) <> v_idsatuan), 1);
+    IF v_faktor = 0 THEN
+      SET v_faktor = 1;
+    END IF;
+    SET v_qty = IFNULL(v_qty, 0) * v_faktor;
+    SET v_harga = IFNULL(v_harga, 0) / v_faktor;
+    SET v_nourut = IFNULL((SELECT MAX(k.nourut) FROM kartu_stok k
+                            WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang), 0) + 1;
+    INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
+                            harga_out, jenistransaksi, harga_saldo, iduser)
+    VALUES (v_kodebarang, v_idgudang, v_nourut, noreturjual_in, v_tanggal, v_qty, v_harga, 0,
+            0, 6, v_qty * v_harga, v_iduser);
+    IF v_qty > 0 THEN
+      INSERT INTO barang_hpp (notrans, kodebarang, tanggal, qtybrg, qtypakai, hpp, habis, idgudang)
+      VALUES (noreturjual_in, v_kodebarang, v_tanggal, v_qty, 0, v_harga, 0, v_idgudang)
+      ON DUPLICATE KEY UPDATE qtybrg = qtybrg + VALUES(qtybrg), qtypakai = 0, habis = 0;
+    END IF;
+  END LOOP;
+  CLOSE cur;
+END$$
+
+DROP PROCEDURE IF EXISTS `sp_kartu_stok_taking`$$
+CREATE PROCEDURE `sp_kartu_stok_taking`(IN `nostoktaking_in` VARCHAR(20))
+BEGIN
+  DECLARE done INT DEFAULT 0;
+  DECLARE v_kodebarang VARCHAR(20);
+  DECLARE v_idgudang INT;
+  DECLARE v_tanggal DATE;
+  DECLARE v_qty DECIMAL(19,4);
+  DECLARE v_harga DECIMAL(19,4);
+  DECLARE v_idsatuan INT;
+  DECLARE v_iduser INT;
+  DECLARE v_faktor DECIMAL(19,4);
+  DECLARE v_nourut INT;
+  DECLARE cur CURSOR FOR
+    SELECT d.kodebarang, d.idgudang, s.tanggal, d.qty, d.harga, d.idsatuan, s.iduser
+      FROM stoktaking_detail d
+      JOIN stoktaking s ON s.nostoktaking = d.nostoktaking
+     WHERE d.nostoktaking = nostoktaking_in;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
+
+  OPEN cur;
+  read_loop: LOOP
+    FETCH cur INTO v_kodebarang, v_idgudang, v_tanggal, v_qty, v_harga, v_idsatuan, v_iduser;
+    IF done THEN
+      LEAVE read_loop;
+    END IF;
+    SET v_faktor = IFNULL((SELECT s.jumlahkonv * s.jumlahasli
+                             FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+                            WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
+                              AND IFNULL(g.idsatuan, -1) <> v_idsatuan), 1);
+    IF v_faktor = 0 THEN
+      SET v_faktor = 1;
+    END IF;
+    SET v_qty = IFNULL(v_qty, 0) * v_faktor;
+    SET v_harga = IFNULL(v_harga, 0) / v_faktor;
+    SET v_nourut = IFNULL((SELECT MAX(k.nourut) FROM kartu_stok k
+                            WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang), 0) + 1;
+    INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
+                            harga_out, jenistransaksi, harga_saldo, iduser)
+    VALUES (v_kodebarang, v_idgudang, v_nourut, nostoktaking_in, v_tanggal,
+            IF(v_qty > 0, v_qty, 0), IF(v_qty > 0, v_harga, 0),
+            IF(v_qty < 0, -v_qty, 0), IF(v_qty < 0, v_harga, 0),
+            4, ABS(v_qty) * IF(v_qty = 0, 0, v_harga), v_iduser);
+    INSERT IGNORE INTO barang_stok (kodebarang, idgudang) VALUES (v_kodebarang, v_idgudang);
+    UPDATE barang SET hargapokok = ROUND(v_harga, 0) WHERE kodebarang = v_kodebarang;
+    IF v_qty > 0 THEN
+      INSERT INTO barang_hpp (notrans, kodebarang, tanggal, qtybrg, qtypakai, hpp, habis, idgudang)
+      VALUES (nostoktaking_in, v_kodebarang, v_tanggal, v_qty, 0, v_harga, 0, v_idgudang)
+      ON DUPLICATE KEY UPDATE qtybrg = qtybrg + VALUES(qtybrg), qtypakai = 0, habis = 0;
+    END IF;
+  END LOOP;
+  CLOSE cur;
+END$$
+
+DROP PROCEDURE IF EXISTS `sp_kode`$$
+CREATE PROCEDURE `sp_kode`(IN `tabel2` VARCHAR(30), OUT `kode2` VARCHAR(20))
+BEGIN
+  DECLARE v_noakhir INT;
+  SET kode2 = NULL;
+  SET v_noakhir = (SELECT IFNULL(noakhir, 0) + 1 FROM tempnomor WHERE tabel = tabel2 ORDER BY idnomor LIMIT 1);
+  IF v_noakhir IS NOT NULL THEN
+    SET kode2 = (SELECT CONCAT(IFNULL(prefix, ''), RIGHT(10000000 + v_noakhir, 7))
+                   FROM tempnomor WHERE tabel = tabel2 ORDER BY idnomor LIMIT 1);
+    UPDATE tempnomor SET noakhir = v_noakhir
+     WHERE idnomor = (SELECT idnomor FROM (SELECT idnomor FROM tempnomor WHERE tabel = tabel2
+                                            ORDER BY idnomor LIMIT 1) t);
+  END IF;
+END$$

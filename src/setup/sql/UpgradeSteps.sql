@@ -1,0 +1,439 @@
+-- Dated schema steps, oldest first. A line "-- @step yyyy-mm-dd" starts a step;
+-- every statement ends with $$ at the end of its line; "-- @procedure name"
+-- stands for the DROP and CREATE statements of that procedure as the procedure
+-- script holds them. A database records the date of the newest step it has
+-- received in applog; a statement whose change is already there fails and is
+-- skipped, so every step may meet a database that already has it.
+
+-- @step 2018-02-02
+ALTER TABLE `beli` ADD `posting_ak` TINYINT(1) DEFAULT '0' AFTER `retur`,
+  ADD `nojurnal` VARCHAR(20) DEFAULT NULL AFTER `posting_ak`$$
+ALTER TABLE `jual` ADD `posting_ak` TINYINT(1) DEFAULT '0' AFTER `bayar`,
+  ADD `nojurnal` VARCHAR(20) DEFAULT NULL AFTER `posting_ak`$$
+ALTER TABLE `jualdetail` ADD `hargapokok` DECIMAL(19,4) DEFAULT '0.0000' AFTER `memo`$$
+ALTER TABLE `pelanggan` ADD `member` INT(1) NOT NULL DEFAULT '0' AFTER `tgledit`,
+  ADD `diskon_persen` DECIMAL(19,4) NOT NULL DEFAULT '0.0000' AFTER `member`$$
+ALTER TABLE `pembayaran` ADD `posting_ak` TINYINT(1) DEFAULT '0' AFTER `posting`,
+  ADD `nojurnal` VARCHAR(20) DEFAULT NULL AFTER `posting_ak`,
+  MODIFY `tgledit` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP AFTER `nojurnal`$$
+ALTER TABLE `penerimaan` ADD `posting_ak` TINYINT(1) DEFAULT '0' AFTER `posting`,
+  ADD `nojurnal` VARCHAR(20) DEFAULT NULL AFTER `posting_ak`,
+  MODIFY `tgledit` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP AFTER `nojurnal`$$
+ALTER TABLE `returbeli` ADD `posting_ak` TINYINT(1) DEFAULT '0' AFTER `posting`,
+  ADD `nojurnal` VARCHAR(20) DEFAULT NULL AFTER `posting_ak`$$
+ALTER TABLE `returjual` ADD `posting_ak` TINYINT(1) DEFAULT '0' AFTER `posting`,
+  ADD `nojurnal` VARCHAR(20) DEFAULT NULL AFTER `posting_ak`$$
+CREATE TABLE `settingakun` (
+  `idsetting` INT(11) NOT NULL,
+  `nama` VARCHAR(80) DEFAULT '',
+  `kodeakun` VARCHAR(10) DEFAULT NULL,
+  PRIMARY KEY (`idsetting`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+ALTER TABLE `stoktaking` ADD `posting_ak` TINYINT(1) DEFAULT '0' AFTER `posting`,
+  ADD `nojurnal` VARCHAR(20) DEFAULT NULL AFTER `posting_ak`$$
+
+-- @step 2018-02-14
+ALTER TABLE `belidetail` ADD `status` ENUM('-','Bonus','TT') DEFAULT '-' AFTER `hargajual_lama`$$
+ALTER TABLE `jualdetail` ADD `status` ENUM('-','Bonus') DEFAULT '-' AFTER `hargapokok`$$
+
+-- @step 2018-02-20
+ALTER TABLE `jual` MODIFY `tanggal` DATETIME DEFAULT NULL AFTER `nofaktur`$$
+CREATE TABLE `lapkasir` (
+  `id` INT(11) NOT NULL AUTO_INCREMENT,
+  `iduser` INT(11) DEFAULT NULL,
+  `tanggal` DATETIME DEFAULT NULL,
+  `saldosebelum` DECIMAL(19,4) DEFAULT '0.0000',
+  `saldopenjualan` DECIMAL(19,4) DEFAULT '0.0000',
+  `saldosebenarnya` DECIMAL(19,4) DEFAULT '0.0000',
+  `userdiberi` INT(11) DEFAULT NULL,
+  PRIMARY KEY (`id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+
+-- @step 2018-04-12
+CREATE TABLE `barang_hpp` (
+  `notrans` VARCHAR(20) NOT NULL,
+  `kodebarang` VARCHAR(20) NOT NULL,
+  `tanggal` DATE DEFAULT NULL,
+  `qtybrg` DECIMAL(10,4) DEFAULT '0.0000',
+  `qtypakai` DECIMAL(10,4) DEFAULT '0.0000',
+  `hpp` DECIMAL(19,4) DEFAULT '0.0000',
+  `habis` TINYINT(1) DEFAULT '0',
+  PRIMARY KEY (`kodebarang`,`notrans`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+-- @procedure sp_kartu_stok_beli
+
+-- @step 2018-05-28
+ALTER TABLE `jual` ADD `jenisbayar` ENUM('cash','non cash') DEFAULT 'cash' AFTER `nojurnal`,
+  ADD `nokartu` VARCHAR(30) DEFAULT NULL AFTER `jenisbayar`,
+  ADD `idbank` INT(11) DEFAULT NULL AFTER `nokartu`$$
+
+-- @step 2018-05-31
+ALTER TABLE `jual` ADD `poin` INT(11) DEFAULT '0' AFTER `idbank`$$
+ALTER TABLE `pelanggan` ADD `hitungpoin` TINYINT(1) DEFAULT '0' AFTER `diskon_persen`,
+  ADD `totalpoin` INT(11) DEFAULT '0' AFTER `hitungpoin`$$
+
+-- @step 2018-06-27
+ALTER TABLE `barang` ADD `bonus` TINYINT(1) DEFAULT '0' AFTER `tgledit`$$
+CREATE TABLE `rewardpoin` (
+  `id` INT(11) NOT NULL AUTO_INCREMENT,
+  `jumlahpoin` INT(11) DEFAULT '0',
+  `jenisreward` ENUM('Gratis','Diskon Nominal','Diskon Persen') DEFAULT 'Gratis',
+  `nilaipenukaran` DECIMAL(19,4) DEFAULT '0.0000',
+  `diskonnominal` DECIMAL(19,4) DEFAULT '0.0000',
+  `diskonpersen` DECIMAL(5,2) DEFAULT '0.00',
+  `kodebarang` VARCHAR(20) DEFAULT NULL,
+  `kode` VARCHAR(20) DEFAULT NULL,
+  `namabarang` VARCHAR(50) DEFAULT NULL,
+  PRIMARY KEY (`id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+CREATE TABLE `rewardpoin_penukaran` (
+  `nomor` VARCHAR(20) NOT NULL,
+  `idx` INT(11) NOT NULL,
+  `nonota` VARCHAR(20) DEFAULT NULL,
+  `tanggal` DATETIME DEFAULT NULL,
+  `jumlahpoin` INT(11) DEFAULT NULL,
+  `jenisreward` ENUM('Gratis','Diskon Persen','Diskon Nominal') DEFAULT 'Gratis',
+  `nilaipenukaran` DECIMAL(19,4) DEFAULT '0.0000',
+  `diskonnominal` DECIMAL(19,4) DEFAULT '0.0000',
+  `diskonpersen` DECIMAL(5,2) DEFAULT '0.00',
+  `kodebarang` VARCHAR(20) DEFAULT NULL,
+  `kode` VARCHAR(20) DEFAULT NULL,
+  `namabarang` VARCHAR(50) DEFAULT NULL,
+  `jmlbarang` INT(11) DEFAULT '0',
+  `hargapokok` DECIMAL(19,4) DEFAULT '0.0000',
+  `hargajual` DECIMAL(19,4) DEFAULT '0.0000',
+  `iduser` INT(11) DEFAULT NULL,
+  `tgledit` TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (`nomor`,`idx`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+
+-- @step 2018-07-05
+ALTER TABLE `rewardpoin_penukaran` ADD `idpelanggan` INT(11) DEFAULT NULL AFTER `idx`,
+  MODIFY `nonota` VARCHAR(20) DEFAULT NULL AFTER `idpelanggan`,
+  MODIFY `tanggal` DATETIME DEFAULT NULL AFTER `nonota`,
+  MODIFY `jumlahpoin` INT(11) DEFAULT NULL AFTER `tanggal`,
+  MODIFY `jenisreward` ENUM('Gratis','Diskon Persen','Diskon Nominal') DEFAULT 'Gratis' AFTER `jumlahpoin`,
+  MODIFY `nilaipenukaran` DECIMAL(19,4) DEFAULT '0.0000' AFTER `jenisreward`,
+  MODIFY `diskonnominal` DECIMAL(19,4) DEFAULT '0.0000' AFTER `nilaipenukaran`,
+  MODIFY `diskonpersen` DECIMAL(5,2) DEFAULT '0.00' AFTER `diskonnominal`,
+  MODIFY `kodebarang` VARCHAR(20) DEFAULT NULL AFTER `diskonpersen`,
+  MODIFY `kode` VARCHAR(20) DEFAULT NULL AFTER `kodebarang`,
+  MODIFY `namabarang` VARCHAR(50) DEFAULT NULL AFTER `kode`,
+  MODIFY `jmlbarang` INT(11) DEFAULT '0' AFTER `namabarang`,
+  MODIFY `hargapokok` DECIMAL(19,4) DEFAULT '0.0000' AFTER `jmlbarang`,
+  MODIFY `hargajual` DECIMAL(19,4) DEFAULT '0.0000' AFTER `hargapokok`,
+  MODIFY `iduser` INT(11) DEFAULT NULL AFTER `hargajual`,
+  MODIFY `tgledit` TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP AFTER `iduser`$$
+
+-- @step 2018-10-15
+ALTER TABLE `belidetail` ADD `kadaluarsa` DATE DEFAULT NULL AFTER `status`$$
+ALTER TABLE `jual`
+  MODIFY `subtotal` DECIMAL(19,4) DEFAULT '0.0000' COMMENT 'subtotal merupakan jumlah harga bersih belum dikurangi diskon dan potongan lain' AFTER `jatuhtempo`,
+  MODIFY `bayar` DECIMAL(19,4) DEFAULT '0.0000' COMMENT 'hanya untuk catatan berapa uang yang diberikan oleh pelanggan(belum dikurangi diskon)' AFTER `pembulatan`,
+  ADD `kembalian` DECIMAL(19,4) DEFAULT '0.0000' COMMENT 'hanya untuk catatan, jika ingin mengetahui nilai pembayaran maka pakai kembalian + subtotal' AFTER `poin`$$
+ALTER TABLE `stoktaking_detail` ADD `kadaluarsa` DATE DEFAULT NULL AFTER `memo`$$
+
+-- @step 2018-11-16
+ALTER TABLE `bank` ADD `norekening` VARCHAR(30) DEFAULT NULL AFTER `tgledit`$$
+CREATE TABLE `jenisbayar` (
+  `idjenisbayar` INT(11) NOT NULL AUTO_INCREMENT,
+  `jenisbayar` VARCHAR(30) DEFAULT NULL,
+  PRIMARY KEY (`idjenisbayar`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+ALTER TABLE `jual`
+  ADD `dari` TINYINT(1) DEFAULT '1' COMMENT 'pencatatan dari transaksi pos (1) atau penjualan (2)' AFTER `kembalian`,
+  ADD `idjenisbayar` INT(11) DEFAULT NULL COMMENT 'menyimpan dari kartu kredit atau dari debit card dll' AFTER `dari`$$
+
+-- @step 2018-11-19
+ALTER TABLE `jual` ADD `kembalian` DECIMAL(19,4) DEFAULT '0.0000' COMMENT 'hanya untuk catatan, jika ingin mengetahui nilai pembayaran maka pakai kembalian + subtotal' AFTER `poin`$$
+
+-- @step 2018-11-22
+CREATE TABLE `barang_barter` (
+  `kodebarang` VARCHAR(20) NOT NULL,
+  PRIMARY KEY (`kodebarang`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+CREATE TABLE `barang_barter_default` (
+  `kodebarangjual` VARCHAR(20) NOT NULL,
+  `kodebarangbarter` VARCHAR(20) DEFAULT NULL,
+  PRIMARY KEY (`kodebarangjual`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+ALTER TABLE `beli` ADD `biayaangkut` DECIMAL(19,4) DEFAULT '0.0000' AFTER `nojurnal`$$
+ALTER TABLE `jual` ADD `biayaangkut` DECIMAL(19,4) DEFAULT '0.0000' AFTER `idjenisbayar`$$
+
+-- @step 2018-11-28
+CREATE TABLE `aruskas` (
+  `nomor` VARCHAR(20) NOT NULL,
+  `tanggal` DATETIME NOT NULL,
+  `masuk` DECIMAL(19,4) NOT NULL DEFAULT '0.0000',
+  `keluar` DECIMAL(19,4) NOT NULL DEFAULT '0.0000',
+  `nobukti` VARCHAR(50) DEFAULT '',
+  `keterangan` VARCHAR(100) DEFAULT '',
+  `iduser` INT(11) NOT NULL,
+  `iditemtransaksi` INT(11) DEFAULT NULL,
+  `idbank` INT(11) DEFAULT '0' COMMENT '0:cash',
+  `posted` TINYINT(1) DEFAULT '0',
+  `nojurnal` VARCHAR(20) DEFAULT NULL,
+  PRIMARY KEY (`nomor`),
+  KEY `tanggal` (`tanggal`),
+  KEY `iduser` (`iduser`),
+  CONSTRAINT `kas_user` FOREIGN KEY (`iduser`) REFERENCES `user` (`iduser`) ON DELETE NO ACTION ON UPDATE CASCADE
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+CREATE TABLE `itemtransaksi` (
+  `iditemtransaksi` INT(11) NOT NULL AUTO_INCREMENT,
+  `nama` VARCHAR(50) DEFAULT NULL,
+  `kodeakun` VARCHAR(20) DEFAULT NULL,
+  `jenistransaksi` ENUM('Masuk','Keluar') DEFAULT 'Masuk',
+  `keterangan` VARCHAR(200) DEFAULT NULL,
+  `tgledit` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  PRIMARY KEY (`iditemtransaksi`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+ALTER TABLE `lapkasir`
+  ADD `saldosebelumcash` DECIMAL(19,4) DEFAULT '0.0000' AFTER `tanggal`,
+  ADD `saldosebelumnoncash` DECIMAL(19,4) DEFAULT '0.0000' AFTER `saldosebelumcash`,
+  ADD `saldosebelumpiutang` DECIMAL(19,4) DEFAULT '0.0000' AFTER `saldosebelumnoncash`,
+  ADD `saldocash` DECIMAL(19,4) DEFAULT '0.0000' AFTER `saldosebelumpiutang`,
+  ADD `saldononcash` DECIMAL(19,4) DEFAULT '0.0000' AFTER `saldocash`,
+  ADD `saldopiutang` DECIMAL(19,4) DEFAULT '0.0000' AFTER `saldononcash`,
+  MODIFY `saldosebenarnya` DECIMAL(19,4) DEFAULT '0.0000' AFTER `saldopiutang`,
+  MODIFY `userdiberi` INT(11) DEFAULT NULL AFTER `saldosebenarnya`,
+  DROP `saldosebelum`,
+  DROP `saldopenjualan`$$
+
+-- @step 2018-12-18
+CREATE TABLE `pending` (
+  `pendingke` INT(11) NOT NULL,
+  `iduser` INT(11) DEFAULT NULL,
+  `tanggal` TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (`pendingke`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+CREATE TABLE `pending_dtl` (
+  `pendingke` INT(11) NOT NULL,
+  `kodebarang` VARCHAR(20) NOT NULL,
+  `namabarang` VARCHAR(100) DEFAULT NULL,
+  `qty` INT(11) DEFAULT '0',
+  `harga` DECIMAL(19,4) DEFAULT '0.0000',
+  `diskon` DECIMAL(19,4) DEFAULT '0.0000',
+  `idsatuan` INT(11) DEFAULT NULL,
+  `satuan` VARCHAR(30) DEFAULT NULL,
+  PRIMARY KEY (`pendingke`,`kodebarang`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+
+-- @step 2018-12-26
+ALTER TABLE `bank` ADD `kodeakun` VARCHAR(20) DEFAULT NULL AFTER `norekening`$$
+ALTER TABLE `pembayaran_penyelesaian` ADD `sisa` DECIMAL(19,4) DEFAULT '0.0000' AFTER `bayar`$$
+ALTER TABLE `penerimaan_penyelesaian` ADD `sisa` DECIMAL(19,4) DEFAULT '0.0000' AFTER `bayar`$$
+-- @procedure datajurnalpending
+
+-- @step 2019-01-24
+ALTER TABLE `barang_hpp` ADD `tglhabis` DATE DEFAULT NULL AFTER `habis`,
+  ADD `idgudang` INT(11) DEFAULT NULL AFTER `tglhabis`$$
+UPDATE `barang_hpp` h
+  JOIN `beli` b ON b.nofaktur = h.notrans
+   SET h.idgudang = b.idgudang
+ WHERE h.idgudang IS NULL$$
+UPDATE `barang_hpp` h
+  JOIN `stoktaking_detail` d ON d.nostoktaking = h.notrans AND d.kodebarang = h.kodebarang
+   SET h.idgudang = d.idgudang
+ WHERE h.idgudang IS NULL$$
+
+-- @step 2019-02-11
+ALTER TABLE `barang_hpp` ADD `qtypakaidulu` DECIMAL(10,4) DEFAULT '0.0000' AFTER `qtypakai`,
+  MODIFY `hpp` DECIMAL(19,4) DEFAULT '0.0000' AFTER `qtypakaidulu`,
+  MODIFY `habis` TINYINT(1) DEFAULT '0' AFTER `hpp`,
+  MODIFY `tglhabis` DATE DEFAULT NULL AFTER `habis`,
+  MODIFY `idgudang` INT(11) DEFAULT NULL AFTER `tglhabis`$$
+CREATE TABLE `barang_hpp_minus` (
+  `notrans` VARCHAR(20) NOT NULL,
+  `kodebarang` VARCHAR(20) NOT NULL,
+  `tanggal` DATE DEFAULT NULL,
+  `qtypakai` DECIMAL(10,4) DEFAULT '0.0000',
+  `hpp` DECIMAL(19,4) DEFAULT '0.0000',
+  `idgudang` INT(11) DEFAULT NULL,
+  `disesuaikan` TINYINT(1) DEFAULT '0',
+  `tgldisesuaikan` DATE DEFAULT NULL,
+  `qtydisesuaikan` DECIMAL(10,4) DEFAULT '0.0000',
+  PRIMARY KEY (`kodebarang`,`notrans`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+CREATE TABLE `hutang` (
+  `nomor` VARCHAR(20) NOT NULL,
+  `nobukti` VARCHAR(35) DEFAULT NULL,
+  `idsupplier` INT(11) DEFAULT NULL,
+  `tanggal` DATETIME DEFAULT NULL,
+  `tgljatuhtempo` DATETIME DEFAULT NULL,
+  `nominal` DECIMAL(19,4) DEFAULT '0.0000',
+  `nominalbayar` DECIMAL(19,4) DEFAULT '0.0000',
+  `iduser` INT(11) DEFAULT NULL,
+  `lunas` TINYINT(1) DEFAULT '0',
+  `close` TINYINT(1) DEFAULT '0',
+  PRIMARY KEY (`nomor`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8 COLLATE=utf8_general_ci$$
+CREATE TABLE `piutang` (
+  `nomor` VARCHAR(20) NOT NULL,
+  `nobukti` VARCHAR(35) DEFAULT NULL,
+  `idpelanggan` INT(11) DEFAULT NULL,
+  `tanggal` DATETIME DEFAULT NULL,
+  `nominal` DECIMAL(19,4) DEFAULT '0.0000',
+  `nominalbayar` DECIMAL(19,4) DEFAULT '0.0000',
+  `iduser` INT(11) DEFAULT NULL,
+  `lunas` TINYINT(1) DEFAULT '0',
+  `close` TINYINT(1) DEFAULT '0',
+  `tgljatuhtempo` DATETIME DEFAULT NULL,
+  PRIMARY KEY (`nomor`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8 COLLATE=utf8_general_ci$$
+-- @procedure sp_kartu_stok_returjual
+
+-- @step 2019-03-14
+ALTER TABLE `barang_hpp` ADD KEY `habis` (`habis`), ADD KEY `Index Tgl` (`tanggal`,`tglhabis`)$$
+CREATE TABLE `barang_hpp_pakai` (
+  `notranspakai` VARCHAR(20) NOT NULL,
+  `kodebarang` VARCHAR(20) NOT NULL,
+  `nourut` TINYINT(4) NOT NULL,
+  `tanggal` DATE DEFAULT NULL,
+  `notrans` VARCHAR(20) DEFAULT NULL,
+  `jenistransaksi` INT(11) DEFAULT NULL,
+  `qtypakai` DECIMAL(19,4) DEFAULT '0.0000',
+  `idgudang` INT(11) DEFAULT NULL,
+  PRIMARY KEY (`notranspakai`,`kodebarang`,`nourut`),
+  KEY `tanggal` (`tanggal`),
+  KEY `notrans` (`notrans`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+ALTER TABLE `jualdetail` ADD `konsinyasi` TINYINT(1) DEFAULT '0' AFTER `status`$$
+
+-- @step 2019-03-18
+ALTER TABLE `barang_hpp_pakai` ADD `tglbrgmasuk` DATE DEFAULT NULL AFTER `idgudang`,
+  DROP KEY `tanggal`, ADD KEY `tanggal` (`tanggal`,`tglbrgmasuk`)$$
+ALTER TABLE `stoktaking_detail` DROP FOREIGN KEY `stoktaking_detail_nostoktaking`$$
+ALTER TABLE `stoktaking_detail` ADD CONSTRAINT `stoktaking_detail_nostoktaking` FOREIGN KEY (`nostoktaking`)
+  REFERENCES `stoktaking` (`nostoktaking`) ON DELETE CASCADE ON UPDATE CASCADE$$
+-- @procedure sp_kartu_stok_taking
+
+-- @step 2019-04-04
+ALTER TABLE `barang_hpp` MODIFY `idgudang` INT(11) NOT NULL,
+  DROP PRIMARY KEY, ADD PRIMARY KEY (`notrans`,`kodebarang`,`idgudang`)$$
+ALTER TABLE `barang_hpp_minus` ADD KEY `disesuaikan` (`disesuaikan`)$$
+
+-- @step 2019-04-10
+CREATE TABLE `stokakhir` (
+  `kodebarang` VARCHAR(20) NOT NULL,
+  `idgudang` INT(11) NOT NULL,
+  `stok` DECIMAL(10,4) DEFAULT '0.0000',
+  PRIMARY KEY (`kodebarang`,`idgudang`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+
+-- @step 2019-05-21
+CREATE TABLE `orderpelanggan` (
+  `nomor` VARCHAR(20) NOT NULL,
+  `tanggal` DATETIME DEFAULT NULL,
+  `perkiraantglsiap` DATETIME DEFAULT NULL,
+  `idkaryawan` INT(11) DEFAULT NULL,
+  `idpelanggan` INT(11) DEFAULT NULL,
+  `subtotal` DECIMAL(19,4) DEFAULT '0.0000' COMMENT 'subtotal merupakan jumlah harga bersih belum dikurangi diskon dan potongan lain',
+  `diskpersen` DECIMAL(19,4) DEFAULT '0.0000',
+  `disknominal` DECIMAL(19,4) DEFAULT '0.0000',
+  `disknilai` DECIMAL(19,4) DEFAULT '0.0000',
+  `pajakpersen` DECIMAL(19,4) DEFAULT '0.0000',
+  `pajaknominal` DECIMAL(19,4) DEFAULT '0.0000',
+  `diskabc` VARCHAR(20) DEFAULT '0',
+  `diskabcnominal` DECIMAL(19,4) DEFAULT '0.0000',
+  `brgsiap` TINYINT(1) DEFAULT '0',
+  `tglbrgsiap` DATETIME DEFAULT NULL,
+  `brgdijual` TINYINT(1) DEFAULT '0',
+  `tglbrgdijual` DATETIME DEFAULT NULL,
+  `bayar` DECIMAL(19,4) DEFAULT '0.0000' COMMENT 'hanya untuk catatan berapa uang yang diberikan oleh pelanggan(belum dikurangi kembalian)',
+  `jenisbayar` ENUM('cash','non cash') DEFAULT 'cash',
+  `nokartu` VARCHAR(30) DEFAULT NULL,
+  `idbank` INT(11) DEFAULT NULL,
+  `kembalian` DECIMAL(19,4) DEFAULT '0.0000' COMMENT 'hanya untuk catatan, jika ingin mengetahui nilai pembayaran maka pakai kembalian + subtotal',
+  `idjenisbayar` INT(11) DEFAULT NULL,
+  `memo` TEXT,
+  `posting` TINYINT(1) DEFAULT '0',
+  `posting_ak` TINYINT(1) DEFAULT '0',
+  `nojurnal` VARCHAR(20) DEFAULT NULL,
+  `iduser` INT(11) DEFAULT NULL,
+  `tgledit` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  PRIMARY KEY (`nomor`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+CREATE TABLE `orderpelanggandetail` (
+  `nomor` VARCHAR(20) NOT NULL,
+  `nourut` INT(11) NOT NULL,
+  `kodebarang` VARCHAR(20) NOT NULL,
+  `namabarang` VARCHAR(50) DEFAULT NULL,
+  `qty` DECIMAL(19,4) DEFAULT NULL,
+  `idsatuan` INT(11) DEFAULT NULL,
+  `hargajual` DECIMAL(19,4) DEFAULT '0.0000',
+  `diskpersen` DECIMAL(19,4) DEFAULT '0.0000',
+  `disknominal` DECIMAL(19,4) DEFAULT '0.0000',
+  `disknilai` DECIMAL(19,4) DEFAULT '0.0000',
+  `diskabc` VARCHAR(20) DEFAULT '0',
+  `diskabcnominal` DECIMAL(19,4) DEFAULT '0.0000',
+  `memo` VARCHAR(50) DEFAULT NULL,
+  `hargapokok` DECIMAL(19,4) DEFAULT '0.0000',
+  `konsinyasi` TINYINT(1) DEFAULT '0',
+  `batal` TINYINT(1) DEFAULT '0',
+  PRIMARY KEY (`nomor`,`nourut`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+CREATE TABLE `ordersupplier` (
+  `nomor` VARCHAR(20) NOT NULL,
+  `tanggal` DATETIME DEFAULT NULL,
+  `perkiraantglsiap` DATETIME DEFAULT NULL,
+  `idkaryawan` INT(11) DEFAULT NULL,
+  `idsupplier` INT(11) DEFAULT NULL,
+  `subtotal` DECIMAL(19,4) DEFAULT '0.0000' COMMENT 'subtotal merupakan jumlah harga bersih belum dikurangi diskon dan potongan lain',
+  `diskpersen` DECIMAL(19,4) DEFAULT '0.0000',
+  `disknominal` DECIMAL(19,4) DEFAULT '0.0000',
+  `disknilai` DECIMAL(19,4) DEFAULT '0.0000',
+  `pajakpersen` DECIMAL(19,4) DEFAULT '0.0000',
+  `pajaknominal` DECIMAL(19,4) DEFAULT '0.0000',
+  `diskabc` VARCHAR(20) DEFAULT '0',
+  `diskabcnominal` DECIMAL(19,4) DEFAULT '0.0000',
+  `brgsiap` TINYINT(1) DEFAULT '0',
+  `tglbrgsiap` DATETIME DEFAULT NULL,
+  `brgdijual` TINYINT(1) DEFAULT '0',
+  `tglbrgdijual` DATETIME DEFAULT NULL,
+  `bayar` DECIMAL(19,4) DEFAULT '0.0000' COMMENT 'hanya untuk catatan berapa uang yang diberikan oleh pelanggan(belum dikurangi kembalian)',
+  `jenisbayar` ENUM('cash','non cash') DEFAULT 'cash',
+  `nokartu` VARCHAR(30) DEFAULT NULL,
+  `idbank` INT(11) DEFAULT NULL,
+  `kembalian` DECIMAL(19,4) DEFAULT '0.0000' COMMENT 'hanya untuk catatan, jika ingin mengetahui nilai pembayaran maka pakai kembalian + subtotal',
+  `idjenisbayar` INT(11) DEFAULT NULL,
+  `memo` TEXT,
+  `posting` TINYINT(1) DEFAULT '0',
+  `posting_ak` TINYINT(1) DEFAULT '0',
+  `nojurnal` VARCHAR(20) DEFAULT NULL,
+  `iduser` INT(11) DEFAULT NULL,
+  `tgledit` TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  PRIMARY KEY (`nomor`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+CREATE TABLE `ordersupplierdetail` (
+  `nomor` VARCHAR(20) NOT NULL,
+  `nourut` INT(11) NOT NULL,
+  `kodebarang` VARCHAR(20) NOT NULL,
+  `namabarang` VARCHAR(50) DEFAULT NULL,
+  `qty` DECIMAL(19,4) DEFAULT NULL,
+  `idsatuan` INT(11) DEFAULT NULL,
+  `hargabeli` DECIMAL(19,4) DEFAULT '0.0000',
+  `diskpersen` DECIMAL(19,4) DEFAULT '0.0000',
+  `disknominal` DECIMAL(19,4) DEFAULT '0.0000',
+  `disknilai` DECIMAL(19,4) DEFAULT '0.0000',
+  `diskabc` VARCHAR(20) DEFAULT '0',
+  `diskabcnominal` DECIMAL(19,4) DEFAULT '0.0000',
+  `memo` VARCHAR(50) DEFAULT NULL,
+  `hargapokok` DECIMAL(19,4) DEFAULT '0.0000',
+  `konsinyasi` TINYINT(1) DEFAULT '0',
+  `batal` TINYINT(1) DEFAULT '0',
+  PRIMARY KEY (`nomor`,`nourut`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+
+-- @step 2019-06-20
+ALTER TABLE `pending` ADD `idpelanggan` INT(11) DEFAULT NULL AFTER `tanggal`$$
+
+-- The cost tables could not hold what the cost-layer rules write: a document
+-- with more than 127 consumption slices, and one document short of an item in
+-- two warehouses (its second shortfall landed on the first warehouse's row).
+
+-- @step 2026-12-01
+ALTER TABLE `barang_hpp_pakai` MODIFY `nourut` INT(11) NOT NULL$$
+
+-- @step 2026-12-02
+ALTER TABLE `barang_hpp_minus` MODIFY `idgudang` INT(11) NOT NULL,
+  DROP PRIMARY KEY, ADD PRIMARY KEY (`kodebarang`,`notrans`,`idgudang`)$$

@@ -1,0 +1,183 @@
+#include "StoreDbFixture.h"
+#include "setup/UpgradeDatabaseUnit.h"
+
+using namespace storedb;
+
+namespace {
+
+int StatementsAfter(const QDate& level) {
+    int n = 0;
+    for (const TUpgradeStep& s : UpgradeSteps())
+        if (s.Tanggal > level)
+            n += int(s.Statements.size());
+    return n;
+}
+
+class UpgradeDatabaseTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { newSchema = new QStringList(Schema(*Create(QStringLiteral("baru")))); }
+    static void TearDownTestSuite() {
+        Drop(QStringLiteral("baru"));
+        delete newSchema;
+        newSchema = nullptr;
+    }
+    void TearDown() override { Drop(QStringLiteral("lama")); }
+
+    // A database as the first release left it: no dated step, no applog.
+    static std::unique_ptr<db::Connection> FirstRelease() {
+        auto c = CreateBare(QStringLiteral("lama"));
+        RunScript(*c, Fixture(QStringLiteral("FirstRelease.sql")), QStringLiteral(";"), {});
+        return c;
+    }
+
+    static inline QStringList* newSchema = nullptr;
+};
+
+} // namespace
+
+TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
+    const auto& steps = UpgradeSteps();
+    ASSERT_EQ(steps.size(), 25);
+    EXPECT_EQ(steps.first().Tanggal, QDate(2018, 2, 2));
+    EXPECT_EQ(steps[22].Tanggal, QDate(2019, 6, 20));
+    for (int i = 1; i < steps.size(); ++i)
+        EXPECT_LT(steps[i - 1].Tanggal, steps[i].Tanggal);
+    // The 23 steps of the first years hold 70 statements; two later steps mend the cost tables.
+    EXPECT_EQ(StatementsAfter(QDate(2000, 1, 1)) - StatementsAfter(QDate(2019, 6, 20)), 70);
+    EXPECT_EQ(steps[23].Statements,
+              QStringList({"ALTER TABLE `barang_hpp_pakai` MODIFY `nourut` INT(11) NOT NULL"}));
+    EXPECT_EQ(NewestUpgradeStep(), steps.last().Tanggal);
+    EXPECT_GT(NewestUpgradeStep(), QDate(2019, 6, 20));
+}
+
+TEST(UpgradeSteps, SkipOnlyTheErrorsOfAChangeAlreadyThere) {
+    for (int code : {1022, 1050, 1060, 1061, 1068, 1091, 1304, 1305, 1826})
+        EXPECT_TRUE(IsAlreadyAppliedError(code)) << code;
+    for (int code : {0, 1054, 1064, 1142, 1146, 1205, 1213, 1265, 1452, 2006, 2013})
+        EXPECT_FALSE(IsAlreadyAppliedError(code)) << code;
+}
+
+TEST_F(UpgradeDatabaseTest, FirstReleaseGetsApplogEveryStepAndTheNewSchema) {
+    auto c = FirstRelease();
+    const TUpgradeResult r = UpgradeDatabase(*c);
+    EXPECT_EQ(r.Queued, 1 + StatementsAfter(QDate(2000, 1, 1))); // applog, then every step
+    // Only the step of 19 November 2018 finds its column there: 15 October 2018 added it.
+    EXPECT_EQ(r.Skipped, 1);
+    EXPECT_EQ(r.Level, NewestUpgradeStep());
+    EXPECT_EQ(Rows(*c, QStringLiteral("SELECT aid, aname, aver, DATE(aupdate), LENGTH(h) FROM applog")),
+              QStringList({QStringLiteral("1|Tokoprimav2.6.0|3.0.0|%1|32")
+                               .arg(NewestUpgradeStep().toString(Qt::ISODate))}));
+    EXPECT_EQ(Schema(*c), *newSchema);
+}
+
+TEST_F(UpgradeDatabaseTest, IntermediateDatabaseGetsExactlyTheLaterStepsAndItsLayersTheirWarehouse) {
+    auto c = FirstRelease();
+    // As a program that knew the steps up to 19 November 2018 left it.
+    EXPECT_EQ(TUpgradeDatabase(*c).Execute(QDate(2018, 11, 19)).Level, QDate(2018, 11, 19));
+    c->execute(
+        QStringLiteral("UPDATE applog SET adate = '2018-03-01 08:00:00', aname = 'lama', aver = '1.0'"));
+    const QStringList identity = Rows(*c, QStringLiteral("SELECT aname, aver, adate FROM applog"));
+    RunScript(
+        *c,
+        QStringLiteral(
+            "INSERT INTO gudang (idgudang, asalgudang) VALUES (1, 'Etalase'), (2, 'Gudang Stok');"
+            "INSERT INTO barang (kodebarang, kode, nama, idsatuan) VALUES ('B0000001', 'K1', 'Satu', NULL);"
+            "INSERT INTO beli (nofaktur, tanggal, idsupplier, idgudang) VALUES ('BL1', '2018-05-01', 1, 2);"
+            "INSERT INTO stoktaking (nostoktaking, tanggal, idtipe) VALUES ('ST1', '2018-05-02', 1);"
+            "INSERT INTO stoktaking_detail (nostoktaking, kodebarang, idgudang, qty, harga) "
+            "  VALUES ('ST1', 'B0000001', 1, 3, 10);"
+            "INSERT INTO barang_hpp (notrans, kodebarang, tanggal, qtybrg, qtypakai, hpp, habis) VALUES "
+            "  ('BL1', 'B0000001', '2018-05-01', 5, 1, 10, 0), ('ST1', 'B0000001', '2018-05-02', 3, 0, 10, "
+            "0);"),
+        QStringLiteral(";"), {});
+
+    const TUpgradeResult r = UpgradeDatabase(*c);
+    EXPECT_EQ(r.Queued, StatementsAfter(QDate(2018, 11, 19)));
+    EXPECT_EQ(r.Skipped, 0); // no later step was there yet, and no earlier one ran again
+    EXPECT_EQ(
+        Rows(*c, QStringLiteral("SELECT notrans, idgudang, qtybrg, qtypakai, qtypakaidulu FROM barang_hpp "
+                                "ORDER BY notrans")),
+        QStringList({"BL1|2|5.0000|1.0000|0.0000", "ST1|1|3.0000|0.0000|0.0000"}));
+    EXPECT_EQ(Rows(*c, QStringLiteral("SELECT aname, aver, adate FROM applog")), identity);
+    EXPECT_EQ(Value(*c, QStringLiteral("SELECT DATE(aupdate) FROM applog")).toDate(), NewestUpgradeStep());
+    EXPECT_EQ(Schema(*c), *newSchema);
+}
+
+TEST_F(UpgradeDatabaseTest, ASecondRunChangesNothing) {
+    auto c = FirstRelease();
+    UpgradeDatabase(*c);
+    const QStringList row = Rows(*c, QStringLiteral("SELECT * FROM applog"));
+    const QStringList schema = Schema(*c);
+    QStringList sent;
+    db::Connection::setStatementObserver([&](const QString& s) { sent << s; });
+    const TUpgradeResult r = UpgradeDatabase(*c);
+    db::Connection::setStatementObserver({});
+    EXPECT_EQ(r.Queued, 0);
+    EXPECT_EQ(r.Level, NewestUpgradeStep());
+    for (const QString& s : sent)
+        EXPECT_FALSE(s.contains(QStringLiteral("ALTER")) || s.contains(QStringLiteral("CREATE"))) << s;
+    EXPECT_EQ(Rows(*c, QStringLiteral("SELECT * FROM applog")), row);
+    EXPECT_EQ(Schema(*c), schema);
+}
+
+TEST_F(UpgradeDatabaseTest, AStepThatTimesOutStopsTheRunAndTheNextRunFinishesIt) {
+    auto c = FirstRelease();
+    TUpgradeDatabase(*c).Execute(QDate(2019, 5, 21));
+    const QStringList before = Rows(*c, QStringLiteral("SELECT * FROM applog"));
+
+    // Another station holds the table of the 20 June 2019 step in an open transaction.
+    auto other = testsupport::connectServer();
+    other->execute(QStringLiteral("USE `%1`").arg(Name(QStringLiteral("lama"))));
+    other->startTransaction();
+    other->execute(QStringLiteral("SELECT * FROM pending"));
+    c->execute(QStringLiteral("SET SESSION lock_wait_timeout = 1"));
+    try {
+        UpgradeDatabase(*c);
+        FAIL() << "the step must time out";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.code(), 1205);
+        EXPECT_TRUE(e.statement().contains(QStringLiteral("ALTER TABLE `pending`"))) << e.statement();
+    }
+    EXPECT_EQ(Rows(*c, QStringLiteral("SELECT * FROM applog")), before);
+    EXPECT_EQ(
+        Value(*c, QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = "
+                                 "DATABASE() AND table_name = 'pending' AND column_name = 'idpelanggan'"))
+            .toInt(),
+        0);
+
+    other->rollback();
+    const TUpgradeResult r = UpgradeDatabase(*c);
+    EXPECT_EQ(r.Level, NewestUpgradeStep());
+    EXPECT_EQ(Schema(*c), *newSchema);
+}
+
+TEST_F(UpgradeDatabaseTest, AnUnreadableApplogRunsNoStep) {
+    auto c = FirstRelease();
+    TUpgradeDatabase(*c).Execute(QDate(2019, 5, 21));
+    c->execute(QStringLiteral("ALTER TABLE applog CHANGE aupdate aupdate_lama TIMESTAMP NULL DEFAULT NULL"));
+    try {
+        UpgradeDatabase(*c);
+        FAIL() << "an unknown applog must stop the upgrade";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.code(), 1054);
+    }
+    EXPECT_EQ(
+        Value(*c, QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = "
+                                 "DATABASE() AND table_name = 'pending' AND column_name = 'idpelanggan'"))
+            .toInt(),
+        0);
+}
+
+TEST_F(UpgradeDatabaseTest, AnEmptyApplogCountsAsEarlierThanEveryStep) {
+    auto c = FirstRelease();
+    UpgradeDatabase(*c);
+    c->execute(QStringLiteral("UPDATE applog SET aupdate = NULL"));
+    const TUpgradeResult r = UpgradeDatabase(*c);
+    EXPECT_EQ(r.Queued, 1 + StatementsAfter(QDate(2000, 1, 1)));
+    // Everything fails as already there but the applog row, four procedures (drop and
+    // create), two layer updates, the re-made foreign key (drop and add), the
+    // modifications of jual.tanggal and of the three cost-table keys.
+    EXPECT_EQ(r.Skipped, r.Queued - 1 - 8 - 2 - 2 - 4);
+    EXPECT_EQ(Value(*c, QStringLiteral("SELECT DATE(aupdate) FROM applog")).toDate(), NewestUpgradeStep());
+    EXPECT_EQ(Schema(*c), *newSchema);
+}
