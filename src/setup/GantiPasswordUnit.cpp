@@ -1,0 +1,73 @@
+#include "setup/GantiPasswordUnit.h"
+#include "units/KsDBModule.h"
+#include "units/KsMessages.h"
+#include "units/TypeUnit.h"
+#include <QAction>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TfrmGantiPassword::TfrmGantiPassword(db::Connection* conn, QWidget* parent)
+    : TfrmDialog(parent), m_conn(conn) {
+    setObjectName(QStringLiteral("frmGantiPassword"));
+    setWindowTitle(QStringLiteral("Ganti Password"));
+
+    auto* grid = new QGridLayout(pnlData);
+    grid->setContentsMargins(24, 24, 24, 24);
+    grid->setVerticalSpacing(10);
+    auto addField = [&](int row, const char* label, const char* labelName, const char* editName, QLabel*& lbl,
+                        QLineEdit*& edt) {
+        lbl = new QLabel(QString::fromLatin1(label), pnlData);
+        lbl->setObjectName(QString::fromLatin1(labelName));
+        edt = new QLineEdit(pnlData);
+        edt->setObjectName(QString::fromLatin1(editName));
+        edt->setEchoMode(QLineEdit::Password);
+        lbl->setBuddy(edt);
+        grid->addWidget(lbl, row, 0);
+        grid->addWidget(edt, row, 1);
+    };
+    addField(0, "Password Lama", "lblPwdLama", "edtPwdLama", lblPwdLama, edtPwdLama);
+    addField(1, "Password Baru", "lblPwdBaru", "edtPwdBaru", lblPwdBaru, edtPwdBaru);
+    addField(2, "Ulangi password baru", "lblRePwd", "edtRePwd", lblRePwd, edtRePwd);
+    grid->setRowStretch(3, 1);
+    setTabOrder(edtPwdLama, edtPwdBaru);
+    setTabOrder(edtPwdBaru, edtRePwd);
+    setTabOrder(edtRePwd, btnOK);
+    setTabOrder(btnOK, btnBatal);
+}
+
+void TfrmGantiPassword::btnOKClick() {
+    db::Connection& conn = m_conn ? *m_conn : *KsDB->FDBCon;
+    try {
+        // Only the digest is stored, so the old password is checked against it.
+        if (!CheckUserPassword(conn, CurrentUser.IdUser, edtPwdLama->text())) {
+            ShowWarning(QStringLiteral("Password lama salah"), false);
+            edtPwdLama->setFocus();
+            return;
+        }
+        if (edtPwdBaru->text() != edtRePwd->text()) {
+            ShowWarning(QStringLiteral("Password baru tidak sama"), false);
+            edtPwdBaru->setFocus();
+            return;
+        }
+        CurrentUser.Password = SetUserPassword(conn, CurrentUser.IdUser, edtPwdBaru->text());
+    } catch (const std::exception& e) {
+        ShowDBError(this, e); // the dialog stays open
+        return;
+    }
+    edtPwdLama->clear();
+    edtPwdBaru->clear();
+    edtRePwd->clear();
+    ShowInfo(QStringLiteral("Password berhasil diganti"));
+    SetModalResult(mrOk);
+}
+
+bool ShowGantiPassword(const QAction* titleFrom, db::Connection* conn) {
+    auto* frm = TfrmBase::Create<TfrmGantiPassword>(conn);
+    if (titleFrom) {
+        frm->setWindowTitle(titleFrom->text().remove(QLatin1Char('&')));
+        frm->setWindowIcon(titleFrom->icon());
+    }
+    return frm->ShowModal() == mrOk;
+}
