@@ -1,0 +1,300 @@
+#include "platform/report/Report.h"
+#include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportExpression.h"
+#include "platform/report/ReportPreview.h"
+#include <QDialog>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+namespace report {
+
+namespace {
+
+QString g_printFile;
+
+bool isBuiltIn(const QString& upper) {
+    return upper == "PAGE" || upper == "PAGE#" || upper == "TOTALPAGES" || upper == "TOTALPAGES#" ||
+           upper == "LINE" || upper == "LINE#";
+}
+
+void collectTemplate(const Template& t, QSet<QString>* names, QSet<QString>* aliases) {
+    for (const Band& b : t.bands) {
+        if (!b.dataset.isEmpty())
+            aliases->insert(b.dataset.toUpper());
+        if (!b.condition.trimmed().isEmpty())
+            collectNames(*parseExpression(b.condition), names, aliases);
+        for (const ReportObject& o : b.objects) {
+            if (o.kind == ObjectKind::Chart) {
+                if (!o.dataset.isEmpty())
+                    aliases->insert(o.dataset.toUpper());
+                continue;
+            }
+            if (o.kind == ObjectKind::Line || o.kind == ObjectKind::Rect)
+                continue;
+            QString text = o.text;
+            if (o.kind != ObjectKind::Text && !text.trimmed().isEmpty() && !text.trimmed().startsWith('['))
+                text = '[' + text.trimmed() + ']';
+            for (const TextPart& p : parseText(text))
+                if (p.expr)
+                    collectNames(*p.expr, names, aliases);
+        }
+    }
+}
+
+} // namespace
+
+Report::Report(QObject* parent) : QObject(parent) {}
+
+Report::~Report() {
+    closePreview();
+}
+
+bool Report::loadFromFile(const QString& fileName) {
+    m_fileName = fileName;
+    m_template = Template();
+    return m_template.load(fileName);
+}
+
+bool Report::loadStyles(const QString& fileName) {
+    return m_styles.load(fileName);
+}
+
+void Report::setMainDataSet(const QString& alias, DataSource* source) {
+    if (!m_mainAlias.isEmpty())
+        removeDataSet(m_mainAlias);
+    m_mainAlias = alias;
+    if (source)
+        m_sources.insert(m_sources.begin(), {alias, source});
+}
+
+void Report::addDataSet(const QString& alias, DataSource* source) {
+    m_sources.emplace_back(alias, source);
+}
+
+void Report::removeDataSet(const QString& alias) {
+    for (auto it = m_sources.begin(); it != m_sources.end(); ++it)
+        if (it->first.compare(alias, Qt::CaseInsensitive) == 0) {
+            m_sources.erase(it);
+            return;
+        }
+}
+
+void Report::clearDataSets() {
+    m_sources.clear();
+    m_mainAlias.clear();
+}
+
+DataSource* Report::dataSet(const QString& alias) const {
+    for (const auto& s : m_sources)
+        if (s.first.compare(alias, Qt::CaseInsensitive) == 0)
+            return s.second;
+    return nullptr;
+}
+
+QStringList Report::aliases() const {
+    QStringList out;
+    for (const auto& s : m_sources)
+        out << s.first;
+    return out;
+}
+
+std::shared_ptr<const BuildInput> Report::prepareInput() {
+    auto in = std::make_shared<BuildInput>();
+    in->tpl = m_template;
+    in->styles = m_styles;
+    in->folder = m_fileName.isEmpty() ? QString() : QFileInfo(m_fileName).absolutePath();
+    in->mainAlias = m_mainAlias;
+    QSet<QString> names, aliases;
+    collectTemplate(m_template, &names, &aliases);
+    if (!m_mainAlias.isEmpty())
+        aliases.insert(m_mainAlias.toUpper());
+    for (const QString& n : names) {
+        if (isBuiltIn(n))
+            continue;
+        QVariant v;
+        if (getValue && getValue(n, &v))
+            in->variables.insert(n, v);
+    }
+    // First source of an alias wins, like the variables.
+    for (const auto& s : m_sources) {
+        const QString key = s.first.toUpper();
+        if (!s.second || !aliases.contains(key) || in->datasets.count(key))
+            continue;
+        in->datasets[key] = snapshot(*s.second);
+    }
+    return in;
+}
+
+std::shared_ptr<Document> Report::build() {
+    emit progressStarted();
+    struct Stop {
+        Report* r;
+        ~Stop() { emit r->progressStopped(); }
+    } stop{this};
+    auto doc = std::make_shared<Document>();
+    doc->build(prepareInput());
+    return doc;
+}
+
+std::shared_ptr<Document> Report::buildInBackground() {
+    emit progressStarted();
+    struct Stop {
+        Report* r;
+        ~Stop() { emit r->progressStopped(); }
+    } stop{this};
+    auto doc = std::make_shared<Document>();
+    doc->startBuild(prepareInput());
+    // The first page is waited for, so that an error in it reaches the caller.
+    if (!doc->waitForPage(0)) {
+        doc->waitForFinished();
+        if (!doc->error().isEmpty())
+            throw std::runtime_error(doc->error().toStdString());
+    }
+    return doc;
+}
+
+void Report::showPreview(QWidget* host) {
+    closePreview();
+    auto doc = buildInBackground();
+    if (!modalPreview && host) {
+        m_preview = new PreviewWindow(this, doc, host);
+        m_preview->setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
+        m_preview->setGeometry(0, 0, host->width(), host->height());
+        m_preview->show();
+        emit previewShown();
+        return;
+    }
+    QDialog dlg(host ? host->window() : nullptr);
+    dlg.setWindowTitle(QStringLiteral("Preview"));
+    dlg.resize(900, 700);
+    auto* lay = new QVBoxLayout(&dlg);
+    lay->setContentsMargins(0, 0, 0, 0);
+    m_preview = new PreviewWindow(this, doc, &dlg);
+    lay->addWidget(m_preview);
+    connect(m_preview, &PreviewWindow::closeRequested, &dlg, &QDialog::accept);
+    emit previewShown();
+    if (m_preview)
+        dlg.exec();
+    delete m_preview;
+}
+
+PreviewWindow* Report::previewWindow() const {
+    return m_preview;
+}
+
+Designer* Report::designer() const {
+    return m_designer;
+}
+
+void Report::closePreview() {
+    if (m_preview) {
+        PreviewWindow* p = m_preview;
+        m_preview = nullptr;
+        p->requestClose();
+        delete p;
+    }
+    if (m_designer) {
+        Designer* d = m_designer;
+        m_designer = nullptr;
+        d->close();
+        delete d;
+    }
+}
+
+bool Report::print() {
+    return print(build());
+}
+
+bool Report::print(const std::shared_ptr<Document>& doc) {
+    doc->waitForFinished();
+    if (!doc->error().isEmpty())
+        throw std::runtime_error(doc->error().toStdString());
+    if (!printDialog && !g_printFile.isEmpty()) {
+        QPdfWriter pdf(g_printFile);
+        pdf.setCreator(QStringLiteral("Primatoko"));
+        paintDocument(pdf, *doc);
+        return true;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    if (printDialog) {
+        QPrintDialog dlg(&printer);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+    } else {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull())
+            throw std::runtime_error("Printer default belum terpasang");
+        printer.setPrinterName(info.printerName());
+    }
+    paintDocument(printer, *doc);
+    return true;
+}
+
+void Report::exportTo(ExportFormat format, const QString& fileName) {
+    exportTo(build(), format, fileName);
+}
+
+void Report::exportTo(const std::shared_ptr<Document>& doc, ExportFormat format, const QString& fileName) {
+    doc->waitForFinished();
+    if (!doc->error().isEmpty())
+        throw std::runtime_error(doc->error().toStdString());
+    exportDocument(*doc, format, fileName);
+}
+
+void Report::design(QWidget* parent) {
+    closePreview();
+    m_designer = new Designer(this, parent);
+    m_designer->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_designer->exec();
+    delete m_designer;
+}
+
+void Report::setPrintToFile(const QString& pdfFileName) {
+    g_printFile = pdfFileName;
+}
+
+QString Report::printToFile() {
+    return g_printFile;
+}
+
+void paintDocument(QPagedPaintDevice& device, Document& doc) {
+    const int n = std::max(1, doc.pageCount());
+    auto sizeOf = [&](int i) {
+        QSizeF s = doc.pageCount() > 0 ? doc.pageSize(i)
+                                       : QSizeF(doc.pageSetup().paperWidth(), doc.pageSetup().paperHeight());
+        if (s.height() <= 0)
+            s.setHeight(10);
+        return s;
+    };
+    auto layoutOf = [&](int i) {
+        // Each page carries its own size (a receipt is as long as its contents);
+        // the size is given as it prints, so the orientation stays portrait.
+        return QPageLayout(QPageSize(sizeOf(i), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                           QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    };
+    device.setPageLayout(layoutOf(0));
+    if (auto* printer = dynamic_cast<QPrinter*>(&device))
+        printer->setFullPage(true);
+    QPainter p;
+    if (!p.begin(&device))
+        throw std::runtime_error("Tidak bisa membuka printer atau file tujuan");
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) {
+            device.setPageLayout(layoutOf(i));
+            device.newPage();
+        }
+        const double scale = device.logicalDpiX() / 25.4;
+        if (doc.pageCount() > 0)
+            paintPage(p, doc.page(i), scale);
+    }
+    p.end();
+}
+
+} // namespace report

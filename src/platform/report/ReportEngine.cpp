@@ -1,0 +1,877 @@
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportExpression.h"
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QMutexLocker>
+#include <QPainter>
+#include <numeric>
+#include <stdexcept>
+#include <unordered_map>
+#include <zint.h>
+
+namespace report {
+
+namespace {
+
+constexpr double kUnits = 100.0; // painter units per millimetre while painting items
+constexpr double kPadX = 0.5;    // inner margin of text objects, mm
+constexpr double kPadY = 0.3;
+
+int textFlags(const ItemStyle& st) {
+    int flags = int(st.align);
+    if (st.wordWrap)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+double measureTextHeight(const QString& text, const ItemStyle& st, double widthMm) {
+    const QFontMetricsF fm(itemFont(st.font));
+    const double w = std::max(1.0, (widthMm - 2 * kPadX) * kUnits);
+    const QRectF br = fm.boundingRect(QRectF(0, 0, w, 1e9), textFlags(st) & ~Qt::AlignVertical_Mask, text);
+    return br.height() / kUnits + 2 * kPadY;
+}
+
+class SnapshotSource : public DataSource {
+public:
+    QStringList fields;
+    std::vector<QVariantList> rows;
+    QStringList fieldNames() const override { return fields; }
+    int rowCount() const override { return int(rows.size()); }
+    QVariant value(int row, int field) const override {
+        return row >= 0 && row < int(rows.size()) ? rows[size_t(row)].value(field) : QVariant();
+    }
+    int currentRow() const override { return rows.empty() ? -1 : 0; }
+    void first() override {}
+};
+
+struct MasterInfo {
+    const Band* band = nullptr;
+    std::vector<const Band*> groupHeaders; // outer first
+    std::vector<const Band*> groupFooters; // parallel to the headers, may hold nullptr
+    std::vector<const Band*> details;
+};
+
+struct Step {
+    int master = -1;               // index into the masters
+    const Band* summary = nullptr; // or a summary band
+};
+
+} // namespace
+
+class Builder : public EvalScope {
+public:
+    Builder(const BuildInput& in, Document& doc, int totalPages, bool countOnly)
+        : m_in(in), m_doc(doc), m_totalPages(totalPages), m_countOnly(countOnly) {
+        structure();
+    }
+
+    int pages() const { return m_page; }
+
+    void run() {
+        startPage();
+        for (const Step& s : m_steps) {
+            checkCancel();
+            if (s.summary) {
+                Range r;
+                if (m_lastMaster)
+                    r = wholeRange(*m_lastMaster);
+                showBand(*s.summary, r);
+            } else {
+                runMaster(m_masters[size_t(s.master)]);
+            }
+        }
+        finishPage();
+    }
+
+    // EvalScope
+    QVariant field(const QString& alias, const QString& f) const override {
+        const QString key = alias.toUpper();
+        const auto it = m_in.datasets.find(key);
+        if (it == m_in.datasets.end())
+            return {};
+        const auto r = m_rows.constFind(key);
+        return it->second->value(r == m_rows.constEnd() ? 0 : r.value(), f);
+    }
+
+    QVariant name(const QString& n) const override {
+        const QString key = n.toUpper();
+        if (key == "PAGE" || key == "PAGE#")
+            return m_page;
+        if (key == "TOTALPAGES" || key == "TOTALPAGES#")
+            return m_totalPages < 0 ? m_page : m_totalPages;
+        if (key == "LINE" || key == "LINE#")
+            return m_line;
+        const auto v = m_in.variables.constFind(key);
+        if (v != m_in.variables.constEnd())
+            return v.value();
+        if (key == "DATE")
+            return QDate::currentDate();
+        if (key == "TIME")
+            return QTime::currentTime();
+        if (key == "NOW")
+            return QDateTime::currentDateTime();
+        return {};
+    }
+
+    QVariant aggregate(const QString& fn, const Expr* arg) const override {
+        const Range r = m_range;
+        if (!r.ds)
+            return fn == "COUNT" ? QVariant(0) : (arg ? evaluate(*arg, *this) : QVariant());
+        const auto old = m_rows.value(r.alias, 0);
+        QVariant acc;
+        qlonglong count = 0;
+        const int n = r.list ? int(r.list->size()) : r.end - r.begin;
+        for (int i = 0; i < n; ++i) {
+            m_rows[r.alias] = r.list ? (*r.list)[size_t(i)] : r.begin + i;
+            if (!arg) {
+                ++count;
+                continue;
+            }
+            const QVariant v = evaluate(*arg, *this);
+            if (v.isNull())
+                continue;
+            ++count;
+            if (fn == "SUM" || fn == "AVG")
+                acc = addValues(acc, isNumeric(v) ? v : QVariant(numberOf(v)));
+            else if (fn == "MIN" || fn == "MAX") {
+                if (acc.isNull())
+                    acc = v;
+                else {
+                    const bool less = truthOf(evaluate(compareExpr("<", v, acc), *this));
+                    if ((fn == "MIN") == less)
+                        acc = v;
+                }
+            }
+        }
+        m_rows[r.alias] = old;
+        if (fn == "COUNT")
+            return count;
+        if (fn == "SUM")
+            return acc.isNull() ? QVariant(qlonglong(0)) : acc;
+        if (fn == "AVG")
+            return count == 0 ? QVariant() : QVariant(numberOf(acc) / double(count));
+        return acc;
+    }
+
+private:
+    struct Range {
+        const DataSource* ds = nullptr;
+        QString alias;
+        int begin = 0, end = 0;
+        const std::vector<int>* list = nullptr;
+    };
+    struct Compiled {
+        std::vector<TextPart> parts;
+        const ItemStyle* style = nullptr;
+    };
+
+    static Expr compareExpr(const QString& op, const QVariant& a, const QVariant& b) {
+        Expr e;
+        e.kind = Expr::Binary;
+        e.op = op;
+        auto ca = std::make_shared<Expr>();
+        ca->value = a;
+        auto cb = std::make_shared<Expr>();
+        cb->value = b;
+        e.args = {ca, cb};
+        return e;
+    }
+
+    void checkCancel() const {
+        if (m_doc.m_cancel.load())
+            throw std::runtime_error("cancelled");
+    }
+
+    const DataSource* dataset(const QString& alias) const {
+        const auto it = m_in.datasets.find(alias.toUpper());
+        return it == m_in.datasets.end() ? nullptr : it->second.get();
+    }
+
+    QString bandAlias(const Band& b) const {
+        return (b.dataset.isEmpty() ? m_in.mainAlias : b.dataset).toUpper();
+    }
+
+    Range wholeRange(const Band& b) const {
+        Range r;
+        r.alias = bandAlias(b);
+        r.ds = dataset(r.alias);
+        r.end = r.ds ? r.ds->rowCount() : 0;
+        return r;
+    }
+
+    void structure() {
+        std::vector<const Band*> pending;
+        for (const Band& b : m_in.tpl.bands) {
+            switch (b.type) {
+            case BandType::ReportTitle:
+                m_title = &b;
+                break;
+            case BandType::PageHeader:
+                m_pageHeader = &b;
+                break;
+            case BandType::PageFooter:
+                m_pageFooter = &b;
+                break;
+            case BandType::ColumnHeader:
+                m_columnHeader = &b;
+                break;
+            case BandType::GroupHeader:
+                pending.push_back(&b);
+                break;
+            case BandType::MasterData: {
+                MasterInfo m;
+                m.band = &b;
+                m.groupHeaders = pending;
+                m.groupFooters.assign(pending.size(), nullptr);
+                pending.clear();
+                m_masters.push_back(m);
+                m_steps.push_back({int(m_masters.size()) - 1, nullptr});
+                break;
+            }
+            case BandType::DetailData: {
+                MasterInfo* m = nullptr;
+                for (MasterInfo& mi : m_masters)
+                    if (!b.master.isEmpty() && mi.band->name.compare(b.master, Qt::CaseInsensitive) == 0)
+                        m = &mi;
+                if (!m && !m_masters.empty())
+                    m = &m_masters.back();
+                if (m)
+                    m->details.push_back(&b);
+                break;
+            }
+            case BandType::GroupFooter: {
+                if (m_masters.empty())
+                    break;
+                MasterInfo& m = m_masters.back();
+                int at = -1;
+                for (int i = 0; i < int(m.groupHeaders.size()); ++i)
+                    if (!b.group.isEmpty() &&
+                        m.groupHeaders[size_t(i)]->name.compare(b.group, Qt::CaseInsensitive) == 0)
+                        at = i;
+                if (at < 0) // the innermost group still without a footer
+                    for (int i = int(m.groupHeaders.size()) - 1; i >= 0 && at < 0; --i)
+                        if (!m.groupFooters[size_t(i)])
+                            at = i;
+                if (at >= 0)
+                    m.groupFooters[size_t(at)] = &b;
+                break;
+            }
+            case BandType::Summary:
+                m_steps.push_back({-1, &b});
+                break;
+            }
+        }
+    }
+
+    const Compiled& compiled(const ReportObject& o) {
+        auto it = m_compiled.find(&o);
+        if (it != m_compiled.end())
+            return it->second;
+        Compiled c;
+        QString text = o.text;
+        if (o.kind != ObjectKind::Text && !text.trimmed().isEmpty() && !text.trimmed().startsWith('['))
+            text = '[' + text.trimmed() + ']';
+        if (o.kind != ObjectKind::Line && o.kind != ObjectKind::Rect && o.kind != ObjectKind::Chart)
+            c.parts = parseText(text);
+        auto st = std::make_unique<ItemStyle>();
+        const Style* s = o.style.isEmpty() ? nullptr : m_in.styles.find(o.style);
+        st->font = o.fontSet || !s || !s->hasFont ? o.font : s->font;
+        st->align = o.align;
+        st->wordWrap = o.wordWrap;
+        st->frame = o.frame.any() || !s || !s->hasFrame ? o.frame : s->frame;
+        st->color = o.color != QColor(Qt::black) || !s || !s->color.isValid() ? o.color : s->color;
+        st->fill = o.fill.isValid() || !s ? o.fill : s->fill;
+        st->lineWidth = o.lineWidth;
+        st->showText = o.showText;
+        c.style = st.get();
+        {
+            QMutexLocker lock(&m_doc.m_mutex);
+            m_doc.m_styleStore.push_back(std::move(st));
+        }
+        return m_compiled.emplace(&o, std::move(c)).first->second;
+    }
+
+    double contentBottom() const {
+        const PageSetup& p = m_in.tpl.page;
+        if (p.continuous())
+            return 1e12;
+        double b = p.paperHeight() - p.bottom;
+        if (m_pageFooter)
+            b -= m_pageFooter->height;
+        return b;
+    }
+
+    double contentWidth() const {
+        const PageSetup& p = m_in.tpl.page;
+        return std::max(1.0, p.paperWidth() - p.left - p.right);
+    }
+
+    void startPage() {
+        ++m_page;
+        m_cur = Page();
+        m_y = m_in.tpl.page.top;
+        m_bodyOnPage = false;
+        m_pageRowBegin = m_lastMasterRow + 1;
+        if (m_title && m_page == 1)
+            placeBand(*m_title, Range());
+        if (m_pageHeader && (m_page > 1 || m_pageHeader->printOnFirstPage))
+            placeBand(*m_pageHeader, Range());
+        if (m_columnHeader)
+            placeBand(*m_columnHeader, Range());
+        m_bodyOnPage = false;
+    }
+
+    void finishPage() {
+        const PageSetup& p = m_in.tpl.page;
+        if (m_pageFooter && (m_page > 1 || m_pageFooter->printOnFirstPage)) {
+            Range r;
+            if (m_pageMaster) {
+                r = wholeRange(*m_pageMaster);
+                r.begin = std::min(m_pageRowBegin, r.end);
+                r.end = std::min(m_lastMasterRow + 1, r.end);
+                if (r.end < r.begin)
+                    r.end = r.begin;
+            }
+            if (!p.continuous())
+                m_y = p.paperHeight() - p.bottom - m_pageFooter->height;
+            placeBand(*m_pageFooter, r);
+        }
+        m_cur.size = QSizeF(p.paperWidth(), p.continuous() ? m_y + p.bottom : p.paperHeight());
+        if (!m_countOnly)
+            m_doc.addPage(std::move(m_cur));
+        m_cur = Page();
+    }
+
+    // Evaluates a band's objects; returns its height (grown by growing texts).
+    double evaluateBand(const Band& b, std::vector<PageItem>* items, double colWidth, int dataRow) {
+        double h = b.height;
+        items->clear();
+        for (const ReportObject& o : b.objects) {
+            const Compiled& c = compiled(o);
+            PageItem it;
+            it.kind = o.kind;
+            it.style = c.style;
+            it.rect = o.rect;
+            it.dataRow = dataRow;
+            it.band = b.type;
+            if (colWidth > 0 && it.rect.right() > colWidth)
+                it.rect.setRight(std::max(it.rect.left(), colWidth));
+            switch (o.kind) {
+            case ObjectKind::Text:
+                if (isSingleExpression(c.parts)) {
+                    const QVariant v = evaluate(*c.parts[0].expr, *this);
+                    it.text = displayText(v, o.format);
+                    if (isNumeric(v) && v.metaType().id() != QMetaType::Bool) {
+                        it.hasNumber = true;
+                        it.number = numberOf(v);
+                    }
+                } else {
+                    it.text = evaluateText(c.parts, *this, o.format);
+                }
+                if (o.canGrow && o.wordWrap) {
+                    const double need = measureTextHeight(it.text, *c.style, it.rect.width());
+                    if (need > it.rect.height())
+                        it.rect.setHeight(need);
+                }
+                break;
+            case ObjectKind::CheckBox:
+                it.checked = !c.parts.empty() && truthOf(evaluateValue(c.parts));
+                break;
+            case ObjectKind::Barcode: {
+                it.text = c.parts.empty() ? QString() : displayText(evaluateValue(c.parts));
+                auto extra = std::make_shared<ItemExtra>();
+                extra->image = cachedBarcode(o.barcodeType, it.text, o.showText);
+                it.extra = extra;
+                break;
+            }
+            case ObjectKind::Picture: {
+                auto extra = std::make_shared<ItemExtra>();
+                if (!c.parts.empty()) {
+                    const QVariant v = evaluateValue(c.parts);
+                    if (v.metaType().id() == QMetaType::QByteArray)
+                        extra->image = QImage::fromData(v.toByteArray());
+                } else if (!o.file.isEmpty()) {
+                    extra->image = pictureFile(o.file);
+                }
+                it.extra = extra;
+                break;
+            }
+            case ObjectKind::Chart: {
+                auto extra = std::make_shared<ItemExtra>();
+                extra->chart = chartData(o);
+                it.extra = extra;
+                break;
+            }
+            case ObjectKind::Line:
+            case ObjectKind::Rect:
+                break;
+            }
+            h = std::max(h, it.rect.bottom());
+            items->push_back(std::move(it));
+        }
+        return h;
+    }
+
+    QVariant evaluateValue(const std::vector<TextPart>& parts) {
+        if (parts.size() == 1 && parts[0].expr)
+            return evaluate(*parts[0].expr, *this);
+        return evaluateText(parts, *this);
+    }
+
+    QImage cachedBarcode(const QString& type, const QString& data, bool showText) {
+        const QString key = type + '\n' + (showText ? "1" : "0") + data;
+        auto it = m_barcodes.constFind(key);
+        if (it != m_barcodes.constEnd())
+            return it.value();
+        if (m_barcodes.size() > 2000)
+            m_barcodes.clear();
+        QImage img = data.isEmpty() ? QImage() : barcodeImage(type, data, showText);
+        m_barcodes.insert(key, img);
+        return img;
+    }
+
+    // Picture files are read from the template's folder or the images folder
+    // beside it, never from elsewhere.
+    QImage pictureFile(const QString& file) {
+        if (QDir::isAbsolutePath(file) || file.contains(QLatin1String("..")))
+            return {};
+        auto it = m_pictures.constFind(file);
+        if (it != m_pictures.constEnd())
+            return it.value();
+        QImage img;
+        const QString name = QFileInfo(file).fileName();
+        const QString sub = QFileInfo(file).path();
+        for (const QString& folder :
+             {QDir(m_in.folder).filePath(sub), QDir(m_in.folder).filePath(QStringLiteral("../images"))}) {
+            const QString path = findFileNoCase(folder, name);
+            if (QFileInfo::exists(path) && img.load(path))
+                break;
+        }
+        m_pictures.insert(file, img);
+        return img;
+    }
+
+    std::shared_ptr<const ChartData> chartData(const ReportObject& o) {
+        auto cd = std::make_shared<ChartData>();
+        cd->type = o.chartType;
+        cd->title = o.title;
+        cd->series = o.valueFields;
+        cd->values.resize(size_t(o.valueFields.size()));
+        const DataSource* ds = dataset(o.dataset.isEmpty() ? m_in.mainAlias : o.dataset);
+        if (!ds)
+            return cd;
+        const int cat = ds->fieldIndex(o.categoryField);
+        std::vector<int> cols;
+        for (const QString& f : o.valueFields)
+            cols.push_back(ds->fieldIndex(f));
+        for (int r = 0; r < ds->rowCount(); ++r) {
+            cd->categories << (cat >= 0 ? displayText(ds->value(r, cat)) : QString::number(r + 1));
+            for (size_t s = 0; s < cols.size(); ++s)
+                cd->values[s].push_back(cols[s] >= 0 ? numberOf(ds->value(r, cols[s])) : 0.0);
+        }
+        return cd;
+    }
+
+    void placeItems(std::vector<PageItem>& items, double x, double y) {
+        for (PageItem& it : items) {
+            it.rect.translate(x, y);
+            it.line = m_lineId;
+            m_cur.items.push_back(std::move(it));
+        }
+        items.clear();
+    }
+
+    // Places a header, footer or title band at the current position, no page break.
+    void placeBand(const Band& b, const Range& r) {
+        m_range = r;
+        std::vector<PageItem> items;
+        const double h = evaluateBand(b, &items, -1, -1);
+        ++m_lineId;
+        placeItems(items, m_in.tpl.page.left, m_y);
+        m_y += h;
+    }
+
+    // Shows a body band, breaking the page when it does not fit. Returns its height.
+    double showBand(const Band& b, const Range& r, int dataRow = -1, double xOffset = 0, double colWidth = -1,
+                    bool advance = true) {
+        checkCancel();
+        m_range = r;
+        if (b.startNewPage && m_bodyOnPage) {
+            finishPage();
+            startPage();
+        }
+        std::vector<PageItem> items;
+        double h = evaluateBand(b, &items, colWidth, dataRow);
+        if (m_y + h > contentBottom() + 1e-6 && m_bodyOnPage) {
+            finishPage();
+            startPage();
+            m_range = r;
+            h = evaluateBand(b, &items, colWidth, dataRow); // page numbers may have changed
+        }
+        ++m_lineId;
+        placeItems(items, m_in.tpl.page.left + xOffset, m_y);
+        if (advance)
+            m_y += h;
+        m_bodyOnPage = true;
+        return h;
+    }
+
+    const std::vector<int>& detailRows(const Band& d, const Band& master, const DataSource& ds) {
+        static const std::vector<int> none;
+        auto& index = m_detailIndex[&d];
+        const QString masterAlias = bandAlias(master);
+        if (!index.built) {
+            index.built = true;
+            for (int r = 0; r < ds.rowCount(); ++r) {
+                QString key;
+                for (const QString& f : d.detailFields)
+                    key += displayText(ds.value(r, f)) + QChar(0x1f);
+                index.rows[key].push_back(r);
+            }
+        }
+        QString key;
+        for (const QString& f : d.masterFields)
+            key += displayText(field(masterAlias, f)) + QChar(0x1f);
+        const auto it = index.rows.find(key);
+        return it == index.rows.end() ? none : it->second;
+    }
+
+    void runMaster(const MasterInfo& m) {
+        const Band& b = *m.band;
+        const QString alias = bandAlias(b);
+        const DataSource* ds = dataset(alias);
+        if (!ds)
+            return;
+        const int n = ds->rowCount();
+        m_lastMaster = &b;
+        if (!m_pageMaster)
+            m_pageMaster = &b;
+        if (n == 0)
+            return;
+        const int levels = int(m.groupHeaders.size());
+        std::vector<ExprPtr> conds(static_cast<size_t>(levels));
+        for (int k = 0; k < levels; ++k)
+            if (!m.groupHeaders[size_t(k)]->condition.trimmed().isEmpty())
+                conds[size_t(k)] = parseExpression(m.groupHeaders[size_t(k)]->condition);
+        std::vector<QString> keys(static_cast<size_t>(levels));
+        std::vector<int> groupStart(static_cast<size_t>(levels), 0);
+        const int columns = std::max(1, b.columns);
+        const double colWidth = columns > 1 ? (contentWidth() - b.columnGap * (columns - 1)) / columns : -1;
+        int col = 0;
+        double rowHeight = 0;
+        auto flushColumns = [&] {
+            if (col > 0) {
+                m_y += rowHeight;
+                col = 0;
+                rowHeight = 0;
+            }
+        };
+        auto groupRange = [&](int k, int end) {
+            Range r;
+            r.ds = ds;
+            r.alias = alias;
+            r.begin = groupStart[size_t(k)];
+            r.end = end;
+            return r;
+        };
+        auto printFooters = [&](int from, int endRow) {
+            flushColumns();
+            m_rows[alias] = endRow - 1;
+            for (int k = levels - 1; k >= from; --k)
+                if (m.groupFooters[size_t(k)])
+                    showBand(*m.groupFooters[size_t(k)], groupRange(k, endRow));
+        };
+        m_line = 0;
+        for (int r = 0; r < n; ++r) {
+            m_rows[alias] = r;
+            int changed = levels;
+            for (int k = 0; k < levels; ++k) {
+                const QString key =
+                    conds[size_t(k)] ? displayText(evaluate(*conds[size_t(k)], *this)) : QString();
+                if ((r == 0 || key != keys[size_t(k)]) && changed == levels)
+                    changed = k;
+                keys[size_t(k)] = key;
+            }
+            if (r > 0 && changed < levels) {
+                printFooters(changed, r);
+                m_rows[alias] = r;
+            }
+            for (int k = changed; k < levels; ++k) {
+                flushColumns();
+                groupStart[size_t(k)] = r;
+                m_line = 0;
+                showBand(*m.groupHeaders[size_t(k)], groupRange(k, r + 1));
+            }
+            ++m_line;
+            Range own;
+            own.ds = ds;
+            own.alias = alias;
+            own.begin = r;
+            own.end = r + 1;
+            if (columns > 1) {
+                const double x = col * (colWidth + b.columnGap);
+                if (col == 0) {
+                    rowHeight = showBand(b, own, r, x, colWidth, false);
+                } else {
+                    m_range = own;
+                    std::vector<PageItem> items;
+                    rowHeight = std::max(rowHeight, evaluateBand(b, &items, colWidth, r));
+                    placeItems(items, m_in.tpl.page.left + x, m_y);
+                }
+                if (++col == columns)
+                    flushColumns();
+            } else {
+                showBand(b, own, r);
+            }
+            m_lastMasterRow = r;
+            for (const Band* d : m.details) {
+                const QString dAlias = bandAlias(*d);
+                const DataSource* dds = dataset(dAlias);
+                if (!dds)
+                    continue;
+                flushColumns();
+                const std::vector<int>& rows = detailRows(*d, b, *dds);
+                std::vector<int> all;
+                const std::vector<int>* list = &rows;
+                if (d->masterFields.isEmpty()) {
+                    all.resize(size_t(dds->rowCount()));
+                    std::iota(all.begin(), all.end(), 0);
+                    list = &all;
+                }
+                for (int dr : *list) {
+                    m_rows[dAlias] = dr;
+                    Range dr1;
+                    dr1.ds = dds;
+                    dr1.alias = dAlias;
+                    dr1.begin = dr;
+                    dr1.end = dr + 1;
+                    showBand(*d, dr1);
+                }
+                m_rows[alias] = r;
+            }
+        }
+        printFooters(0, n);
+        m_rows[alias] = n - 1;
+    }
+
+    struct DetailIndex {
+        bool built = false;
+        std::unordered_map<QString, std::vector<int>> rows;
+    };
+
+    const BuildInput& m_in;
+    Document& m_doc;
+    int m_totalPages;
+    bool m_countOnly;
+    const Band* m_title = nullptr;
+    const Band* m_pageHeader = nullptr;
+    const Band* m_pageFooter = nullptr;
+    const Band* m_columnHeader = nullptr;
+    const Band* m_lastMaster = nullptr;
+    const Band* m_pageMaster = nullptr;
+    std::vector<MasterInfo> m_masters;
+    std::vector<Step> m_steps;
+    std::unordered_map<const ReportObject*, Compiled> m_compiled;
+    std::unordered_map<const Band*, DetailIndex> m_detailIndex;
+    QHash<QString, QImage> m_barcodes;
+    QHash<QString, QImage> m_pictures;
+    mutable QHash<QString, int> m_rows;
+    Range m_range;
+    int m_page = 0;
+    int m_line = 0;
+    int m_pageRowBegin = 0;
+    int m_lastMasterRow = -1;
+    int m_lineId = 0;
+    double m_y = 0;
+    bool m_bodyOnPage = false;
+    Page m_cur;
+};
+
+namespace {
+
+bool usesTotalPages(const Template& t) {
+    for (const Band& b : t.bands)
+        for (const ReportObject& o : b.objects)
+            if (o.text.contains(QLatin1String("TOTALPAGES"), Qt::CaseInsensitive))
+                return true;
+    return false;
+}
+
+void runBuild(Document& doc, const BuildInput& in) {
+    int total = -1;
+    if (usesTotalPages(in.tpl)) {
+        Builder counter(in, doc, -1, true);
+        counter.run();
+        total = counter.pages();
+    }
+    Builder b(in, doc, total, false);
+    b.run();
+}
+
+} // namespace
+
+std::shared_ptr<const DataSource> snapshot(const DataSource& source) {
+    auto s = std::make_shared<SnapshotSource>();
+    s->fields = source.fieldNames();
+    const int n = source.rowCount(), f = int(s->fields.size());
+    s->rows.resize(size_t(n));
+    for (int r = 0; r < n; ++r) {
+        QVariantList& row = s->rows[size_t(r)];
+        row.reserve(f);
+        for (int c = 0; c < f; ++c)
+            row.append(source.value(r, c));
+    }
+    return s;
+}
+
+Document::Document(QObject* parent) : QObject(parent) {}
+
+Document::~Document() {
+    cancel();
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+int Document::pageCount() const {
+    QMutexLocker lock(&m_mutex);
+    return int(m_pages.size());
+}
+
+Page Document::page(int index) const {
+    QMutexLocker lock(&m_mutex);
+    return index >= 0 && index < int(m_pages.size()) ? m_pages[size_t(index)] : Page();
+}
+
+QSizeF Document::pageSize(int index) const {
+    QMutexLocker lock(&m_mutex);
+    return index >= 0 && index < int(m_pages.size()) ? m_pages[size_t(index)].size : QSizeF();
+}
+
+bool Document::isFinished() const {
+    QMutexLocker lock(&m_mutex);
+    return m_finished;
+}
+
+QString Document::error() const {
+    QMutexLocker lock(&m_mutex);
+    return m_error;
+}
+
+void Document::addPage(Page&& p) {
+    int count;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_pages.push_back(std::move(p));
+        count = int(m_pages.size());
+    }
+    emit pageAdded(count);
+}
+
+void Document::build(std::shared_ptr<const BuildInput> input) {
+    m_setup = input->tpl.page;
+    try {
+        runBuild(*this, *input);
+    } catch (...) {
+        QMutexLocker lock(&m_mutex);
+        m_finished = true;
+        throw;
+    }
+    {
+        QMutexLocker lock(&m_mutex);
+        m_finished = true;
+    }
+    emit finished();
+}
+
+void Document::startBuild(std::shared_ptr<const BuildInput> input) {
+    m_setup = input->tpl.page;
+    m_thread = QThread::create([this, input] {
+        QString error;
+        try {
+            runBuild(*this, *input);
+        } catch (const std::exception& e) {
+            if (!m_cancel.load())
+                error = QString::fromUtf8(e.what());
+        }
+        {
+            QMutexLocker lock(&m_mutex);
+            m_error = error;
+            m_finished = true;
+        }
+        emit finished();
+    });
+    m_thread->start();
+}
+
+bool Document::waitForPage(int index) {
+    for (;;) {
+        {
+            QMutexLocker lock(&m_mutex);
+            if (index < int(m_pages.size()))
+                return true;
+            if (m_finished)
+                return false;
+        }
+        QThread::msleep(1);
+    }
+}
+
+void Document::waitForFinished() {
+    if (m_thread)
+        m_thread->wait();
+}
+
+void Document::cancel() {
+    m_cancel = true;
+}
+
+QFont itemFont(const FontSpec& spec) {
+    QFont f(spec.family);
+    f.setPixelSize(std::max(1, qRound(spec.size * 25.4 / 72.0 * kUnits)));
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    return f;
+}
+
+QImage barcodeImage(const QString& type, const QString& data, bool showText, QString* error) {
+    const QString t = type.toUpper().remove('-').remove('_').remove(' ');
+    int symbology = BARCODE_CODE128;
+    if (t == "EAN13" || t == "EAN")
+        symbology = BARCODE_EANX;
+    else if (t == "EAN8")
+        symbology = BARCODE_EANX;
+    else if (t == "CODE39")
+        symbology = BARCODE_CODE39;
+    else if (t == "QR" || t == "QRCODE")
+        symbology = BARCODE_QRCODE;
+    else if (t == "UPCA")
+        symbology = BARCODE_UPCA;
+    zint_symbol* s = ZBarcode_Create();
+    s->symbology = symbology;
+    s->show_hrt = showText ? 1 : 0;
+    s->input_mode = UNICODE_MODE;
+    const QByteArray utf8 = data.toUtf8();
+    QImage img;
+    int rc = ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()));
+    if (rc < ZINT_ERROR)
+        rc = ZBarcode_Buffer(s, 0);
+    if (rc < ZINT_ERROR && s->bitmap) {
+        img = QImage(s->bitmap_width, s->bitmap_height, QImage::Format_RGB888);
+        for (int y = 0; y < s->bitmap_height; ++y)
+            memcpy(img.scanLine(y), s->bitmap + size_t(y) * size_t(s->bitmap_width) * 3,
+                   size_t(s->bitmap_width) * 3);
+    } else if (error) {
+        *error = QString::fromLatin1(s->errtxt);
+    }
+    ZBarcode_Delete(s);
+    return img;
+}
+
+} // namespace report

@@ -1,0 +1,135 @@
+#pragma once
+// Builds a template with its data into pages of positioned items, and paints a
+// page with QPainter. The preview, the printer, PDF and the picture exports all
+// paint the same items, so they all show the same thing.
+#include "platform/report/ReportDataSource.h"
+#include "platform/report/ReportTemplate.h"
+#include <QHash>
+#include <QImage>
+#include <QMutex>
+#include <QObject>
+#include <QSizeF>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QPainter;
+
+namespace report {
+
+// The look of an object after its style is applied.
+struct ItemStyle {
+    FontSpec font;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    bool wordWrap = true;
+    Frame frame;
+    QColor color = Qt::black;
+    QColor fill;
+    double lineWidth = 0.2;
+    bool showText = true;
+};
+
+struct ChartData {
+    QString type; // bar or line
+    QString title;
+    QStringList categories;
+    QStringList series;
+    std::vector<std::vector<double>> values; // per series, per category
+};
+
+struct ItemExtra {
+    QImage image;                           // picture or barcode
+    std::shared_ptr<const ChartData> chart; // chart
+};
+
+struct PageItem {
+    QRectF rect; // mm on the page
+    QString text;
+    const ItemStyle* style = nullptr;
+    std::shared_ptr<const ItemExtra> extra;
+    ObjectKind kind = ObjectKind::Text;
+    bool checked = false;
+    bool hasNumber = false; // a text that shows one number: the spreadsheet export keeps it a number
+    double number = 0;
+    // Data band rows carry their row number, so that the table exports can
+    // rebuild rows and columns (-1 for headers, footers and titles).
+    int dataRow = -1;
+    int line = 0; // the band instance (a printed line of the report) it belongs to
+    BandType band = BandType::MasterData;
+};
+
+struct Page {
+    QSizeF size; // mm
+    std::vector<PageItem> items;
+};
+
+// What one build reads, resolved in the caller's thread: the template, the styles,
+// snapshots of the datasets and the answers to the template's variables.
+struct BuildInput {
+    Template tpl;
+    StyleSheet styles;
+    QString folder; // the template's folder, for picture files
+    QString mainAlias;
+    std::map<QString, std::shared_ptr<const DataSource>> datasets; // by upper-case alias
+    QHash<QString, QVariant> variables;                            // by upper-case name
+};
+
+// Copies the rows of a source, so that a build in the background never reads a
+// dataset its owner is changing.
+std::shared_ptr<const DataSource> snapshot(const DataSource& source);
+
+// The pages of one build. Pages arrive while a background build runs; readers
+// take copies of what is there.
+class Document : public QObject {
+    Q_OBJECT
+public:
+    explicit Document(QObject* parent = nullptr);
+    ~Document() override;
+
+    int pageCount() const;
+    Page page(int index) const;
+    QSizeF pageSize(int index) const;
+    bool isFinished() const;
+    QString error() const;
+    PageSetup pageSetup() const { return m_setup; }
+
+    // Builds everything now, in this thread. Errors are thrown.
+    void build(std::shared_ptr<const BuildInput> input);
+    // Builds in a thread of its own; pageAdded and finished arrive queued.
+    void startBuild(std::shared_ptr<const BuildInput> input);
+    // Waits until the page exists or the build ended; false when it never will.
+    bool waitForPage(int index);
+    void waitForFinished();
+    void cancel();
+
+signals:
+    void pageAdded(int count);
+    void finished();
+
+private:
+    void addPage(Page&& p);
+    std::vector<std::unique_ptr<ItemStyle>> m_styleStore; // owned styles the items point at
+    friend class Builder;
+    mutable QMutex m_mutex;
+    std::vector<Page> m_pages;
+    bool m_finished = false;
+    QString m_error;
+    PageSetup m_setup;
+    std::atomic_bool m_cancel{false};
+    QThread* m_thread = nullptr;
+};
+
+// Paints one page; scale is device pixels per millimetre. Items are clipped to
+// their rectangles, so a long text never runs over its neighbours.
+void paintPage(QPainter& painter, const Page& page, double scale, const QPointF& offset = {});
+// Renders a page into an image at the given resolution (dots per inch).
+QImage renderPage(const Page& page, double dpi);
+
+// The font of an item in the coordinate system of the painter (0.01 mm units).
+QFont itemFont(const FontSpec& spec);
+// The barcode of Zint for a code, as a one-bit-per-module image (null on bad data).
+QImage barcodeImage(const QString& type, const QString& data, bool showText, QString* error = nullptr);
+
+} // namespace report

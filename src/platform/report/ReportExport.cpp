@@ -1,0 +1,522 @@
+// The exports of a built report. PDF and JPEG paint the pages; CSV, XLS, ODT and
+// RTF rebuild a table from the printed lines (one row per band printed, one
+// column per text position), leaving out the page headers and footers that
+// repeat on every page.
+#include "platform/report/Report.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <QTextTable>
+#include <QtEndian>
+#include <map>
+#include <stdexcept>
+
+namespace report {
+
+namespace {
+
+void writeFile(const QString& fileName, const QByteArray& data) {
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
+        throw std::runtime_error(QStringLiteral("Tidak bisa menulis file %1").arg(fileName).toStdString());
+}
+
+QString csvField(const QString& s) {
+    if (s.contains(';') || s.contains('"') || s.contains('\n') || s.contains('\r'))
+        return '"' + QString(s).replace('"', QStringLiteral("\"\"")) + '"';
+    return s;
+}
+
+QByteArray csv(const Grid& g) {
+    QString out;
+    for (const auto& row : g.rows) {
+        QStringList cells;
+        for (const QString& c : row)
+            cells << csvField(c);
+        out += cells.join(';') + QStringLiteral("\r\n");
+    }
+    return out.toUtf8();
+}
+
+QString rtfText(const QString& s) {
+    QString out;
+    for (const QChar c : s) {
+        const ushort u = c.unicode();
+        if (c == '\\' || c == '{' || c == '}')
+            out += '\\' + QString(c);
+        else if (c == '\n')
+            out += QStringLiteral("\\line ");
+        else if (c == '\r')
+            continue;
+        else if (u < 0x80)
+            out += c;
+        else
+            out += QStringLiteral("\\u%1?").arg(short(u));
+    }
+    return out;
+}
+
+QByteArray rtf(const Grid& g) {
+    QString out = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs18\n");
+    for (const auto& row : g.rows) {
+        out += QStringLiteral("\\trowd\\trgaph60");
+        for (size_t c = 0; c < row.size(); ++c) {
+            const double right = c + 1 < g.columns.size() ? g.columns[c + 1] : g.columns[c] + 30;
+            out += QStringLiteral("\\cellx%1").arg(qRound((right - g.columns.front()) * 56.7) + 1);
+        }
+        out += '\n';
+        for (const QString& cell : row)
+            out += QStringLiteral("\\pard\\intbl ") + rtfText(cell) + QStringLiteral("\\cell ");
+        out += QStringLiteral("\\row\n");
+    }
+    out += '}';
+    return out.toLatin1();
+}
+
+void odt(const Grid& g, const QString& fileName) {
+    QTextDocument doc;
+    QTextCursor cur(&doc);
+    if (!g.rows.empty() && !g.columns.empty()) {
+        QTextTableFormat tf;
+        tf.setBorder(0);
+        tf.setCellPadding(2);
+        QTextTable* table = cur.insertTable(int(g.rows.size()), int(g.columns.size()), tf);
+        for (int r = 0; r < int(g.rows.size()); ++r)
+            for (int c = 0; c < int(g.rows[size_t(r)].size()); ++c)
+                table->cellAt(r, c).firstCursorPosition().insertText(g.rows[size_t(r)][size_t(c)]);
+    }
+    QTextDocumentWriter w(fileName, "odf");
+    if (!w.write(&doc))
+        throw std::runtime_error(QStringLiteral("Tidak bisa menulis file %1").arg(fileName).toStdString());
+}
+
+void jpeg(Document& doc, const QString& fileName) {
+    const QFileInfo fi(fileName);
+    for (int i = 0; i < std::max(1, doc.pageCount()); ++i) {
+        const Page page = doc.pageCount() ? doc.page(i) : Page{QSizeF(doc.pageSetup().paperWidth(), 10), {}};
+        const QString name =
+            i == 0 ? fileName
+                   : fi.dir().filePath(
+                         QStringLiteral("%1_%2.%3").arg(fi.completeBaseName()).arg(i + 1).arg(fi.suffix()));
+        if (!renderPage(page, 150).save(name, "JPEG", 90))
+            throw std::runtime_error(QStringLiteral("Tidak bisa menulis file %1").arg(name).toStdString());
+    }
+}
+
+// ---- BIFF8 inside an OLE2 compound file ---------------------------------------
+
+void put16(QByteArray& b, int v) {
+    char c[2];
+    qToLittleEndian<quint16>(quint16(v), c);
+    b.append(c, 2);
+}
+void put32(QByteArray& b, quint32 v) {
+    char c[4];
+    qToLittleEndian<quint32>(v, c);
+    b.append(c, 4);
+}
+void record(QByteArray& out, int type, const QByteArray& data) {
+    put16(out, type);
+    put16(out, int(data.size()));
+    out += data;
+}
+QByteArray utf16(const QString& s) {
+    QByteArray b;
+    for (const QChar c : s)
+        put16(b, c.unicode());
+    return b;
+}
+
+QByteArray bof(int kind) {
+    QByteArray d;
+    put16(d, 0x0600);
+    put16(d, kind);
+    put16(d, 0x0DBB);
+    put16(d, 0x07CC);
+    put32(d, 0);
+    put32(d, 0x06);
+    return d;
+}
+
+// The shared string table, split over CONTINUE records at 8,224 bytes; a string
+// cut in two repeats its flags byte at the start of the continuation.
+void writeSst(QByteArray& out, const QStringList& strings, int total) {
+    const int maxData = 8224;
+    std::vector<QByteArray> recs(1);
+    put32(recs[0], quint32(total));
+    put32(recs[0], quint32(strings.size()));
+    for (const QString& s : strings) {
+        const QString str = s.left(32767);
+        if (recs.back().size() + 3 + 2 > maxData)
+            recs.emplace_back();
+        put16(recs.back(), int(str.size()));
+        recs.back().append(char(1)); // UTF-16
+        int i = 0;
+        while (i < str.size()) {
+            const int room = (maxData - int(recs.back().size())) / 2;
+            if (room <= 0) {
+                recs.emplace_back();
+                recs.back().append(char(1));
+                continue;
+            }
+            const int n = std::min(room, int(str.size()) - i);
+            recs.back() += utf16(str.mid(i, n));
+            i += n;
+        }
+    }
+    record(out, 0x00FC, recs[0]);
+    for (size_t i = 1; i < recs.size(); ++i)
+        record(out, 0x003C, recs[i]);
+}
+
+QByteArray workbookStream(const std::vector<std::vector<QString>>& rows, const QString& sheetName,
+                          const std::vector<std::vector<QVariant>>& numbers) {
+    auto numberAt = [&](size_t r, size_t c) -> QVariant {
+        return r < numbers.size() && c < numbers[r].size() ? numbers[r][c] : QVariant();
+    };
+    const int perSheet = 65536;
+    const int sheets = std::max(1, int((rows.size() + perSheet - 1) / perSheet));
+    QStringList strings;
+    QHash<QString, int> index;
+    int total = 0;
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t k = 0; k < rows[r].size(); ++k) {
+            const QString& c = rows[r][k];
+            if (c.isEmpty() || numberAt(r, k).isValid())
+                continue;
+            ++total;
+            if (!index.contains(c)) {
+                index.insert(c, int(strings.size()));
+                strings << c;
+            }
+        }
+
+    QByteArray globals;
+    record(globals, 0x0809, bof(0x0005));
+    {
+        QByteArray d;
+        put16(d, 1200); // UTF-16
+        record(globals, 0x0042, d);
+    }
+    {
+        QByteArray d; // WINDOW1
+        put16(d, 0);
+        put16(d, 0);
+        put16(d, 0x3000);
+        put16(d, 0x2000);
+        put16(d, 0x38);
+        put16(d, 0);
+        put16(d, 0);
+        put16(d, 1);
+        put16(d, 600);
+        record(globals, 0x003D, d);
+    }
+    for (int i = 0; i < 5; ++i) {
+        QByteArray d;
+        put16(d, 200);
+        put16(d, 0);
+        put16(d, 0x7FFF);
+        put16(d, 400);
+        put16(d, 0);
+        d.append(char(0));
+        d.append(char(0));
+        d.append(char(0));
+        d.append(char(0));
+        d.append(char(5));
+        d.append(char(0));
+        d.append("Arial");
+        record(globals, 0x0031, d);
+    }
+    for (int i = 0; i < 16; ++i) { // 15 style XFs and the cell XF 15
+        QByteArray d;
+        put16(d, 0);
+        put16(d, 0);
+        put16(d, i < 15 ? 0xFFF5 : 0x0001);
+        d.append(char(0x20));
+        d.append(char(0));
+        d.append(char(0));
+        d.append(char(i < 15 ? 0 : 0xF8));
+        put32(d, 0);
+        put32(d, 0);
+        put16(d, 0x20C0);
+        record(globals, 0x00E0, d);
+    }
+    {
+        QByteArray d;
+        put16(d, 0x8000);
+        d.append(char(0));
+        d.append(char(0xFF));
+        record(globals, 0x0293, d);
+    }
+    std::vector<int> sheetPosAt;
+    QStringList names;
+    for (int s = 0; s < sheets; ++s) {
+        names << (sheets == 1 ? sheetName : QStringLiteral("%1 %2").arg(sheetName).arg(s + 1)).left(31);
+        sheetPosAt.push_back(int(globals.size()) + 4);
+        QByteArray d;
+        put32(d, 0); // patched below
+        d.append(char(0));
+        d.append(char(0));
+        d.append(char(names.back().size()));
+        d.append(char(1));
+        d += utf16(names.back());
+        record(globals, 0x0085, d);
+    }
+    writeSst(globals, strings, total);
+    record(globals, 0x000A, {});
+
+    QByteArray stream = globals;
+    for (int s = 0; s < sheets; ++s) {
+        qToLittleEndian<quint32>(quint32(stream.size()), stream.data() + sheetPosAt[size_t(s)]);
+        const int first = s * perSheet;
+        const int last = std::min(int(rows.size()), first + perSheet);
+        int cols = 0;
+        for (int r = first; r < last; ++r)
+            cols = std::max(cols, int(rows[size_t(r)].size()));
+        cols = std::min(cols, 256);
+        QByteArray sh;
+        record(sh, 0x0809, bof(0x0010));
+        {
+            QByteArray d;
+            put32(d, 0);
+            put32(d, quint32(last - first));
+            put16(d, 0);
+            put16(d, cols);
+            put16(d, 0);
+            record(sh, 0x0200, d);
+        }
+        for (int r = first; r < last; ++r) {
+            const auto& row = rows[size_t(r)];
+            for (int c = 0; c < std::min(int(row.size()), 256); ++c) {
+                if (row[size_t(c)].isEmpty())
+                    continue;
+                const QVariant n = numberAt(size_t(r), size_t(c));
+                if (n.isValid()) {
+                    QByteArray d;
+                    put16(d, r - first);
+                    put16(d, c);
+                    put16(d, 15);
+                    char bytes[8];
+                    qToLittleEndian<double>(n.toDouble(), bytes);
+                    d.append(bytes, 8);
+                    record(sh, 0x0203, d);
+                    continue;
+                }
+                QByteArray d;
+                put16(d, r - first);
+                put16(d, c);
+                put16(d, 15);
+                put32(d, quint32(index.value(row[size_t(c)])));
+                record(sh, 0x00FD, d);
+            }
+        }
+        {
+            QByteArray d;
+            put16(d, 0x06B6);
+            put16(d, 0);
+            put16(d, 0);
+            put32(d, 0x40);
+            put16(d, 0);
+            put16(d, 0);
+            put32(d, 0);
+            record(sh, 0x023E, d);
+        }
+        record(sh, 0x000A, {});
+        stream += sh;
+    }
+    return stream;
+}
+
+// A version 3 compound file with one stream "Workbook" (kept at 4,096 bytes or
+// more so that it lives in normal sectors, not in the mini stream).
+QByteArray compoundFile(QByteArray stream) {
+    const quint32 FREESECT = 0xFFFFFFFF, ENDOFCHAIN = 0xFFFFFFFE, FATSECT = 0xFFFFFFFD, DIFSECT = 0xFFFFFFFC;
+    const quint32 streamSize = quint32(std::max<qsizetype>(stream.size(), 4096));
+    stream.append(QByteArray(int(streamSize - stream.size()), '\0'));
+    const quint32 dataSectors = (streamSize + 511) / 512;
+    stream.append(QByteArray(int(dataSectors * 512 - streamSize), '\0'));
+    // Sectors: data, one directory sector, FAT sectors, DIFAT sectors.
+    quint32 fat = 1, difat = 0;
+    for (;;) {
+        const quint32 all = dataSectors + 1 + fat + difat;
+        const quint32 needFat = (all + 127) / 128;
+        const quint32 needDifat = needFat > 109 ? (needFat - 109 + 126) / 127 : 0;
+        if (needFat == fat && needDifat == difat)
+            break;
+        fat = needFat;
+        difat = needDifat;
+    }
+    const quint32 dirSector = dataSectors, fatStart = dataSectors + 1, difatStart = fatStart + fat;
+    std::vector<quint32> table(size_t(fat) * 128, FREESECT);
+    for (quint32 i = 0; i < dataSectors; ++i)
+        table[i] = i + 1 < dataSectors ? i + 1 : ENDOFCHAIN;
+    table[dirSector] = ENDOFCHAIN;
+    for (quint32 i = 0; i < fat; ++i)
+        table[fatStart + i] = FATSECT;
+    for (quint32 i = 0; i < difat; ++i)
+        table[difatStart + i] = DIFSECT;
+
+    QByteArray h;
+    h.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    h.append(QByteArray(16, '\0'));
+    put16(h, 0x003E);
+    put16(h, 0x0003);
+    put16(h, 0xFFFE);
+    put16(h, 9);
+    put16(h, 6);
+    h.append(QByteArray(6, '\0'));
+    put32(h, 0);
+    put32(h, fat);
+    put32(h, dirSector);
+    put32(h, 0);
+    put32(h, 4096);
+    put32(h, ENDOFCHAIN);
+    put32(h, 0);
+    put32(h, difat ? difatStart : ENDOFCHAIN);
+    put32(h, difat);
+    for (quint32 i = 0; i < 109; ++i)
+        put32(h, i < fat ? fatStart + i : FREESECT);
+
+    QByteArray dir;
+    auto entry = [&](const QString& name, int type, quint32 child, quint32 start, quint32 size) {
+        QByteArray e = utf16(name);
+        e.append(QByteArray(64 - e.size(), '\0'));
+        put16(e, name.isEmpty() ? 0 : int(name.size() + 1) * 2);
+        e.append(char(type));
+        e.append(char(name.isEmpty() ? 0 : 1)); // black
+        put32(e, FREESECT);
+        put32(e, FREESECT);
+        put32(e, child);
+        e.append(QByteArray(16 + 4 + 16, '\0'));
+        put32(e, start);
+        put32(e, size);
+        put32(e, 0);
+        dir += e;
+    };
+    entry(QStringLiteral("Root Entry"), 5, 1, ENDOFCHAIN, 0);
+    entry(QStringLiteral("Workbook"), 2, FREESECT, 0, streamSize);
+    entry(QString(), 0, FREESECT, 0, 0);
+    entry(QString(), 0, FREESECT, 0, 0);
+
+    QByteArray out = h + stream + dir;
+    QByteArray fatBytes;
+    for (quint32 v : table)
+        put32(fatBytes, v);
+    out += fatBytes;
+    for (quint32 d = 0; d < difat; ++d) {
+        QByteArray s;
+        for (quint32 i = 0; i < 127; ++i) {
+            const quint32 k = 109 + d * 127 + i;
+            put32(s, k < fat ? fatStart + k : FREESECT);
+        }
+        put32(s, d + 1 < difat ? difatStart + d + 1 : ENDOFCHAIN);
+        out += s;
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray xlsWorkbook(const std::vector<std::vector<QString>>& rows, const QString& sheetName,
+                       const std::vector<std::vector<QVariant>>& numbers) {
+    return compoundFile(workbookStream(rows, sheetName, numbers));
+}
+
+Grid tableOf(Document& doc) {
+    doc.waitForFinished();
+    struct Cell {
+        double x;
+        QString text;
+        QVariant number;
+    };
+    std::vector<std::vector<Cell>> lines;
+    std::vector<double> lefts;
+    bool columnHeaderSeen = false;
+    int lastColumnHeaderLine = -1;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const Page page = doc.page(p);
+        int current = -1;
+        for (const PageItem& it : page.items) {
+            if (it.kind != ObjectKind::Text && it.kind != ObjectKind::Barcode)
+                continue;
+            if (it.band == BandType::PageHeader || it.band == BandType::PageFooter)
+                continue;
+            if (it.band == BandType::ColumnHeader) {
+                if (columnHeaderSeen && it.line != lastColumnHeaderLine)
+                    continue;
+                columnHeaderSeen = true;
+                lastColumnHeaderLine = it.line;
+            }
+            if (it.line != current) {
+                current = it.line;
+                lines.emplace_back();
+            }
+            lines.back().push_back(
+                {it.rect.left(), it.text, it.hasNumber ? QVariant(it.number) : QVariant()});
+            lefts.push_back(std::round(it.rect.left() * 2) / 2);
+        }
+    }
+    std::sort(lefts.begin(), lefts.end());
+    lefts.erase(std::unique(lefts.begin(), lefts.end()), lefts.end());
+    Grid g;
+    g.columns = lefts;
+    for (auto& line : lines) {
+        std::sort(line.begin(), line.end(), [](const Cell& a, const Cell& b) { return a.x < b.x; });
+        std::vector<QString> row;
+        std::vector<QVariant> nums;
+        for (const Cell& c : line) {
+            const double key = std::round(c.x * 2) / 2;
+            const size_t col = size_t(std::lower_bound(lefts.begin(), lefts.end(), key) - lefts.begin());
+            if (row.size() <= col) {
+                row.resize(col + 1);
+                nums.resize(col + 1);
+            }
+            nums[col] = row[col].isEmpty() ? c.number : QVariant(); // two texts in one cell are text
+            row[col] = row[col].isEmpty() ? c.text : row[col] + ' ' + c.text;
+        }
+        g.rows.push_back(std::move(row));
+        g.numbers.push_back(std::move(nums));
+    }
+    return g;
+}
+
+void exportDocument(Document& doc, ExportFormat format, const QString& fileName) {
+    doc.waitForFinished();
+    switch (format) {
+    case ExportFormat::Pdf: {
+        {
+            QPdfWriter pdf(fileName);
+            pdf.setCreator(QStringLiteral("Primatoko"));
+            paintDocument(pdf, doc);
+        }
+        if (!QFileInfo::exists(fileName))
+            throw std::runtime_error(
+                QStringLiteral("Tidak bisa menulis file %1").arg(fileName).toStdString());
+        break;
+    }
+    case ExportFormat::Csv:
+        writeFile(fileName, csv(tableOf(doc)));
+        break;
+    case ExportFormat::Xls: {
+        const Grid g = tableOf(doc);
+        writeFile(fileName, xlsWorkbook(g.rows, QStringLiteral("Laporan"), g.numbers));
+        break;
+    }
+    case ExportFormat::Odt:
+        odt(tableOf(doc), fileName);
+        break;
+    case ExportFormat::Rtf:
+        writeFile(fileName, rtf(tableOf(doc)));
+        break;
+    case ExportFormat::Jpeg:
+        jpeg(doc, fileName);
+        break;
+    }
+}
+
+} // namespace report

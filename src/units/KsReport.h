@@ -1,0 +1,84 @@
+#pragma once
+// TKsReport: every print of the program goes through it. One template (".fr3")
+// with its optional "style.fs3", one main dataset and any number of extra ones
+// under the names the template uses, variables answered by name, and a preview
+// (modal or embedded in a panel), a print without a printer dialog, or the designer.
+#include "platform/DbQuery.h"
+#include "platform/report/Report.h"
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+enum NShowReport { srPreview = 0, srPrint = 1, srDesign = 2 };
+
+class TKsReport : public QObject {
+    Q_OBJECT
+public:
+    using TNotifyEvent = std::function<void(TKsReport* sender)>;
+
+    explicit TKsReport(QObject* owner = nullptr); // Create
+    ~TKsReport() override;                        // Destroy
+
+    // Published properties.
+    bool ControlEnable = false;
+    NShowReport ShowFor = srPreview;
+    QString FileName;
+    db::Query* Dataset = nullptr;
+    QString Alias;
+    bool DotMatrix = false;
+    QPointer<QWidget> PreviewIn;
+    TNotifyEvent OnPrepare;
+    TNotifyEvent OnAfterShow;
+    TNotifyEvent OnPreview;
+
+    void SetVariables(const QStringList& names, const QVariantList& values);
+    void AddDataset(db::Query* dataSet, const QString& alias);
+    void ClearDatasets();
+    void Execute();
+    void Preview();
+    void Design();
+    bool IsShowing() const;
+    void ClosePreview();
+    void AdjustPreview();
+    void ScrollPreview(int wheelDelta, bool horizontal, bool zoom);
+
+    bool Busy() const { return m_busy; }
+    const QStringList& VariableNames() const { return m_varNames; }
+    const QVariantList& VariableValues() const { return m_varValues; }
+    int DatasetCount() const { return int(m_datasets.size()); }
+    // The report object, made at the first run (nullptr before).
+    report::Report* Report() const { return m_report.get(); }
+    report::PreviewWindow* PreviewWindow() const;
+
+private:
+    void Prepare();
+    void ControlsOff();
+    void ControlsOn();
+    // Handlers attached to the report at every run.
+    bool ReportGetValue(const QString& name, QVariant* value) const;
+    void ReportPreview();
+    void ReportStartProgress();
+    void ReportStopProgress();
+
+    std::unique_ptr<report::Report> m_report;
+    std::unique_ptr<report::QueryDataSource> m_mainSource;
+    QStringList m_varNames;
+    QVariantList m_varValues;
+    struct ExtraDataset {
+        QPointer<db::Query> dataset;
+        QString alias;
+        std::unique_ptr<report::QueryDataSource> source;
+    };
+    std::vector<ExtraDataset> m_datasets;
+    bool m_busy = false;
+    int m_controlsOff = 0;
+    bool m_wasBlocked = false;
+    bool m_wasOpen = false;
+    int m_rowBefore = -1;
+    QPointer<db::Query> m_blocked;
+};
