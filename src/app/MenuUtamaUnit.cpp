@@ -1,0 +1,686 @@
+#include "app/MenuUtamaUnit.h"
+#include "platform/Application.h"
+#include "platform/DisplayFormat.h"
+#include "platform/IniFile.h"
+#include "units/KsDBModule.h"
+#include "units/KsFunctions.h"
+#include "units/KsMessages.h"
+#include "units/TypeUnit.h"
+#include <QAction>
+#include <QActionEvent>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QWheelEvent>
+
+TfrmMenuUtama* frmMenuUtama = nullptr;
+
+namespace {
+
+struct ActionDef {
+    const char* name;
+    const char* caption;
+    const char* category;
+    const char* shortcut;
+};
+
+// The main-menu actions in the order of their categories.
+const ActionDef kActions[] = {
+    {"_Login", "Login", "1. Pengguna", "Ctrl+F1"},
+    {"_Logout", "Logout", "1. Pengguna", "Ctrl+F2"},
+    {"_UserLevel", "Level Pengguna", "1. Pengguna", ""},
+    {"_User", "Pengguna", "1. Pengguna", ""},
+    {"_GantiPassword", "Ganti Password", "1. Pengguna", ""},
+    {"_Setting", "Program", "1. Pengguna", ""},
+    {"_SettingDB", "Database", "1. Pengguna", ""},
+    {"_SettingDBAkuntansi", "Database Akuntansi", "1. Pengguna", ""},
+    {"_Keluar", "Keluar", "1. Pengguna", ""},
+    {"_Jabatan", "Jabatan", "2. Setup", ""},
+    {"_Karyawan", "Karyawan", "2. Setup", ""},
+    {"_Pelanggan", "Pelanggan", "2. Setup", ""},
+    {"_Supplier", "Supplier", "2. Setup", ""},
+    {"_Gudang", "Tempat / Wadah", "2. Setup", ""},
+    {"_Termin", "Termin", "2. Setup", ""},
+    {"_Kategori", "Kategori", "2. Setup", ""},
+    {"_Satuan", "Satuan", "2. Setup", ""},
+    {"_Merk", "Merk", "2. Setup", ""},
+    {"_Tipe", "Tipe", "2. Setup", ""},
+    {"_Bank", "Bank", "2. Setup", ""},
+    {"_Barter", "Barter", "2. Setup", ""},
+    {"_Barang", "Barang", "3. Barang", ""},
+    {"_PenyesuaianStok", "Penyesuaian Stok", "3. Barang", ""},
+    {"_BarangKonsinyasi", "Konsinyasi", "3. Barang", ""},
+    {"_MutasiStok", "Mutasi Stok", "3. Barang", ""},
+    {"_AktifitasBarang", "Aktifitas Barang", "3. Barang", ""},
+    {"_KartuStok", "Kartu Stok", "3. Barang", ""},
+    {"_DaftarBarang", "Daftar Barang", "3. Barang", ""},
+    {"_PenjualanPOS", "Kasir POS", "4. Transaksi", "Ctrl+P"},
+    {"_PenjualanBarang", "Penjualan", "4. Transaksi", "Ctrl+J"},
+    {"_PembelianBarang", "Pembelian", "4. Transaksi", "Ctrl+B"},
+    {"_ReturJual", "Retur Jual", "4. Transaksi", ""},
+    {"_ReturBeli", "Retur Beli", "4. Transaksi", ""},
+    {"_PenukaranBarangPembeli", "Pelanggan", "4. Transaksi", ""},
+    {"_PenukaranBarangSupplier", "Supplier", "4. Transaksi", ""},
+    {"_DataHutang", "Data Hutang", "4. Transaksi", ""},
+    {"_PembayaranHutang", "Pembayaran Hutang", "4. Transaksi", ""},
+    {"_DataPiutang", "Data Piutang", "4. Transaksi", ""},
+    {"_PenerimaanPiutang", "Penerimaan Piutang", "4. Transaksi", ""},
+    {"_Reminder", "Reminder", "4. Transaksi", "Ctrl+R"},
+    {"_Poin", "Poin", "4. Transaksi", ""},
+    {"_DataPenukaranPoin", "Penukaran Poin", "4. Transaksi", ""},
+    {"_DataPOJual", "Order Pelanggan", "4. Transaksi", ""},
+    {"_DataPOBeli", "Order Supplier", "4. Transaksi", ""},
+    {"_ArusKas", "Arus Kas", "4. Transaksi", ""},
+    {"_LaporanKasir", "Laporan Kasir", "5. Laporan", ""},
+    {"_LaporanStok", "Laporan Stok", "5. Laporan", "Ctrl+L"},
+    {"_LaporanMarginKotor", "Laporan Transaksi", "5. Laporan", ""},
+    {"_CetakBarcode", "Cetak Barcode", "5. Laporan", ""},
+    {"_Forecast", "Forecast", "5. Laporan", ""},
+    {"_About", "Tentang Program", "6. Panduan", "F1"},
+    {"_DataJurnal", "Data Jurnal", "7. Akuntansi", ""},
+    {"_JurnalSetting", "Jurnal Setting", "7. Akuntansi", ""},
+    {"_Akuntansi", "Akuntansi", "7. Akuntansi", ""},
+    {"_PenyesuaianHargaPokok", "Harga Pokok", "8. Utility", ""},
+    {"_PenyesuaianStokMinus", "Stok Minus", "8. Utility", ""},
+};
+
+struct ButtonDef {
+    const char* action;
+    const char* caption = nullptr; // nullptr: the action's caption
+};
+struct GroupDef {
+    const char* name;
+    const char* caption;
+    QList<ButtonDef> buttons;
+};
+struct PageDef {
+    const char* name;
+    const char* caption;
+    QList<GroupDef> groups;
+};
+
+// The ribbon: pages in tab order, their toolbars and buttons left to right.
+const QList<PageDef>& ribbon() {
+    static const QList<PageDef> pages = {
+        {"pageFile",
+         "Akses Pengguna",
+         {{"tlbSetting", "Koneksi/Network", {{"_Setting"}, {"_SettingDB"}, {"_SettingDBAkuntansi"}}},
+          {"AdvToolBar5", "Personalia", {{"_Jabatan"}, {"_Karyawan"}}},
+          {"tlbUser", "Pengguna/User", {{"_UserLevel"}, {"_User"}, {"_GantiPassword"}}},
+          {"tlbLogin", "Akses", {{"_Login"}, {"_Logout"}}},
+          {"tlbKeluar", "", {{"_Keluar"}}}}},
+        {"pageMaster",
+         "Setup",
+         {{"tlbMaster",
+           "Pengaturan",
+           {{"_Gudang"}, {"_Termin"}, {"_Kategori"}, {"_Satuan"}, {"_Merk"}, {"_Tipe"}, {"_Barter"}}},
+          {"AdvToolBar8", "Mitra", {{"_Pelanggan"}, {"_Supplier"}, {"_Bank"}}}}},
+        {"pageProduk",
+         "Stok Barang",
+         {{"AdvToolBar1",
+           "Stok Barang",
+           {{"_Barang"},
+            {"_PenyesuaianStok"},
+            {"_BarangKonsinyasi"},
+            {"_MutasiStok"},
+            {"_AktifitasBarang"},
+            {"_KartuStok"}}},
+          {"AdvToolBar9", "Laporan", {{"_DaftarBarang"}}}}},
+        {"pageTransaksi",
+         "Transaksi",
+         {{"AdvToolBar2", "Pencatatan", {{"_PenjualanPOS"}, {"_PenjualanBarang"}, {"_PembelianBarang"}}},
+          {"tlbOrder", "Order", {{"_DataPOJual", "Pelanggan"}, {"_DataPOBeli", "Supplier"}}},
+          {"AdvToolBar3", "Retur", {{"_ReturBeli"}, {"_ReturJual"}}},
+          {"tlbPenukaran", "Penukaran", {{"_PenukaranBarangPembeli"}, {"_PenukaranBarangSupplier"}}},
+          {"AdvToolBar7", "Reward", {{"_Poin"}, {"_DataPenukaranPoin"}}},
+          {"tlbHutangPiutang",
+           "Pembayaran / Penerimaan",
+           {{"_DataHutang"},
+            {"_DataPiutang"},
+            {"_PembayaranHutang", "Hutang"},
+            {"_PenerimaanPiutang", "Piutang"}}},
+          {"tlbReminder", "Reminder", {{"_Reminder"}}}}},
+        {"AdvPage1",
+         "Laporan",
+         {{"AdvToolBar4",
+           "Laporan",
+           {{"_LaporanKasir"},
+            {"_LaporanStok"},
+            {"_LaporanMarginKotor"},
+            {"_CetakBarcode"},
+            {"_Forecast", "Statistik"}}}}},
+        {"pageAkuntansi",
+         "Akuntansi",
+         {{"AdvToolBar10", "Arus Kas", {{"_ArusKas"}}},
+          {"tlb1", "Jurnal", {{"_DataJurnal"}, {"_JurnalSetting"}}},
+          {"AdvToolBar6", "App", {{"_Akuntansi"}}}}},
+        {"pageUtility",
+         "Utility",
+         {{"AdvToolBar12", "Penyesuaian", {{"_PenyesuaianHargaPokok"}, {"_PenyesuaianStokMinus"}}}}},
+        {"pagePanduan", "Panduan", {{"tlbPanduan", "Panduan Aplikasi", {{"_About"}}}}},
+    };
+    return pages;
+}
+
+const QColor kTabTextColor(41, 71, 95);
+constexpr int kPanelWidths[] = {85, 135, 65, 0, 160};
+constexpr int kPanelIconSize = 16;
+const QColor kPanelColors[] = {QColor(0, 0, 128), QColor(47, 136, 167), QColor(47, 136, 167),
+                               QColor(47, 136, 167), QColor(41, 71, 95)}; // panel 3 keeps the last colour
+
+const QString kLogin = QStringLiteral("Login : ");
+
+// The menu's icons: the style's own pictures, by action where one fits, else by category.
+QIcon actionIcon(const QStyle* style, const QString& name, const QString& category) {
+    static const QHash<QString, QStyle::StandardPixmap> byName = {
+        {"_Login", QStyle::SP_DialogYesButton},
+        {"_Logout", QStyle::SP_DialogNoButton},
+        {"_UserLevel", QStyle::SP_FileDialogDetailedView},
+        {"_User", QStyle::SP_DirHomeIcon},
+        {"_GantiPassword", QStyle::SP_DialogResetButton},
+        {"_Setting", QStyle::SP_FileDialogInfoView},
+        {"_SettingDB", QStyle::SP_DriveHDIcon},
+        {"_SettingDBAkuntansi", QStyle::SP_DriveNetIcon},
+        {"_Keluar", QStyle::SP_DialogCloseButton},
+        {"_Reminder", QStyle::SP_MessageBoxWarning},
+        {"_About", QStyle::SP_MessageBoxInformation},
+        {"_Akuntansi", QStyle::SP_ComputerIcon},
+    };
+    static const QHash<QString, QStyle::StandardPixmap> byCategory = {
+        {"2. Setup", QStyle::SP_FileDialogListView},
+        {"3. Barang", QStyle::SP_DirIcon},
+        {"4. Transaksi", QStyle::SP_FileIcon},
+        {"5. Laporan", QStyle::SP_FileDialogContentsView},
+        {"7. Akuntansi", QStyle::SP_FileDialogDetailedView},
+        {"8. Utility", QStyle::SP_BrowserReload},
+    };
+    return style->standardIcon(byName.value(name, byCategory.value(category, QStyle::SP_FileIcon)));
+}
+
+QDateTime serverTime() {
+    return KsDB ? KsDB->ServerTime() : QDateTime::currentDateTime();
+}
+
+// A picture file, its name matched without regard to case inside its folder.
+QString findPicture(const QString& path) {
+    const QFileInfo fi(path);
+    if (fi.isFile())
+        return fi.filePath();
+    const QDir dir = fi.dir();
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        if (name.compare(fi.fileName(), Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    return {};
+}
+
+// The list grid under the wheel: the event reaches the grid's viewport (or the grid).
+// A grid that handles the wheel itself sets the property "wheelScrolls".
+QTableView* wheelGrid(QObject* watched) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w)
+        return nullptr;
+    auto* grid = qobject_cast<QTableView*>(w);
+    if (!grid) {
+        grid = qobject_cast<QTableView*>(w->parentWidget());
+        if (grid && grid->viewport() != w)
+            grid = nullptr;
+    }
+    if (grid && grid->property("wheelScrolls").toBool())
+        return nullptr;
+    return grid;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+TRibbonButton::TRibbonButton(QAction* action, const QString& caption, QWidget* parent)
+    : QToolButton(parent), m_caption(caption) {
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QFont f = font();
+    f.setPointSizeF(qMin(f.pointSizeF(), 8.0)); // a whole page must fit the window's minimum width
+    setFont(f);
+    setAutoRaise(true);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setIconSize(QSize(32, 32));
+    setObjectName(QStringLiteral("btn") + action->objectName());
+    setDefaultAction(action);
+    sync();
+}
+
+void TRibbonButton::actionEvent(QActionEvent* event) {
+    QToolButton::actionEvent(event);
+    if (event->type() == QEvent::ActionChanged && event->action() == defaultAction())
+        sync();
+}
+
+void TRibbonButton::sync() {
+    if (!m_caption.isEmpty())
+        setText(m_caption);
+    setVisible(defaultAction()->isVisible());
+}
+
+void TMdiArea::setPicture(const QPixmap& picture) {
+    m_picture = picture;
+    viewport()->update();
+}
+
+void TMdiArea::paintEvent(QPaintEvent* event) {
+    QMdiArea::paintEvent(event);
+    if (m_picture.isNull())
+        return;
+    QPainter p(viewport());
+    const QRect r = viewport()->rect();
+    const QSize s = m_picture.deviceIndependentSize().toSize();
+    p.drawPixmap(r.x() + (r.width() - s.width()) / 2, r.y() + (r.height() - s.height()) / 2, m_picture);
+}
+
+TStatusPanel::TStatusPanel(int index, int width, QWidget* parent) : QWidget(parent), m_index(index) {
+    setObjectName(QStringLiteral("statMainPanel%1").arg(index));
+    setFixedWidth(width);
+    setMinimumHeight(20);
+    if (width == 0)
+        hide();
+}
+
+void TStatusPanel::setText(const QString& text) {
+    if (text == m_text)
+        return;
+    m_text = text;
+    update();
+}
+
+void TStatusPanel::setTextColor(const QColor& c) {
+    m_color = c;
+    update();
+}
+
+// statMainDrawPanel: the panel's icon at its top-left corner, the text after it.
+void TStatusPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    if (!m_icon.isNull())
+        m_icon.paint(&p, QRect(0, 0, kPanelIconSize, kPanelIconSize));
+    QFont f = font();
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(m_color);
+    p.drawText(rect().adjusted(kPanelIconSize + 2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+}
+
+// ---------------------------------------------------------------------------
+
+TfrmMenuUtama::TfrmMenuUtama(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmMenuUtama"));
+    frmMenuUtama = this;
+    CreateActions();
+    CreateRibbon();
+    m_mdi = new TMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("imgBg"));
+    setCentralWidget(m_mdi);
+    CreateStatusBar();
+    tmrMain = new QTimer(this);
+    tmrMain->setObjectName(QStringLiteral("tmrMain"));
+    tmrMain->setInterval(1000);
+    connect(tmrMain, &QTimer::timeout, this, &TfrmMenuUtama::tmrMainTimer);
+
+    // FormCreate
+    pagerMenu->setCurrentIndex(0);
+    setMinimumSize(980, 680);
+    SetIndonesianDateNames();
+    Application::setExceptionHook([](QObject* sender, const std::exception& e) { ShowDBError(sender, e); });
+    qApp->installEventFilter(this);
+    setWindowTitle(QString::fromLatin1(AppTitle) + QStringLiteral(" v") + QStringLiteral("3.0.0") +
+                   QStringLiteral(".") + QStringLiteral("2") + QStringLiteral(" - Main Menu"));
+}
+
+TfrmMenuUtama::~TfrmMenuUtama() {
+    qApp->removeEventFilter(this);
+    Logo.clear();
+    if (frmMenuUtama == this)
+        frmMenuUtama = nullptr;
+}
+
+QMdiArea* TfrmMenuUtama::MdiArea() const {
+    return m_mdi;
+}
+QStatusBar* TfrmMenuUtama::StatusBar() const {
+    return statusBar();
+}
+const QPixmap& TfrmMenuUtama::Background() const {
+    return m_mdi->picture();
+}
+
+const QHash<QString, QList<int>>& TfrmMenuUtama::RightsTable() {
+    static const QHash<QString, QList<int>> table = {
+        {"_UserLevel", {2}},
+        {"_User", {1}},
+        {"_Setting", {3}},
+        {"_Jabatan", {4}},
+        {"_Karyawan", {5}},
+        {"_Pelanggan", {6}},
+        {"_Supplier", {7}},
+        {"_Gudang", {8}},
+        {"_Termin", {9}},
+        {"_Kategori", {14}},
+        {"_Satuan", {10}},
+        {"_Merk", {11}},
+        {"_Tipe", {12}},
+        {"_Bank", {13}},
+        {"_PenyesuaianHargaPokok", {46}},
+        {"_PenyesuaianStokMinus", {47}},
+        {"_Barang", {15}},
+        {"_PenyesuaianStok", {16}},
+        {"_MutasiStok", {17}},
+        {"_AktifitasBarang", {18}},
+        {"_KartuStok", {19}},
+        {"_BarangKonsinyasi", {16}},
+        {"_PenjualanPOS", {20, 21}},
+        {"_PenjualanBarang", {24, 25}},
+        {"_PembelianBarang", {22, 23}},
+        {"_ReturBeli", {27}},
+        {"_ReturJual", {26}},
+        {"_PenukaranBarangPembeli", {28}},
+        {"_PenukaranBarangSupplier", {29}},
+        {"_DataHutang", {30}},
+        {"_PembayaranHutang", {30}},
+        {"_DataPiutang", {31}},
+        {"_PenerimaanPiutang", {31}},
+        {"_Reminder", {32}},
+        {"_Poin", {39}},
+        {"_DataPenukaranPoin", {39}},
+        {"_Barter", {42}},
+        {"_DataPOJual", {45}},
+        {"_DataPOBeli", {44}},
+        {"_LaporanStok", {33}},
+        {"_LaporanMarginKotor", {34}},
+        {"_Forecast", {38}},
+        {"_ArusKas", {43}},
+        {"_DataJurnal", {36}},
+        {"_JurnalSetting", {37}},
+        {"_Akuntansi", {36}},
+    };
+    return table;
+}
+
+void TfrmMenuUtama::CreateActions() {
+    for (const ActionDef& d : kActions) {
+        auto* a = new QAction(QString::fromUtf8(d.caption), this);
+        a->setObjectName(QString::fromLatin1(d.name));
+        a->setProperty("category", QString::fromUtf8(d.category));
+        a->setIcon(actionIcon(style(), a->objectName(), QString::fromUtf8(d.category)));
+        if (*d.shortcut)
+            a->setShortcut(QKeySequence(QString::fromLatin1(d.shortcut)));
+        addAction(a); // shortcuts work whichever page is showing
+        m_actions.insert(a->objectName(), a);
+        m_actionList << a;
+    }
+    connect(Action("_Login"), &QAction::triggered, this, &TfrmMenuUtama::LoginExecute);
+    connect(Action("_Logout"), &QAction::triggered, this, &TfrmMenuUtama::LogoutExecute);
+    connect(Action("_Keluar"), &QAction::triggered, this, &TfrmMenuUtama::KeluarExecute);
+    connect(Action("_Akuntansi"), &QAction::triggered, this, &TfrmMenuUtama::AkuntansiExecute);
+    connect(Action("_SettingDB"), &QAction::triggered, this, [this] {
+        if (hooks.showSettingDB)
+            hooks.showSettingDB();
+    });
+    connect(Action("_Reminder"), &QAction::triggered, this, [this] {
+        if (hooks.showReminder)
+            hooks.showReminder(QStringLiteral("MenuUtama"));
+    });
+}
+
+void TfrmMenuUtama::CreateRibbon() {
+    pagerMenu = new QTabWidget(this);
+    pagerMenu->setObjectName(QStringLiteral("pagerMenu"));
+    pagerMenu->setDocumentMode(true);
+    pagerMenu->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    for (const PageDef& pd : ribbon()) {
+        // A page scrolls sideways when the window is narrower than its toolbars.
+        auto* page = new QScrollArea;
+        page->setObjectName(QString::fromLatin1(pd.name));
+        page->setFrameShape(QFrame::NoFrame);
+        page->setWidgetResizable(true);
+        page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* content = new QWidget(page);
+        auto* row = new QHBoxLayout(content);
+        row->setContentsMargins(2, 0, 2, 0);
+        row->setSpacing(2);
+        for (const GroupDef& gd : pd.groups) {
+            auto* group = new QGroupBox(QString::fromUtf8(gd.caption), content);
+            group->setObjectName(QString::fromLatin1(gd.name));
+            auto* buttons = new QHBoxLayout(group);
+            buttons->setContentsMargins(2, 2, 2, 2);
+            buttons->setSpacing(1);
+            for (const ButtonDef& bd : gd.buttons) {
+                QAction* a = Action(QString::fromLatin1(bd.action));
+                buttons->addWidget(
+                    new TRibbonButton(a, bd.caption ? QString::fromUtf8(bd.caption) : QString(), group));
+            }
+            row->addWidget(group);
+        }
+        row->addStretch(1);
+        page->setWidget(content);
+        page->setFixedHeight(content->sizeHint().height() + page->horizontalScrollBar()->sizeHint().height());
+        const int i = pagerMenu->addTab(page, QString::fromUtf8(pd.caption));
+        pagerMenu->tabBar()->setTabTextColor(i, kTabTextColor);
+    }
+    setMenuWidget(pagerMenu);
+}
+
+void TfrmMenuUtama::CreateStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("statMain"));
+    QFont f = bar->font();
+    f.setBold(true);
+    // The panels have fixed pixel widths: the longest date must fit whatever font the system has.
+    f.setPointSizeF(8);
+    const QString widest = QStringLiteral("28 September 2026");
+    while (f.pointSizeF() > 6 &&
+           QFontMetrics(f).horizontalAdvance(widest) > kPanelWidths[1] - kPanelIconSize - 2)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    bar->setFont(f);
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_DriveNetIcon, QStyle::SP_FileDialogInfoView,
+                                            QStyle::SP_BrowserReload, QStyle::SP_CustomBase,
+                                            QStyle::SP_DirHomeIcon};
+    for (int i = 0; i < 5; ++i) {
+        auto* panel = new TStatusPanel(i, kPanelWidths[i], bar);
+        panel->setTextColor(kPanelColors[i]);
+        if (icons[i] != QStyle::SP_CustomBase)
+            panel->setIcon(style()->standardIcon(icons[i]));
+        bar->addWidget(panel);
+        m_panels << panel;
+    }
+}
+
+void TfrmMenuUtama::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        // Run from the event loop: the sequence opens modal dialogs and may end the program.
+        QMetaObject::invokeMethod(this, &TfrmMenuUtama::FormShow, Qt::QueuedConnection);
+    }
+}
+
+void TfrmMenuUtama::FormShow() {
+    if (m_formShowDone)
+        return;
+    m_formShowDone = true;
+    m_shown = true;
+
+    SetLogin(false);
+    const QDateTime now = serverTime();
+    m_panels[0]->setText(QStringLiteral("Terputus"));
+    m_panels[1]->setText(fmt::formatDateTime(QStringLiteral("dd mmmm yyyy"), now));
+    m_panels[2]->setText(fmt::formatDateTime(QStringLiteral("HH:nn"), now));
+    m_panels[4]->setText(kLogin);
+    tmrMain->start();
+    showMaximized();
+    repaint();
+
+    // The connect loop: no usable settings or a failing connect asks to change them.
+    while (KsDB && !KsDB->Connected()) {
+        if (KsDB->LoadSetting(QStringLiteral("database"))) {
+            try {
+                KsDB->Connect();
+            } catch (const std::exception&) {
+                // the question below is the only report
+            }
+        }
+        if (KsDB->Connected())
+            break;
+        if (!Confirm(
+                QStringLiteral("Ganti setting database kemudian mencoba terkoneksi dengan database lagi?")))
+            break;
+        if (!hooks.showSettingDB || !hooks.showSettingDB())
+            break;
+    }
+    if (!KsDB || !KsDB->Connected()) {
+        Terminate();
+        return;
+    }
+
+    if (hooks.loadSettings)
+        hooks.loadSettings();
+    LoadBackground();
+    if (hooks.upgradeDatabase)
+        hooks.upgradeDatabase();
+
+    StoreId.clear();
+    IniFile ini(KsDB->SettingFile());
+    if (ini.exists() && ini.load())
+        StoreId = ini.value(QStringLiteral("tempattransaksi"), QStringLiteral("idtoko"), QString());
+
+    if (CurrentUser.IdUser == 0)
+        LoginExecute();
+}
+
+void TfrmMenuUtama::LoadBackground() {
+    QPixmap picture;
+    const QString setting = Pengaturan[pgBackground];
+    const QString file = findPicture(setting.isEmpty() ? ImagesPath + QStringLiteral("bg.jpg") : setting);
+    if (!file.isEmpty())
+        picture.load(file);
+    m_mdi->setPicture(picture);
+}
+
+void TfrmMenuUtama::Terminate() {
+    m_terminated = true;
+    tmrMain->stop();
+    hide(); // no closing question
+    emit Terminated();
+}
+
+void TfrmMenuUtama::SetLogin(bool LoggedIn) {
+    if (!LoggedIn && hooks.closeAllForms)
+        hooks.closeAllForms();
+    const auto& rights = RightsTable();
+    for (auto it = rights.begin(); it != rights.end(); ++it) {
+        bool enabled = false;
+        if (LoggedIn && hooks.hasRight)
+            for (int menu : it.value())
+                enabled = enabled || hooks.hasRight(menu);
+        Action(it.key())->setEnabled(enabled);
+    }
+    Action("_Login")->setEnabled(!LoggedIn);
+    Action("_Logout")->setEnabled(LoggedIn);
+    Action("_GantiPassword")->setEnabled(LoggedIn);
+    Action("_SettingDB")->setEnabled(true);
+    Action("_Keluar")->setEnabled(true);
+    ApplyEdition();
+
+    if (LoggedIn) {
+        m_panels[4]->setText(kLogin + CurrentUser.Nama);
+        auto right = [this](int menu) { return hooks.hasRight && hooks.hasRight(menu); };
+        if (right(3) && Company[cpNama].trimmed().isEmpty())
+            Action("_Setting")->trigger();
+        if (right(20) && CurrentUser.IdLevel == 2)
+            Action("_PenjualanPOS")->trigger(); // modal: the rest waits for it
+        if (right(32) && !findChild<QGroupBox*>(QStringLiteral("tlbReminder"))->isHidden() &&
+            hooks.showReminder)
+            hooks.showReminder(QString());
+    } else {
+        CurrentUser = TUser{};
+        m_panels[4]->setText(kLogin);
+    }
+}
+
+void TfrmMenuUtama::ApplyEdition() {
+    const bool accounting = Edition == 2 || Edition == 3;
+    const bool trading = Edition == 1 || Edition == 2;
+    pagerMenu->setTabVisible(pagerMenu->indexOf(findChild<QWidget*>(QStringLiteral("pageAkuntansi"))),
+                             accounting);
+    Action("_SettingDBAkuntansi")->setVisible(accounting);
+    for (const char* name : {"_Supplier", "_KartuStok", "_PembelianBarang"})
+        Action(QString::fromLatin1(name))->setVisible(trading);
+    for (const char* name : {"AdvToolBar3", "tlbPenukaran", "tlbHutangPiutang", "tlbReminder", "tlbOrder"})
+        findChild<QGroupBox*>(QString::fromLatin1(name))->setVisible(trading);
+    pagerMenu->setTabVisible(pagerMenu->indexOf(findChild<QWidget*>(QStringLiteral("AdvPage1"))),
+                             Edition < 4);
+}
+
+void TfrmMenuUtama::LoginExecute() {
+    SetLogin(hooks.showLogin && hooks.showLogin());
+}
+
+void TfrmMenuUtama::LogoutExecute() {
+    if (Confirm(QStringLiteral("Anda yakin untuk logout?")))
+        SetLogin(false);
+}
+
+void TfrmMenuUtama::KeluarExecute() {
+    close();
+}
+
+void TfrmMenuUtama::closeEvent(QCloseEvent* event) {
+    if (m_terminated || Confirm(QStringLiteral("Anda yakin ingin keluar dari aplikasi?")))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TfrmMenuUtama::AkuntansiExecute() {
+    QString program = Pengaturan[pgAppAkuntansi];
+    if (program.isEmpty())
+        program = QStringLiteral("../Akunting/Akuntansi.exe"); // beside the program's own folder
+    if (!QProcess::startDetached(program, QStringList()))
+        ShowWarning(QStringLiteral("Aplikasi akuntansi tidak ada"));
+}
+
+void TfrmMenuUtama::tmrMainTimer() {
+    const QDateTime now = serverTime();
+    m_panels[1]->setText(fmt::formatDateTime(QStringLiteral("dd mmmm yyyy"), now));
+    m_panels[2]->setText(fmt::formatDateTime(QStringLiteral("HH:nn"), now));
+    m_panels[0]->setText(KsDB && KsDB->Connected() ? QStringLiteral("Terhubung")
+                                                   : QStringLiteral("Terputus"));
+}
+
+// aevMainMessage: the wheel over a list grid moves its current row, one row per
+// wheel message, as the Up and Down keys do.
+bool TfrmMenuUtama::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        if (QTableView* grid = wheelGrid(watched)) {
+            const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+            if (delta.y() == 0 && delta.x() != 0)
+                return false; // a sideways wheel is not this rule
+            QKeyEvent key(QEvent::KeyPress, delta.y() > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+            QCoreApplication::sendEvent(grid, &key);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,476 @@
+#include "app/MenuUtamaUnit.h"
+#include "platform/DisplayFormat.h"
+#include "platform/IniFile.h"
+#include "support/MessageRecorder.h"
+#include "support/TestDatabase.h"
+#include "units/KsDBModule.h"
+#include "units/KsMessages.h"
+#include "units/TypeUnit.h"
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+
+namespace {
+
+const QString kConnectQuestion = "Ganti setting database kemudian mencoba terkoneksi dengan database lagi?";
+
+class MenuUtamaTest : public ::testing::Test {
+protected:
+    MessageRecorder rec;
+    QTemporaryDir tmp;
+    QString savedSettingFile;
+    std::unique_ptr<TfrmMenuUtama> frm;
+
+    void SetUp() override {
+        Edition = 1;
+        CurrentUser = TUser{};
+        Company = {};
+        Pengaturan = {};
+        StoreId.clear();
+        ImagesPath = tmp.filePath("images") + "/";
+        testsupport::installKsDB();
+        savedSettingFile = KsDB->SettingFile();
+        KsDB->SetSettingFile(tmp.filePath("setting.ini")); // no file yet
+        frm = std::make_unique<TfrmMenuUtama>();
+    }
+    void TearDown() override {
+        frm.reset();
+        KsDB->SetSettingFile(savedSettingFile);
+        Edition = 1;
+        CurrentUser = TUser{};
+    }
+    QAction* act(const char* name) { return frm->Action(QString::fromLatin1(name)); }
+    QWidget* child(const char* name) { return frm->findChild<QWidget*>(QString::fromLatin1(name)); }
+    bool tabShown(const char* page) { return frm->Pager()->isTabVisible(frm->Pager()->indexOf(child(page))); }
+    void signIn(const std::set<int>& rights, int level = 3, const QString& nama = "Budi") {
+        CurrentUser.IdUser = 5;
+        CurrentUser.IdLevel = level;
+        CurrentUser.Nama = nama;
+        frm->hooks.hasRight = [rights](int menu) { return rights.count(menu) > 0; };
+        frm->SetLogin(true);
+    }
+};
+
+TEST_F(MenuUtamaTest, CreationSetsCaptionSizeNamesAndFirstPageWithoutDatabase) {
+    KsDB->FDBCon->disconnect(); // creating the window must not need it
+    TfrmMenuUtama other;
+    EXPECT_EQ(other.windowTitle(), "Primatoko v3.0.0.2 - Main Menu");
+    EXPECT_EQ(other.minimumSize(), QSize(980, 680));
+    EXPECT_EQ(other.Pager()->currentIndex(), 0);
+    EXPECT_EQ(other.Pager()->tabText(0), "Akses Pengguna");
+    EXPECT_EQ(fmt::longDayNames().first(), "Ahad");
+    EXPECT_EQ(fmt::longMonthNames().at(4), "Mei");
+    EXPECT_FALSE(other.StatusTimer()->isActive());
+    EXPECT_EQ(rec.count(), 0);
+}
+
+TEST_F(MenuUtamaTest, RibbonHasThePagesToolbarsAndButtonsInOrder) {
+    // page|caption then toolbar:caption:buttons (a caption of its own after "=")
+    const QStringList expected = {
+        "pageFile|Akses Pengguna tlbSetting:Koneksi/Network:_Setting,_SettingDB,_SettingDBAkuntansi "
+        "AdvToolBar5:Personalia:_Jabatan,_Karyawan tlbUser:Pengguna/User:_UserLevel,_User,_GantiPassword "
+        "tlbLogin:Akses:_Login,_Logout tlbKeluar::_Keluar",
+        "pageMaster|Setup tlbMaster:Pengaturan:_Gudang,_Termin,_Kategori,_Satuan,_Merk,_Tipe,_Barter "
+        "AdvToolBar8:Mitra:_Pelanggan,_Supplier,_Bank",
+        "pageProduk|Stok Barang AdvToolBar1:Stok "
+        "Barang:_Barang,_PenyesuaianStok,_BarangKonsinyasi,_MutasiStok,"
+        "_AktifitasBarang,_KartuStok AdvToolBar9:Laporan:_DaftarBarang",
+        "pageTransaksi|Transaksi AdvToolBar2:Pencatatan:_PenjualanPOS,_PenjualanBarang,_PembelianBarang "
+        "tlbOrder:Order:_DataPOJual=Pelanggan,_DataPOBeli=Supplier AdvToolBar3:Retur:_ReturBeli,_ReturJual "
+        "tlbPenukaran:Penukaran:_PenukaranBarangPembeli,_PenukaranBarangSupplier "
+        "AdvToolBar7:Reward:_Poin,_DataPenukaranPoin "
+        "tlbHutangPiutang:Pembayaran / Penerimaan:_DataHutang,_DataPiutang,_PembayaranHutang=Hutang,"
+        "_PenerimaanPiutang=Piutang tlbReminder:Reminder:_Reminder",
+        "AdvPage1|Laporan AdvToolBar4:Laporan:_LaporanKasir,_LaporanStok,_LaporanMarginKotor,_CetakBarcode,"
+        "_Forecast=Statistik",
+        "pageAkuntansi|Akuntansi AdvToolBar10:Arus Kas:_ArusKas tlb1:Jurnal:_DataJurnal,_JurnalSetting "
+        "AdvToolBar6:App:_Akuntansi",
+        "pageUtility|Utility AdvToolBar12:Penyesuaian:_PenyesuaianHargaPokok,_PenyesuaianStokMinus",
+        "pagePanduan|Panduan tlbPanduan:Panduan Aplikasi:_About",
+    };
+    QStringList actual;
+    QTabWidget* pager = frm->Pager();
+    for (int i = 0; i < pager->count(); ++i) {
+        QWidget* page = pager->widget(i);
+        QString s = page->objectName() + "|" + pager->tabText(i);
+        for (QGroupBox* g : page->findChildren<QGroupBox*>()) {
+            QStringList buttons;
+            for (auto* b : g->findChildren<TRibbonButton*>()) {
+                const QString name = b->defaultAction()->objectName();
+                buttons << (b->text() == b->defaultAction()->text() ? name : name + "=" + b->text());
+            }
+            s += " " + g->objectName() + ":" + g->title() + ":" + buttons.join(",");
+        }
+        actual << s;
+    }
+    EXPECT_EQ(actual, expected);
+}
+
+TEST_F(MenuUtamaTest, ActionsCarryNameCaptionCategoryAndShortcut) {
+    EXPECT_EQ(frm->Actions().size(), 56);
+    struct Row {
+        const char* name;
+        const char* caption;
+        const char* category;
+        const char* shortcut;
+    };
+    const Row rows[] = {
+        {"_Login", "Login", "1. Pengguna", "Ctrl+F1"},
+        {"_Logout", "Logout", "1. Pengguna", "Ctrl+F2"},
+        {"_Gudang", "Tempat / Wadah", "2. Setup", ""},
+        {"_BarangKonsinyasi", "Konsinyasi", "3. Barang", ""},
+        {"_PenjualanPOS", "Kasir POS", "4. Transaksi", "Ctrl+P"},
+        {"_PenjualanBarang", "Penjualan", "4. Transaksi", "Ctrl+J"},
+        {"_PembelianBarang", "Pembelian", "4. Transaksi", "Ctrl+B"},
+        {"_Reminder", "Reminder", "4. Transaksi", "Ctrl+R"},
+        {"_LaporanStok", "Laporan Stok", "5. Laporan", "Ctrl+L"},
+        {"_LaporanMarginKotor", "Laporan Transaksi", "5. Laporan", ""},
+        {"_About", "Tentang Program", "6. Panduan", "F1"},
+        {"_Akuntansi", "Akuntansi", "7. Akuntansi", ""},
+        {"_PenyesuaianStokMinus", "Stok Minus", "8. Utility", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QAction* a = act(r.name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), r.caption);
+        EXPECT_EQ(a->property("category").toString(), r.category);
+        EXPECT_EQ(a->shortcut(), QKeySequence(r.shortcut));
+    }
+    for (auto it = TfrmMenuUtama::RightsTable().begin(); it != TfrmMenuUtama::RightsTable().end(); ++it)
+        EXPECT_NE(frm->Action(it.key()), nullptr) << qPrintable(it.key());
+}
+
+TEST_F(MenuUtamaTest, FirstShowWithConnectionFillsStatusBarAndSignsOut) {
+    IniFile ini(KsDB->SettingFile());
+    ini.setValue("tempattransaksi", "idtoko", "7");
+    ASSERT_TRUE(ini.save());
+    QStringList steps;
+    frm->hooks.loadSettings = [&] { steps << "loadSettings"; };
+    frm->hooks.upgradeDatabase = [&] { steps << "upgradeDatabase:" + StoreId; };
+    frm->hooks.showLogin = [&] {
+        steps << "showLogin:" + StoreId;
+        return false;
+    };
+    frm->FormShow();
+
+    EXPECT_EQ(steps, (QStringList{"loadSettings", "upgradeDatabase:", "showLogin:7"}));
+    EXPECT_EQ(rec.count(), 0) << qPrintable(rec.texts().join("|"));
+    EXPECT_FALSE(frm->IsTerminated());
+    EXPECT_TRUE(frm->isMaximized());
+    EXPECT_TRUE(frm->StatusTimer()->isActive());
+    EXPECT_EQ(frm->StatusTimer()->interval(), 1000);
+
+    const QString months = fmt::longMonthNames().join("|");
+    const int widths[] = {85, 135, 65, 0, 160};
+    const QColor colors[] = {QColor(0, 0, 128), QColor(47, 136, 167), QColor(47, 136, 167), QColor(),
+                             QColor(41, 71, 95)};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(frm->StatusPanel(i)->width(), widths[i]) << i;
+        if (i != 3)
+            EXPECT_EQ(frm->StatusPanel(i)->textColor(), colors[i]) << i;
+    }
+    EXPECT_TRUE(frm->StatusBar()->font().bold());
+    EXPECT_EQ(frm->StatusPanel(0)->text(), "Terputus");
+    EXPECT_TRUE(
+        QRegularExpression("^\\d\\d (" + months + ") \\d{4}$").match(frm->StatusPanel(1)->text()).hasMatch())
+        << qPrintable(frm->StatusPanel(1)->text());
+    EXPECT_EQ(frm->StatusPanel(1)->text(), fmt::formatDateTime("dd mmmm yyyy", KsDB->ServerTime()));
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d$").match(frm->StatusPanel(2)->text()).hasMatch());
+    EXPECT_EQ(frm->StatusPanel(3)->text(), "");
+    EXPECT_EQ(frm->StatusPanel(4)->text(), "Login : ");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(frm->Pager()->tabBar()->tabTextColor(i), QColor(41, 71, 95));
+
+    frm->tmrMainTimer();
+    EXPECT_EQ(frm->StatusPanel(0)->text(), "Terhubung");
+    KsDB->FDBCon->disconnect();
+    frm->tmrMainTimer();
+    EXPECT_EQ(frm->StatusPanel(0)->text(), "Terputus");
+}
+
+TEST_F(MenuUtamaTest, NoSettingFileAsksAtOnceAndNoEndsSilently) {
+    KsDB->FDBCon->disconnect();
+    bool later = false;
+    frm->hooks.loadSettings = [&] { later = true; };
+    frm->hooks.showLogin = [&] { return later = true; };
+    frm->hooks.showSettingDB = [&] { return later = true; };
+    QSignalSpy terminated(frm.get(), &TfrmMenuUtama::Terminated);
+    rec.queueAnswers({false});
+    frm->FormShow();
+
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_EQ(rec.last().kind, MessageKind::Confirmation);
+    EXPECT_EQ(rec.last().text, kConnectQuestion);
+    EXPECT_TRUE(frm->IsTerminated());
+    EXPECT_EQ(terminated.count(), 1);
+    EXPECT_FALSE(later);
+    EXPECT_FALSE(frm->isVisible());
+    EXPECT_FALSE(KsDB->Connected());
+    frm->close(); // no closing question once terminated
+    EXPECT_EQ(rec.count(), 1);
+}
+
+TEST_F(MenuUtamaTest, YesOpensTheSettingsDialogAndConnectsWithWhatItSaved) {
+    KsDB->FDBCon->disconnect();
+    const auto server = testsupport::ServerSettings::fromEnv();
+    int dialogs = 0;
+    frm->hooks.showSettingDB = [&] {
+        ++dialogs;
+        db::Connection c;
+        c.setHostName(server.host);
+        c.setPort(server.port);
+        c.setUser(server.user);
+        c.setPassword(server.password);
+        c.setDatabase(testsupport::testDatabaseName());
+        KsDB->SaveSetting(KsDB->SettingFile(), "database", &c);
+        return true;
+    };
+    rec.queueAnswers({true});
+    frm->FormShow();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(rec.texts(), QStringList{kConnectQuestion});
+    EXPECT_TRUE(KsDB->Connected());
+    EXPECT_FALSE(frm->IsTerminated());
+}
+
+TEST_F(MenuUtamaTest, CancelledSettingsDialogEndsTheProgram) {
+    KsDB->FDBCon->disconnect();
+    frm->hooks.showSettingDB = [] { return false; };
+    rec.queueAnswers({true});
+    frm->FormShow();
+    EXPECT_EQ(rec.texts(), QStringList{kConnectQuestion});
+    EXPECT_TRUE(frm->IsTerminated());
+}
+
+TEST_F(MenuUtamaTest, BackgroundPictureIsFoundWithoutRegardToCase) {
+    QDir().mkpath(ImagesPath);
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::darkGreen);
+    ASSERT_TRUE(img.save(ImagesPath + "BG.JPG", "JPEG"));
+    frm->FormShow();
+    EXPECT_EQ(frm->Background().size(), QSize(40, 30));
+
+    TfrmMenuUtama named; // a named picture that does not exist shows nothing
+    Pengaturan[pgBackground] = tmp.filePath("nothere.jpg");
+    named.FormShow();
+    EXPECT_TRUE(named.Background().isNull());
+}
+
+TEST_F(MenuUtamaTest, SignedOutStateDisablesEveryRightGuardedAction) {
+    signIn({1, 2, 3, 15, 20, 33});
+    int asked = 0, closed = 0;
+    frm->hooks.hasRight = [&](int) { return ++asked, true; };
+    frm->hooks.closeAllForms = [&] { ++closed; };
+    frm->SetLogin(false);
+
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(closed, 1);
+    for (auto it = TfrmMenuUtama::RightsTable().begin(); it != TfrmMenuUtama::RightsTable().end(); ++it)
+        EXPECT_FALSE(frm->Action(it.key())->isEnabled()) << qPrintable(it.key());
+    for (const char* on :
+         {"_Login", "_SettingDB", "_Keluar", "_About", "_CetakBarcode", "_DaftarBarang", "_LaporanKasir"})
+        EXPECT_TRUE(act(on)->isEnabled()) << on;
+    EXPECT_FALSE(act("_Logout")->isEnabled());
+    EXPECT_FALSE(act("_GantiPassword")->isEnabled());
+    EXPECT_EQ(CurrentUser.IdUser, 0);
+    EXPECT_EQ(CurrentUser.Nama, "");
+    EXPECT_EQ(frm->StatusPanel(4)->text(), "Login : ");
+}
+
+TEST_F(MenuUtamaTest, SignedInStateEnablesByRightEitherNumberGrants) {
+    Company[cpNama] = "Toko Maju";
+    const std::set<int> rights = {15, 19, 21, 30};
+    signIn(rights);
+    for (auto it = TfrmMenuUtama::RightsTable().begin(); it != TfrmMenuUtama::RightsTable().end(); ++it) {
+        bool granted = false;
+        for (int m : it.value())
+            granted = granted || rights.count(m);
+        EXPECT_EQ(frm->Action(it.key())->isEnabled(), granted) << qPrintable(it.key());
+    }
+    EXPECT_TRUE(act("_PenjualanPOS")->isEnabled()); // 21 alone
+    EXPECT_TRUE(act("_KartuStok")->isEnabled());
+    EXPECT_FALSE(act("_AktifitasBarang")->isEnabled());
+    EXPECT_FALSE(act("_Login")->isEnabled());
+    EXPECT_TRUE(act("_Logout")->isEnabled());
+    EXPECT_TRUE(act("_GantiPassword")->isEnabled());
+    EXPECT_EQ(frm->StatusPanel(4)->text(), "Login : Budi");
+    EXPECT_EQ(rec.count(), 0);
+}
+
+TEST_F(MenuUtamaTest, SignInRunsSettingsCashierAndReminderInOrder) {
+    const struct {
+        const char* what;
+        int edition;
+        const char* company;
+        int level;
+        QStringList expected;
+    } cases[] = {
+        {"cashier, no company", 1, "", 2, {"_Setting", "_PenjualanPOS", "reminder:"}},
+        {"company named, not a cashier", 2, "Toko", 3, {"reminder:"}},
+        {"edition without reminder", 3, " ", 2, {"_Setting", "_PenjualanPOS"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmMenuUtama w;
+        Edition = c.edition;
+        Company[cpNama] = c.company;
+        QStringList calls;
+        for (const char* name : {"_Setting", "_PenjualanPOS"})
+            QObject::connect(w.Action(name), &QAction::triggered, [&calls, name] { calls << name; });
+        w.hooks.showReminder = [&](const QString& caller) { calls << "reminder:" + caller; };
+        w.hooks.hasRight = [](int menu) { return menu == 3 || menu == 20 || menu == 32; };
+        CurrentUser.IdUser = 9;
+        CurrentUser.IdLevel = c.level;
+        w.SetLogin(true);
+        EXPECT_EQ(calls, c.expected);
+    }
+}
+
+TEST_F(MenuUtamaTest, EditionRules) {
+    for (int edition : {1, 2, 3}) {
+        SCOPED_TRACE(edition);
+        Edition = std::uint8_t(edition);
+        frm->SetLogin(false);
+        const bool accounting = edition >= 2;
+        const bool trading = edition <= 2;
+        EXPECT_EQ(tabShown("pageAkuntansi"), accounting);
+        EXPECT_TRUE(tabShown("AdvPage1"));
+        EXPECT_EQ(act("_SettingDBAkuntansi")->isVisible(), accounting);
+        EXPECT_EQ(child("btn_SettingDBAkuntansi")->isHidden(), !accounting);
+        for (const char* name : {"_Supplier", "_KartuStok", "_PembelianBarang"}) {
+            EXPECT_EQ(frm->Action(name)->isVisible(), trading) << name;
+            EXPECT_EQ(frm->findChild<QWidget*>(QString("btn") + name)->isHidden(), !trading) << name;
+        }
+        for (const char* name :
+             {"AdvToolBar3", "tlbPenukaran", "tlbHutangPiutang", "tlbReminder", "tlbOrder"})
+            EXPECT_EQ(child(name)->isHidden(), !trading) << name;
+        for (const char* name :
+             {"pageFile", "pageMaster", "pageProduk", "pageTransaksi", "pageUtility", "pagePanduan"})
+            EXPECT_TRUE(tabShown(name)) << name;
+        EXPECT_FALSE(child("AdvToolBar7")->isHidden());
+        EXPECT_TRUE(act("_ArusKas")->isVisible() && act("_Barang")->isVisible());
+    }
+}
+
+TEST_F(MenuUtamaTest, SignOutAsksFirst) {
+    signIn({15});
+    rec.queueAnswers({false});
+    act("_Logout")->trigger();
+    EXPECT_EQ(rec.last().kind, MessageKind::Confirmation);
+    EXPECT_EQ(rec.last().text, "Anda yakin untuk logout?");
+    EXPECT_EQ(CurrentUser.IdUser, 5);
+    EXPECT_TRUE(act("_Barang")->isEnabled());
+
+    rec.queueAnswers({true});
+    act("_Logout")->trigger();
+    EXPECT_EQ(rec.count(), 2);
+    EXPECT_EQ(CurrentUser.IdUser, 0);
+    EXPECT_FALSE(act("_Barang")->isEnabled());
+    EXPECT_TRUE(act("_Login")->isEnabled());
+}
+
+TEST_F(MenuUtamaTest, ExitAsksAndNoKeepsTheWindow) {
+    frm->show();
+    QCoreApplication::processEvents(); // the first show runs (connected, nothing to ask)
+    ASSERT_EQ(rec.count(), 0) << qPrintable(rec.texts().join("|"));
+    rec.queueAnswers({false});
+    act("_Keluar")->trigger();
+    EXPECT_EQ(rec.texts(), QStringList{"Anda yakin ingin keluar dari aplikasi?"});
+    EXPECT_EQ(rec.last().kind, MessageKind::Confirmation);
+    EXPECT_TRUE(frm->isVisible());
+
+    rec.queueAnswers({true});
+    act("_Keluar")->trigger();
+    EXPECT_EQ(rec.count(), 2);
+    EXPECT_FALSE(frm->isVisible());
+}
+
+TEST_F(MenuUtamaTest, ShortcutsReachActionsGrantedByEitherNumber) {
+    frm->show();
+    QCoreApplication::processEvents();
+    frm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    signIn({21, 25});
+    QStringList calls;
+    for (const char* name : {"_PenjualanPOS", "_PenjualanBarang", "_LaporanStok"})
+        QObject::connect(act(name), &QAction::triggered, [&calls, name] { calls << name; });
+    QTest::keyClick(frm.get(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(frm.get(), Qt::Key_J, Qt::ControlModifier);
+    QTest::keyClick(frm.get(), Qt::Key_L, Qt::ControlModifier); // no right 33
+    EXPECT_EQ(calls, (QStringList{"_PenjualanPOS", "_PenjualanBarang"}));
+    EXPECT_EQ(rec.count(), 0);
+}
+
+TEST_F(MenuUtamaTest, WheelOverAListGridMovesOneRowPerMessage) {
+    QStandardItemModel model(10, 2);
+    QTableView grid;
+    grid.setModel(&model);
+    grid.resize(300, 200);
+    grid.show();
+    grid.setCurrentIndex(model.index(3, 0));
+    auto wheel = [&](QWidget* target, QPoint delta) {
+        QWheelEvent ev(QPointF(10, 10), grid.mapToGlobal(QPointF(10, 10)), QPoint(), delta, Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &ev);
+    };
+    wheel(grid.viewport(), {0, -120});
+    EXPECT_EQ(grid.currentIndex().row(), 4);
+    wheel(grid.viewport(), {0, -360}); // one message, one row
+    EXPECT_EQ(grid.currentIndex().row(), 5);
+    wheel(grid.viewport(), {0, 120});
+    EXPECT_EQ(grid.currentIndex().row(), 4);
+    wheel(grid.viewport(), {0, 0}); // zero counts as towards the user
+    EXPECT_EQ(grid.currentIndex().row(), 5);
+
+    grid.setProperty("wheelScrolls", true); // a grid that handles the wheel itself
+    wheel(grid.viewport(), {0, -120});
+    EXPECT_EQ(grid.currentIndex().row(), 5);
+}
+
+class Thrower : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User)
+            throw EKsError("Stok tidak cukup");
+        return QObject::event(e);
+    }
+};
+
+TEST_F(MenuUtamaTest, ExceptionLeavingAHandlerIsShownThroughShowDBError) {
+    Thrower t;
+    QEvent ev(QEvent::User);
+    QCoreApplication::sendEvent(&t, &ev);
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_EQ(rec.last().kind, MessageKind::Warning);
+    EXPECT_EQ(rec.last().text, "Stok tidak cukup");
+}
+
+TEST_F(MenuUtamaTest, AccountingApplicationStartsOrWarns) {
+    Pengaturan[pgAppAkuntansi] = tmp.filePath("Akunting/Akuntansi.exe");
+    frm->AkuntansiExecute();
+    EXPECT_EQ(rec.texts(), QStringList{"Aplikasi akuntansi tidak ada"});
+    EXPECT_EQ(rec.last().kind, MessageKind::Warning);
+
+    rec.clear();
+    Pengaturan[pgAppAkuntansi] = "/bin/true";
+    frm->AkuntansiExecute();
+    EXPECT_EQ(rec.count(), 0);
+}
+
+} // namespace
