@@ -1,5 +1,6 @@
 #include "platform/DbConnection.h"
 #include "platform/Decimal.h"
+#include "platform/SqlLexer.h"
 #include <QDate>
 #include <QDateTime>
 #include <errmsg.h>
@@ -13,15 +14,25 @@ std::function<void(const QString&)>& observer() {
     return o;
 }
 
-bool isNameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+bool isNameStart(QChar c) {
+    return c.isLetter() || c == QLatin1Char('_');
+}
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
 } // namespace
 
-Connection::Connection(QObject* parent) : QObject(parent) { Decimal::registerMetaType(); }
+Connection::Connection(QObject* parent) : QObject(parent) {
+    Decimal::registerMetaType();
+}
 
-Connection::~Connection() { disconnect(); }
+Connection::~Connection() {
+    disconnect();
+}
 
-void Connection::setStatementObserver(std::function<void(const QString&)> o) { observer() = std::move(o); }
+void Connection::setStatementObserver(std::function<void(const QString&)> o) {
+    observer() = std::move(o);
+}
 
 void Connection::connect() {
     if (m_mysql)
@@ -103,7 +114,9 @@ bool Connection::ping() {
     return false;
 }
 
-unsigned long Connection::threadId() const { return m_mysql ? mysql_thread_id(m_mysql) : 0; }
+unsigned long Connection::threadId() const {
+    return m_mysql ? mysql_thread_id(m_mysql) : 0;
+}
 
 QString Connection::serverVersion() const {
     return m_mysql ? QString::fromUtf8(mysql_get_server_info(m_mysql)) : QString();
@@ -146,7 +159,8 @@ void Connection::rollback() {
 
 void Connection::throwError(const QString& statement) {
     int code = m_mysql ? int(mysql_errno(m_mysql)) : CR_SERVER_GONE_ERROR;
-    QString msg = m_mysql ? QString::fromUtf8(mysql_error(m_mysql)) : QStringLiteral("Not connected to the database");
+    QString msg =
+        m_mysql ? QString::fromUtf8(mysql_error(m_mysql)) : QStringLiteral("Not connected to the database");
     if (code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST) {
         m_inTransaction = false; // the server rolled it back with the session
         if (m_mysql && !m_lost) {
@@ -213,9 +227,13 @@ MYSQL_RES* Connection::queryResult(const QString& sql, bool streamRows) {
     return r;
 }
 
-quint64 Connection::lastInsertId() const { return m_mysql ? mysql_insert_id(m_mysql) : 0; }
+quint64 Connection::lastInsertId() const {
+    return m_mysql ? mysql_insert_id(m_mysql) : 0;
+}
 
-int Connection::warningCount() const { return m_mysql ? int(mysql_warning_count(m_mysql)) : 0; }
+int Connection::warningCount() const {
+    return m_mysql ? int(mysql_warning_count(m_mysql)) : 0;
+}
 
 QString Connection::literal(const QVariant& v) {
     if (!v.isValid() || v.isNull())
@@ -244,8 +262,8 @@ QString Connection::literal(const QVariant& v) {
                QLatin1Char('\'');
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
-        return b.isEmpty() ? QStringLiteral("''") : QStringLiteral("X'") + QString::fromLatin1(b.toHex()) +
-                                                        QLatin1Char('\'');
+        return b.isEmpty() ? QStringLiteral("''")
+                           : QStringLiteral("X'") + QString::fromLatin1(b.toHex()) + QLatin1Char('\'');
     }
     default:
         break;
@@ -283,34 +301,11 @@ QString Connection::bindParams(const QString& sql, const Params& params, QChar m
     int i = 0;
     while (i < n) {
         QChar c = sql[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            int j = i + 1;
-            while (j < n) {
-                if (sql[j] == QLatin1Char('\\') && c != QLatin1Char('`')) {
-                    j += 2;
-                    continue;
-                }
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            j = std::min(j + 1, n);
+        if (lex::isQuote(c)) {
+            const int j = int(lex::endOfQuoted(sql, i));
             out += QStringView(sql).mid(i, j - i);
             i = j;
-        } else if ((c == QLatin1Char('-') && i + 2 < n && sql[i + 1] == QLatin1Char('-') && sql[i + 2].isSpace()) ||
-                   c == QLatin1Char('#')) {
-            int j = int(sql.indexOf(QLatin1Char('\n'), i));
-            j = j < 0 ? n : j;
-            out += QStringView(sql).mid(i, j - i);
-            i = j;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            int j = int(sql.indexOf(QStringLiteral("*/"), i + 2));
-            j = j < 0 ? n : j + 2;
+        } else if (const int j = int(lex::endOfComment(sql, i)); j >= 0) {
             out += QStringView(sql).mid(i, j - i);
             i = j;
         } else if (c == marker && i + 1 < n && isNameStart(sql[i + 1]) &&

@@ -1,4 +1,5 @@
 #include "platform/SqlScript.h"
+#include "platform/SqlLexer.h"
 #include <QRegularExpression>
 
 namespace db {
@@ -32,41 +33,18 @@ QStringList splitSqlScript(const QString& script, const QString& initialDelimite
         }
         const QChar c = script[i];
         lineStart = false;
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            int j = i + 1;
-            while (j < n) {
-                if (script[j] == QLatin1Char('\\') && c != QLatin1Char('`')) {
-                    j += 2;
-                    continue;
-                }
-                if (script[j] == c) {
-                    if (j + 1 < n && script[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            j = std::min(j + 1, n);
+        if (lex::isQuote(c)) {
+            const int j = int(lex::endOfQuoted(script, i));
             current += QStringView(script).mid(i, j - i);
             i = j;
             continue;
         }
-        if ((c == QLatin1Char('-') && i + 1 < n && script[i + 1] == QLatin1Char('-') &&
-             (i + 2 >= n || script[i + 2].isSpace())) ||
-            c == QLatin1Char('#')) {
-            int j = int(script.indexOf(QLatin1Char('\n'), i));
-            i = j < 0 ? n : j; // the comment is dropped, its line break kept
-            continue;
-        }
-        if (c == QLatin1Char('/') && i + 1 < n && script[i + 1] == QLatin1Char('*')) {
-            int j = int(script.indexOf(QStringLiteral("*/"), i + 2));
-            j = j < 0 ? n : j + 2;
-            // Executable comments (/*! ... */) carry statements for the server.
-            if (i + 2 < n && script[i + 2] == QLatin1Char('!'))
+        if (const int j = int(lex::endOfComment(script, i)); j >= 0) {
+            // Executable comments (/*! ... */) carry statements for the server; other
+            // comments are dropped (a line comment keeps its line break).
+            if (c == QLatin1Char('/') && i + 2 < n && script[i + 2] == QLatin1Char('!'))
                 current += QStringView(script).mid(i, j - i);
-            else
+            else if (c == QLatin1Char('/'))
                 current += QLatin1Char(' ');
             i = j;
             continue;
