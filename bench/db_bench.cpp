@@ -20,12 +20,15 @@ void prepare() {
     testsupport::installKsDB();
     auto& c = *KsDB->FDBCon;
     c.execute(QStringLiteral("DROP TABLE IF EXISTS bench_rows"));
-    c.execute(QStringLiteral("CREATE TABLE bench_rows (id INT PRIMARY KEY, kode VARCHAR(20), nama VARCHAR(80), "
-                             "harga DECIMAL(19,4), tgl DATETIME) ENGINE=InnoDB"));
+    c.execute(
+        QStringLiteral("CREATE TABLE bench_rows (id INT PRIMARY KEY, kode VARCHAR(20), nama VARCHAR(80), "
+                       "harga DECIMAL(19,4), tgl DATETIME) ENGINE=InnoDB"));
     c.execute(QStringLiteral("SET SESSION cte_max_recursion_depth = 200000"));
-    c.execute(QStringLiteral("INSERT INTO bench_rows WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                             "WHERE i < %1) SELECT i, CONCAT('BRG', i), CONCAT('Barang nomor ', i), i * 1.25, "
-                             "'2024-01-01 10:00:00' + INTERVAL i MINUTE FROM n").arg(kRows));
+    c.execute(QStringLiteral(
+                  "INSERT INTO bench_rows WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                  "WHERE i < %1) SELECT i, CONCAT('BRG', i), CONCAT('Barang nomor ', i), i * 1.25, "
+                  "'2024-01-01 10:00:00' + INTERVAL i MINUTE FROM n")
+                  .arg(kRows));
 }
 
 MYSQL* bareConnection() {
@@ -37,9 +40,9 @@ MYSQL* bareConnection() {
     unsigned int protocol = MYSQL_PROTOCOL_TCP;
     mysql_optionsv(my, MYSQL_OPT_PROTOCOL, &protocol);
     mysql_optionsv(my, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    if (!mysql_real_connect(my, s.host.toUtf8().constData(), s.user.toUtf8().constData(),
-                            s.password.toUtf8().constData(), testsupport::testDatabaseName().toUtf8().constData(),
-                            unsigned(s.port), nullptr, 0))
+    if (!mysql_real_connect(
+            my, s.host.toUtf8().constData(), s.user.toUtf8().constData(), s.password.toUtf8().constData(),
+            testsupport::testDatabaseName().toUtf8().constData(), unsigned(s.port), nullptr, 0))
         qFatal("bare connect failed: %s", mysql_error(my));
     return my;
 }

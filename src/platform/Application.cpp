@@ -21,7 +21,9 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     }
 }
 
-void Application::setExceptionHook(ExceptionHook h) { hook() = std::move(h); }
+void Application::setExceptionHook(ExceptionHook h) {
+    hook() = std::move(h);
+}
 
 void Application::handleException(QObject* sender, const std::exception& error) {
     if (dynamic_cast<const AbortAction*>(&error))

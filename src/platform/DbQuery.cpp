@@ -7,8 +7,8 @@
 namespace db {
 
 struct Query::Row {
-    MYSQL_ROW raw = nullptr;   // points into the stored result
-    std::size_t lenOffset = 0; // first column length in m_lengths
+    MYSQL_ROW raw = nullptr;              // points into the stored result
+    std::size_t lenOffset = 0;            // first column length in m_lengths
     std::unique_ptr<QVariantList> values; // set once a row was appended or edited
     Bookmark id = 0;
 };
@@ -97,7 +97,9 @@ Query::Query(Connection* connection, bool readOnly, QObject* parent)
     Decimal::registerMetaType();
 }
 
-Query::~Query() { releaseResult(); }
+Query::~Query() {
+    releaseResult();
+}
 
 void Query::setSql(const QString& sql) {
     close();
@@ -335,7 +337,8 @@ QVariant Query::value(int row, int column) const {
     const Row& r = *m_rows[std::size_t(row)];
     if (r.values)
         return (*r.values)[column];
-    return convert(m_fields[std::size_t(column)], r.raw[column], m_lengths[r.lenOffset + std::size_t(column)]);
+    return convert(m_fields[std::size_t(column)], r.raw[column],
+                   m_lengths[r.lenOffset + std::size_t(column)]);
 }
 
 QByteArray Query::rawValue(int row, int column) const {
@@ -371,7 +374,9 @@ qlonglong Query::asInteger(const QString& field) const {
         return qlonglong(v.toDouble());
     return v.toLongLong();
 }
-double Query::asFloat(const QString& field) const { return value(field).toDouble(); }
+double Query::asFloat(const QString& field) const {
+    return value(field).toDouble();
+}
 Decimal Query::asDecimal(const QString& field) const {
     QVariant v = value(field);
     if (v.isNull())
@@ -418,7 +423,9 @@ int Query::rowOfBookmark(Bookmark b) const {
     return -1;
 }
 
-bool Query::gotoBookmark(Bookmark b) { return moveTo(rowOfBookmark(b)); }
+bool Query::gotoBookmark(Bookmark b) {
+    return moveTo(rowOfBookmark(b));
+}
 
 bool Query::locate(const QString& field, const QVariant& v, LocateOptions options) {
     return locate(QStringList{field}, QVariantList{v}, options);
@@ -432,7 +439,8 @@ bool Query::locate(const QStringList& fields, const QVariantList& values, Locate
             throw DbError(0, QStringLiteral("Field '%1' not found").arg(f), m_sql);
         cols.push_back(i);
     }
-    const Qt::CaseSensitivity cs = options.testFlag(CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const Qt::CaseSensitivity cs =
+        options.testFlag(CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int r = 0; r < rowCount(); ++r) {
         bool match = true;
         for (std::size_t k = 0; k < cols.size() && match; ++k) {
@@ -440,11 +448,14 @@ bool Query::locate(const QStringList& fields, const QVariantList& values, Locate
             const QVariant& want = values.value(int(k));
             if (want.isNull() || have.isNull()) {
                 match = want.isNull() && have.isNull();
-            } else if (options.testFlag(PartialKey) || m_fields[std::size_t(cols[k])].type == FieldType::String) {
-                const QString h = have.metaType() == QMetaType::fromType<Decimal>() ? have.value<Decimal>().toString()
-                                                                                    : have.toString();
-                const QString w = want.metaType() == QMetaType::fromType<Decimal>() ? want.value<Decimal>().toString()
-                                                                                    : want.toString();
+            } else if (options.testFlag(PartialKey) ||
+                       m_fields[std::size_t(cols[k])].type == FieldType::String) {
+                const QString h = have.metaType() == QMetaType::fromType<Decimal>()
+                                      ? have.value<Decimal>().toString()
+                                      : have.toString();
+                const QString w = want.metaType() == QMetaType::fromType<Decimal>()
+                                      ? want.value<Decimal>().toString()
+                                      : want.toString();
                 match = options.testFlag(PartialKey) ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
             } else {
                 QVariant w = want;
@@ -593,9 +604,9 @@ void Query::post() {
             names << colName(i);
             vals << Connection::literal((*m_editBuffer->values)[i]);
         }
-        m_connection->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(quoteName(table), names.join(QStringLiteral(", ")),
-                                       vals.join(QStringLiteral(", "))));
+        m_connection->execute(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(quoteName(table), names.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))));
         for (int k : keys)
             if (m_fields[std::size_t(k)].autoIncrement && !m_modified.contains(k))
                 (*m_editBuffer->values)[k] = qlonglong(m_connection->lastInsertId());
@@ -608,17 +619,17 @@ void Query::post() {
         return;
     }
     if (keys.isEmpty())
-        throw DbError(0, QStringLiteral("The table %1 has no primary key to write the row back by").arg(table),
-                      m_sql);
+        throw DbError(
+            0, QStringLiteral("The table %1 has no primary key to write the row back by").arg(table), m_sql);
     if (!cols.isEmpty()) {
         QStringList sets, where;
         for (int i : cols)
             sets << colName(i) + QStringLiteral(" = ") + Connection::literal((*m_editBuffer->values)[i]);
         for (int k : keys)
             where << colName(k) + QStringLiteral(" = ") + Connection::literal(rowValueBeforeEdit(k));
-        m_connection->execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                  .arg(quoteName(table), sets.join(QStringLiteral(", ")),
-                                       where.join(QStringLiteral(" AND "))));
+        m_connection->execute(
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                .arg(quoteName(table), sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))));
     }
     Row& row = *m_rows[std::size_t(m_current)];
     row.values = std::move(m_editBuffer->values);
@@ -633,7 +644,8 @@ QVariant Query::rowValueBeforeEdit(int column) const {
     const Row& r = *m_rows[std::size_t(m_current)];
     if (r.values)
         return (*r.values)[column];
-    return convert(m_fields[std::size_t(column)], r.raw[column], m_lengths[r.lenOffset + std::size_t(column)]);
+    return convert(m_fields[std::size_t(column)], r.raw[column],
+                   m_lengths[r.lenOffset + std::size_t(column)]);
 }
 
 void Query::deleteRow() {
@@ -646,10 +658,12 @@ void Query::deleteRow() {
     for (int i = 0; i < fieldCount(); ++i) {
         const auto& f = m_fields[std::size_t(i)];
         if (f.primaryKey && f.table == table)
-            where << quoteName(f.originalName) + QStringLiteral(" = ") + Connection::literal(value(m_current, i));
+            where << quoteName(f.originalName) + QStringLiteral(" = ") +
+                         Connection::literal(value(m_current, i));
     }
     if (where.isEmpty())
-        throw DbError(0, QStringLiteral("The table %1 has no primary key to delete the row by").arg(table), m_sql);
+        throw DbError(0, QStringLiteral("The table %1 has no primary key to delete the row by").arg(table),
+                      m_sql);
     m_connection->execute(
         QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteName(table), where.join(QStringLiteral(" AND "))));
     m_rows.erase(m_rows.begin() + m_current);
@@ -678,20 +692,24 @@ void StoredProc::setProcName(const QString& name) {
         throw DbError(0, QStringLiteral("The procedure has no connection"));
     Params p{{QStringLiteral("n"), name}};
     Query q(m_connection, true);
-    q.setSql(QStringLiteral("SELECT COUNT(*) AS c FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() "
-                            "AND ROUTINE_NAME = :n AND ROUTINE_TYPE = 'PROCEDURE'"));
+    q.setSql(QStringLiteral(
+        "SELECT COUNT(*) AS c FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() "
+        "AND ROUTINE_NAME = :n AND ROUTINE_TYPE = 'PROCEDURE'"));
     q.setParam(QStringLiteral("n"), name);
     q.open();
     if (q.asInteger(QStringLiteral("c")) == 0)
         throw DbError(1305, QStringLiteral("PROCEDURE %1 does not exist").arg(name));
-    q.setSql(QStringLiteral("SELECT PARAMETER_NAME, PARAMETER_MODE FROM information_schema.PARAMETERS "
-                            "WHERE SPECIFIC_SCHEMA = DATABASE() AND SPECIFIC_NAME = :n AND ROUTINE_TYPE = 'PROCEDURE' "
-                            "AND ORDINAL_POSITION > 0 ORDER BY ORDINAL_POSITION"));
+    q.setSql(QStringLiteral(
+        "SELECT PARAMETER_NAME, PARAMETER_MODE FROM information_schema.PARAMETERS "
+        "WHERE SPECIFIC_SCHEMA = DATABASE() AND SPECIFIC_NAME = :n AND ROUTINE_TYPE = 'PROCEDURE' "
+        "AND ORDINAL_POSITION > 0 ORDER BY ORDINAL_POSITION"));
     q.open();
     for (; !q.eof(); q.next()) {
         m_names << q.asString(QStringLiteral("PARAMETER_NAME"));
         const QString mode = q.asString(QStringLiteral("PARAMETER_MODE")).toUpper();
-        m_modes << (mode == QLatin1String("OUT") ? Mode::Out : mode == QLatin1String("INOUT") ? Mode::InOut : Mode::In);
+        m_modes << (mode == QLatin1String("OUT")     ? Mode::Out
+                    : mode == QLatin1String("INOUT") ? Mode::InOut
+                                                     : Mode::In);
         m_values << QVariant();
     }
 }
@@ -706,7 +724,9 @@ void StoredProc::setParam(int index, const QVariant& value) {
         m_values[index] = value;
 }
 
-QVariant StoredProc::paramValue(int index) const { return m_values.value(index); }
+QVariant StoredProc::paramValue(int index) const {
+    return m_values.value(index);
+}
 
 QVariant StoredProc::paramValue(const QString& name) const {
     for (int i = 0; i < m_names.size(); ++i)

@@ -53,7 +53,7 @@ public:
     const Params& params() const { return m_params; }
     void clearParams() { m_params.clear(); }
 
-    void open();  // throws DbError; the first row becomes current
+    void open(); // throws DbError; the first row becomes current
     void close();
     // Re-reads the statement; the current row stays at the same index when it exists.
     void refresh();
@@ -162,7 +162,7 @@ private:
     Bookmark m_nextId = 1;
     QString m_sortField;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-    std::unique_ptr<Row> m_editBuffer;  // the row being edited or appended
+    std::unique_ptr<Row> m_editBuffer; // the row being edited or appended
     int m_editRow = -1;
     QSet<int> m_modified;
 };

@@ -78,7 +78,8 @@ Decimal Decimal::fromString(const QString& text, bool* ok) {
 QString Decimal::toSqlString() const {
     std::int64_t u = m_units;
     bool neg = u < 0;
-    unsigned long long a = neg ? 0ULL - static_cast<unsigned long long>(u) : static_cast<unsigned long long>(u);
+    unsigned long long a =
+        neg ? 0ULL - static_cast<unsigned long long>(u) : static_cast<unsigned long long>(u);
     return QStringLiteral("%1%2.%3")
         .arg(neg ? QStringLiteral("-") : QString())
         .arg(a / One)
@@ -123,7 +124,8 @@ void Decimal::registerMetaType() {
     qRegisterMetaType<Decimal>();
     QMetaType::registerConverter<Decimal, double>(&Decimal::toDouble);
     QMetaType::registerConverter<Decimal, QString>(&Decimal::toString);
-    QMetaType::registerConverter<Decimal, qlonglong>([](const Decimal& d) { return qlonglong(d.truncated()); });
+    QMetaType::registerConverter<Decimal, qlonglong>(
+        [](const Decimal& d) { return qlonglong(d.truncated()); });
     QMetaType::registerConverter<Decimal, int>([](const Decimal& d) { return int(d.truncated()); });
     QMetaType::registerConverter<QString, Decimal>([](const QString& s) { return Decimal::fromString(s); });
 }

@@ -42,8 +42,14 @@ public:
     // Products and quotients are rounded half away from zero to four places.
     Decimal operator*(Decimal o) const;
     Decimal operator/(Decimal o) const;
-    Decimal& operator+=(Decimal o) { m_units += o.m_units; return *this; }
-    Decimal& operator-=(Decimal o) { m_units -= o.m_units; return *this; }
+    Decimal& operator+=(Decimal o) {
+        m_units += o.m_units;
+        return *this;
+    }
+    Decimal& operator-=(Decimal o) {
+        m_units -= o.m_units;
+        return *this;
+    }
     Decimal& operator*=(Decimal o) { return *this = *this * o; }
     Decimal& operator/=(Decimal o) { return *this = *this / o; }
     auto operator<=>(const Decimal&) const = default;

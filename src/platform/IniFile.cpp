@@ -5,7 +5,9 @@
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
-bool IniFile::exists() const { return QFileInfo::exists(m_path); }
+bool IniFile::exists() const {
+    return QFileInfo::exists(m_path);
+}
 
 bool IniFile::load() {
     m_lines.clear();
@@ -58,8 +60,7 @@ bool IniFile::save() const {
     // The file holds a password; only its owner may read it.
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     f.write(out);
-    return f.commit() &&
-           QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return f.commit() && QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 int IniFile::find(const QString& section, const QString& key) const {
@@ -75,7 +76,9 @@ int IniFile::find(const QString& section, const QString& key) const {
     return -1;
 }
 
-bool IniFile::hasKey(const QString& section, const QString& key) const { return find(section, key) >= 0; }
+bool IniFile::hasKey(const QString& section, const QString& key) const {
+    return find(section, key) >= 0;
+}
 
 QByteArray IniFile::rawValue(const QString& section, const QString& key, const QByteArray& def) const {
     const int i = find(section, key);

@@ -36,4 +36,6 @@ MessageService& MessageService::instance() {
     return g_installed ? *g_installed : standard;
 }
 
-void MessageService::install(MessageService* service) { g_installed = service; }
+void MessageService::install(MessageService* service) {
+    g_installed = service;
+}

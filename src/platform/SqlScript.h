@@ -12,7 +12,8 @@ QStringList splitSqlScript(const QString& script, const QString& delimiter = QSt
 // Runs the statements in order and stops at the first that fails: the DbError it
 // throws carries that statement and the server's code and message.
 // progress(i, count) is called before each statement when set.
-void runSqlScript(Connection& connection, const QString& script, const QString& delimiter = QStringLiteral(";"),
+void runSqlScript(Connection& connection, const QString& script,
+                  const QString& delimiter = QStringLiteral(";"),
                   const std::function<void(int, int)>& progress = {});
 
 } // namespace db

@@ -1,6 +1,6 @@
 #include "units/KsDBModule.h"
-#include "units/KsMessages.h"
 #include "platform/IniFile.h"
+#include "units/KsMessages.h"
 #include <QCoreApplication>
 #include <QDir>
 
@@ -56,7 +56,9 @@ TKsDB::~TKsDB() {
         KsDB = nullptr;
 }
 
-QDateTime TKsDB::ServerTime() const { return m_serverTimeBase.addMSecs(m_sinceBase.elapsed()); }
+QDateTime TKsDB::ServerTime() const {
+    return m_serverTimeBase.addMSecs(m_sinceBase.elapsed());
+}
 
 void TKsDB::SetServerTime(const QDateTime& t) {
     m_serverTimeBase = t;
@@ -106,8 +108,8 @@ bool TKsDB::Connect(db::Connection* conn) {
     return c->isConnected();
 }
 
-bool TKsDB::ConnectTo(const QString& host, const QString& user, const QString& password, const QString& database,
-                      int port, db::Connection* conn) {
+bool TKsDB::ConnectTo(const QString& host, const QString& user, const QString& password,
+                      const QString& database, int port, db::Connection* conn) {
     db::Connection* c = conn ? conn : FDBCon;
     if (!c)
         return false;
@@ -140,7 +142,9 @@ static QVariant readAs(const db::Query& q, int col, NValueKind kind) {
             return int(v.value<Decimal>().truncated());
         return v.isNull() ? 0 : int(v.toLongLong());
     case NValueKind::vkBoolean:
-        return v.isNull() ? false : v.toLongLong() != 0 || v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        return v.isNull() ? false
+                          : v.toLongLong() != 0 ||
+                                v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     case NValueKind::vkFloat:
         return v.isNull() ? 0.0 : v.toDouble();
     case NValueKind::vkDateTime:
@@ -190,7 +194,9 @@ void TKsDB::ExecuteScript(const QString& script, const QString& delimiter, db::C
     db::runSqlScript(conn ? *conn : *FDBCon, script, delimiter);
 }
 
-static db::Connection* pick(db::Connection* conn) { return conn ? conn : (KsDB ? KsDB->FDBCon : nullptr); }
+static db::Connection* pick(db::Connection* conn) {
+    return conn ? conn : (KsDB ? KsDB->FDBCon : nullptr);
+}
 
 std::unique_ptr<db::Query> OpenQuery(const QString& sql, db::Connection* conn) {
     db::Connection* c = pick(conn);
@@ -222,7 +228,9 @@ bool ExecSQL(const QString& sql, db::Connection* conn) {
     return true;
 }
 
-bool RunSQL(const QString& sql, db::Connection* conn) { return ExecSQL(sql, conn); }
+bool RunSQL(const QString& sql, db::Connection* conn) {
+    return ExecSQL(sql, conn);
+}
 
 std::unique_ptr<db::StoredProc> OpenStoredProc(const QString& name, const QVariantList& params,
                                                db::Connection* conn) {

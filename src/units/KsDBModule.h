@@ -18,14 +18,14 @@ class TKsDB : public QObject {
     Q_OBJECT
 public:
     explicit TKsDB(QObject* parent = nullptr); // DataModuleCreate
-    ~TKsDB() override;                          // DataModuleDestroy
+    ~TKsDB() override;                         // DataModuleDestroy
 
     db::Connection* FDBCon;
     db::Connection* FAkCon;
-    db::Query* FQuery;    // editable, parameter marker "^"
-    db::Query* FROQuery;  // read-only, used by GetValue only
+    db::Query* FQuery;   // editable, parameter marker "^"
+    db::Query* FROQuery; // read-only, used by GetValue only
     db::StoredProc* FProc;
-    QTimer* FTimer;       // repaints clocks; the clock itself runs on a monotonic timer
+    QTimer* FTimer; // repaints clocks; the clock itself runs on a monotonic timer
 
     // The server's time: read at every connect of FDBCon and advanced by the
     // monotonic time elapsed since, so long work never makes it fall behind.

@@ -1,14 +1,18 @@
 #include "units/KsMessages.h"
+#include "platform/DbQuery.h"
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QWidget>
-#include "platform/DbQuery.h"
 
 const QString SSavedSuccessfully = QStringLiteral("Your data has been saved successfully.");
 
-bool Confirm(const QString& msg) { return MessageService::instance().show(MessageKind::Confirmation, msg); }
+bool Confirm(const QString& msg) {
+    return MessageService::instance().show(MessageKind::Confirmation, msg);
+}
 
-void ShowInfo(const QString& msg) { MessageService::instance().show(MessageKind::Information, msg); }
+void ShowInfo(const QString& msg) {
+    MessageService::instance().show(MessageKind::Information, msg);
+}
 
 void ShowWarning(const QString& msg, bool abortAfter) {
     MessageService::instance().show(MessageKind::Warning, msg);
@@ -22,7 +26,9 @@ void ShowError(const QString& msg, bool abortAfter) {
         throw AbortAction();
 }
 
-void RaiseError(const QString& msg) { throw EKsError(msg); }
+void RaiseError(const QString& msg) {
+    throw EKsError(msg);
+}
 
 bool CheckRequired(QWidget* control, const QString& caption, bool isEmpty) {
     if (!isEmpty)

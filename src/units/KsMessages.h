@@ -11,7 +11,8 @@ class QWidget;
 // The error RaiseError throws: an ordinary (non-database) error with a message.
 class EKsError : public std::runtime_error {
 public:
-    explicit EKsError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit EKsError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString& message() const { return m_message; }
 
 private:

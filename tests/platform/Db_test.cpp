@@ -16,11 +16,11 @@ protected:
             "CREATE TABLE barang_t (id INT AUTO_INCREMENT PRIMARY KEY, kode VARCHAR(20) NOT NULL, "
             "nama VARCHAR(100), harga DECIMAL(19,4) NOT NULL DEFAULT 0, berat DOUBLE, tgl DATE, "
             "waktu DATETIME, aktif TINYINT(1) NOT NULL DEFAULT 1, foto BLOB) ENGINE=InnoDB"));
-        con->execute(QStringLiteral(
-            "INSERT INTO barang_t (kode, nama, harga, berat, tgl, waktu, aktif) VALUES "
-            "('B2', 'Sabun', 3500.5, 0.25, '2024-02-29', '2024-02-29 13:45:10', 1), "
-            "('B1', 'beras', 12000, 5, '2023-12-31', NULL, 0), "
-            "('B3', 'Air ''Mineral''', 0.0001, NULL, NULL, NULL, 1)"));
+        con->execute(
+            QStringLiteral("INSERT INTO barang_t (kode, nama, harga, berat, tgl, waktu, aktif) VALUES "
+                           "('B2', 'Sabun', 3500.5, 0.25, '2024-02-29', '2024-02-29 13:45:10', 1), "
+                           "('B1', 'beras', 12000, 5, '2023-12-31', NULL, 0), "
+                           "('B3', 'Air ''Mineral''', 0.0001, NULL, NULL, NULL, 1)"));
     }
     std::unique_ptr<Connection> con;
 };
@@ -35,7 +35,8 @@ TEST_F(DbTest, SessionIsStrictReadCommittedUtf8) {
     EXPECT_EQ(q.asString("c"), "utf8mb4");
     EXPECT_EQ(q.asString("i"), "READ-COMMITTED");
     // Strict mode refuses text in a number column instead of storing 0.
-    EXPECT_THROW(con->execute(QStringLiteral("INSERT INTO barang_t (kode, harga) VALUES ('X', 'abc')")), DbError);
+    EXPECT_THROW(con->execute(QStringLiteral("INSERT INTO barang_t (kode, harga) VALUES ('X', 'abc')")),
+                 DbError);
 }
 
 TEST_F(DbTest, TypedFieldsAndNulls) {
@@ -102,7 +103,8 @@ TEST_F(DbTest, LocateAndSortByTypes) {
     EXPECT_EQ(q.asString("kode"), "B1");
     EXPECT_FALSE(q.locate(QStringLiteral("nama"), QStringLiteral("BERAS")));
     EXPECT_EQ(q.asString("kode"), "B1"); // a failed locate leaves the row
-    EXPECT_TRUE(q.locate(QStringLiteral("nama"), QStringLiteral("air"), Query::CaseInsensitive | Query::PartialKey));
+    EXPECT_TRUE(
+        q.locate(QStringLiteral("nama"), QStringLiteral("air"), Query::CaseInsensitive | Query::PartialKey));
     EXPECT_EQ(q.asString("kode"), "B3");
     EXPECT_TRUE(q.locate(QStringLiteral("harga"), 12000));
     EXPECT_EQ(q.asString("kode"), "B1");
@@ -239,14 +241,14 @@ TEST_F(DbTest, StoredProceduresByPositionWithOutParamsAndResults) {
 }
 
 TEST(SqlScriptTest, SplitsOnDelimiterRespectingQuotesAndComments) {
-    const QString script = QStringLiteral(
-        "-- header comment; not a statement\n"
-        "CREATE TABLE a (x VARCHAR(10) DEFAULT ';'); /* block; comment */\n"
-        "INSERT INTO a VALUES ('it''s; fine'), (\"q;\"), ('back\\\\'); # tail; comment\n"
-        "DELIMITER $$\n"
-        "CREATE PROCEDURE p() BEGIN SELECT 1; SELECT 2; END$$\n"
-        "DELIMITER ;\n"
-        "SELECT 3;");
+    const QString script =
+        QStringLiteral("-- header comment; not a statement\n"
+                       "CREATE TABLE a (x VARCHAR(10) DEFAULT ';'); /* block; comment */\n"
+                       "INSERT INTO a VALUES ('it''s; fine'), (\"q;\"), ('back\\\\'); # tail; comment\n"
+                       "DELIMITER $$\n"
+                       "CREATE PROCEDURE p() BEGIN SELECT 1; SELECT 2; END$$\n"
+                       "DELIMITER ;\n"
+                       "SELECT 3;");
     const QStringList parts = splitSqlScript(script);
     ASSERT_EQ(parts.size(), 4);
     EXPECT_EQ(parts[0], "CREATE TABLE a (x VARCHAR(10) DEFAULT ';')");
@@ -268,8 +270,9 @@ TEST_F(DbTest, ScriptStopsAtFirstFailingStatement) {
         EXPECT_EQ(e.statement(), "INSERT INTO nope VALUES (1)");
     }
     Query q(con.get(), true);
-    q.setSql(QStringLiteral("SELECT COUNT(*) c FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
-                            "AND TABLE_NAME IN ('s1','s2')"));
+    q.setSql(
+        QStringLiteral("SELECT COUNT(*) c FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                       "AND TABLE_NAME IN ('s1','s2')"));
     q.open();
     EXPECT_EQ(q.asInteger("c"), 1);
     con->execute(QStringLiteral("DROP TABLE s1"));
@@ -292,8 +295,12 @@ TEST(DecimalTest, ExactArithmeticAndText) {
         const char* text;
         std::int64_t units;
         const char* back;
-    } cases[] = {{"0", 0, "0"},           {"12", 120000, "12"},           {"-0.5", -5000, "-0.5"},
-                 {"1.23456", 12346, "1.2346"}, {"-1.23455", -12346, "-1.2346"}, {" 7.10 ", 71000, "7.1"}};
+    } cases[] = {{"0", 0, "0"},
+                 {"12", 120000, "12"},
+                 {"-0.5", -5000, "-0.5"},
+                 {"1.23456", 12346, "1.2346"},
+                 {"-1.23455", -12346, "-1.2346"},
+                 {" 7.10 ", 71000, "7.1"}};
     for (const auto& c : cases) {
         bool ok = false;
         Decimal d = Decimal::fromString(QString::fromLatin1(c.text), &ok);

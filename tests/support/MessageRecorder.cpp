@@ -1,9 +1,13 @@
 #include "support/MessageRecorder.h"
 #include <QStringList>
 
-MessageRecorder::MessageRecorder() { MessageService::install(this); }
+MessageRecorder::MessageRecorder() {
+    MessageService::install(this);
+}
 
-MessageRecorder::~MessageRecorder() { MessageService::install(nullptr); }
+MessageRecorder::~MessageRecorder() {
+    MessageService::install(nullptr);
+}
 
 bool MessageRecorder::show(MessageKind kind, const QString& text) {
     entries.append({kind, text});

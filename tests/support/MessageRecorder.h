@@ -12,7 +12,7 @@ public:
         MessageKind kind;
         QString text;
     };
-    MessageRecorder();  // installs itself
+    MessageRecorder();           // installs itself
     ~MessageRecorder() override; // restores the default service
 
     bool show(MessageKind kind, const QString& text) override;

@@ -9,7 +9,9 @@
 #include <QVariant>
 #include <ostream>
 
-inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << s.toStdString(); }
+inline std::ostream& operator<<(std::ostream& os, const QString& s) {
+    return os << s.toStdString();
+}
 inline std::ostream& operator<<(std::ostream& os, const QByteArray& b) {
     return os << "QByteArray(" << b.toHex().toStdString() << ")";
 }
@@ -26,6 +28,12 @@ inline std::ostream& operator<<(std::ostream& os, const QVariant& v) {
     return os << "QVariant(" << v.typeName() << ", " << v.toString().toStdString() << ")";
 }
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << b; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << l; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray& b, std::ostream* os) {
+    *os << b;
+}
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << l;
+}

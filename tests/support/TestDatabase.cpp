@@ -14,7 +14,9 @@ namespace testsupport {
 namespace {
 bool g_created = false;
 
-QString env(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
+QString env(const char* name) {
+    return QString::fromLocal8Bit(qgetenv(name));
+}
 
 void dropAtExit() {
     if (!g_created)
@@ -67,8 +69,9 @@ static void ensureDatabase() {
     if (g_created)
         return;
     auto c = connectServer();
-    c->execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")
-                   .arg(testDatabaseName()));
+    c->execute(
+        QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")
+            .arg(testDatabaseName()));
     g_created = true;
     std::atexit(dropAtExit);
 }

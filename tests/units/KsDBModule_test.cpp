@@ -19,9 +19,9 @@ protected:
         KsDB->FDBCon->execute(QStringLiteral("DROP TABLE IF EXISTS induk_t"));
         KsDB->FDBCon->execute(QStringLiteral(
             "CREATE TABLE induk_t (id INT PRIMARY KEY, nama VARCHAR(30) NOT NULL) ENGINE=InnoDB"));
-        KsDB->FDBCon->execute(QStringLiteral(
-            "CREATE TABLE detail_t (id INT PRIMARY KEY, idinduk INT, FOREIGN KEY (idinduk) REFERENCES induk_t(id)) "
-            "ENGINE=InnoDB"));
+        KsDB->FDBCon->execute(QStringLiteral("CREATE TABLE detail_t (id INT PRIMARY KEY, idinduk INT, "
+                                             "FOREIGN KEY (idinduk) REFERENCES induk_t(id)) "
+                                             "ENGINE=InnoDB"));
         KsDB->FDBCon->execute(QStringLiteral("INSERT INTO induk_t VALUES (1,'c'),(2,'a'),(3,'b')"));
         KsDB->FDBCon->execute(QStringLiteral("INSERT INTO detail_t VALUES (1, 1)"));
     }
@@ -79,9 +79,12 @@ TEST_F(KsDBTest, GetValueByKind) {
     EXPECT_EQ(KsDB->GetValue(none, NValueKind::vkInteger).toInt(), 0);
     EXPECT_FALSE(KsDB->GetValue(none, NValueKind::vkDateTime).toDateTime().isValid());
     EXPECT_TRUE(KsDB->GetValue(none, NValueKind::vkVariant).isNull());
-    EXPECT_EQ(KsDB->GetValue(QStringLiteral("SELECT nama FROM induk_t WHERE id = 2"), NValueKind::vkText).toString(), "a");
+    EXPECT_EQ(KsDB->GetValue(QStringLiteral("SELECT nama FROM induk_t WHERE id = 2"), NValueKind::vkText)
+                  .toString(),
+              "a");
     EXPECT_EQ(KsDB->GetValue(QStringLiteral("SELECT NULL"), NValueKind::vkText).toString(), "");
-    const QVariant two = KsDB->GetValue(QStringLiteral("SELECT id, nama FROM induk_t ORDER BY id"), NValueKind::vkText);
+    const QVariant two =
+        KsDB->GetValue(QStringLiteral("SELECT id, nama FROM induk_t ORDER BY id"), NValueKind::vkText);
     ASSERT_EQ(two.toList().size(), 2);
     EXPECT_EQ(two.toList()[1].toString(), "c");
     EXPECT_FALSE(KsDB->FROQuery->isOpen()); // closed on every path

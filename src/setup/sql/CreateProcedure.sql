@@ -7,6 +7,9 @@
 -- (factor 1 for the base unit and for a unit without a row). The stock before a
 -- document is the item's balance in the warehouse without the rows this call
 -- writes, so two lines of one item both see the balance before the document.
+-- Values are read with SELECT ... INTO, never SET v = (SELECT ...): the server
+-- reads a SET's subquery with shared row locks, which also lock neighbouring
+-- stock-card rows of other items and deadlock stations posting at once.
 
 DROP PROCEDURE IF EXISTS `datajurnalpending`$$
 CREATE PROCEDURE `datajurnalpending`(IN `_nama` VARCHAR(20), IN `_posted` TINYINT, IN `_bytanggal` TINYINT,
@@ -118,20 +121,22 @@ BEGIN
     IF done THEN
       LEAVE read_loop;
     END IF;
-    SET v_faktor = IFNULL((SELECT s.jumlahkonv * s.jumlahasli
-                             FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
-                            WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
-                              AND IFNULL(g.idsatuan, -1) <> v_idsatuan), 1);
+    SELECT IFNULL(MAX(s.jumlahkonv * s.jumlahasli), 1) INTO v_faktor
+      FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+     WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
+       AND IFNULL(g.idsatuan, -1) <> v_idsatuan;
     IF v_faktor = 0 THEN
       SET v_faktor = 1;
     END IF;
     SET v_qty = IFNULL(v_qty, 0) * v_faktor;
     SET v_harga = IFNULL(v_harga, 0) / v_faktor;
-    SET v_stok = IFNULL((SELECT SUM(k.stok_in - k.stok_out) FROM kartu_stok k
-                          WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang
-                            AND NOT (k.kodetransaksi = nofaktur_in AND k.jenistransaksi = 2)), 0);
-    SET v_nourut = IFNULL((SELECT MAX(k.nourut) FROM kartu_stok k
-                            WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang), 0) + 1;
+    SELECT IFNULL(SUM(k.stok_in - k.stok_out), 0) INTO v_stok
+      FROM kartu_stok k
+     WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang
+       AND NOT (k.kodetransaksi = nofaktur_in AND k.jenistransaksi = 2);
+    SELECT IFNULL(MAX(k.nourut), 0) + 1 INTO v_nourut
+      FROM kartu_stok k
+     WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang;
     INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
                             harga_out, jenistransaksi, harga_saldo, iduser)
     VALUES (v_kodebarang, v_idgudang, v_nourut, nofaktur_in, v_tanggal, v_qty, v_harga, 0,
@@ -181,20 +186,22 @@ BEGIN
     IF done THEN
       LEAVE read_loop;
     END IF;
-    SET v_faktor = IFNULL((SELECT s.jumlahkonv * s.jumlahasli
-                             FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
-                            WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
-                              AND IFNULL(g.idsatuan, -1) <> v_idsatuan), 1);
+    SELECT IFNULL(MAX(s.jumlahkonv * s.jumlahasli), 1) INTO v_faktor
+      FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+     WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
+       AND IFNULL(g.idsatuan, -1) <> v_idsatuan;
     IF v_faktor = 0 THEN
       SET v_faktor = 1;
     END IF;
     SET v_qty = IFNULL(v_qty, 0) * v_faktor;
     SET v_harga = IFNULL(v_harga, 0) / v_faktor;
-    SET v_stok = IFNULL((SELECT SUM(k.stok_in - k.stok_out) FROM kartu_stok k
-                          WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang
-                            AND NOT (k.kodetransaksi = nonota_in AND k.jenistransaksi = 1)), 0);
-    SET v_nourut = IFNULL((SELECT MAX(k.nourut) FROM kartu_stok k
-                            WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang), 0) + 1;
+    SELECT IFNULL(SUM(k.stok_in - k.stok_out), 0) INTO v_stok
+      FROM kartu_stok k
+     WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang
+       AND NOT (k.kodetransaksi = nonota_in AND k.jenistransaksi = 1);
+    SELECT IFNULL(MAX(k.nourut), 0) + 1 INTO v_nourut
+      FROM kartu_stok k
+     WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang;
     INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
                             harga_out, jenistransaksi, harga_saldo, iduser)
     VALUES (v_kodebarang, v_idgudang, v_nourut, nonota_in, v_tanggal, 0, 0, v_qty,
@@ -232,23 +239,25 @@ BEGIN
     IF done THEN
       LEAVE read_loop;
     END IF;
-    SET v_faktor = IFNULL((SELECT s.jumlahkonv * s.jumlahasli
-                             FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
-                            WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
-                              AND IFNULL(g.idsatuan, -1) <> v_idsatuan), 1);
+    SELECT IFNULL(MAX(s.jumlahkonv * s.jumlahasli), 1) INTO v_faktor
+      FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+     WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
+       AND IFNULL(g.idsatuan, -1) <> v_idsatuan;
     IF v_faktor = 0 THEN
       SET v_faktor = 1;
     END IF;
     SET v_qty = IFNULL(v_qty, 0) * v_faktor;
     SET v_harga = IFNULL(v_harga, 0);
-    SET v_nourut = IFNULL((SELECT MAX(k.nourut) FROM kartu_stok k
-                            WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_asal), 0) + 1;
+    SELECT IFNULL(MAX(k.nourut), 0) + 1 INTO v_nourut
+      FROM kartu_stok k
+     WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_asal;
     INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
                             harga_out, jenistransaksi, harga_saldo, iduser)
     VALUES (v_kodebarang, v_asal, v_nourut, nomutasistok_in, v_tanggal, 0, 0, v_qty,
             v_harga, 3, -v_qty * v_harga, v_iduser);
-    SET v_nourut = IFNULL((SELECT MAX(k.nourut) FROM kartu_stok k
-                            WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_tujuan), 0) + 1;
+    SELECT IFNULL(MAX(k.nourut), 0) + 1 INTO v_nourut
+      FROM kartu_stok k
+     WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_tujuan;
     INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
                             harga_out, jenistransaksi, harga_saldo, iduser)
     VALUES (v_kodebarang, v_tujuan, v_nourut, nomutasistok_in, v_tanggal, v_qty, v_harga, 0,
@@ -292,17 +301,18 @@ BEGIN
       LEAVE read_loop;
     END IF;
     IF (v_fase = 1 AND jenis_in IN ('semua', 'pengembalian')) OR (v_fase = 2 AND jenis_in IN ('semua', 'penukaran')) THEN
-      SET v_faktor = IFNULL((SELECT s.jumlahkonv * s.jumlahasli
-                               FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
-                              WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
-                                AND IFNULL(g.idsatuan, -1) <> v_idsatuan), 1);
+      SELECT IFNULL(MAX(s.jumlahkonv * s.jumlahasli), 1) INTO v_faktor
+        FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+       WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
+         AND IFNULL(g.idsatuan, -1) <> v_idsatuan;
       IF v_faktor = 0 THEN
         SET v_faktor = 1;
       END IF;
       SET v_qty = IFNULL(v_qty, 0) * v_faktor;
       SET v_harga = IFNULL(v_harga, 0);
-      SET v_nourut = IFNULL((SELECT MAX(k.nourut) FROM kartu_stok k
-                              WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang), 0) + 1;
+      SELECT IFNULL(MAX(k.nourut), 0) + 1 INTO v_nourut
+        FROM kartu_stok k
+       WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang;
       IF v_fase = 1 THEN
         INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
                                 harga_out, jenistransaksi, harga_saldo, iduser)
@@ -359,17 +369,18 @@ BEGIN
       LEAVE read_loop;
     END IF;
     IF (v_fase = 1 AND jenis_in IN ('semua', 'pengembalian')) OR (v_fase = 2 AND jenis_in IN ('semua', 'penukaran')) THEN
-      SET v_faktor = IFNULL((SELECT s.jumlahkonv * s.jumlahasli
-                               FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
-                              WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
-                                AND IFNULL(g.idsatuan, -1) <> v_idsatuan), 1);
+      SELECT IFNULL(MAX(s.jumlahkonv * s.jumlahasli), 1) INTO v_faktor
+        FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+       WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
+         AND IFNULL(g.idsatuan, -1) <> v_idsatuan;
       IF v_faktor = 0 THEN
         SET v_faktor = 1;
       END IF;
       SET v_qty = IFNULL(v_qty, 0) * v_faktor;
       SET v_harga = IFNULL(v_harga, 0);
-      SET v_nourut = IFNULL((SELECT MAX(k.nourut) FROM kartu_stok k
-                              WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang), 0) + 1;
+      SELECT IFNULL(MAX(k.nourut), 0) + 1 INTO v_nourut
+        FROM kartu_stok k
+       WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang;
       IF v_fase = 1 THEN
         INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
                                 harga_out, jenistransaksi, harga_saldo, iduser)
@@ -417,17 +428,18 @@ BEGIN
     IF done THEN
       LEAVE read_loop;
     END IF;
-    SET v_faktor = IFNULL((SELECT s.jumlahkonv * s.jumlahasli
-                             FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
-                            WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
-                              AND IFNULL(g.idsatuan, -1) <> v_idsatuan), 1);
+    SELECT IFNULL(MAX(s.jumlahkonv * s.jumlahasli), 1) INTO v_faktor
+      FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+     WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
+       AND IFNULL(g.idsatuan, -1) <> v_idsatuan;
     IF v_faktor = 0 THEN
       SET v_faktor = 1;
     END IF;
     SET v_qty = IFNULL(v_qty, 0) * v_faktor;
     SET v_harga = IFNULL(v_harga, 0) / v_faktor;
-    SET v_nourut = IFNULL((SELECT MAX(k.nourut) FROM kartu_stok k
-                            WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang), 0) + 1;
+    SELECT IFNULL(MAX(k.nourut), 0) + 1 INTO v_nourut
+      FROM kartu_stok k
+     WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang;
     INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
                             harga_out, jenistransaksi, harga_saldo, iduser)
     VALUES (v_kodebarang, v_idgudang, v_nourut, noreturbeli_in, v_tanggal, 0, 0, v_qty,
@@ -468,17 +480,18 @@ BEGIN
     IF done THEN
       LEAVE read_loop;
     END IF;
-    SET v_faktor = IFNULL((SELECT s.jumlahkonv * s.jumlahasli
-                             FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
-                            WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
-                              AND IFNULL(g.idsatuan, -1) <> v_idsatuan), 1);
+    SELECT IFNULL(MAX(s.jumlahkonv * s.jumlahasli), 1) INTO v_faktor
+      FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+     WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
+       AND IFNULL(g.idsatuan, -1) <> v_idsatuan;
     IF v_faktor = 0 THEN
       SET v_faktor = 1;
     END IF;
     SET v_qty = IFNULL(v_qty, 0) * v_faktor;
     SET v_harga = IFNULL(v_harga, 0) / v_faktor;
-    SET v_nourut = IFNULL((SELECT MAX(k.nourut) FROM kartu_stok k
-                            WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang), 0) + 1;
+    SELECT IFNULL(MAX(k.nourut), 0) + 1 INTO v_nourut
+      FROM kartu_stok k
+     WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang;
     INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
                             harga_out, jenistransaksi, harga_saldo, iduser)
     VALUES (v_kodebarang, v_idgudang, v_nourut, noreturjual_in, v_tanggal, v_qty, v_harga, 0,
@@ -518,17 +531,18 @@ BEGIN
     IF done THEN
       LEAVE read_loop;
     END IF;
-    SET v_faktor = IFNULL((SELECT s.jumlahkonv * s.jumlahasli
-                             FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
-                            WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
-                              AND IFNULL(g.idsatuan, -1) <> v_idsatuan), 1);
+    SELECT IFNULL(MAX(s.jumlahkonv * s.jumlahasli), 1) INTO v_faktor
+      FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+     WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
+       AND IFNULL(g.idsatuan, -1) <> v_idsatuan;
     IF v_faktor = 0 THEN
       SET v_faktor = 1;
     END IF;
     SET v_qty = IFNULL(v_qty, 0) * v_faktor;
     SET v_harga = IFNULL(v_harga, 0) / v_faktor;
-    SET v_nourut = IFNULL((SELECT MAX(k.nourut) FROM kartu_stok k
-                            WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang), 0) + 1;
+    SELECT IFNULL(MAX(k.nourut), 0) + 1 INTO v_nourut
+      FROM kartu_stok k
+     WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang;
     INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
                             harga_out, jenistransaksi, harga_saldo, iduser)
     VALUES (v_kodebarang, v_idgudang, v_nourut, nostoktaking_in, v_tanggal,
