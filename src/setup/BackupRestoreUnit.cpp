@@ -1,0 +1,418 @@
+#include "setup/BackupRestoreUnit.h"
+#include "platform/DbConnection.h"
+#include "setup/BuatDatabaseUnit.h"
+#include "units/KsArchive.h"
+#include "units/KsMessages.h"
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtEndian>
+
+namespace {
+
+[[noreturn]] void fail(const QString& message) {
+    throw EKsError(message);
+}
+
+// The last part of a program's error output is what explains a failure; earlier
+// lines are dropped so that a chatty program cannot fill the memory.
+constexpr qsizetype ErrorTailSize = 4096;
+
+struct TProgramResult {
+    int ExitCode = 0;
+    QString Errors;
+};
+
+// Runs Program and waits for it while the windows keep painting and timers tick
+// (user input waits, so no other work starts meanwhile). With StdinFile the
+// program reads that file as its input straight from the disk.
+TProgramResult RunProgram(const QString& program, const QStringList& args, const QString& stdinFile = {}) {
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    if (!stdinFile.isEmpty())
+        process.setStandardInputFile(stdinFile);
+    QByteArray errors;
+    QObject::connect(&process, &QProcess::readyReadStandardError, [&] {
+        errors += process.readAllStandardError();
+        if (errors.size() > ErrorTailSize)
+            errors = errors.right(ErrorTailSize);
+    });
+    process.start(program, args);
+    if (!process.waitForStarted(-1))
+        fail(QStringLiteral("Program tidak dapat dijalankan: %1\r\n%2").arg(program, process.errorString()));
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (process.state() != QProcess::NotRunning)
+        process.waitForFinished(-1);
+    errors += process.readAllStandardError();
+    TProgramResult r;
+    r.Errors = QString::fromLocal8Bit(errors.right(ErrorTailSize)).trimmed();
+    if (process.exitStatus() == QProcess::CrashExit)
+        fail(QStringLiteral("Program berhenti tidak normal: %1\r\n%2").arg(program, r.Errors));
+    r.ExitCode = process.exitCode();
+    return r;
+}
+
+// Packing and unpacking a large dump takes a while: it runs on a worker thread
+// while this one keeps the windows painted (user input waits, as for a program).
+void RunInBackground(const std::function<void()>& work) {
+    std::exception_ptr error;
+    QFutureWatcher<void> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([&] {
+        try {
+            work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }));
+    if (!watcher.isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    watcher.waitForFinished();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+QString OptionValue(const QString& s) {
+    QString out;
+    for (const QChar c : s) {
+        switch (c.unicode()) {
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+// The password in an option file that only the owner can read. The file is
+// removed when this object goes, whichever way the operation ends.
+class TOptionFile {
+public:
+    explicit TOptionFile(const QString& password)
+        : m_file(QDir(QDir::tempPath()).filePath(QStringLiteral("primatoko-XXXXXX.cnf"))) {
+        if (!m_file.open())
+            fail(QStringLiteral("File sementara tidak dapat dibuat: %1").arg(m_file.errorString()));
+        m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QByteArray text = "[client]\npassword=" + OptionValue(password).toUtf8() + "\n";
+        if (m_file.write(text) != text.size() || !m_file.flush())
+            fail(QStringLiteral("File sementara tidak dapat ditulis: %1").arg(m_file.errorString()));
+        m_file.close();
+    }
+    QString argument() const { return QStringLiteral("--defaults-extra-file=") + m_file.fileName(); }
+
+private:
+    QTemporaryFile m_file;
+};
+
+// The connection options every program gets after the option file. TCP even for
+// "localhost", which the clients would otherwise take as a local socket.
+QStringList ConnectionArguments(const TOptionFile& options, const QString& host, const QString& user,
+                                int port) {
+    QStringList args{options.argument(), QStringLiteral("--host=") + host,
+                     QStringLiteral("--port=%1").arg(port)};
+    if (!user.isEmpty())
+        args << QStringLiteral("--user=") + user;
+    args << QStringLiteral("--protocol=TCP") << QStringLiteral("--default-character-set=utf8mb4");
+    return args;
+}
+
+QString FindProgram(const QString& name, const QString& fallback) {
+    QString path = QStandardPaths::findExecutable(name);
+    if (path.isEmpty())
+        path = QStandardPaths::findExecutable(fallback);
+    if (path.isEmpty())
+        fail(QStringLiteral("Program %1 tidak ditemukan (juga %2 tidak ada).\r\n"
+                            "Pasang program klien database server lalu coba lagi.")
+                 .arg(name, fallback));
+    return path;
+}
+
+QString ProgramFailure(const QString& what, const QString& program, const TProgramResult& r) {
+    return QStringLiteral("%1 gagal: %2 berhenti dengan kode %3\r\n%4")
+        .arg(what, QFileInfo(program).fileName())
+        .arg(r.ExitCode)
+        .arg(r.Errors);
+}
+
+QString FileNotValid(const QString& fileName, const QString& why) {
+    return QStringLiteral("File backup tidak valid: %1\r\n%2").arg(QDir::toNativeSeparators(fileName), why);
+}
+
+// A backup archive holds exactly one entry, "backupdatabase.sql", that is not empty.
+// Reading the header first lets a wrong file be refused before anything is written.
+void CheckArchiveLayout(const QString& fileName) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("File backup tidak dapat dibuka: %1 (%2)")
+                 .arg(QDir::toNativeSeparators(fileName), f.errorString()));
+    const QString expected = QString::fromLatin1(BackupEntryName);
+    const QString layout = QStringLiteral("arsip backup harus berisi satu file \"%1\"").arg(expected);
+    auto readInt = [&](qint32& v) {
+        char b[4];
+        if (f.read(b, 4) != 4)
+            return false;
+        v = qFromLittleEndian<qint32>(b);
+        return true;
+    };
+    qint32 count = 0, nameLength = 0, size = 0;
+    if (!readInt(count) || count != 1 || !readInt(nameLength) || nameLength != expected.size())
+        fail(FileNotValid(fileName, layout));
+    if (f.read(nameLength) != expected.toLatin1() || !readInt(size))
+        fail(FileNotValid(fileName, layout));
+    if (size <= 0)
+        fail(FileNotValid(fileName, QStringLiteral("isi script backup kosong")));
+}
+
+// A script holds at least one statement: a file of nothing or of blanks only is
+// not a backup, and loading it would leave an empty database behind.
+void CheckScript(const QString& fileName) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("File backup tidak dapat dibuka: %1 (%2)")
+                 .arg(QDir::toNativeSeparators(fileName), f.errorString()));
+    while (!f.atEnd()) {
+        const QByteArray chunk = f.read(64 * 1024);
+        if (!chunk.trimmed().isEmpty())
+            return;
+        if (chunk.isEmpty())
+            break;
+    }
+    fail(FileNotValid(fileName, QStringLiteral("isi script backup kosong")));
+}
+
+QString BackQuoted(const QString& name) {
+    return QLatin1Char('`') + name + QLatin1Char('`');
+}
+
+// Foreign key checks are off for the caller's statements and on again however
+// they end; the setting belongs to the session, so a lost session takes it along.
+class TForeignKeyChecksOff {
+public:
+    explicit TForeignKeyChecksOff(db::Connection& conn) : m_conn(conn) {
+        m_conn.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS := 0"));
+    }
+    ~TForeignKeyChecksOff() {
+        try {
+            m_conn.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS := 1"));
+        } catch (...) {
+        }
+    }
+    TForeignKeyChecksOff(const TForeignKeyChecksOff&) = delete;
+    TForeignKeyChecksOff& operator=(const TForeignKeyChecksOff&) = delete;
+
+private:
+    db::Connection& m_conn;
+};
+
+} // namespace
+
+void CheckServerName(const QString& Host) {
+    // Host names, IPv4 and IPv6 addresses; never a leading "-", which a program
+    // would read as an option.
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9:][A-Za-z0-9._:-]{0,253}$"));
+    if (!re.match(Host).hasMatch())
+        fail(QStringLiteral(
+                 "Nama server tidak valid: \"%1\"\r\n"
+                 "Gunakan nama komputer atau alamat IP server (huruf, angka, titik dan tanda minus).")
+                 .arg(Host));
+}
+
+void CheckPortNumber(int Port) {
+    if (Port < 1 || Port > 65535)
+        fail(QStringLiteral("Port tidak valid: %1\r\nPort harus angka 1 sampai 65535.").arg(Port));
+}
+
+void CheckDatabaseName(const QString& Database) {
+    if (!IsValidDatabaseName(Database))
+        fail(QStringLiteral("Nama database tidak valid: \"%1\"\r\n"
+                            "Nama database hanya boleh berisi huruf, angka dan garis bawah (maksimal 64).")
+                 .arg(Database));
+}
+
+QString FindDumpProgram(int Port) {
+    return FindProgram(Port == 9350 ? QStringLiteral("mariadump") : QStringLiteral("mysqldump"),
+                       QStringLiteral("mariadb-dump"));
+}
+
+QString FindClientProgram() {
+    return FindProgram(QStringLiteral("mysql"), QStringLiteral("mariadb"));
+}
+
+bool BackupDatabase(const QString& FileName, const QString& Host, const QString& User,
+                    const QString& Password, const QString& Database, int Port, bool Compress) {
+    CheckServerName(Host);
+    CheckPortNumber(Port);
+    CheckDatabaseName(Database);
+    const QFileInfo target(FileName);
+    if (!target.dir().exists())
+        fail(
+            QStringLiteral("Folder backup tidak ditemukan: %1").arg(QDir::toNativeSeparators(target.path())));
+    const QString program = FindDumpProgram(Port);
+
+    QTemporaryDir work; // mode 0700: the dump is readable by nobody else
+    if (!work.isValid())
+        fail(QStringLiteral("Folder sementara tidak dapat dibuat: %1").arg(work.errorString()));
+    const QString dump = work.filePath(QString::fromLatin1(BackupEntryName));
+    {
+        const TOptionFile options(Password);
+        QStringList args = ConnectionArguments(options, Host, User, Port);
+        args << QStringLiteral("--routines") << QStringLiteral("--quick")
+             << QStringLiteral("--single-transaction") << QStringLiteral("--skip-comments")
+             << QStringLiteral("--result-file=") + dump << Database;
+        const TProgramResult r = RunProgram(program, args);
+        if (r.ExitCode != 0)
+            fail(ProgramFailure(QStringLiteral("Backup database"), program, r));
+    }
+    if (QFileInfo(dump).size() <= 0)
+        fail(QStringLiteral("Backup database gagal: hasil dump kosong"));
+
+    if (Compress) {
+        RunInBackground([&] { PackArchive({dump}, FileName + QStringLiteral(".kvb")); });
+        return true;
+    }
+    // The plain dump replaces an older file only once it is complete.
+    const QString part = FileName + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(dump, part))
+        fail(QStringLiteral("File backup tidak dapat ditulis: %1").arg(QDir::toNativeSeparators(FileName)));
+    QFile::remove(FileName);
+    if (!QFile::rename(part, FileName)) {
+        QFile::remove(part);
+        fail(QStringLiteral("File backup tidak dapat ditulis: %1").arg(QDir::toNativeSeparators(FileName)));
+    }
+    return true;
+}
+
+bool RestoreDatabase(const QString& FileName, const QString& Host, const QString& User,
+                     const QString& Password, const QString& Database, int Port) {
+    CheckServerName(Host);
+    CheckPortNumber(Port);
+    CheckDatabaseName(Database);
+    const QString suffix = QFileInfo(FileName).suffix().toLower();
+    if (suffix != QLatin1String("sql") && suffix != QLatin1String("kvb"))
+        fail(FileNotValid(FileName, QStringLiteral("Pilih file backup berekstensi .kvb atau .sql.")));
+    if (!QFileInfo(FileName).isFile())
+        fail(QStringLiteral("File backup tidak ditemukan: %1").arg(QDir::toNativeSeparators(FileName)));
+    const QString program = FindClientProgram();
+
+    QTemporaryDir work;
+    if (!work.isValid())
+        fail(QStringLiteral("Folder sementara tidak dapat dibuat: %1").arg(work.errorString()));
+    QString script = FileName;
+    if (suffix == QLatin1String("kvb")) {
+        CheckArchiveLayout(FileName);
+        try {
+            RunInBackground([&] { UnpackArchive(FileName, work.path()); });
+        } catch (const EKsError& e) {
+            fail(FileNotValid(FileName, e.message()));
+        }
+        script = work.filePath(QString::fromLatin1(BackupEntryName));
+    }
+    CheckScript(script);
+
+    // Only now, with a readable script in hand, is the database replaced.
+    const TOptionFile options(Password);
+    const QStringList connection = ConnectionArguments(options, Host, User, Port);
+    const QString name = BackQuoted(Database);
+    TProgramResult r = RunProgram(
+        program, connection + QStringList{QStringLiteral("-e"),
+                                          QStringLiteral(
+                                              "DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 CHARACTER SET "
+                                              "'utf8' COLLATE 'utf8_general_ci'")
+                                              .arg(name)});
+    if (r.ExitCode != 0)
+        fail(ProgramFailure(QStringLiteral("Restore database"), program, r));
+    r = RunProgram(program, connection + QStringList{QStringLiteral("--database=") + Database}, script);
+    if (r.ExitCode != 0)
+        fail(ProgramFailure(QStringLiteral("Restore database"), program, r));
+    return true;
+}
+
+QString BackupFileName(const QString& Folder, const QString& Host, int Port, const QString& Database,
+                       const QDateTime& When) {
+    CheckServerName(Host);
+    CheckPortNumber(Port);
+    CheckDatabaseName(Database);
+    QString folder = Folder;
+    while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+        folder.chop(1);
+    return folder + QLatin1Char('/') + Host + QLatin1Char('_') + QString::number(Port) + QLatin1Char('_') +
+           Database + QLatin1Char('_') + When.toString(QStringLiteral("yyyyMMdd_HHmm")) +
+           QStringLiteral(".sql");
+}
+
+const QStringList& TabelTransaksi() {
+    static const QStringList tables{QStringLiteral("jualdetail"),
+                                    QStringLiteral("returjual_detail"),
+                                    QStringLiteral("returjual"),
+                                    QStringLiteral("jual"),
+                                    QStringLiteral("belidetail"),
+                                    QStringLiteral("returbeli_detail"),
+                                    QStringLiteral("returbeli"),
+                                    QStringLiteral("beli"),
+                                    QStringLiteral("mutasistok_detail"),
+                                    QStringLiteral("mutasistok"),
+                                    QStringLiteral("penukaran_pelanggan_standart"),
+                                    QStringLiteral("penukaran_pelanggan_bs"),
+                                    QStringLiteral("penukaran_pelanggan"),
+                                    QStringLiteral("penukaran_supplier_standart"),
+                                    QStringLiteral("penukaran_supplier_bs"),
+                                    QStringLiteral("penukaran_supplier"),
+                                    QStringLiteral("stoktaking_detail"),
+                                    QStringLiteral("stoktaking"),
+                                    QStringLiteral("barang_hpp_pakai"),
+                                    QStringLiteral("barang_hpp_minus"),
+                                    QStringLiteral("barang_hpp"),
+                                    QStringLiteral("rewardpoin_penukaran"),
+                                    QStringLiteral("rewardpoin"),
+                                    QStringLiteral("kartu_stok")};
+    return tables;
+}
+
+void KosongkanTransaksi(db::Connection& conn) {
+    const TForeignKeyChecksOff off(conn);
+    for (const QString& table : TabelTransaksi()) {
+        try {
+            conn.execute(QStringLiteral("TRUNCATE TABLE ") + BackQuoted(table));
+        } catch (const db::DbError& e) {
+            // A table missing from an old backup is no reason to stop; a lost
+            // session is, since nothing after it would run either.
+            if (e.isConnectionLost())
+                throw;
+        }
+    }
+}
+
+void KosongkanPenjualan(db::Connection& conn) {
+    const TForeignKeyChecksOff off(conn);
+    for (const char* table : {"jualdetail", "returjual_detail", "returjual", "jual"})
+        conn.execute(QStringLiteral("TRUNCATE TABLE ") + BackQuoted(QString::fromLatin1(table)));
+    conn.execute(QStringLiteral("UPDATE kartu_stok SET jenistransaksi = 4 WHERE jenistransaksi IN (1, 6)"));
+}

@@ -1,0 +1,216 @@
+#include "setup/SettingKoneksiForm.h"
+#include "platform/DbConnection.h"
+#include "platform/IniFile.h"
+#include "setup/BackupRestoreUnit.h"
+#include "units/KsDBModule.h"
+#include "units/KsMessages.h"
+#include "units/TypeUnit.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace {
+
+// The user name and password edits show "#" for every character typed.
+class THashMaskStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '#';
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+QLineEdit* MaskedEdit(QWidget* parent, const QString& name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setEchoMode(QLineEdit::Password);
+    auto* style = new THashMaskStyle;
+    style->setParent(e);
+    e->setStyle(style);
+    return e;
+}
+
+QLineEdit* PlainEdit(QWidget* parent, const QString& name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    return e;
+}
+
+QLabel* Label(QWidget* parent, const QString& name, const QString& text, QWidget* buddy) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setBuddy(buddy);
+    return l;
+}
+
+} // namespace
+
+QString BuiltinServerUser() {
+    return QStringLiteral("root");
+}
+
+QString BuiltinServerConfigFile() {
+    return AppPath + QStringLiteral("primatoko.conf");
+}
+
+QString BuiltinServerPassword() {
+    IniFile conf(BuiltinServerConfigFile());
+    if (!conf.exists() || !conf.load())
+        return QString();
+    return QString::fromUtf8(conf.rawValue(QStringLiteral("builtinserver"), QStringLiteral("password")));
+}
+
+TWaitCursor::TWaitCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+TWaitCursor::~TWaitCursor() {
+    QApplication::restoreOverrideCursor();
+}
+
+TfrmSettingKoneksi::TfrmSettingKoneksi(db::Connection* conn, QWidget* parent)
+    : TfrmDialog(parent), m_conn(conn) {
+    edtServer = PlainEdit(pnlData, QStringLiteral("edtServer"));
+    edtDatabase = PlainEdit(pnlData, QStringLiteral("edtDatabase"));
+    edtPort = PlainEdit(pnlData, QStringLiteral("edtPort"));
+    // edtPortKeyPress: only the digits and Backspace get through.
+    edtPort->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtPort));
+    edtUsername = MaskedEdit(pnlData, QStringLiteral("edtUsername"));
+    edtPassword = MaskedEdit(pnlData, QStringLiteral("edtPassword"));
+    lblServer = Label(pnlData, QStringLiteral("lblServer"), QStringLiteral("Nama Server"), edtServer);
+    lblDatabase = Label(pnlData, QStringLiteral("lblDatabase"), QStringLiteral("Nama Database"), edtDatabase);
+    lblPort = Label(pnlData, QStringLiteral("lblPort"), QStringLiteral("Port"), edtPort);
+    lblUsername = Label(pnlData, QStringLiteral("lblUsername"), QStringLiteral("Username"), edtUsername);
+    lblPassword = Label(pnlData, QStringLiteral("lblPassword"), QStringLiteral("Password"), edtPassword);
+
+    chkServerDefault =
+        new QCheckBox(QStringLiteral("Menggunakan server bawaan dari aplikasi (Direkomendasikan)"), pnlData);
+    chkServerDefault->setObjectName(QStringLiteral("chkServerDefault"));
+    chkServerDefault->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+    btnTestKoneksi = new QPushButton(QStringLiteral("Test Koneksi"), pnlData);
+    btnTestKoneksi->setObjectName(QStringLiteral("btnTestKoneksi"));
+    btnTestKoneksi->setFocusPolicy(Qt::ClickFocus);
+    btnTestKoneksi->setAutoDefault(false);
+    mmoStatus = new QPlainTextEdit(pnlData);
+    mmoStatus->setObjectName(QStringLiteral("mmoStatus"));
+    mmoStatus->setReadOnly(true);
+    mmoStatus->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lblStatus = Label(pnlData, QStringLiteral("lblStatus"), QStringLiteral("Status "), mmoStatus);
+
+    m_grid = new QGridLayout(pnlData);
+    m_grid->setContentsMargins(12, 12, 12, 12);
+    const QList<QPair<QLabel*, QLineEdit*>> rows{{lblServer, edtServer},
+                                                 {lblDatabase, edtDatabase},
+                                                 {lblPort, edtPort},
+                                                 {lblUsername, edtUsername},
+                                                 {lblPassword, edtPassword}};
+    int r = 0;
+    for (const auto& [label, edit] : rows) {
+        m_grid->addWidget(label, r, 0);
+        m_grid->addWidget(edit, r, 1);
+        ++r;
+    }
+    m_grid->addWidget(chkServerDefault, r++, 0, 1, 2);
+    m_grid->addWidget(btnTestKoneksi, r++, 1, Qt::AlignLeft);
+    m_grid->addWidget(lblStatus, r, 0, Qt::AlignTop);
+    m_grid->addWidget(mmoStatus, r, 1, 1, 2);
+    m_grid->setRowStretch(r, 1);
+    m_grid->setColumnStretch(1, 1);
+    m_grid->setColumnStretch(2, 1);
+
+    btnOK->setText(QStringLiteral("Simpan"));
+    btnOK->setEnabled(false);
+    connect(chkServerDefault, &QCheckBox::clicked, this, [this] { chkServerDefaultClick(); });
+}
+
+int TfrmSettingKoneksi::AddStatusLine(const QString& Text, int Line) {
+    QString text = Text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QTextDocument* doc = mmoStatus->document();
+    if (Line < 0 || Line >= doc->blockCount()) {
+        mmoStatus->appendPlainText(text);
+        return doc->blockCount() - 1;
+    }
+    QTextCursor c(doc->findBlockByNumber(Line));
+    c.movePosition(QTextCursor::EndOfBlock);
+    c.insertText(QLatin1Char(' ') + text);
+    return Line;
+}
+
+QStringList TfrmSettingKoneksi::StatusLines() const {
+    return mmoStatus->toPlainText().split(QLatin1Char('\n'));
+}
+
+void TfrmSettingKoneksi::FillFields(const QString& DefaultDatabase) {
+    const db::Connection& c = Conn();
+    edtServer->setText(c.hostName().isEmpty() ? QStringLiteral("localhost") : c.hostName());
+    edtDatabase->setText(c.database().isEmpty() ? DefaultDatabase : c.database());
+    edtPort->setText(QString::number(c.port()));
+    edtUsername->setText(c.user());
+    edtPassword->setText(c.password());
+    const QString builtin = BuiltinServerPassword();
+    chkServerDefault->setChecked((c.user().isEmpty() || c.user() == BuiltinServerUser()) &&
+                                 (c.port() == 0 || c.port() == BuiltinServerPort) &&
+                                 (c.password().isEmpty() || c.password() == builtin));
+    chkServerDefaultClick();
+}
+
+void TfrmSettingKoneksi::chkServerDefaultClick() {
+    const bool builtin = chkServerDefault->isChecked();
+    if (builtin) {
+        edtPort->setText(QString::number(BuiltinServerPort));
+        edtUsername->setText(BuiltinServerUser());
+        edtPassword->setText(BuiltinServerPassword());
+    }
+    edtPort->setEnabled(!builtin);
+    edtUsername->setEnabled(!builtin);
+    edtPassword->setEnabled(!builtin);
+}
+
+int TfrmSettingKoneksi::PortValue() const {
+    bool ok = false;
+    const int port = edtPort->text().toInt(&ok);
+    if (!ok)
+        RaiseError(QStringLiteral("Port harus diisi dengan angka"));
+    return port;
+}
+
+bool TfrmSettingKoneksi::ConnectWithFields(const QString& Database) {
+    const QString database = Database.isEmpty() ? edtDatabase->text() : Database;
+    const int port = PortValue();
+    CheckServerName(edtServer->text());
+    CheckPortNumber(port);
+    CheckDatabaseName(database);
+    return KsDB->ConnectTo(edtServer->text(), edtUsername->text(), edtPassword->text(), database, port,
+                           m_conn);
+}
+
+QString TfrmSettingKoneksi::ConnectErrorText(const std::exception& e) {
+    if (const auto* dbe = dynamic_cast<const db::DbError*>(&e)) {
+        switch (dbe->code()) {
+        case 18:
+            return QStringLiteral("Tidak dapat terkonesi dengan database");
+        case 1049:
+            return QStringLiteral("Server terhubung tetapi database tidak ditemukan");
+        case 2002: // the client library's code for a refused TCP connect
+        case 2003:
+            return QStringLiteral("Tidak dapat terkoneksi ke server");
+        default:
+            return QStringLiteral("Terjadi kesalahan \r\nPesan : ") + dbe->message() +
+                   QStringLiteral("\r\n") + QStringLiteral("Kode : ") + QString::number(dbe->code());
+        }
+    }
+    // A failure without a server code (a port that is no number, a name refused
+    // before it was sent): the message alone.
+    return QStringLiteral("Terjadi kesalahan \r\nPesan : ") + ErrorText(e);
+}
