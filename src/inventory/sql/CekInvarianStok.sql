@@ -1,0 +1,65 @@
+-- The rules the stock and cost tables keep after every posting and unposting.
+-- Each statement lists what breaks one rule, one text per row; no row means the
+-- rule holds. Shared by the inventory tests, the later document tests and the
+-- reliability runs.
+
+-- Running stock equals the stock card's balance per item and warehouse.
+SELECT CONCAT('stokakhir ', x.kodebarang, '/', x.idgudang, ': ', SUM(x.stok), ' <> kartu_stok ', SUM(x.saldo)) pesan
+  FROM (SELECT kodebarang, idgudang, stok, 0 saldo FROM stokakhir
+        UNION ALL
+        SELECT kodebarang, idgudang, 0, stok_in - stok_out FROM kartu_stok) x
+ GROUP BY x.kodebarang, x.idgudang
+HAVING SUM(x.stok) <> SUM(x.saldo);
+
+-- No layer has used more than it holds, and it is used up exactly when nothing remains.
+SELECT CONCAT('barang_hpp ', notrans, ' ', kodebarang, '/', idgudang, ': qtybrg ', qtybrg, ' qtypakai ', qtypakai,
+              ' qtypakaidulu ', qtypakaidulu, ' habis ', habis) pesan
+  FROM barang_hpp
+ WHERE qtypakai < 0 OR qtypakaidulu < 0 OR qtypakai + qtypakaidulu > qtybrg
+    OR habis <> IF(qtybrg - qtypakai - qtypakaidulu = 0, 1, 0);
+
+-- No unsettled row is settled beyond its quantity, and it is settled exactly when nothing is open.
+SELECT CONCAT('barang_hpp_minus ', notrans, ' ', kodebarang, '/', idgudang, ': qtypakai ', qtypakai,
+              ' qtydisesuaikan ', qtydisesuaikan, ' disesuaikan ', disesuaikan) pesan
+  FROM barang_hpp_minus
+ WHERE qtypakai <= 0 OR qtydisesuaikan < 0 OR qtydisesuaikan > qtypakai
+    OR disesuaikan <> IF(qtydisesuaikan = qtypakai, 1, 0);
+
+-- The open layers' remaining quantity less the unsettled shortfall is the running stock.
+SELECT CONCAT('lapisan ', x.kodebarang, '/', x.idgudang, ': sisa ', SUM(x.sisa), ' - minus ', SUM(x.minus),
+              ' <> stokakhir ', SUM(x.stok)) pesan
+  FROM (SELECT kodebarang, idgudang, qtybrg - qtypakai - qtypakaidulu sisa, 0 minus, 0 stok FROM barang_hpp
+        UNION ALL
+        SELECT kodebarang, idgudang, 0, qtypakai - qtydisesuaikan, 0 FROM barang_hpp_minus
+        UNION ALL
+        SELECT kodebarang, idgudang, 0, 0, stok FROM stokakhir) x
+ GROUP BY x.kodebarang, x.idgudang
+HAVING SUM(x.sisa) - SUM(x.minus) <> SUM(x.stok);
+
+-- Each document's slices plus its shortfall are what its stock card issued.
+SELECT CONCAT('dokumen ', x.notrans, ' ', x.kodebarang, ': potongan ', SUM(x.potong), ' + minus ', SUM(x.minus),
+              ' <> keluar ', SUM(x.keluar)) pesan
+  FROM (SELECT notranspakai notrans, kodebarang, qtypakai potong, 0 minus, 0 keluar FROM barang_hpp_pakai
+        UNION ALL
+        SELECT notrans, kodebarang, 0, qtypakai, 0 FROM barang_hpp_minus
+        UNION ALL
+        SELECT kodetransaksi, kodebarang, 0, 0, stok_out FROM kartu_stok WHERE jenistransaksi IN (1, 3, 4, 5)) x
+ GROUP BY x.notrans, x.kodebarang
+HAVING SUM(x.potong) + SUM(x.minus) <> SUM(x.keluar);
+
+-- What a layer has used is what the slices taken from it record.
+SELECT CONCAT('pemakaian ', x.notrans, ' ', x.kodebarang, ': qtypakai ', SUM(x.pakai), ' <> potongan ',
+              SUM(x.potong)) pesan
+  FROM (SELECT notrans, kodebarang, qtypakai pakai, 0 potong FROM barang_hpp
+        UNION ALL
+        SELECT notrans, kodebarang, 0, qtypakai FROM barang_hpp_pakai) x
+ GROUP BY x.notrans, x.kodebarang
+HAVING SUM(x.pakai) <> SUM(x.potong);
+
+-- What layers settled is what the unsettled rows record as settled, per item.
+SELECT CONCAT('penyesuaian ', x.kodebarang, ': qtypakaidulu ', SUM(x.dulu), ' <> qtydisesuaikan ', SUM(x.sesuai)) pesan
+  FROM (SELECT kodebarang, qtypakaidulu dulu, 0 sesuai FROM barang_hpp
+        UNION ALL
+        SELECT kodebarang, 0, qtydisesuaikan FROM barang_hpp_minus) x
+ GROUP BY x.kodebarang
+HAVING SUM(x.dulu) <> SUM(x.sesuai);

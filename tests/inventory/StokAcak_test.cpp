@@ -1,0 +1,195 @@
+// Thousands of random stock documents, unpostings and repostings over a few items,
+// units and warehouses; every rule of the stock and cost tables is checked after
+// every step, and a document just posted, unposted and posted again leaves the
+// tables as they were.
+#include "StokFixture.h"
+#include "platform/MessageService.h"
+#include "support/MessageRecorder.h"
+#include <QRandomGenerator>
+
+using namespace stoktest;
+
+namespace {
+
+struct TDokAcak {
+    NDok Jenis;
+    QString No;
+    bool Posted = true;
+    QStringList Barang;
+};
+
+class StokAcak : public StokTest {
+protected:
+    QRandomGenerator rnd{20261216};
+    std::vector<TDokAcak> dok;
+    int hari = 0;
+    int nomor = 0;
+
+    int Acak(int lo, int hi) { return lo + int(rnd.bounded(hi - lo + 1)); }
+    QString Kode() { return QStringList{"A", "B", "C"}[Acak(0, 2)]; }
+    int Gudang() { return Acak(G1, G2); }
+    int Satuan(const QString& kode) { return kode != "C" && Acak(0, 3) == 0 ? BOX : PCS; }
+    Decimal Qty(int lo, int hi) { return Decimal::fromUnits(qint64(Acak(lo * 4, hi * 4)) * 2500); }
+    QDate Tanggal() { return QDate(2026, 1, 1).addDays(hari); }
+    QString No(const char* prefix) {
+        return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(++nomor, 5, 10, QLatin1Char('0'));
+    }
+    QStringList BedaBarang(int n) {
+        QStringList k{"A", "B", "C"};
+        for (int i = 0; i < 3; ++i)
+            std::swap(k[i], k[Acak(i, 2)]);
+        return k.mid(0, n);
+    }
+    const TDokAcak* Pilih(NDok jenis) {
+        std::vector<const TDokAcak*> c;
+        for (const TDokAcak& d : dok)
+            if (d.Jenis == jenis && d.Posted)
+                c.push_back(&d);
+        return c.empty() ? nullptr : c[size_t(Acak(0, int(c.size()) - 1))];
+    }
+
+    // Posts one new random document; returns its description, empty when none.
+    QString DokumenBaru() {
+        const int r = Acak(0, 99);
+        if (r < 25) {
+            const QString no = No("P");
+            std::vector<TLine> l;
+            for (const QString& k : BedaBarang(Acak(1, 2)))
+                l.push_back({k, Qty(1, 10), Satuan(k), Decimal(Acak(5, 20))});
+            Beli(conn(), no, Tanggal(), Gudang(), l);
+            dok.push_back({NDok::Beli, no, true, {}});
+            for (const TLine& x : l)
+                dok.back().Barang << x.Kode;
+            return "beli " + no;
+        }
+        if (r < 60) {
+            const QString no = No("J");
+            std::vector<TLine> l;
+            for (int i = Acak(1, 3); i > 0; --i) {
+                const QString k = Kode();
+                l.push_back({k, Qty(1, 8), Satuan(k), Decimal(Acak(10, 30))});
+            }
+            Jual(conn(), no, Tanggal(), Gudang(), l);
+            dok.push_back({NDok::Jual, no, true, {}});
+            for (const TLine& x : l)
+                dok.back().Barang << x.Kode;
+            return "jual " + no;
+        }
+        if (r < 72) {
+            const QString no = No("T");
+            std::vector<TLine> l;
+            for (const QString& k : BedaBarang(Acak(1, 3))) {
+                Decimal q = Qty(1, 5);
+                if (Acak(0, 1))
+                    q = -q;
+                l.push_back({k, q, Satuan(k), Decimal(Acak(5, 20)), Gudang()});
+            }
+            Taking(conn(), no, Tanggal(), l);
+            dok.push_back({NDok::Taking, no, true, {}});
+            return "penyesuaian " + no;
+        }
+        if (r < 82) {
+            const QString no = No("M");
+            const int asal = Gudang();
+            std::vector<TLine> l;
+            for (const QString& k : BedaBarang(Acak(1, 2)))
+                l.push_back({k, Qty(1, 6), PCS});
+            Mutasi(conn(), no, Tanggal(), asal, asal == G1 ? G2 : G1, l);
+            dok.push_back({NDok::Mutasi, no, true, {}});
+            return "mutasi " + no;
+        }
+        if (r < 91) {
+            const TDokAcak* j = Pilih(NDok::Jual);
+            if (!j)
+                return {};
+            const QString no = No("RJ");
+            ReturJual(conn(), no, Tanggal(), j->No, Gudang(),
+                      {{j->Barang[Acak(0, int(j->Barang.size()) - 1)], Qty(1, 2), PCS}});
+            dok.push_back({NDok::ReturJual, no, true, {}});
+            return "retur jual " + no;
+        }
+        const TDokAcak* b = Pilih(NDok::Beli);
+        if (!b)
+            return {};
+        const QString no = No("RB");
+        ReturBeli(conn(), no, Tanggal(), b->No, Gudang(),
+                  {{b->Barang[Acak(0, int(b->Barang.size()) - 1)], Qty(1, 3), PCS}});
+        dok.push_back({NDok::ReturBeli, no, true, {}});
+        return "retur beli " + no;
+    }
+
+    // The layers, slices, running stock and unsettled rows, as row counts and
+    // checksums worked out by the server. Which settled rows a receipt's unposting
+    // reopens goes newest first over every settling document, so per unsettled row
+    // only what was issued short counts, and the settled quantity per item and
+    // warehouse.
+    QString Citra() {
+        static const QString sql = QStringLiteral(
+            "SELECT (SELECT CONCAT(COUNT(*), '/', IFNULL(SUM(CRC32(CONCAT_WS('|', notrans, kodebarang, "
+            "idgudang, tanggal, "
+            "qtybrg, qtypakai, qtypakaidulu, hpp, habis, IFNULL(tglhabis, '-')))), 0)) FROM barang_hpp), "
+            "(SELECT CONCAT(COUNT(*), '/', IFNULL(SUM(CRC32(CONCAT_WS('|', notranspakai, kodebarang, nourut, "
+            "tanggal, "
+            "notrans, jenistransaksi, qtypakai, IFNULL(idgudang, '-'), IFNULL(tglbrgmasuk, '-')))), 0)) "
+            "FROM barang_hpp_pakai), "
+            "(SELECT CONCAT(COUNT(*), '/', IFNULL(SUM(CRC32(CONCAT_WS('|', notrans, kodebarang, idgudang, "
+            "tanggal, "
+            "qtypakai, hpp))), 0)) FROM barang_hpp_minus), "
+            "(SELECT IFNULL(SUM(CRC32(CONCAT_WS('|', kodebarang, idgudang, s))), 0) FROM (SELECT kodebarang, "
+            "idgudang, "
+            "SUM(qtydisesuaikan) s FROM barang_hpp_minus GROUP BY kodebarang, idgudang) x), "
+            "(SELECT IFNULL(SUM(CRC32(CONCAT_WS('|', kodebarang, idgudang, stok))), 0) FROM stokakhir WHERE "
+            "stok <> 0)");
+        return Baris(conn(), sql).front().join(QLatin1Char('|'));
+    }
+};
+
+} // namespace
+
+TEST_F(StokAcak, EveryRuleHoldsAfterEveryStep) {
+    MessageRecorder rec;
+    int ditolak = 0, diulang = 0, dicek = 0;
+    for (int langkah = 0; langkah < 2000; ++langkah) {
+        if (langkah % 15 == 0)
+            ++hari;
+        QString apa;
+        const int r = Acak(0, 99);
+        if (r < 12 && !dok.empty()) {
+            TDokAcak& d = dok[size_t(Acak(0, int(dok.size()) - 1))];
+            if (d.Posted) {
+                apa = "unposting " + d.No;
+                try {
+                    Unposting(conn(), d.Jenis, d.No);
+                    d.Posted = false;
+                } catch (const AbortAction&) {
+                    ++ditolak;
+                    ASSERT_EQ(rec.last().text, SBarangSudahDigunakan);
+                }
+            } else {
+                apa = "posting " + d.No;
+                Posting(conn(), d.Jenis, d.No);
+                d.Posted = true;
+                ++diulang;
+            }
+        } else {
+            apa = DokumenBaru();
+            if (!apa.isEmpty() && Acak(0, 3) == 0) {
+                // Unposting the document just posted and posting it again changes nothing.
+                const QString sebelum = Citra();
+                Unposting(conn(), dok.back().Jenis, dok.back().No);
+                Posting(conn(), dok.back().Jenis, dok.back().No);
+                ASSERT_EQ(Citra(), sebelum) << "langkah " << langkah << ": " << apa;
+                ++dicek;
+            }
+        }
+        const QStringList salah = CekInvarianStok(conn());
+        ASSERT_TRUE(salah.isEmpty()) << "langkah " << langkah << ": " << apa << "\n" << salah.join('\n');
+    }
+    // The run met every kind of step.
+    EXPECT_GT(ditolak, 0);
+    EXPECT_GT(diulang, 0);
+    EXPECT_GT(dicek, 100);
+    EXPECT_GT(Nilai(conn(), "SELECT COUNT(*) FROM barang_hpp_minus WHERE disesuaikan = 1"), D("0"));
+    EXPECT_GT(Nilai(conn(), "SELECT COUNT(*) FROM barang_hpp_minus WHERE disesuaikan = 0"), D("0"));
+    EXPECT_GT(Nilai(conn(), "SELECT COUNT(*) FROM barang_hpp_pakai WHERE jenistransaksi = 5"), D("0"));
+}
