@@ -397,10 +397,9 @@ void TfrmBase::handleEnter(bool backwards) {
     // In a data grid (or its cell editor) Enter acts as Tab: the grid moves on.
     for (QWidget* w = focus; w && w != this; w = w->parentWidget())
         if (qobject_cast<QTableView*>(w)) {
-            QPointer<QWidget> target = focus;
-            QCoreApplication::postEvent(
-                target, new QKeyEvent(QEvent::KeyPress, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
-                                      backwards ? Qt::ShiftModifier : Qt::NoModifier));
+            QKeyEvent tab(QEvent::KeyPress, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                          backwards ? Qt::ShiftModifier : Qt::NoModifier);
+            QCoreApplication::sendEvent(focus, &tab);
             return;
         }
     // A focused push button is pressed, as Enter always did on a button.
@@ -416,9 +415,9 @@ void TfrmBase::handleEnter(bool backwards) {
             Qt::QueuedConnection);
         return;
     }
-    // The move is posted, so it happens after the current key has been handled.
-    QMetaObject::invokeMethod(
-        this, [this, backwards] { moveFocus(!backwards); }, Qt::QueuedConnection);
+    // The move happens at once (the key is consumed here), so keys typed ahead, as a
+    // barcode scanner sends them, land in the next field.
+    moveFocus(!backwards);
 }
 
 void TfrmBase::moveFocus(bool forward) {
