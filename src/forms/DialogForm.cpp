@@ -49,7 +49,26 @@ void TfrmDialog::FormCreate() {
 }
 
 void TfrmDialog::showEvent(QShowEvent* event) {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         setFixedSize(size().expandedTo(minimumSizeHint()));
+        // The buttons are made before a dialog's own fields, so they would head the tab
+        // order; the fields come first and the first of them takes the focus, so that
+        // typing starts in it (keys typed at once must not land on OK).
+        QWidget* last = nullptr;
+        QWidget* first = nullptr;
+        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+            if (pnlData->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) {
+                last = w;
+                if (!first && w->isEnabled() && !w->isHidden())
+                    first = w;
+            }
+        if (last) {
+            setTabOrder(last, btnOK);
+            setTabOrder(btnOK, btnBatal);
+        }
+        QWidget* focus = focusWidget();
+        if (first && (!focus || focus == btnOK || focus == btnBatal))
+            first->setFocus(Qt::TabFocusReason);
+    }
     TfrmBase::showEvent(event);
 }

@@ -59,6 +59,19 @@ public:
     void btnOKClick() override { SetModalResult(mrOk); }
 };
 
+// A dialog whose fields are made after its buttons, as every dialog's are.
+class TfrmUjiIsian : public TfrmDialog {
+    Q_OBJECT
+public:
+    explicit TfrmUjiIsian(QWidget* parent = nullptr) : TfrmDialog(parent) {
+        auto* l = new QVBoxLayout(pnlData);
+        for (auto*& e : edits)
+            l->addWidget(e = new QLineEdit(pnlData));
+    }
+    void btnOKClick() override { SetModalResult(mrOk); }
+    QLineEdit* edits[2] = {};
+};
+
 namespace {
 
 void settle() {
@@ -176,6 +189,27 @@ TEST_F(BaseFormTest, EscInAModalDialogEndsItWithCancel) {
     QTimer::singleShot(0, [d] { d->btnOK->click(); });
     EXPECT_EQ(d->ShowModal(), mrOk);
     EXPECT_EQ(d->ModalResult(), mrOk); // still readable until the loop runs
+    settle();
+}
+
+TEST_F(BaseFormTest, ADialogOpensInItsFirstFieldAndTypedAheadKeysFollowEnter) {
+    auto* d = TfrmBase::Create<TfrmUjiIsian>();
+    QString first, second;
+    QTimer::singleShot(0, [&] {
+        QApplication::setActiveWindow(d);
+        // Keys arrive back to back, with no pause for the window to settle.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("def"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        first = d->edits[0]->text();
+        second = d->edits[1]->text();
+        EXPECT_EQ(QApplication::focusWidget(), d->btnOK); // the buttons come after the fields
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(d->ShowModal(), mrOk);
+    EXPECT_EQ(first, "abc");
+    EXPECT_EQ(second, "def");
     settle();
 }
 
