@@ -1,4 +1,5 @@
 #include "app/MenuUtamaUnit.h"
+#include <QScreen>
 #include "platform/Application.h"
 #include "platform/DisplayFormat.h"
 #include "platform/IniFile.h"
@@ -529,6 +530,10 @@ void TfrmMenuUtama::FormShow() {
     m_panels[2]->setText(fmt::formatDateTime(QStringLiteral("HH:nn"), now));
     m_panels[4]->setText(kLogin);
     tmrMain->start();
+    // Without a window manager (a bare X server) maximising does nothing, so the
+    // window also takes the screen's working area itself.
+    if (QScreen* scr = screen())
+        setGeometry(scr->availableGeometry());
     showMaximized();
     repaint();
 
