@@ -2,6 +2,7 @@
 #include "platform/DbConnection.h"
 #include "setup/BuatDatabaseUnit.h"
 #include "units/KsArchive.h"
+#include "units/KsFunctions.h"
 #include "units/KsMessages.h"
 #include <QDir>
 #include <QEventLoop>
@@ -20,48 +21,6 @@ namespace {
 
 [[noreturn]] void fail(const QString& message) {
     throw EKsError(message);
-}
-
-// The last part of a program's error output is what explains a failure; earlier
-// lines are dropped so that a chatty program cannot fill the memory.
-constexpr qsizetype ErrorTailSize = 4096;
-
-struct TProgramResult {
-    int ExitCode = 0;
-    QString Errors;
-};
-
-// Runs Program and waits for it while the windows keep painting and timers tick
-// (user input waits, so no other work starts meanwhile). With StdinFile the
-// program reads that file as its input straight from the disk.
-TProgramResult RunProgram(const QString& program, const QStringList& args, const QString& stdinFile = {}) {
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    if (!stdinFile.isEmpty())
-        process.setStandardInputFile(stdinFile);
-    QByteArray errors;
-    QObject::connect(&process, &QProcess::readyReadStandardError, [&] {
-        errors += process.readAllStandardError();
-        if (errors.size() > ErrorTailSize)
-            errors = errors.right(ErrorTailSize);
-    });
-    process.start(program, args);
-    if (!process.waitForStarted(-1))
-        fail(QStringLiteral("Program tidak dapat dijalankan: %1\r\n%2").arg(program, process.errorString()));
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    if (process.state() != QProcess::NotRunning)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (process.state() != QProcess::NotRunning)
-        process.waitForFinished(-1);
-    errors += process.readAllStandardError();
-    TProgramResult r;
-    r.Errors = QString::fromLocal8Bit(errors.right(ErrorTailSize)).trimmed();
-    if (process.exitStatus() == QProcess::CrashExit)
-        fail(QStringLiteral("Program berhenti tidak normal: %1\r\n%2").arg(program, r.Errors));
-    r.ExitCode = process.exitCode();
-    return r;
 }
 
 // Packing and unpacking a large dump takes a while: it runs on a worker thread
@@ -286,7 +245,7 @@ bool BackupDatabase(const QString& FileName, const QString& Host, const QString&
         args << QStringLiteral("--routines") << QStringLiteral("--quick")
              << QStringLiteral("--single-transaction") << QStringLiteral("--skip-comments")
              << QStringLiteral("--result-file=") + dump << Database;
-        const TProgramResult r = RunProgram(program, args);
+        const TProgramResult r = RunProgramWait(program, args);
         if (r.ExitCode != 0)
             fail(ProgramFailure(QStringLiteral("Backup database"), program, r));
     }
@@ -341,7 +300,7 @@ bool RestoreDatabase(const QString& FileName, const QString& Host, const QString
     const TOptionFile options(Password);
     const QStringList connection = ConnectionArguments(options, Host, User, Port);
     const QString name = BackQuoted(Database);
-    TProgramResult r = RunProgram(
+    TProgramResult r = RunProgramWait(
         program, connection + QStringList{QStringLiteral("-e"),
                                           QStringLiteral(
                                               "DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 CHARACTER SET "
@@ -349,7 +308,7 @@ bool RestoreDatabase(const QString& FileName, const QString& Host, const QString
                                               .arg(name)});
     if (r.ExitCode != 0)
         fail(ProgramFailure(QStringLiteral("Restore database"), program, r));
-    r = RunProgram(program, connection + QStringList{QStringLiteral("--database=") + Database}, script);
+    r = RunProgramWait(program, connection + QStringList{QStringLiteral("--database=") + Database}, script);
     if (r.ExitCode != 0)
         fail(ProgramFailure(QStringLiteral("Restore database"), program, r));
     return true;

@@ -186,12 +186,25 @@ int ShellExecuteWait(const QString& fileName, const QStringList& params, bool wa
             throw EKsError(QStringLiteral("Program tidak dapat dijalankan: ") + fileName);
         return 0;
     }
+    return RunProgramWait(fileName, params).ExitCode;
+}
+
+TProgramResult RunProgramWait(const QString& program, const QStringList& args, const QString& stdinFile) {
+    constexpr qsizetype ErrorTailSize = 4096;
     QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(fileName, params);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    if (!stdinFile.isEmpty())
+        process.setStandardInputFile(stdinFile);
+    QByteArray errors;
+    QObject::connect(&process, &QProcess::readyReadStandardError, [&] {
+        errors += process.readAllStandardError();
+        if (errors.size() > ErrorTailSize)
+            errors = errors.right(ErrorTailSize);
+    });
+    process.start(program, args);
     if (!process.waitForStarted(-1))
-        throw EKsError(QStringLiteral("Program tidak dapat dijalankan: ") + fileName +
-                       QStringLiteral("\r\n") + process.errorString());
+        throw EKsError(QStringLiteral("Program tidak dapat dijalankan: ") + program + QStringLiteral("\r\n") +
+                       process.errorString());
     // The windows keep painting and timers keep ticking while the program runs, but
     // user input waits, so the user cannot start other work in the meantime.
     QEventLoop loop;
@@ -201,9 +214,14 @@ int ShellExecuteWait(const QString& fileName, const QStringList& params, bool wa
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (process.state() != QProcess::NotRunning)
         process.waitForFinished(-1);
+    errors += process.readAllStandardError();
+    TProgramResult r;
+    r.Errors = QString::fromLocal8Bit(errors.right(ErrorTailSize)).trimmed();
     if (process.exitStatus() == QProcess::CrashExit)
-        throw EKsError(QStringLiteral("Program berhenti tidak normal: ") + fileName);
-    return process.exitCode();
+        throw EKsError(QStringLiteral("Program berhenti tidak normal: ") + program +
+                       (r.Errors.isEmpty() ? QString() : QStringLiteral("\r\n") + r.Errors));
+    r.ExitCode = process.exitCode();
+    return r;
 }
 
 QString GetEnvVar(const QString& name) {

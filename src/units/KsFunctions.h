@@ -73,6 +73,17 @@ bool SameDigest(const QString& a, const QString& b);
 // exit code (0 when not waiting). A program that cannot be started raises EKsError
 // naming it; a crash raises EKsError too.
 int ShellExecuteWait(const QString& fileName, const QStringList& params, bool wait);
+
+// A program run to its end: its exit code and the last part of its error output
+// (earlier lines are dropped so that a chatty program cannot fill the memory).
+struct TProgramResult {
+    int ExitCode = 0;
+    QString Errors;
+};
+// Runs Program with the argument list and waits as ShellExecuteWait does. Its
+// standard output is discarded; with StdinFile it reads that file as its input
+// straight from the disk. Not starting or crashing raises EKsError naming it.
+TProgramResult RunProgramWait(const QString& program, const QStringList& args, const QString& stdinFile = {});
 // The process environment; "TEMP"/"TMP" give the temporary folder and "COMPUTERNAME"
 // the host name when they are not set.
 QString GetEnvVar(const QString& name);

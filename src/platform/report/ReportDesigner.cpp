@@ -90,15 +90,7 @@ void DesignCanvas::paintEvent(QPaintEvent*) {
         Page page;
         std::vector<std::unique_ptr<ItemStyle>> styles;
         for (const ReportObject& o : band.objects) {
-            auto st = std::make_unique<ItemStyle>();
-            const Style* s = o.style.isEmpty() ? nullptr : m_d->styles().find(o.style);
-            st->font = o.fontSet || !s || !s->hasFont ? o.font : s->font;
-            st->align = o.align;
-            st->wordWrap = o.wordWrap;
-            st->frame = o.frame.any() || !s || !s->hasFrame ? o.frame : s->frame;
-            st->color = o.color != QColor(Qt::black) || !s || !s->color.isValid() ? o.color : s->color;
-            st->fill = o.fill.isValid() || !s ? o.fill : s->fill;
-            st->lineWidth = o.lineWidth;
+            auto st = std::make_unique<ItemStyle>(resolveStyle(o, m_d->styles()));
             PageItem it;
             it.kind =
                 o.kind == ObjectKind::Chart || o.kind == ObjectKind::Barcode || o.kind == ObjectKind::Picture

@@ -13,6 +13,20 @@
 
 namespace report {
 
+ItemStyle resolveStyle(const ReportObject& o, const StyleSheet& styles) {
+    ItemStyle st;
+    const Style* s = o.style.isEmpty() ? nullptr : styles.find(o.style);
+    st.font = o.fontSet || !s || !s->hasFont ? o.font : s->font;
+    st.align = o.align;
+    st.wordWrap = o.wordWrap;
+    st.frame = o.frame.any() || !s || !s->hasFrame ? o.frame : s->frame;
+    st.color = o.color != QColor(Qt::black) || !s || !s->color.isValid() ? o.color : s->color;
+    st.fill = o.fill.isValid() || !s ? o.fill : s->fill;
+    st.lineWidth = o.lineWidth;
+    st.showText = o.showText;
+    return st;
+}
+
 namespace {
 
 constexpr double kUnits = 100.0; // painter units per millimetre while painting items
@@ -275,16 +289,7 @@ private:
             text = '[' + text.trimmed() + ']';
         if (o.kind != ObjectKind::Line && o.kind != ObjectKind::Rect && o.kind != ObjectKind::Chart)
             c.parts = parseText(text);
-        auto st = std::make_unique<ItemStyle>();
-        const Style* s = o.style.isEmpty() ? nullptr : m_in.styles.find(o.style);
-        st->font = o.fontSet || !s || !s->hasFont ? o.font : s->font;
-        st->align = o.align;
-        st->wordWrap = o.wordWrap;
-        st->frame = o.frame.any() || !s || !s->hasFrame ? o.frame : s->frame;
-        st->color = o.color != QColor(Qt::black) || !s || !s->color.isValid() ? o.color : s->color;
-        st->fill = o.fill.isValid() || !s ? o.fill : s->fill;
-        st->lineWidth = o.lineWidth;
-        st->showText = o.showText;
+        auto st = std::make_unique<ItemStyle>(resolveStyle(o, m_in.styles));
         c.style = st.get();
         {
             QMutexLocker lock(&m_doc.m_mutex);

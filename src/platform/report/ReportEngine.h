@@ -31,6 +31,10 @@ struct ItemStyle {
     bool showText = true;
 };
 
+// An object's own settings where it has them, else those of its named style. The
+// engine and the designer both draw with this, so a design looks as it prints.
+ItemStyle resolveStyle(const ReportObject& o, const StyleSheet& styles);
+
 struct ChartData {
     QString type; // bar or line
     QString title;
