@@ -23,7 +23,7 @@ void prepare() {
     c.execute(
         QStringLiteral("CREATE TABLE bench_rows (id INT PRIMARY KEY, kode VARCHAR(20), nama VARCHAR(80), "
                        "harga DECIMAL(19,4), tgl DATETIME) ENGINE=InnoDB"));
-    c.execute(QStringLiteral("SET SESSION cte_max_recursion_depth = 200000"));
+    c.execute(QStringLiteral("SET SESSION max_recursive_iterations = 1000000"));
     c.execute(QStringLiteral(
                   "INSERT INTO bench_rows WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                   "WHERE i < %1) SELECT i, CONCAT('BRG', i), CONCAT('Barang nomor ', i), i * 1.25, "
