@@ -50,7 +50,7 @@ void TfrmAbout::FormCreate() {
     mmoText->setPlainText(
         QStringLiteral("Software ") + title + QStringLiteral(" versi ") + QStringLiteral("3.0.0") +
         QStringLiteral(" build ") + QStringLiteral("2") + QStringLiteral(" ini digunakan untuk membantu ") +
-        QStringLiteral("pengelolaan toko ritel: penjualan di kasir, pembelian, stok barang dan keuangan.\n"
+        QStringLiteral("\npengelolaan toko ritel: penjualan di kasir, pembelian, stok barang dan keuangan.\n"
                        "Cocok untuk minimarket, toko kelontong, toko bangunan, apotek, toko pakaian, "
                        "toko elektronik dan usaha dagang sejenis."));
 }

@@ -448,7 +448,17 @@ QString plainNumberText(const QString& text) {
         return QString();
     QString whole = comma >= 0 ? t.left(comma) : t;
     const QString frac = comma >= 0 ? t.mid(comma + 1) : QString();
-    whole.remove(thousandSeparator());
+    if (whole.contains(thousandSeparator())) {
+        // Groups of three after the first: "1.5" typed for one and a half must not
+        // quietly become fifteen.
+        const QStringList groups = whole.split(thousandSeparator());
+        if (groups.first().isEmpty() || groups.first().size() > 3)
+            return QString();
+        for (qsizetype i = 1; i < groups.size(); ++i)
+            if (groups[i].size() != 3)
+                return QString();
+        whole.remove(thousandSeparator());
+    }
     if (whole.isEmpty() && frac.isEmpty())
         return QString();
     for (QChar c : whole + frac)

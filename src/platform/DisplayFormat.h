@@ -25,7 +25,8 @@ QString formatDate(const QString& pattern, const QDate& value);
 QString formatFloat(const QString& pattern, double value);
 QString formatDecimal(const QString& pattern, const Decimal& value);
 
-// Parses a number typed in the display notation ("1.234,5"), false when it is not one.
+// Parses a number typed in the display notation ("1.234,5"), false when it is not one
+// (a point stands only between groups of three digits: "1.5" is refused).
 bool parseNumber(const QString& text, double* value);
 // The same for an amount, exact to four places (more places are rounded half away
 // from zero); false when it is not a number or does not fit DECIMAL(19,4).

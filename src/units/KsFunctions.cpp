@@ -18,6 +18,12 @@ extern "C" {
 }
 
 const QString SNotJpeg = QStringLiteral("File gambar bukan gambar JPEG yang valid");
+const QString SJpegTooLarge = QStringLiteral("Ukuran gambar terlalu besar (%1 piksel)");
+
+namespace {
+// The decoded picture may take at most this much memory (the image reader's usual limit).
+constexpr quint64 MaxJpegBytes = 256ull * 1024 * 1024;
+} // namespace
 
 // ---- SQL literals ----
 
@@ -189,6 +195,53 @@ int ShellExecuteWait(const QString& fileName, const QStringList& params, bool wa
     return RunProgramWait(fileName, params).ExitCode;
 }
 
+namespace {
+bool isUserInput(const QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+        return true;
+    case QEvent::Close: // the window manager's close button
+        return event->spontaneous();
+    default:
+        return false;
+    }
+}
+} // namespace
+
+TUserInputBlock::TUserInputBlock() {
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
+TUserInputBlock::~TUserInputBlock() {
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool TUserInputBlock::eventFilter(QObject*, QEvent* event) {
+    if (!isUserInput(event))
+        return false;
+    if (event->type() == QEvent::Close)
+        event->ignore(); // an accepted close event would close the window after all
+    return true;
+}
+
 TProgramResult RunProgramWait(const QString& program, const QStringList& args, const QString& stdinFile) {
     constexpr qsizetype ErrorTailSize = 4096;
     QProcess process;
@@ -206,12 +259,14 @@ TProgramResult RunProgramWait(const QString& program, const QStringList& args, c
         throw EKsError(QStringLiteral("Program tidak dapat dijalankan: ") + program + QStringLiteral("\r\n") +
                        process.errorString());
     // The windows keep painting and timers keep ticking while the program runs, but
-    // user input waits, so the user cannot start other work in the meantime.
+    // user input is dropped, so the user cannot start other work in the meantime.
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    if (process.state() != QProcess::NotRunning)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (process.state() != QProcess::NotRunning) {
+        const TUserInputBlock block;
+        loop.exec();
+    }
     if (process.state() != QProcess::NotRunning)
         process.waitForFinished(-1);
     errors += process.readAllStandardError();
@@ -257,6 +312,7 @@ extern "C" void jpegErrorExit(j_common_ptr cinfo) {
 extern "C" void jpegSilent(j_common_ptr, int) {}
 
 // Decodes JPEG bytes into an RGB image; a null image when they are not a JPEG.
+// Raises EKsError (SJpegTooLarge) for a picture too large to hold.
 QImage decodeJpeg(const QByteArray& bytes) {
     if (bytes.size() < 4 || uchar(bytes[0]) != 0xFF || uchar(bytes[1]) != 0xD8)
         return QImage();
@@ -277,7 +333,17 @@ QImage decodeJpeg(const QByteArray& bytes) {
     jpeg_read_header(&cinfo, TRUE);
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
-    *image = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888);
+    // A damaged header can claim any size: the picture is refused before memory for
+    // it is taken, and a failed allocation is refused rather than written through.
+    const quint64 bytesNeeded = quint64(cinfo.output_width) * cinfo.output_height * 3;
+    if (bytesNeeded > MaxJpegBytes ||
+        (*image = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888))
+            .isNull()) {
+        const QString size = QStringLiteral("%1 x %2").arg(cinfo.output_width).arg(cinfo.output_height);
+        jpeg_destroy_decompress(&cinfo);
+        delete image;
+        throw EKsError(SJpegTooLarge.arg(size));
+    }
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = image->scanLine(int(cinfo.output_scanline));
         jpeg_read_scanlines(&cinfo, &row, 1);

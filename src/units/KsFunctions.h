@@ -7,6 +7,7 @@
 #include "units/KsMessages.h"
 #include <QByteArray>
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -67,11 +68,23 @@ bool SameDigest(const QString& a, const QString& b);
 
 // ---- programs and environment ----
 
+// While one lives, the user's keys, clicks and window closes are dropped (not held
+// back for later, which would start the work they ask for once the wait ends);
+// painting, timers and other events go on.
+class TUserInputBlock : public QObject {
+public:
+    TUserInputBlock();
+    ~TUserInputBlock() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 // Starts FileName with the argument list (never through a shell). With Wait the
 // call returns when the program ends: the windows keep painting and timers tick,
-// but user input is held back, so no other work can start meanwhile. Returns the
-// exit code (0 when not waiting). A program that cannot be started raises EKsError
-// naming it; a crash raises EKsError too.
+// but user input is dropped (TUserInputBlock), so no other work can start
+// meanwhile. Returns the exit code (0 when not waiting). A program that cannot be
+// started raises EKsError naming it; a crash raises EKsError too.
 int ShellExecuteWait(const QString& fileName, const QStringList& params, bool wait);
 
 // A program run to its end: its exit code and the last part of its error output
@@ -93,6 +106,8 @@ QString GetComputerNameEnv();
 
 // Picture must hold a JPEG image: it is scaled so that its longer side is MaxSize
 // pixels (enlarged when smaller) and re-encoded as JPEG at the library's default
-// quality. Anything else raises EKsError and leaves Picture unchanged.
+// quality. Anything else raises EKsError and leaves Picture unchanged, as does a
+// picture too large to decode in memory (SJpegTooLarge, with its size).
 void ResizeJpeg(QByteArray& picture, int maxSize);
-extern const QString SNotJpeg; // the message of that error
+extern const QString SNotJpeg;      // the message of that error
+extern const QString SJpegTooLarge; // "%1" is the size in pixels

@@ -33,8 +33,11 @@ TEST(About, ShowsTheTitleAndFadesOutWhenClosed) {
     const qint64 fading = clock.elapsed();
     EXPECT_EQ(caption, QStringLiteral("Tentang Program"));
     EXPECT_EQ(name, QStringLiteral("Primatoko"));
-    EXPECT_TRUE(text.startsWith(
-        QStringLiteral("Software Primatoko versi 3.0.0 build 2 ini digunakan untuk membantu ")));
+    // the first line is the program's own sentence; the kinds of shops follow below it
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    ASSERT_GT(lines.size(), 1);
+    EXPECT_EQ(lines.first(),
+              QStringLiteral("Software Primatoko versi 3.0.0 build 2 ini digunakan untuk membantu "));
     EXPECT_FALSE(cancelVisible);
     EXPECT_EQ(steps, 51);
     EXPECT_GE(fading, 51 * 14); // about three quarters of a second

@@ -2,6 +2,9 @@
 #include "forms/DialogForm.h"
 #include "support/MessageRecorder.h"
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -10,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -155,6 +159,36 @@ TEST_F(BaseFormTest, EnterInAGridActsAsTab) {
     press(Qt::Key_Return);
     EXPECT_EQ(f->grid->item(1, 0)->text(), QStringLiteral("12"));
     EXPECT_EQ(f->grid->currentColumn(), 1);
+}
+
+// Spin, date and editable combo boxes pass their focus to an inner edit; Enter moves
+// on from them all the same, and keys typed ahead follow the focus.
+TEST_F(BaseFormTest, EnterMovesOnFromEveryKindOfInput) {
+    TfrmUji* f = shown();
+    auto* spin = new QSpinBox(f);
+    auto* date = new QDateEdit(f);
+    auto* combo = new QComboBox(f);
+    combo->setEditable(true);
+    auto* check = new QCheckBox("Aktif", f);
+    auto* last = new QLineEdit(f);
+    for (QWidget* w : {(QWidget*)spin, (QWidget*)date, (QWidget*)combo, (QWidget*)check, (QWidget*)last})
+        f->ClientLayout()->addWidget(w);
+    settle();
+    spin->setFocus();
+    for (QWidget* next : {(QWidget*)date, (QWidget*)combo, (QWidget*)check, (QWidget*)last}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();
+    }
+    combo->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "Budi");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), "12");
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Budi"));
+    EXPECT_EQ(combo->count(), 0); // Enter never reached the combo box
+    EXPECT_EQ(last->text(), QStringLiteral("12"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), check);
 }
 
 TEST_F(BaseFormTest, EnterOnAButtonPressesIt) {

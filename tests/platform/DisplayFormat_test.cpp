@@ -105,7 +105,11 @@ TEST(DisplayFormat, ParsesDisplayNotation) {
     EXPECT_DOUBLE_EQ(d, -12);
     EXPECT_TRUE(fmt::parseNumber(",5", &d));
     EXPECT_DOUBLE_EQ(d, 0.5);
-    for (const char* bad : {"", "abc", "1,2,3", "-", "12a", "1e3", "٣"})
+    EXPECT_TRUE(fmt::parseNumber("-1.234.567,25", &d));
+    EXPECT_DOUBLE_EQ(d, -1234567.25);
+    // a point is a thousands separator only between groups of three
+    for (const char* bad : {"", "abc", "1,2,3", "-", "12a", "1e3", "٣", "1.5", "12.34", "1234.567", "1..234",
+                            ".123", "1.234.56", "1.2345"})
         EXPECT_FALSE(fmt::parseNumber(QString::fromUtf8(bad), &d)) << bad;
 
     Decimal m;
@@ -115,6 +119,7 @@ TEST(DisplayFormat, ParsesDisplayNotation) {
     EXPECT_EQ(m.units(), -1);
     EXPECT_FALSE(fmt::parseDecimal("12345678901234567", &m));
     EXPECT_FALSE(fmt::parseDecimal("x", &m));
+    EXPECT_FALSE(fmt::parseDecimal("1.5", &m));
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 #include "platform/DbQuery.h"
 #include "support/TestDatabase.h"
 #include "units/KsFunctions.h"
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QSysInfo>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -153,6 +158,39 @@ TEST(KsFunctions, ShellExecuteWaitKeepsTimersRunning) {
     EXPECT_EQ(ShellExecuteWait("test", {"a b'c", "=", "a b'c"}, true), 0);
 }
 
+// Keys and clicks made while a program runs are dropped, not replayed once it ends:
+// a second click on "Backup" must not start a second backup afterwards.
+TEST(KsFunctions, ShellExecuteWaitDropsUserInputMeanwhile) {
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    auto* button = new QPushButton(QStringLiteral("Backup"), &window);
+    auto* layout = new QHBoxLayout(&window);
+    layout->addWidget(edit);
+    layout->addWidget(button);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    edit->setFocus();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    bool typed = false;
+    QTimer::singleShot(50, [&] {
+        QTest::keyClicks(edit, QStringLiteral("abc"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        typed = true;
+    });
+    EXPECT_EQ(ShellExecuteWait("sleep", {"0.3"}, true), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_EQ(clicks, 0);
+    // afterwards the window takes input again
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(edit->text(), QStringLiteral("x"));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST(KsFunctions, EnvironmentFallbacks) {
     qputenv("TP_KSF_PROBE", "nilai");
     EXPECT_EQ(GetEnvVar("TP_KSF_PROBE"), QStringLiteral("nilai"));
@@ -209,6 +247,27 @@ TEST(KsFunctions, ResizeJpegRefusesOtherPicturesAndKeepsThem) {
         }
         EXPECT_EQ(bad, before);
     }
+}
+
+// A damaged header may claim a picture far larger than the file: it is refused with
+// its size named, before memory for it is taken, and the stored picture stays.
+TEST(KsFunctions, ResizeJpegRefusesAPictureTooLargeToHold) {
+    QByteArray pic = jpegOf(16, 8);
+    const qsizetype sof = pic.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    // after the marker: length (2), precision (1), height (2), width (2)
+    for (int i : {5, 7}) {
+        pic[sof + i] = char(0x4E); // 20000
+        pic[sof + i + 1] = char(0x20);
+    }
+    const QByteArray before = pic;
+    try {
+        ResizeJpeg(pic, 450);
+        ADD_FAILURE() << "no error";
+    } catch (const EKsError& e) {
+        EXPECT_EQ(e.message(), SJpegTooLarge.arg("20000 x 20000"));
+    }
+    EXPECT_EQ(pic, before);
 }
 
 } // namespace
