@@ -31,6 +31,7 @@ TfrmLogin::TfrmLogin(db::Connection* conn, QWidget* parent) : TfrmDialog(parent)
     edtPassword = new QLineEdit(pnlData);
     edtPassword->setObjectName(QStringLiteral("edtPassword"));
     edtPassword->setEchoMode(QLineEdit::Password);
+    edtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // shown as "*"
     lblUsername->setBuddy(edtUsername);
     lblPassword->setBuddy(edtPassword);
     grid->addWidget(lblUsername, 0, 0);

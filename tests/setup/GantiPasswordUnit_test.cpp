@@ -78,8 +78,8 @@ TEST_F(GantiPasswordUnit, ThreeMessagesAndOnlyTheNewPasswordSignsInAfterwards) {
     EXPECT_EQ(rec.entries[2].kind, MessageKind::Information);
     EXPECT_EQ(rec.entries[2].text, QStringLiteral("Password berhasil diganti"));
     for (const QString& s : sent) {
-        EXPECT_FALSE(s.contains(baru)) << s;
-        EXPECT_FALSE(s.contains(kasirPwd())) << s;
+        EXPECT_FALSE(HoldsPassword(s, baru)) << s;
+        EXPECT_FALSE(HoldsPassword(s, kasirPwd())) << s;
     }
     EXPECT_EQ(CurrentUser.Password, MD5Hex(baru));
 

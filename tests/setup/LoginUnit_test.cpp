@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -38,6 +39,9 @@ TEST_F(LoginUnit, DialogHasItsCaptionFieldsAndMaskedPassword) {
         EXPECT_EQ(d->lblUsername->text(), QStringLiteral("Username"));
         EXPECT_EQ(d->lblPassword->text(), QStringLiteral("Password"));
         EXPECT_EQ(d->edtPassword->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(d->edtPassword->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
+                                                     d->edtPassword),
+                  int('*'));
         EXPECT_FALSE(d->windowFlags() & Qt::WindowCloseButtonHint);
         EXPECT_FALSE(d->windowFlags() & Qt::WindowSystemMenuHint);
         d->btnBatal->click();
@@ -75,9 +79,9 @@ TEST_F(LoginUnit, WrongPairsKeepTheDialogOpenThenTheRightOneSignsIn) {
     // No typed password ever stood in a statement sent to the server.
     ASSERT_FALSE(sent.isEmpty());
     for (const QString& s : sent) {
-        EXPECT_FALSE(s.contains(kasirPwd())) << s;
-        EXPECT_FALSE(s.contains(adminPwd())) << s;
-        EXPECT_FALSE(s.contains(QLatin1String("salah"))) << s;
+        EXPECT_FALSE(HoldsPassword(s, kasirPwd())) << s;
+        EXPECT_FALSE(HoldsPassword(s, adminPwd())) << s;
+        EXPECT_FALSE(HoldsPassword(s, QStringLiteral("salah"))) << s;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The user tables with three users, KsDB on this program's database, a message
 // recorder, and a helper that acts inside a modal dialog once it runs.
+#include "../units/TypeUnitFixture.h"
 #include "platform/DbConnection.h"
 #include "platform/MessageService.h"
 #include "platform/SqlScript.h"

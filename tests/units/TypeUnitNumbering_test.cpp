@@ -285,3 +285,30 @@ TEST_F(TypeUnitNumbering, ConcurrentSavesNeverShareANumber) {
     EXPECT_EQ(q.value(0, 2).toString(),
               QStringLiteral("PST.JP2024%1").arg(saved.load(), 8, 10, QLatin1Char('0')));
 }
+
+// A real document table of the store schema, whose date column is a DATE: the
+// stock adjustments (kind 3) across a month and a year with a branch code.
+TEST_F(TypeUnitNumbering, NumbersTheStockAdjustmentTableOfTheStoreSchema) {
+    const QString create = storeSchemaTable(QStringLiteral("stoktaking"));
+    ASSERT_FALSE(create.isEmpty());
+    conn->execute(QStringLiteral("DROP TABLE IF EXISTS stoktaking"));
+    conn->execute(create);
+    auto number = [&](const QDate& d, const QString& reset) {
+        conn->startTransaction();
+        const QString n =
+            GetNomorOtomatis(*conn, 3, QStringLiteral("stoktaking"), QStringLiteral("nostoktaking"),
+                             QStringLiteral("tanggal"), d, QStringLiteral("TK1"), reset);
+        conn->execute(QStringLiteral("insert into stoktaking (nostoktaking, tanggal) values (:n, :d)"),
+                      {{QStringLiteral("n"), n}, {QStringLiteral("d"), d}});
+        conn->commit();
+        return n;
+    };
+    EXPECT_EQ(number(QDate(2023, 12, 30), QStringLiteral("bulan")), QStringLiteral("TK1.ST202312000001"));
+    EXPECT_EQ(number(QDate(2023, 12, 31), QStringLiteral("bulan")), QStringLiteral("TK1.ST202312000002"));
+    EXPECT_EQ(number(QDate(2024, 1, 1), QStringLiteral("bulan")), QStringLiteral("TK1.ST202401000001"));
+    EXPECT_EQ(number(QDate(2024, 3, 5), QStringLiteral("hari")), QStringLiteral("TK1.ST202403050001"));
+    EXPECT_EQ(number(QDate(2024, 3, 5), QStringLiteral("hari")), QStringLiteral("TK1.ST202403050002"));
+    EXPECT_EQ(number(QDate(2025, 2, 1), QStringLiteral("tahun")), QStringLiteral("TK1.ST202500000001"));
+    EXPECT_EQ(number(QDate(2025, 11, 30), QStringLiteral("tahun")), QStringLiteral("TK1.ST202500000002"));
+    conn->execute(QStringLiteral("DROP TABLE stoktaking"));
+}

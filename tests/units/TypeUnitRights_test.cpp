@@ -135,7 +135,7 @@ TEST_F(TypeUnitRights, SignInChecksNameAndPasswordOfAnActiveUser) {
         ASSERT_FALSE(sent.isEmpty());
         for (const QString& s : sent)
             if (c.pwd.size() >= 4)
-                EXPECT_FALSE(s.contains(c.pwd)) << s.toStdString();
+                EXPECT_FALSE(HoldsPassword(s, c.pwd)) << s.toStdString();
     }
 
     TUser u;
@@ -194,7 +194,7 @@ TEST_F(TypeUnitRights, PasswordChangeStoresTheNewDigestOnly) {
     EXPECT_EQ(SetUserPassword(*conn, 1, baru), MD5Hex(baru));
     db::Connection::setStatementObserver({});
     for (const QString& s : sent)
-        EXPECT_FALSE(s.contains(baru)) << s.toStdString();
+        EXPECT_FALSE(HoldsPassword(s, baru)) << s.toStdString();
 
     TUser u;
     EXPECT_FALSE(SignInUser(*conn, QStringLiteral("kasir"), QStringLiteral("lama"), u));
