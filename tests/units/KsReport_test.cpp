@@ -7,6 +7,7 @@
 #include "support/TestDatabase.h"
 #include "units/KsDBModule.h"
 #include "units/KsReport.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -234,6 +235,21 @@ TEST_F(KsReportTest, EmbeddedPreviewIsReplacedByTheNextRunAndFollowsItsPanel) {
     rpt->ClosePreview();
     EXPECT_FALSE(rpt->IsShowing());
     rpt->ScrollPreview(120, false, false); // nothing to scroll
+}
+
+TEST_F(KsReportTest, TheEmbeddedPreviewsOwnCloseButtonEndsIt) {
+    QWidget panel;
+    panel.resize(640, 480);
+    panel.show();
+    rpt->PreviewIn = &panel;
+    rpt->Preview();
+    ASSERT_TRUE(rpt->IsShowing());
+    QPointer<report::PreviewWindow> shown = rpt->PreviewWindow();
+    shown->actionClose()->trigger();
+    EXPECT_FALSE(rpt->IsShowing()); // Esc of the owner now closes the window
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_EQ(query->recNo(), 0);
 }
 
 TEST_F(KsReportTest, ModalPreviewFiresOnPreviewAndEndsWhenClosed) {

@@ -38,10 +38,7 @@ void collectTemplate(const Template& t, QSet<QString>* names, QSet<QString>* ali
             }
             if (o.kind == ObjectKind::Line || o.kind == ObjectKind::Rect)
                 continue;
-            QString text = o.text;
-            if (o.kind != ObjectKind::Text && !text.trimmed().isEmpty() && !text.trimmed().startsWith('['))
-                text = '[' + text.trimmed() + ']';
-            for (const TextPart& p : parseText(text))
+            for (const TextPart& p : parseText(expressionText(o)))
                 if (p.expr)
                     collectNames(*p.expr, names, aliases);
         }
@@ -164,7 +161,18 @@ void Report::showPreview(QWidget* host) {
     closePreview();
     auto doc = buildInBackground();
     if (!modalPreview && host) {
-        m_preview = new PreviewWindow(this, doc, host);
+        PreviewWindow* p = new PreviewWindow(this, doc, host);
+        m_preview = p;
+        // Its own close button ends the embedded preview: the host no longer
+        // counts as showing one (the next Esc closes the window, not a hidden page).
+        connect(p, &PreviewWindow::closeRequested, this, [this, p] {
+            if (m_preview == p)
+                m_preview = nullptr;
+            p->deleteLater();
+        });
+        // Embedded, Ctrl+P stays the host window's own key (its preview command);
+        // two actions on one key in one window would both go dead.
+        p->actionPrint()->setShortcut(QKeySequence());
         m_preview->setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
         m_preview->setGeometry(0, 0, host->width(), host->height());
         m_preview->show();

@@ -1,5 +1,6 @@
 #include "platform/report/ReportDesigner.h"
 #include "platform/MessageService.h"
+#include "platform/report/ReportExpression.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -24,6 +25,22 @@ namespace report {
 namespace {
 constexpr double kBandGap = 5.0; // mm of band title above each band
 constexpr double kSnap = 0.5;
+
+// The message of the first expression of the template that does not parse, or
+// an empty text when all of them do.
+QString firstExpressionError(const Template& t) {
+    try {
+        for (const Band& b : t.bands) {
+            if (!b.condition.trimmed().isEmpty())
+                parseExpression(b.condition);
+            for (const ReportObject& o : b.objects)
+                parseText(expressionText(o));
+        }
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
 
 double snap(double v) {
     return std::round(v / kSnap) * kSnap;
@@ -297,12 +314,16 @@ void Designer::buildUi() {
     form->addRow(QStringLiteral("Tinggi band"), m_bandHeight);
     m_bandDataset = new QLineEdit(props);
     form->addRow(QStringLiteral("Dataset band"), m_bandDataset);
+    m_bandCondition = new QLineEdit(props);
+    m_bandCondition->setObjectName(QStringLiteral("edtKondisiGrup"));
+    form->addRow(QStringLiteral("Kondisi grup"), m_bandCondition);
     body->addWidget(props);
 
     auto apply = [this] { applyProperties(); };
     connect(m_text, &QLineEdit::editingFinished, this, apply);
     connect(m_format, &QLineEdit::editingFinished, this, apply);
     connect(m_bandDataset, &QLineEdit::editingFinished, this, apply);
+    connect(m_bandCondition, &QLineEdit::editingFinished, this, apply);
     connect(m_font, &QFontComboBox::currentFontChanged, this, apply);
     connect(m_size, &QDoubleSpinBox::valueChanged, this, apply);
     connect(m_bandHeight, &QDoubleSpinBox::valueChanged, this, apply);
@@ -504,6 +525,7 @@ void Designer::refreshProperties() {
         c->setEnabled(o != nullptr);
     m_bandHeight->setEnabled(b != nullptr);
     m_bandDataset->setEnabled(b != nullptr);
+    m_bandCondition->setEnabled(b && b->type == BandType::GroupHeader);
     if (o) {
         m_text->setText(o->text);
         m_font->setCurrentFont(QFont(o->font.family));
@@ -524,6 +546,7 @@ void Designer::refreshProperties() {
     if (b) {
         m_bandHeight->setValue(b->height);
         m_bandDataset->setText(b->dataset);
+        m_bandCondition->setText(b->condition);
     }
     m_loading = false;
 }
@@ -552,10 +575,13 @@ void Designer::applyProperties() {
         setSelectedFormat(m_format->text());
     }
     if (Band* b = selectedBand()) {
-        if (b->height != m_bandHeight->value() || b->dataset != m_bandDataset->text()) {
+        const QString condition = b->type == BandType::GroupHeader ? m_bandCondition->text() : b->condition;
+        if (b->height != m_bandHeight->value() || b->dataset != m_bandDataset->text() ||
+            b->condition != condition) {
             beginChange();
             selectedBand()->height = m_bandHeight->value();
             selectedBand()->dataset = m_bandDataset->text();
+            selectedBand()->condition = condition;
             changed();
         }
     }
@@ -571,6 +597,13 @@ bool Designer::save(const QString& fileName) {
                                         QStringLiteral("Template hanya bisa disimpan di folder report"));
         return false;
     }
+    // A template with an expression that cannot be read would stop every later
+    // print; the error is shown and the design stays open to be corrected.
+    const QString error = firstExpressionError(m_tpl);
+    if (!error.isEmpty()) {
+        MessageService::instance().show(MessageKind::Warning, error);
+        return false;
+    }
     if (!m_tpl.save(target)) {
         MessageService::instance().show(MessageKind::Warning,
                                         QStringLiteral("Template tidak bisa disimpan ke ") + target);
@@ -582,6 +615,16 @@ bool Designer::save(const QString& fileName) {
 }
 
 void Designer::preview() {
+    // A typing error in an expression shows as a warning; the design stays open.
+    try {
+        showPreviewOf();
+    } catch (const AbortAction&) {
+    } catch (const std::exception& e) {
+        MessageService::instance().show(MessageKind::Warning, QString::fromUtf8(e.what()));
+    }
+}
+
+void Designer::showPreviewOf() {
     Report r;
     r.tpl() = m_tpl;
     r.getValue = m_report->getValue;

@@ -53,7 +53,8 @@ public:
     void undo();
 
     // Saves to the report's file (or another name inside its folder); false with
-    // a warning when the name is outside the folder or cannot be written.
+    // a warning when the name is outside the folder, an expression cannot be
+    // read, or the file cannot be written.
     bool save(const QString& fileName = {});
     // Builds the edited template with the report's datasets and shows it.
     void preview();
@@ -70,6 +71,7 @@ public:
 
 private:
     void buildUi();
+    void showPreviewOf();
     void refreshProperties();
     void applyProperties();
     Report* m_report;
@@ -90,6 +92,7 @@ private:
     QLineEdit* m_format = nullptr;
     QDoubleSpinBox* m_bandHeight = nullptr;
     QLineEdit* m_bandDataset = nullptr;
+    QLineEdit* m_bandCondition = nullptr; // group header: the expression that starts a group
 };
 
 class DesignCanvas : public QWidget {

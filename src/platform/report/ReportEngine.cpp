@@ -27,6 +27,15 @@ ItemStyle resolveStyle(const ReportObject& o, const StyleSheet& styles) {
     return st;
 }
 
+QString expressionText(const ReportObject& o) {
+    if (o.kind == ObjectKind::Line || o.kind == ObjectKind::Rect || o.kind == ObjectKind::Chart)
+        return {};
+    const QString t = o.text.trimmed();
+    if (o.kind != ObjectKind::Text && !t.isEmpty() && !t.startsWith('['))
+        return '[' + t + ']';
+    return o.text;
+}
+
 namespace {
 
 constexpr double kUnits = 100.0; // painter units per millimetre while painting items
@@ -284,11 +293,7 @@ private:
         if (it != m_compiled.end())
             return it->second;
         Compiled c;
-        QString text = o.text;
-        if (o.kind != ObjectKind::Text && !text.trimmed().isEmpty() && !text.trimmed().startsWith('['))
-            text = '[' + text.trimmed() + ']';
-        if (o.kind != ObjectKind::Line && o.kind != ObjectKind::Rect && o.kind != ObjectKind::Chart)
-            c.parts = parseText(text);
+        c.parts = parseText(expressionText(o));
         auto st = std::make_unique<ItemStyle>(resolveStyle(o, m_in.styles));
         c.style = st.get();
         {
@@ -514,6 +519,17 @@ private:
             startPage();
             m_range = r;
             h = evaluateBand(b, &items, colWidth, dataRow); // page numbers may have changed
+        }
+        // A band taller than the room of a whole page (a very long growing text)
+        // is cut at the bottom of the page body, so that its texts are clipped
+        // there and never run over the page footer or off the paper.
+        if (m_y + h > contentBottom() + 1e-6) {
+            const double room = std::max(0.0, contentBottom() - m_y);
+            for (PageItem& it : items) {
+                it.rect.setTop(std::min(it.rect.top(), room));
+                it.rect.setBottom(std::min(it.rect.bottom(), room));
+            }
+            h = room;
         }
         ++m_lineId;
         placeItems(items, m_in.tpl.page.left + xOffset, m_y);

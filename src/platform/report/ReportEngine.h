@@ -35,6 +35,11 @@ struct ItemStyle {
 // engine and the designer both draw with this, so a design looks as it prints.
 ItemStyle resolveStyle(const ReportObject& o, const StyleSheet& styles);
 
+// The text an object's expressions are read from: a text object's own text; a
+// picture, barcode or check box holds one expression, brackets optional. Empty
+// for lines, rectangles and charts, which hold none.
+QString expressionText(const ReportObject& o);
+
 struct ChartData {
     QString type; // bar or line
     QString title;

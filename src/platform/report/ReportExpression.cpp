@@ -2,6 +2,7 @@
 #include "platform/Decimal.h"
 #include "platform/DisplayFormat.h"
 #include <QDateTime>
+#include <cmath>
 #include <stdexcept>
 
 namespace report {
@@ -10,6 +11,14 @@ namespace {
 
 [[noreturn]] void syntaxError(const QString& text, const QString& what) {
     throw std::runtime_error(QStringLiteral("Ekspresi tidak valid \"%1\": %2").arg(text, what).toStdString());
+}
+
+const QSet<QString>& knownFunctions() {
+    static const QSet<QString> names = {"SUM",    "COUNT",     "AVG",    "MIN",         "MAX",
+                                        "IF",     "IIF",       "FORMAT", "FORMATFLOAT", "FORMATDATETIME",
+                                        "YEAROF", "MONTHOF",   "DAYOF",  "UPPER",       "UPPERCASE",
+                                        "LOWER",  "LOWERCASE", "TRIM",   "ISNULL"};
+    return names;
 }
 
 struct Token {
@@ -215,6 +224,10 @@ private:
                 advance();
                 e->kind = Expr::Call;
                 e->name = id.toUpper();
+                // Unknown functions are found when the template is read, not
+                // halfway through a print.
+                if (!knownFunctions().contains(e->name))
+                    syntaxError(m_text, QStringLiteral("fungsi tidak dikenal %1").arg(id));
                 if (!isOp(")")) {
                     e->args.push_back(parseOr());
                     while (isOp(",")) {
@@ -290,7 +303,21 @@ bool exact(const QVariant& v) {
     return isDecimal(v) || isWhole(v) || v.isNull();
 }
 
+// A date-time number counts days from 30 December 1899 with the time of day as
+// its fraction (the report windows hand their period variables that way).
+QDateTime dateTimeOfNumber(double days) {
+    if (!std::isfinite(days) || std::abs(days) > 3.0e6)
+        return {};
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(qint64(std::llround(days * 86400000.0)));
+}
+
+bool isNumber(const QVariant& v) {
+    return isNumeric(v) && v.metaType().id() != QMetaType::Bool;
+}
+
 QDateTime dateTimeOf(const QVariant& v) {
+    if (isNumber(v))
+        return dateTimeOfNumber(numberOf(v));
     if (v.metaType().id() == QMetaType::QDate)
         return QDateTime(v.toDate(), QTime(0, 0));
     if (v.metaType().id() == QMetaType::QTime)
@@ -376,8 +403,17 @@ QVariant callFunction(const Expr& e, const EvalScope& scope) {
             throw std::runtime_error("IF membutuhkan tiga argumen");
         return truthOf(arg(0)) ? arg(1) : arg(2);
     }
-    if (f == "FORMAT" || f == "FORMATFLOAT" || f == "FORMATDATETIME")
-        return displayText(arg(1), arg(0).toString().isEmpty() ? QStringLiteral(" ") : arg(0).toString());
+    if (f == "FORMAT" || f == "FORMATFLOAT" || f == "FORMATDATETIME") {
+        const QString format = arg(0).toString().isEmpty() ? QStringLiteral(" ") : arg(0).toString();
+        QVariant v = arg(1);
+        if (f == "FORMATDATETIME" && isNumber(v)) {
+            const QDateTime dt = dateTimeOf(v);
+            if (!dt.isValid())
+                return {};
+            v = dt;
+        }
+        return displayText(v, format);
+    }
     if (f == "YEAROF" || f == "MONTHOF" || f == "DAYOF") {
         const QDate d = dateTimeOf(arg(0)).date();
         if (!d.isValid())

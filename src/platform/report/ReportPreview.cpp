@@ -1,4 +1,5 @@
 #include "platform/report/ReportPreview.h"
+#include "platform/MessageService.h"
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -15,6 +16,24 @@
 namespace report {
 
 constexpr int kGap = 12; // pixels between pages
+
+namespace {
+
+// Runs a command of the preview's buttons: a failure (a folder that cannot be
+// written, a printer that is gone) is shown, never thrown into the event loop.
+template <class F> bool shownOnError(F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const AbortAction&) {
+        return false;
+    } catch (const std::exception& e) {
+        MessageService::instance().show(MessageKind::Warning, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+} // namespace
 
 class PageView : public QWidget {
 public:
@@ -189,7 +208,7 @@ bool PreviewWindow::eventFilter(QObject* o, QEvent* e) {
     return QWidget::eventFilter(o, e);
 }
 
-void PreviewWindow::exportAs(ExportFormat format, const QString& fileName) {
+bool PreviewWindow::exportAs(ExportFormat format, const QString& fileName) {
     QString name = fileName;
     if (name.isEmpty()) {
         static const char* const filters[] = {"PDF (*.pdf)",           "CSV (*.csv)",
@@ -198,21 +217,18 @@ void PreviewWindow::exportAs(ExportFormat format, const QString& fileName) {
         name = QFileDialog::getSaveFileName(this, QStringLiteral("Export"), QString(),
                                             QString::fromLatin1(filters[int(format)]));
         if (name.isEmpty())
-            return;
+            return false;
     }
-    m_report->exportTo(m_doc, format, name);
+    return shownOnError([&] { m_report->exportTo(m_doc, format, name); });
 }
 
-void PreviewWindow::printReport() {
+bool PreviewWindow::printReport() {
     const bool old = m_report->printDialog;
     m_report->printDialog = true;
-    try {
-        m_report->print(m_doc);
-    } catch (...) {
-        m_report->printDialog = old;
-        throw;
-    }
+    bool printed = false;
+    const bool ok = shownOnError([&] { printed = m_report->print(m_doc); });
     m_report->printDialog = old;
+    return ok && printed;
 }
 
 void PreviewWindow::requestClose() {

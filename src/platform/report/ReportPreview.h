@@ -29,9 +29,11 @@ public:
     void setZoom(double zoom);
     // A wheel turn: scrolls, or zooms when zoom is true.
     void scrollWheel(int delta, bool horizontal, bool zoom);
-    // Exports the whole report; an empty name asks for one.
-    void exportAs(ExportFormat format, const QString& fileName = {});
-    void printReport();
+    // Exports the whole report; an empty name asks for one. A failure is shown
+    // as a warning and gives false: these are the preview's own buttons, and an
+    // error must not escape into the event loop.
+    bool exportAs(ExportFormat format, const QString& fileName = {});
+    bool printReport();
     // The close command: stops the build and asks the host to close.
     void requestClose();
 

@@ -46,6 +46,9 @@ TEST(ReportExpression, Cases) {
         {"[IF(Nota.qty <> 3, 'a', 'b')]", "", "b"},
         {"[FORMATDATETIME('dd mmmm yyyy', Nota.tgl)]", "", "17 Agustus 2025"},
         {"[YEAROF(Nota.tgl)]-[MONTHOF(Nota.tgl)]-[DAYOF(Nota.tgl)]", "", "2025-8-17"},
+        // Period variables arrive as date-time numbers (days since 30 December 1899).
+        {"[FORMATDATETIME('dd mmmm yyyy', 45000.75)]", "", "15 Maret 2023"},
+        {"[YEAROF(45000)]-[MONTHOF(45000)]-[DAYOF(45000)]", "", "2023-3-15"},
         {"[UPPER(namauser)]", "", "BUDI"},
         {"[COUNT()] baris", "", "7 baris"},
         {"[Nota.kosong]", "", ""},
@@ -64,6 +67,8 @@ TEST(ReportExpression, Cases) {
 TEST(ReportExpression, BadSyntaxIsAnError) {
     for (const char* bad : {"[1 +]", "[Nota.]", "['open]", "[unclosed", "[FOO(1)]", "[1 ? 2]"})
         EXPECT_THROW(eval(bad), std::runtime_error) << bad;
+    // An unknown function is found when the template is read, not while printing.
+    EXPECT_THROW(parseText("Total [SUMA(Nota.qty)]"), std::runtime_error);
 }
 
 TEST(ReportExpression, NamesAndAliasesAreCollected) {

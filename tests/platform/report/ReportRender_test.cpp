@@ -189,6 +189,23 @@ TEST(ReportRender, HostileValuesPrintAsPlainTextAndStayInTheirBox) {
     EXPECT_TRUE(text.contains("<b>Tebal</b> & \"kutip\" [NamaUser]")) << text;
 }
 
+TEST(ReportRender, GrowingTextLongerThanAPageStopsAtThePageFooter) {
+    const QString huge = QString("Panjang sekali ").repeated(4000).trimmed();
+    ListReport r({{"L1", huge, 1}, {"L2", "Berikut", 2}});
+    auto doc = r.report.build();
+    ASSERT_GE(doc->pageCount(), 2);
+    const Page p1 = doc->page(0);
+    const double footerTop = 297 - 10 - 6; // paper height - bottom margin - footer band
+    const PageItem* longItem = findItem(p1, huge);
+    ASSERT_TRUE(longItem);
+    EXPECT_NEAR(longItem->rect.bottom(), footerTop, 0.01);
+    for (const PageItem& it : p1.items)
+        if (it.band != BandType::PageFooter)
+            EXPECT_LE(it.rect.bottom(), footerTop + 1e-6) << it.text.left(20).toStdString();
+    EXPECT_TRUE(findItem(p1, "Dicetak oleh budi"));
+    EXPECT_TRUE(findItem(doc->page(1), "Berikut")); // the next row on the next page
+}
+
 TEST(ReportRender, TextThatMayNotGrowIsClippedToItsBox) {
     // A non-growing box with a long text: its pixels outside the box stay white.
     Template t =

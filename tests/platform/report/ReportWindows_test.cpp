@@ -3,6 +3,9 @@
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportPreview.h"
 #include "support/MessageRecorder.h"
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -75,20 +78,86 @@ TEST(ReportPreview, EmbeddedPreviewNavigatesZoomsAndScrolls) {
     EXPECT_FALSE(r.previewWindow());
 }
 
+TEST(ReportPreview, AnEmbeddedPreviewLeavesItsHostsCtrlPAlone) {
+    // A list window previews with Ctrl+P; its embedded preview must not make that
+    // key ambiguous, or the second preview could no longer be asked for.
+    MemoryDataSource data = manyRows(3);
+    Report r;
+    ASSERT_TRUE(r.loadFromFile(dataFile("DataBarang.fr3")));
+    r.setMainDataSet("Barang", &data);
+    r.modalPreview = false;
+    QWidget window;
+    window.resize(800, 600);
+    auto* panel = new QWidget(&window);
+    panel->setGeometry(0, 50, 800, 550);
+    int hostPrints = 0;
+    auto* cetak = new QAction(&window);
+    cetak->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    window.addAction(cetak);
+    QObject::connect(cetak, &QAction::triggered, [&] { ++hostPrints; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    r.showPreview(panel);
+    ASSERT_TRUE(r.previewWindow());
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(hostPrints, 1);
+    r.previewWindow()->findChild<QScrollArea*>()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(hostPrints, 2);
+    r.closePreview();
+}
+
+TEST(ReportPreview, AFailedExportIsShownAsAWarningNotThrown) {
+    MemoryDataSource data = manyRows(3);
+    Report r;
+    ASSERT_TRUE(r.loadFromFile(dataFile("DataBarang.fr3")));
+    r.setMainDataSet("Barang", &data);
+    MessageRecorder messages;
+    PreviewWindow p(&r, r.build());
+    QTemporaryDir tmp;
+    const QString nowhere = tmp.filePath("tidak-ada/laporan");
+    const struct {
+        ExportFormat format;
+        const char* suffix;
+    } cases[] = {{ExportFormat::Csv, ".csv"}, {ExportFormat::Pdf, ".pdf"}, {ExportFormat::Xls, ".xls"}};
+    for (const auto& c : cases) {
+        messages.clear();
+        bool ok = true;
+        EXPECT_NO_THROW(ok = p.exportAs(c.format, nowhere + c.suffix)) << c.suffix;
+        EXPECT_FALSE(ok) << c.suffix;
+        ASSERT_EQ(messages.count(), 1) << c.suffix;
+        EXPECT_EQ(messages.last().kind, MessageKind::Warning);
+        EXPECT_TRUE(messages.last().text.startsWith("Tidak bisa")) << messages.last().text;
+    }
+    EXPECT_TRUE(p.exportAs(ExportFormat::Csv, tmp.filePath("ok.csv")));
+}
+
 TEST(ReportPreview, ModalPreviewClosesWithItsCloseCommand) {
     MemoryDataSource data = manyRows(3);
     Report r;
     ASSERT_TRUE(r.loadFromFile(dataFile("DataBarang.fr3")));
     r.setMainDataSet("Barang", &data);
     bool wasVisible = false;
+    QString printDialog;
     QObject::connect(&r, &Report::previewShown, [&] {
         QTimer::singleShot(0, [&] {
             wasVisible = r.previewWindow() && r.previewWindow()->isVisible();
+            // Ctrl+P in its own window prints through the printer dialog.
+            QTimer::singleShot(0, [&] {
+                if (QWidget* m = QApplication::activeModalWidget()) {
+                    printDialog = m->metaObject()->className();
+                    m->close();
+                }
+            });
+            QApplication::setActiveWindow(r.previewWindow()->window());
+            QTest::keyClick(r.previewWindow(), Qt::Key_P, Qt::ControlModifier);
             r.previewWindow()->actionClose()->trigger();
         });
     });
     r.showPreview(nullptr); // returns when closed
     EXPECT_TRUE(wasVisible);
+    EXPECT_EQ(printDialog, "QPrintDialog");
     EXPECT_FALSE(r.previewWindow());
 }
 
@@ -199,6 +268,60 @@ TEST_F(ReportDesignerTest, SavesOnlyInsideTheReportFolder) {
     EXPECT_FALSE(d.save(tmp.filePath("notes.txt")));
     EXPECT_TRUE(d.save(tmp.filePath("Salinan.fr3")));
     EXPECT_TRUE(QFile::exists(tmp.filePath("Salinan.fr3")));
+}
+
+TEST_F(ReportDesignerTest, AnExpressionThatDoesNotReadIsShownAndNotSaved) {
+    QFile f(tmp.filePath("DataBarang.fr3"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    Designer d(&report);
+    ASSERT_TRUE(d.selectObject("Harga"));
+    d.setSelectedText("[Barang.harga *]");
+    EXPECT_NO_THROW(d.preview());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().kind, MessageKind::Warning);
+    EXPECT_TRUE(messages.last().text.startsWith("Ekspresi tidak valid")) << messages.last().text;
+    EXPECT_FALSE(d.save());
+    EXPECT_TRUE(messages.last().text.startsWith("Ekspresi tidak valid")) << messages.last().text;
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+    d.undo();
+    EXPECT_TRUE(d.save());
+}
+
+TEST_F(ReportDesignerTest, AGroupHeaderTakesItsConditionInTheDesigner) {
+    Designer d(&report);
+    d.addBand(BandType::GroupHeader);
+    const int group = d.selectedBandIndex();
+    auto* condition = d.findChild<QLineEdit*>("edtKondisiGrup");
+    ASSERT_TRUE(condition);
+    EXPECT_TRUE(condition->isEnabled());
+    condition->setText("Barang.kode");
+    emit condition->editingFinished();
+    EXPECT_EQ(d.selectedBand()->condition, "Barang.kode");
+    d.addObject(ObjectKind::Text);
+    d.setSelectedText("Grup [Barang.kode]");
+    ASSERT_TRUE(d.save());
+
+    Report next;
+    ASSERT_TRUE(next.loadFromFile(tmp.filePath("DataBarang.fr3")));
+    next.setMainDataSet("Barang", &data);
+    auto doc = next.build();
+    QStringList groups;
+    for (const PageItem& it : doc->page(0).items)
+        if (it.band == BandType::GroupHeader)
+            groups << it.text;
+    EXPECT_EQ(groups, QStringList({"Grup K0", "Grup K1", "Grup K2"}));
+
+    d.selectBand(group);
+    condition->setText("Barang.kode +");
+    emit condition->editingFinished();
+    EXPECT_FALSE(d.save());
+    EXPECT_TRUE(messages.last().text.startsWith("Ekspresi tidak valid")) << messages.last().text;
+    d.selectBand(0); // a title band has no condition
+    EXPECT_FALSE(condition->isEnabled());
 }
 
 TEST_F(ReportDesignerTest, ModalDesignerOpensAndCloses) {
