@@ -47,6 +47,8 @@ void prepare() {
     c->execute(QStringLiteral("USE `%1`").arg(databaseName()));
     c->execute(QStringLiteral("CREATE TABLE kartu_stok_bench (id INT PRIMARY KEY, kodebarang VARCHAR(20), "
                               "memo VARCHAR(200), qty DECIMAL(19,4), tanggal DATETIME) ENGINE=InnoDB"));
+    // A store database, which is what a restore may replace.
+    c->execute(QStringLiteral("CREATE TABLE applog (aid INT PRIMARY KEY) ENGINE=InnoDB"));
     c->execute(QStringLiteral("SET SESSION max_recursive_iterations = %1").arg(rows));
     c->execute(
         QStringLiteral("INSERT INTO kartu_stok_bench WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "

@@ -14,6 +14,12 @@ if [ ! -f "$INI" ] || [ -d dbrun/data ]; then own_server=1; fi
 
 if [ "$own_server" = 1 ]; then
   if [ ! -f "$CONF" ]; then
+    if [ -d dbrun/data/mysql ]; then
+      # A new password would not open the server already set up in ./dbrun.
+      echo "$CONF is missing, but ./dbrun holds a database server set up with the password it kept." >&2
+      echo "Put the file back, or move ./dbrun away to set up a new, empty server." >&2
+      exit 1
+    fi
     umask 077
     pass=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
     printf '[builtinserver]\nuser=root\nport=9393\npassword=%s\n' "$pass" >"$CONF"
@@ -32,6 +38,8 @@ if [ "$own_server" = 1 ]; then
       "$scrambled" >"$INI"
     chmod 600 "$INI"
   fi
+  # The program reads the password from $CONF; it need not sit in its environment.
+  unset TP_DB_PASS
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then

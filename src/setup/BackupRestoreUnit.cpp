@@ -1,5 +1,6 @@
 #include "setup/BackupRestoreUnit.h"
 #include "platform/DbConnection.h"
+#include "platform/DbQuery.h"
 #include "setup/BuatDatabaseUnit.h"
 #include "units/KsArchive.h"
 #include "units/KsFunctions.h"
@@ -215,6 +216,20 @@ void CheckDatabaseName(const QString& Database) {
                  .arg(Database));
 }
 
+TIsiDatabase IsiDatabase(db::Connection& conn, const QString& Database) {
+    db::Query q(&conn, true);
+    q.setSql(QStringLiteral(
+        "SELECT COUNT(*), COUNT(IF(table_name = 'applog', 1, NULL)), COUNT(IF(table_name IN ('barang', "
+        "'jual', 'beli', 'user', 'setting', 'tempnomor'), 1, NULL)) FROM information_schema.tables "
+        "WHERE table_schema = :db"));
+    q.setParam(QStringLiteral("db"), Database);
+    q.open();
+    if (q.value(0).toLongLong() == 0)
+        return TIsiDatabase::Kosong;
+    return q.value(1).toLongLong() > 0 || q.value(2).toLongLong() == 6 ? TIsiDatabase::Toko
+                                                                       : TIsiDatabase::Lain;
+}
+
 QString FindDumpProgram(int Port) {
     return FindProgram(Port == 9350 ? QStringLiteral("mariadump") : QStringLiteral("mysqldump"),
                        QStringLiteral("mariadb-dump"));
@@ -296,6 +311,24 @@ bool RestoreDatabase(const QString& FileName, const QString& Host, const QString
     }
     CheckScript(script);
 
+    // The drop takes whatever the name holds: a mistyped name must not take another
+    // application's database (the accounting one lives on the same server) or the
+    // server's own.
+    {
+        db::Connection server;
+        server.setHostName(Host);
+        server.setPort(Port);
+        server.setUser(User);
+        server.setPassword(Password);
+        server.connect();
+        if (IsiDatabase(server, Database) == TIsiDatabase::Lain)
+            fail(
+                QStringLiteral("Database %1 bukan database toko: tabel applog dan tabel-tabel toko tidak ada "
+                               "di dalamnya.\r\nRestore dibatalkan, database tidak diubah. Periksa Nama "
+                               "Database.")
+                    .arg(Database));
+    }
+
     // Only now, with a readable script in hand, is the database replaced.
     const TOptionFile options(Password);
     const QStringList connection = ConnectionArguments(options, Host, User, Port);
@@ -319,6 +352,9 @@ QString BackupFileName(const QString& Folder, const QString& Host, int Port, con
     CheckServerName(Host);
     CheckPortNumber(Port);
     CheckDatabaseName(Database);
+    // An empty field would put the backup in the root folder.
+    if (Folder.trimmed().isEmpty())
+        fail(QStringLiteral("Directory backup belum diisi: pilih folder tempat file backup disimpan."));
     QString folder = Folder;
     while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
         folder.chop(1);

@@ -25,6 +25,12 @@ void CheckServerName(const QString& Host);
 void CheckPortNumber(int Port);
 void CheckDatabaseName(const QString& Database);
 
+// What the database named Database on conn's server holds: nothing (missing, or no
+// table in it), the store's tables (`applog`, or the store's own tables), or
+// something else, which a restore must not replace nor an upgrade turn into a store.
+enum class TIsiDatabase { Kosong, Toko, Lain };
+TIsiDatabase IsiDatabase(db::Connection& conn, const QString& Database);
+
 // The dump program for Port: "mariadump" on 9350, else "mysqldump"; the client is
 // "mysql". When a name is not on PATH its MariaDB name ("mariadb-dump",
 // "mariadb") is used. Returns the full path; throws EKsError when neither exists.
@@ -39,14 +45,16 @@ bool BackupDatabase(const QString& FileName, const QString& Host, const QString&
                     const QString& Password, const QString& Database, int Port, bool Compress);
 
 // Checks FileName first (".sql" or ".kvb" whatever the case; an archive must hold
-// exactly the entry "backupdatabase.sql"; the script must not be empty), then drops
-// Database, creates it again and loads the script into it. Nothing is dropped when
-// a check fails or the client program is missing.
+// exactly the entry "backupdatabase.sql"; the script must not be empty) and the
+// target (a store database, or one that is missing or empty: never another
+// application's database), then drops Database, creates it again and loads the
+// script into it. Nothing is dropped when a check fails or the client program is
+// missing.
 bool RestoreDatabase(const QString& FileName, const QString& Host, const QString& User,
                      const QString& Password, const QString& Database, int Port);
 
 // The backup's file name in Folder: server_port_database_yyyymmdd_HHnn.sql (the
-// archive then ends in ".sql.kvb").
+// archive then ends in ".sql.kvb"). An empty Folder throws EKsError.
 QString BackupFileName(const QString& Folder, const QString& Host, int Port, const QString& Database,
                        const QDateTime& When);
 

@@ -54,12 +54,10 @@ struct TButtonBusy {
 
 bool IsStoreDatabase(db::Connection& conn) {
     db::Query q(&conn, true);
-    q.setSql(QStringLiteral(
-        "SELECT SUM(table_name = 'applog'), COUNT(*) FROM information_schema.tables "
-        "WHERE table_schema = DATABASE() AND table_name IN ('applog', 'barang', 'jual', 'beli', "
-        "'user', 'setting', 'tempnomor')"));
+    q.setSql(QStringLiteral("SELECT DATABASE()"));
     q.open();
-    return q.value(0).toInt() > 0 || q.value(1).toInt() == 6;
+    const QString database = q.value(0).toString();
+    return !database.isEmpty() && IsiDatabase(conn, database) == TIsiDatabase::Toko;
 }
 
 TfrmSettingDB::TfrmSettingDB(QWidget* parent) : TfrmSettingKoneksi(KsDB->FDBCon, parent) {
@@ -251,6 +249,12 @@ void TfrmSettingDB::btnBuatDBClick() {
     try {
         if (ConnectWithFields(QStringLiteral("mysql"))) {
             AddStatusLine(STerhubung, line);
+            // The name may have changed since the server reported it missing; the
+            // store's tables never go into another application's database.
+            if (IsiDatabase(Conn(), edtDatabase->text()) == TIsiDatabase::Lain)
+                RaiseError(QStringLiteral("Database %1 sudah ada dan bukan database toko: tabel toko tidak "
+                                          "dibuat di dalamnya.\r\nGunakan nama database yang belum dipakai.")
+                               .arg(edtDatabase->text()));
             BuatDatabase(Conn(), edtDatabase->text(), password, StatusFn());
             m_passwordAwal = password;
             ShowInfo(PesanDatabaseDibuat());
@@ -376,5 +380,28 @@ void TfrmSettingDB::btnRestoreDataPembelianClick() {
 bool ShowSettingDB() {
     auto* frm = TfrmBase::Create<TfrmSettingDB>();
     frm->FillFields();
-    return frm->ShowModal() == mrOk;
+    if (frm->ShowModal() == mrOk)
+        return true;
+    // The commands leave the store connection where they ran: after a test of
+    // another database, or on "mysql" after a failed creation. The program goes on
+    // with Cancel only on a store database, never upgrading another one into a
+    // store; otherwise it goes back to the saved settings, if they connect.
+    db::Connection& conn = *KsDB->FDBCon;
+    if (conn.isConnected()) {
+        bool store = false;
+        try {
+            store = IsStoreDatabase(conn);
+        } catch (const std::exception&) {
+        }
+        if (!store) {
+            conn.disconnect();
+            try {
+                if (KsDB->LoadSetting(QStringLiteral("database")))
+                    KsDB->Connect();
+            } catch (const std::exception&) {
+                // not connected: at start-up the program ends, as with no settings
+            }
+        }
+    }
+    return false;
 }

@@ -60,7 +60,8 @@ private:
 };
 
 // Opens the dialog with the store connection's settings; true when it was left
-// with a successful "Simpan".
+// with a successful "Simpan". Left otherwise, the store connection stays on the
+// tested settings only when they name a store database; else it is disconnected.
 bool ShowSettingDB();
 
 // True when the database the connection is on is a store database: it has

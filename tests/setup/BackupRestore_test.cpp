@@ -119,6 +119,9 @@ TEST(BackupFileNameTest, ServerPortDatabaseAndMinute) {
     EXPECT_EQ(BackupFileName(QStringLiteral("/data/bak/"), QStringLiteral("localhost"), 9393,
                              QStringLiteral("toko"), QDateTime(QDate(2019, 6, 20), QTime(14, 30, 59))),
               QStringLiteral("/data/bak/localhost_9393_toko_20190620_1430.sql"));
+    EXPECT_THROW(BackupFileName(QStringLiteral(" "), QStringLiteral("localhost"), 9393,
+                                QStringLiteral("toko"), QDateTime::currentDateTime()),
+                 EKsError);
 }
 
 TEST_F(BackupRestore, PlainScriptWithCapitalExtensionRestores) {
@@ -231,7 +234,7 @@ TEST_F(BackupRestore, PasswordWithQuotesAndBackslashesWorksThroughTheOptionFile)
 
     const QString file = Temp(QStringLiteral("khusus.sql"));
     EXPECT_TRUE(BackupDatabase(file, srv.host, user, password, db, srv.port, true));
-    root->execute(QStringLiteral("DELETE FROM `%1`.t").arg(db));
+    root->execute(QStringLiteral("DROP TABLE `%1`.t").arg(db)); // an emptied database takes a backup
     EXPECT_TRUE(RestoreDatabase(file + QStringLiteral(".kvb"), srv.host, user, password, db, srv.port));
     EXPECT_EQ(Value(*root, QStringLiteral("SELECT COUNT(*) FROM `%1`.t").arg(db)).toInt(), 2);
 }
@@ -286,6 +289,32 @@ TEST_F(BackupRestore, RestoreFailuresLeaveTheDatabaseAsItWas) {
         EXPECT_EQ(Fingerprint(*s_conn), s_expected) << k.file;
     }
     EXPECT_TRUE(QFile::exists(Temp(QStringLiteral("lain.sql")))); // nothing was unpacked beside the archives
+}
+
+// The drop takes whatever the typed name holds: a database of another application
+// (the accounting one lives on the same server) is refused before it.
+TEST_F(BackupRestore, RestoreNeverReplacesAnotherApplicationsDatabase) {
+    auto root = testsupport::connectServer();
+    const QString lain = Name(QStringLiteral("brlain"));
+    struct Cleanup {
+        db::Connection& c;
+        QString db;
+        ~Cleanup() { c.execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(db)); }
+    } cleanup{*root, lain};
+    root->execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(lain));
+    root->execute(QStringLiteral("CREATE DATABASE `%1`").arg(lain));
+    root->execute(QStringLiteral("CREATE TABLE `%1`.ak_jurnal (nojurnal INT PRIMARY KEY)").arg(lain));
+    root->execute(QStringLiteral("INSERT INTO `%1`.ak_jurnal VALUES (1), (2)").arg(lain));
+
+    const QString msg = Error([&] { Restore(s_backup, lain); });
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Database %1 bukan database toko").arg(lain))) << msg;
+    EXPECT_EQ(Value(*root, QStringLiteral("SELECT COUNT(*) FROM `%1`.ak_jurnal").arg(lain)).toInt(), 2);
+
+    // An empty database, like a missing one, takes the backup; so does a store database.
+    root->execute(QStringLiteral("DROP TABLE `%1`.ak_jurnal").arg(lain));
+    EXPECT_TRUE(Restore(s_backup, lain));
+    EXPECT_TRUE(Restore(s_backup, lain));
+    EXPECT_EQ(Value(*root, QStringLiteral("SELECT COUNT(*) FROM `%1`.barang").arg(lain)).toInt(), 2);
 }
 
 TEST_F(BackupRestore, MissingClientProgramStopsBeforeTheDrop) {

@@ -333,6 +333,79 @@ TEST_F(SettingDB, SimpanRefusesAMissingOrForeignDatabase) {
     EXPECT_EQ(messages.count(), 0);
 }
 
+// Cancel keeps the tested settings only on a store database: after a test of
+// another one the store connection goes back to the saved settings (or none), so
+// the start-up never goes on to upgrade that database into a store.
+TEST_F(SettingDB, CancelLeavesNoForeignDatabaseConnected) {
+    const QString lain = Name(QStringLiteral("sdbx"));
+    Drop(QStringLiteral("sdbx"));
+    auto root = testsupport::connectServer();
+    root->execute(QStringLiteral("CREATE DATABASE `%1`").arg(lain));
+    root->execute(QStringLiteral("CREATE TABLE `%1`.pelanggan_lain (id INT)").arg(lain));
+    auto testThenCancel = [&](const QString& database) {
+        QTimer::singleShot(0, [&, database] {
+            auto* f = qobject_cast<TfrmSettingDB*>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            frm = f;
+            Type(database);
+            Click(f->btnTestKoneksi);
+            EXPECT_TRUE(f->btnOK->isEnabled()) << database;
+            Click(f->btnBatal);
+        });
+        return ShowSettingDB();
+    };
+    const QString current = QStringLiteral("SELECT DATABASE()");
+
+    EXPECT_FALSE(testThenCancel(lain));
+    EXPECT_FALSE(KsDB->FDBCon->isConnected()); // no saved settings to go back to
+
+    EXPECT_FALSE(testThenCancel(Name(QStringLiteral("sdb"))));
+    ASSERT_TRUE(KsDB->FDBCon->isConnected()); // a store database: the tested settings hold
+    EXPECT_EQ(Value(*KsDB->FDBCon, current).toString(), Name(QStringLiteral("sdb")));
+
+    KsDB->SaveSetting(SettingFile(), QStringLiteral("database"), KsDB->FDBCon);
+    EXPECT_FALSE(testThenCancel(lain));
+    ASSERT_TRUE(KsDB->FDBCon->isConnected()); // back on the saved store database
+    EXPECT_EQ(Value(*KsDB->FDBCon, current).toString(), Name(QStringLiteral("sdb")));
+    EXPECT_EQ(Rows(*root, QStringLiteral(
+                              "SELECT table_name FROM information_schema.tables WHERE table_schema = '%1'")
+                              .arg(lain)),
+              QStringList{QStringLiteral("pelanggan_lain")});
+    EXPECT_EQ(messages.count(), 0);
+}
+
+// "Buat Database" after the name was changed to another application's database
+// creates nothing in it.
+TEST_F(SettingDB, BuatDatabaseRefusesAnotherApplicationsDatabase) {
+    const QString lain = Name(QStringLiteral("sdbx"));
+    Drop(QStringLiteral("sdbx"));
+    auto root = testsupport::connectServer();
+    root->execute(QStringLiteral("CREATE DATABASE `%1`").arg(lain));
+    root->execute(QStringLiteral("CREATE TABLE `%1`.pelanggan_lain (id INT)").arg(lain));
+    Open();
+    Type(Name(QStringLiteral("tidakada")));
+    Click(frm->btnTestKoneksi);
+    ASSERT_TRUE(frm->btnBuatDB->isEnabled());
+    frm->edtDatabase->setText(lain);
+    QTimer::singleShot(0, [] {
+        auto* p = qobject_cast<TfrmPasswordAwal*>(QApplication::activeModalWidget());
+        ASSERT_NE(p, nullptr);
+        for (QLineEdit* e : {p->edtPasswordAdmin, p->edtUlangAdmin, p->edtPasswordKasir, p->edtUlangKasir})
+            e->setText(QStringLiteral("rahasia"));
+        Click(p->btnOK);
+    });
+    Click(frm->btnBuatDB);
+    const QString text = frm->mmoStatus->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Database %1 sudah ada dan bukan database toko").arg(lain)))
+        << text;
+    EXPECT_EQ(Rows(*root, QStringLiteral(
+                              "SELECT table_name FROM information_schema.tables WHERE table_schema = '%1'")
+                              .arg(lain)),
+              QStringList{QStringLiteral("pelanggan_lain")});
+    EXPECT_FALSE(frm->btnOK->isEnabled());
+    EXPECT_EQ(messages.count(), 0);
+}
+
 TEST_F(SettingDB, SeedPasswordsMustBeTypedTwiceAlike) {
     QPointer<TfrmPasswordAwal> p = TfrmBase::Create<TfrmPasswordAwal>();
     p->show();
