@@ -38,8 +38,10 @@ void RunInBackground(const std::function<void()>& work) {
             error = std::current_exception();
         }
     }));
-    if (!watcher.isFinished())
+    if (!watcher.isFinished()) {
+        const TUserInputBlock block; // keys and clicks meanwhile are dropped, not replayed after
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     watcher.waitForFinished();
     if (error)
         std::rethrow_exception(error);
