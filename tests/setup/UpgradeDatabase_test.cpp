@@ -42,8 +42,9 @@ TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     EXPECT_EQ(steps[22].Tanggal, QDate(2019, 6, 20));
     for (int i = 1; i < steps.size(); ++i)
         EXPECT_LT(steps[i - 1].Tanggal, steps[i].Tanggal);
-    // The 23 steps of the first years hold 70 statements; two later steps mend the cost tables.
-    EXPECT_EQ(StatementsAfter(QDate(2000, 1, 1)) - StatementsAfter(QDate(2019, 6, 20)), 70);
+    // The 23 steps of the first years hold 70 statements and one that gives layers without a
+    // warehouse the 0 a lax server gave them; two later steps mend the cost tables.
+    EXPECT_EQ(StatementsAfter(QDate(2000, 1, 1)) - StatementsAfter(QDate(2019, 6, 20)), 71);
     EXPECT_EQ(steps[23].Statements,
               QStringList({"ALTER TABLE `barang_hpp_pakai` MODIFY `nourut` INT(11) NOT NULL"}));
     EXPECT_EQ(NewestUpgradeStep(), steps.last().Tanggal);
@@ -100,6 +101,27 @@ TEST_F(UpgradeDatabaseTest, IntermediateDatabaseGetsExactlyTheLaterStepsAndItsLa
         QStringList({"BL1|2|5.0000|1.0000|0.0000", "ST1|1|3.0000|0.0000|0.0000"}));
     EXPECT_EQ(Rows(*c, QStringLiteral("SELECT aname, aver, adate FROM applog")), identity);
     EXPECT_EQ(Value(*c, QStringLiteral("SELECT DATE(aupdate) FROM applog")).toDate(), NewestUpgradeStep());
+    EXPECT_EQ(Schema(*c), *newSchema);
+}
+
+// A transfer's layer, written before layers had a warehouse, matches no purchase or
+// adjustment, and a shortfall of a sale made without a warehouse has none either.
+// The keys that take the warehouse in need a value a strict server does not invent.
+TEST_F(UpgradeDatabaseTest, LayersAndShortfallsWithoutAWarehouseGetWarehouseZero) {
+    auto c = FirstRelease();
+    TUpgradeDatabase(*c).Execute(QDate(2018, 11, 19));
+    c->execute(QStringLiteral("INSERT INTO barang_hpp (notrans, kodebarang, tanggal, qtybrg, hpp) "
+                              "VALUES ('MT1', 'B0000001', '2018-05-03', 2, 10)"));
+    TUpgradeDatabase(*c).Execute(QDate(2019, 2, 11));
+    c->execute(QStringLiteral("INSERT INTO barang_hpp_minus (notrans, kodebarang, tanggal, qtypakai, hpp) "
+                              "VALUES ('JP1', 'B0000001', '2019-02-12', 1, 10)"));
+
+    const TUpgradeResult r = UpgradeDatabase(*c);
+    EXPECT_EQ(r.Level, NewestUpgradeStep());
+    EXPECT_EQ(Rows(*c, QStringLiteral("SELECT notrans, idgudang, qtybrg FROM barang_hpp")),
+              QStringList({"MT1|0|2.0000"}));
+    EXPECT_EQ(Rows(*c, QStringLiteral("SELECT notrans, idgudang, qtypakai FROM barang_hpp_minus")),
+              QStringList({"JP1|0|1.0000"}));
     EXPECT_EQ(Schema(*c), *newSchema);
 }
 
@@ -175,9 +197,9 @@ TEST_F(UpgradeDatabaseTest, AnEmptyApplogCountsAsEarlierThanEveryStep) {
     const TUpgradeResult r = UpgradeDatabase(*c);
     EXPECT_EQ(r.Queued, 1 + StatementsAfter(QDate(2000, 1, 1)));
     // Everything fails as already there but the applog row, four procedures (drop and
-    // create), two layer updates, the re-made foreign key (drop and add), the
-    // modifications of jual.tanggal and of the three cost-table keys.
-    EXPECT_EQ(r.Skipped, r.Queued - 1 - 8 - 2 - 2 - 4);
+    // create), four layer and shortfall updates, the re-made foreign key (drop and add),
+    // the modifications of jual.tanggal and of the three cost-table keys.
+    EXPECT_EQ(r.Skipped, r.Queued - 1 - 8 - 4 - 2 - 4);
     EXPECT_EQ(Value(*c, QStringLiteral("SELECT DATE(aupdate) FROM applog")).toDate(), NewestUpgradeStep());
     EXPECT_EQ(Schema(*c), *newSchema);
 }

@@ -188,7 +188,7 @@ CREATE TABLE `jenistransaksi` (
 CREATE TABLE `jual` (
   `nonota` VARCHAR(20) NOT NULL,
   `nofaktur` VARCHAR(20) DEFAULT NULL,
-  `tanggal` DATETIME DEFAULT NULL,
+  `tanggal` DATE DEFAULT NULL, -- a date and time since the step of 20 February 2018
   `idkaryawan` INT(11) DEFAULT NULL,
   `idpelanggan` INT(11) DEFAULT NULL,
   `idgudang` INT(11) DEFAULT NULL,

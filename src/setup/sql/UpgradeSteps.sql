@@ -308,6 +308,10 @@ ALTER TABLE `stoktaking_detail` ADD CONSTRAINT `stoktaking_detail_nostoktaking` 
 -- @procedure sp_kartu_stok_taking
 
 -- @step 2019-04-04
+-- A layer that no purchase or adjustment claimed on 24 January 2019 (a transfer's,
+-- say) still has no warehouse; the key needs one and a strict server invents none.
+-- It gets 0, the value a lax server gave it here.
+UPDATE `barang_hpp` SET `idgudang` = 0 WHERE `idgudang` IS NULL$$
 ALTER TABLE `barang_hpp` MODIFY `idgudang` INT(11) NOT NULL,
   DROP PRIMARY KEY, ADD PRIMARY KEY (`notrans`,`kodebarang`,`idgudang`)$$
 ALTER TABLE `barang_hpp_minus` ADD KEY `disesuaikan` (`disesuaikan`)$$
@@ -435,5 +439,7 @@ ALTER TABLE `pending` ADD `idpelanggan` INT(11) DEFAULT NULL AFTER `tanggal`$$
 ALTER TABLE `barang_hpp_pakai` MODIFY `nourut` INT(11) NOT NULL$$
 
 -- @step 2026-12-02
+-- A shortfall of a document without a warehouse has none; 0, as for the layers.
+UPDATE `barang_hpp_minus` SET `idgudang` = 0 WHERE `idgudang` IS NULL$$
 ALTER TABLE `barang_hpp_minus` MODIFY `idgudang` INT(11) NOT NULL,
   DROP PRIMARY KEY, ADD PRIMARY KEY (`kodebarang`,`notrans`,`idgudang`)$$
