@@ -92,7 +92,10 @@ void Connection::disconnect() {
 }
 
 void Connection::reconnect() {
-    if (m_mysql && inTransaction())
+    // Also after the session was lost: the work of that transaction is gone, and the
+    // code that began it must see its failure (rollback) before anything runs again,
+    // or its remaining statements would be committed on the new session without it.
+    if (m_mysql && (m_inTransaction || !m_autoCommit))
         throw DbError(CR_COMMANDS_OUT_OF_SYNC,
                       QStringLiteral("The connection cannot be re-established while a transaction is open"));
     disconnect();
@@ -107,8 +110,7 @@ bool Connection::ping() {
     if (mysql_ping(m_mysql) == 0)
         return !m_lost;
     if (!m_lost) {
-        m_lost = true;
-        m_inTransaction = false;
+        m_lost = true; // an open transaction stays open until its owner rolls it back
         emit connectedChanged(false);
     }
     return false;
@@ -125,6 +127,11 @@ QString Connection::serverVersion() const {
 void Connection::setAutoCommit(bool on) {
     if (!m_mysql)
         throw DbError(CR_SERVER_GONE_ERROR, QStringLiteral("Not connected to the database"));
+    if (m_lost && on) { // the lost session took its uncommitted work with it
+        m_autoCommit = true;
+        m_inTransaction = false;
+        return;
+    }
     if (mysql_autocommit(m_mysql, on ? 1 : 0) != 0)
         throwError(QStringLiteral("SET autocommit"));
     m_autoCommit = on;
@@ -149,12 +156,19 @@ void Connection::commit() {
 
 void Connection::rollback() {
     m_inTransaction = false;
-    if (!m_mysql)
-        return;
+    if (!m_mysql || m_lost)
+        return; // the server rolled it back with the session
     if (observer())
         observer()(QStringLiteral("ROLLBACK"));
-    if (mysql_rollback(m_mysql) != 0)
+    if (mysql_rollback(m_mysql) != 0) {
+        const unsigned int code = mysql_errno(m_mysql);
+        if (code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST) {
+            m_lost = true;
+            emit connectedChanged(false);
+            return;
+        }
         throwError(QStringLiteral("ROLLBACK"));
+    }
 }
 
 void Connection::throwError(const QString& statement) {
@@ -162,7 +176,7 @@ void Connection::throwError(const QString& statement) {
     QString msg =
         m_mysql ? QString::fromUtf8(mysql_error(m_mysql)) : QStringLiteral("Not connected to the database");
     if (code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST) {
-        m_inTransaction = false; // the server rolled it back with the session
+        // An open transaction stays marked open: only its owner's rollback ends it.
         if (m_mysql && !m_lost) {
             m_lost = true;
             emit connectedChanged(false);

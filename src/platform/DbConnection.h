@@ -41,8 +41,11 @@ public:
     void connect();
     void disconnect();
     // Closes and opens again with the same settings. Refused (DbError) while a
-    // transaction is open, since its work would be silently lost.
+    // transaction is open or auto-commit is off, also when the session that held it
+    // was lost: its work is gone, and only the owner's rollback() (or
+    // setAutoCommit(true)) acknowledges that and allows a new session.
     void reconnect();
+    bool canReconnect() const { return !m_mysql || (!m_inTransaction && m_autoCommit); }
     bool isConnected() const { return m_mysql != nullptr && !m_lost; }
     // True when the server answers; never reconnects.
     bool ping();

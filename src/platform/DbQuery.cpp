@@ -202,13 +202,61 @@ void Query::refresh() {
         open();
         return;
     }
+    if (!m_connection)
+        throw DbError(0, QStringLiteral("The query has no connection"), m_sql);
+    if (m_editBuffer)
+        post();
+    // The statement runs before the old rows go: a failed re-read leaves the list as it was.
+    const QString text = m_connection->bindParams(m_sql, m_params, m_marker);
+    MYSQL_RES* r = m_connection->queryResult(text);
+    if (!r)
+        throw DbError(0, QStringLiteral("The statement returned no rows to open"), text);
+
+    // A row keeps its bookmark when it comes back with the same primary key (rows
+    // without one keep the bookmark of the row at their place in the list).
+    const QString table = updateTable();
+    std::vector<int> keyCols;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (m_fields[std::size_t(i)].primaryKey && m_fields[std::size_t(i)].table == table)
+            keyCols.push_back(i);
+    auto keyOf = [this, &keyCols](int row) {
+        QByteArray k;
+        for (int c : keyCols)
+            k += rawValue(row, c) + '\x1f';
+        return k;
+    };
+    QHash<QByteArray, Bookmark> oldIds;
+    std::vector<Bookmark> oldOrder;
+    for (int i = 0; i < rowCount(); ++i) {
+        if (!keyCols.empty())
+            oldIds.insert(keyOf(i), m_rows[std::size_t(i)]->id);
+        oldOrder.push_back(m_rows[std::size_t(i)]->id);
+    }
+    const Bookmark current = bookmark();
     const int row = m_current;
     const QString sortField = m_sortField;
     const Qt::SortOrder order = m_sortOrder;
-    open();
-    if (!sortField.isEmpty())
+
+    takeResult(r);
+    if (!sortField.isEmpty() && hasField(sortField))
         sort(sortField, order);
-    if (row >= 0 && !isEmpty())
+    std::vector<int> sameKeys;
+    for (int c : keyCols)
+        if (c < fieldCount() && m_fields[std::size_t(c)].primaryKey)
+            sameKeys.push_back(c);
+    if (!keyCols.empty() && sameKeys == keyCols) {
+        for (int i = 0; i < rowCount(); ++i) {
+            auto it = oldIds.find(keyOf(i));
+            if (it != oldIds.end()) {
+                m_rows[std::size_t(i)]->id = it.value();
+                oldIds.erase(it);
+            }
+        }
+    } else {
+        for (int i = 0; i < rowCount() && std::size_t(i) < oldOrder.size(); ++i)
+            m_rows[std::size_t(i)]->id = oldOrder[std::size_t(i)];
+    }
+    if (!gotoBookmark(current) && row >= 0 && !isEmpty())
         moveTo(std::min(row, rowCount() - 1));
 }
 

@@ -73,4 +73,10 @@ void runSqlScript(Connection& connection, const QString& script, const QString& 
     }
 }
 
+void SqlProcessor::execute(const std::function<void(int, int)>& progress) {
+    if (!m_connection)
+        throw DbError(0, QStringLiteral("The script has no connection"));
+    runSqlScript(*m_connection, m_script, m_delimiter, progress);
+}
+
 } // namespace db

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/DbConnection.h"
 #include <QStringList>
+#include <functional>
 
 namespace db {
 
@@ -15,5 +16,28 @@ QStringList splitSqlScript(const QString& script, const QString& delimiter = QSt
 void runSqlScript(Connection& connection, const QString& script,
                   const QString& delimiter = QStringLiteral(";"),
                   const std::function<void(int, int)>& progress = {});
+
+// A script processor bound to a connection: the script and its delimiter are set,
+// then execute() runs it as runSqlScript does. Parameter markers are not parsed.
+class SqlProcessor : public QObject {
+    Q_OBJECT
+public:
+    explicit SqlProcessor(Connection* connection = nullptr, QObject* parent = nullptr)
+        : QObject(parent), m_connection(connection) {}
+    Connection* connection() const { return m_connection; }
+    void setConnection(Connection* c) { m_connection = c; }
+    QString script() const { return m_script; }
+    void setScript(const QString& script) { m_script = script; }
+    QString delimiter() const { return m_delimiter; }
+    void setDelimiter(const QString& delimiter) { m_delimiter = delimiter; }
+    // Throws DbError (the failing statement, code and message); without a
+    // connection, DbError code 0.
+    void execute(const std::function<void(int, int)>& progress = {});
+
+private:
+    Connection* m_connection;
+    QString m_script;
+    QString m_delimiter = QStringLiteral(";");
+};
 
 } // namespace db

@@ -1,6 +1,7 @@
 #include "units/KsDBModule.h"
 #include "platform/IniFile.h"
 #include "units/KsMessages.h"
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
 
@@ -41,6 +42,8 @@ TKsDB::TKsDB(QObject* parent) : QObject(parent) {
     FQuery->setParamMarker(QLatin1Char('^'));
     FROQuery = new db::Query(FDBCon, true, this);
     FProc = new db::StoredProc(FDBCon, this);
+    FProcDB = new db::SqlProcessor(FDBCon, this);
+    FProcDB->setDelimiter(QStringLiteral(";"));
     m_settingFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("setting.ini"));
     SetServerTime(QDateTime::currentDateTime());
     FTimer = new QTimer(this);
@@ -191,7 +194,17 @@ QVariant TKsDB::GetValue(const QString& sql, NValueKind kind, db::Connection* co
 }
 
 void TKsDB::ExecuteScript(const QString& script, const QString& delimiter, db::Connection* conn) {
-    db::runSqlScript(conn ? *conn : *FDBCon, script, delimiter);
+    FProcDB->setConnection(conn ? conn : FDBCon);
+    FProcDB->setDelimiter(delimiter);
+    FProcDB->setScript(script);
+    struct Restore {
+        TKsDB* m;
+        ~Restore() {
+            m->FProcDB->setConnection(m->FDBCon);
+            m->FProcDB->setDelimiter(QStringLiteral(";"));
+        }
+    } restore{this};
+    FProcDB->execute();
 }
 
 static db::Connection* pick(db::Connection* conn) {
@@ -263,7 +276,7 @@ void RefreshQuery(db::Query* ds, int mode) {
         db::Connection* c = ds->connection();
         // A lost session is re-established here, but never under an open transaction:
         // that work is gone with the session and must not continue unseen.
-        if (c && !c->ping() && !c->inTransaction())
+        if (c && !c->ping() && c->canReconnect())
             c->reconnect();
         if (ds->isOpen())
             ds->refresh();
@@ -276,7 +289,7 @@ void RefreshQuery(db::Query* ds, int mode) {
         return;
     switch (mode) {
     case 0:
-        // Bookmarks do not survive a re-read; the row index is the nearest equivalent.
+        // A row keeps its bookmark across a re-read while its primary key comes back.
         if (mark && ds->bookmarkValid(mark))
             ds->gotoBookmark(mark);
         break;
@@ -295,8 +308,23 @@ void RefreshQuery(db::Query* ds, int mode) {
 void SortDataSet(db::Query* ds, const QString& fieldName) {
     if (!ds || !ds->isOpen())
         return;
-    if (ds->sortField() != fieldName)
+    // Field names are compared as the dataset compares them: without regard to case.
+    if (ds->sortField().compare(fieldName, Qt::CaseInsensitive) != 0)
         ds->sort(fieldName, ds->isSorted() ? ds->sortOrder() : Qt::AscendingOrder);
     else
         ds->sort(fieldName, ds->sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void SortByColumn(const QAbstractItemView* grid, int column) {
+    QAbstractItemModel* model = grid ? grid->model() : nullptr;
+    if (!model)
+        return;
+    auto* ds = qobject_cast<db::Query*>(model->property("dataSet").value<QObject*>());
+    if (!ds || !ds->isOpen())
+        return;
+    QString field = model->headerData(column, Qt::Horizontal, FieldNameRole).toString();
+    if (field.isEmpty() && column >= 0 && column < ds->fieldCount())
+        field = ds->fieldDef(column).name;
+    if (!field.isEmpty() && ds->hasField(field))
+        SortDataSet(ds, field);
 }

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <memory>
 
+class QAbstractItemView;
+
 // What TKsDB::GetValue reads the first row as.
 enum class NValueKind { vkText, vkInteger, vkBoolean, vkFloat, vkDateTime, vkVariant };
 
@@ -25,7 +27,8 @@ public:
     db::Query* FQuery;   // editable, parameter marker "^"
     db::Query* FROQuery; // read-only, used by GetValue only
     db::StoredProc* FProc;
-    QTimer* FTimer; // repaints clocks; the clock itself runs on a monotonic timer
+    db::SqlProcessor* FProcDB; // delimiter ";", runs the schema scripts
+    QTimer* FTimer;            // repaints clocks; the clock itself runs on a monotonic timer
 
     // The server's time: read at every connect of FDBCon and advanced by the
     // monotonic time elapsed since, so long work never makes it fall behind.
@@ -46,7 +49,8 @@ public:
     // The first row of sql as one value; several columns give a QVariantList.
     QVariant GetValue(const QString& sql, NValueKind kind, db::Connection* conn = nullptr);
 
-    // Runs a script on FDBCon (or conn), stopping at the first failing statement.
+    // Runs a script through FProcDB on FDBCon (or conn), stopping at the first
+    // failing statement.
     void ExecuteScript(const QString& script, const QString& delimiter = QStringLiteral(";"),
                        db::Connection* conn = nullptr);
 
@@ -73,6 +77,13 @@ std::unique_ptr<db::StoredProc> OpenStoredProc(const QString& name, const QVaria
 // first row, 3 leaves the row where the refresh put it.
 void RefreshQuery(db::Query* dataSet, int mode);
 void SortDataSet(db::Query* dataSet, const QString& fieldName);
+
+// The title click of a list grid: SortDataSet on the grid's dataset by the column's
+// field. The grid's model names its dataset in the property "dataSet" (a db::Query*)
+// and each column's field as horizontal header data of FieldNameRole; a column
+// without one is the dataset's field at that position.
+inline constexpr int FieldNameRole = Qt::UserRole + 1;
+void SortByColumn(const QAbstractItemView* grid, int column);
 
 // ScrambleText is the settings file's password form: each byte complemented.
 QByteArray ScrambleText(const QByteArray& text);

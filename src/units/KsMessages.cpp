@@ -89,7 +89,7 @@ bool HandleDBError(QObject* sender, const std::exception& e) {
         if (ds && ds->connection()) {
             bool ok = false;
             try {
-                if (!ds->connection()->inTransaction()) {
+                if (ds->connection()->canReconnect()) {
                     ds->connection()->reconnect();
                     ok = ds->connection()->isConnected();
                 }
@@ -97,7 +97,8 @@ bool HandleDBError(QObject* sender, const std::exception& e) {
                 ok = false;
             }
             if (ok) {
-                ds->open(); // its errors go to the caller
+                // Re-read; a dataset that still holds its rows keeps its position.
+                ds->refresh(); // its errors go to the caller
                 return true;
             }
         }

@@ -259,6 +259,21 @@ TEST(SqlScriptTest, SplitsOnDelimiterRespectingQuotesAndComments) {
               QStringList({"SELECT 1", "SELECT ';$$'"}));
 }
 
+TEST_F(DbTest, ScriptProcessorRunsOnItsConnection) {
+    SqlProcessor p;
+    p.setScript(QStringLiteral("SELECT 1"));
+    EXPECT_THROW(p.execute(), DbError);
+    p.setConnection(con.get());
+    p.setDelimiter(QStringLiteral("$$"));
+    p.setScript(QStringLiteral("UPDATE barang_t SET nama = 'a;b' WHERE kode = 'B1'$$ "
+                               "UPDATE barang_t SET nama = ':x' WHERE kode = 'B2'$$"));
+    p.execute();
+    Query q(con.get(), true);
+    q.setSql(QStringLiteral("SELECT GROUP_CONCAT(nama ORDER BY kode) n FROM barang_t WHERE kode < 'B3'"));
+    q.open();
+    EXPECT_EQ(q.asString("n"), "a;b,:x");
+}
+
 TEST_F(DbTest, ScriptStopsAtFirstFailingStatement) {
     const QString script = QStringLiteral("CREATE TABLE s1 (x INT); INSERT INTO s1 VALUES (1); "
                                           "INSERT INTO nope VALUES (1); CREATE TABLE s2 (x INT);");
@@ -288,6 +303,66 @@ TEST_F(DbTest, LostSessionIsSeenAndOnlyReconnectRevivesIt) {
     con->reconnect();
     EXPECT_TRUE(con->isConnected());
     EXPECT_NE(con->threadId(), id);
+}
+
+// A session lost under an open transaction took the work with it: the owner must see
+// the failure. Nothing revives the connection (and nothing commits on a new session)
+// until the owner has rolled back.
+TEST_F(DbTest, LostTransactionStaysOpenUntilItsOwnerRollsBack) {
+    auto killer = testsupport::connectTestDb();
+    con->startTransaction();
+    con->execute(QStringLiteral("INSERT INTO barang_t (kode) VALUES ('T1')"));
+    killer->execute(QStringLiteral("KILL %1").arg(con->threadId()));
+    EXPECT_THROW(con->execute(QStringLiteral("INSERT INTO barang_t (kode) VALUES ('T2')")), DbError);
+    EXPECT_FALSE(con->isConnected());
+    EXPECT_TRUE(con->inTransaction());
+    EXPECT_FALSE(con->canReconnect());
+    EXPECT_THROW(con->reconnect(), DbError);
+    EXPECT_THROW(con->commit(), DbError); // never reported as saved
+    EXPECT_NO_THROW(con->rollback());
+    EXPECT_TRUE(con->canReconnect());
+    con->reconnect();
+    Query q(con.get(), true);
+    q.setSql(QStringLiteral("SELECT COUNT(*) c FROM barang_t WHERE kode LIKE 'T%'"));
+    q.open();
+    EXPECT_EQ(q.asInteger("c"), 0);
+
+    // With auto-commit off every statement is inside a transaction as well.
+    con->setAutoCommit(false);
+    killer->execute(QStringLiteral("KILL %1").arg(con->threadId()));
+    EXPECT_FALSE(con->ping());
+    EXPECT_THROW(con->reconnect(), DbError);
+    con->setAutoCommit(true);
+    con->reconnect();
+    EXPECT_TRUE(con->isConnected());
+}
+
+// A re-read keeps the bookmark of every row whose primary key comes back, also when
+// other rows came in before it; a failed re-read leaves the rows that were there.
+TEST_F(DbTest, RefreshKeepsBookmarksByPrimaryKeyAndRowsOnFailure) {
+    Query q(con.get(), true);
+    q.setSql(QStringLiteral("SELECT id, kode FROM barang_t ORDER BY kode"));
+    q.open();
+    ASSERT_TRUE(q.locate(QStringLiteral("kode"), QStringLiteral("B2")));
+    const Query::Bookmark b2 = q.bookmark();
+    q.last();
+    const Query::Bookmark b3 = q.bookmark();
+    con->execute(QStringLiteral("INSERT INTO barang_t (kode) VALUES ('A0'), ('A1')"));
+    con->execute(QStringLiteral("DELETE FROM barang_t WHERE kode = 'B3'"));
+    q.refresh();
+    EXPECT_EQ(q.rowCount(), 4);
+    ASSERT_TRUE(q.bookmarkValid(b2));
+    EXPECT_FALSE(q.bookmarkValid(b3));
+    q.gotoBookmark(b2);
+    EXPECT_EQ(q.asString("kode"), "B2");
+    EXPECT_EQ(q.recNo(), 3);
+
+    auto killer = testsupport::connectTestDb();
+    killer->execute(QStringLiteral("KILL %1").arg(con->threadId()));
+    EXPECT_THROW(q.refresh(), DbError);
+    EXPECT_TRUE(q.isOpen());
+    EXPECT_EQ(q.rowCount(), 4);
+    EXPECT_EQ(q.asString("kode"), "B2");
 }
 
 TEST(DecimalTest, ExactArithmeticAndText) {

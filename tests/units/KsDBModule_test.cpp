@@ -4,6 +4,8 @@
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
 #include <QFile>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -203,7 +205,7 @@ TEST_F(KsDBTest, RefreshQueryKeepsTheRowByFirstFieldAndSortToggles) {
     auto q = OpenQuery(QStringLiteral("SELECT nama, id FROM induk_t"));
     SortDataSet(q.get(), QStringLiteral("nama"));
     EXPECT_EQ(q->sortOrder(), Qt::AscendingOrder);
-    SortDataSet(q.get(), QStringLiteral("nama"));
+    SortDataSet(q.get(), QStringLiteral("NAMA")); // the same field, however written
     EXPECT_EQ(q->sortOrder(), Qt::DescendingOrder);
     q->locate(QStringLiteral("nama"), QStringLiteral("b"));
     KsDB->FDBCon->execute(QStringLiteral("INSERT INTO induk_t VALUES (0, 'aa')"));
@@ -212,6 +214,89 @@ TEST_F(KsDBTest, RefreshQueryKeepsTheRowByFirstFieldAndSortToggles) {
     EXPECT_EQ(q->rowCount(), 4);
     RefreshQuery(q.get(), 2);
     EXPECT_EQ(q->recNo(), 0);
+}
+
+// Mode 0 comes back to the same record by its bookmark, also across a lost session
+// that the refresh re-establishes without a message; a record that is gone leaves
+// the row where the re-read put it.
+TEST_F(KsDBTest, RefreshQueryByBookmarkAcrossAReconnect) {
+    auto q = OpenReadOnlyQuery(QStringLiteral("SELECT id, nama FROM induk_t ORDER BY nama"));
+    ASSERT_TRUE(q->locate(QStringLiteral("nama"), QStringLiteral("b")));
+    KsDB->FDBCon->execute(QStringLiteral("INSERT INTO induk_t VALUES (7, '0'), (8, '00')"));
+    auto killer = testsupport::connectTestDb();
+    killer->execute(QStringLiteral("KILL %1").arg(KsDB->FDBCon->threadId()));
+    RefreshQuery(q.get(), 0);
+    EXPECT_EQ(rec.count(), 0);
+    EXPECT_TRUE(KsDB->Connected());
+    EXPECT_EQ(q->rowCount(), 5);
+    EXPECT_EQ(q->asString("nama"), "b");
+
+    KsDB->FDBCon->execute(QStringLiteral("DELETE FROM induk_t WHERE id = 3"));
+    RefreshQuery(q.get(), 0);
+    EXPECT_EQ(q->rowCount(), 4);
+    EXPECT_EQ(q->recNo(), 3); // where the re-read put it
+    RefreshQuery(q.get(), 3);
+    EXPECT_EQ(q->recNo(), 3);
+}
+
+// D5: a session lost under an open transaction is not re-established by a list's
+// refresh; the list keeps its rows and the user is told once.
+TEST_F(KsDBTest, RefreshQueryNeverReconnectsUnderALostTransaction) {
+    auto q = OpenReadOnlyQuery(QStringLiteral("SELECT id, nama FROM induk_t ORDER BY id"));
+    KsDB->FDBCon->startTransaction();
+    KsDB->FDBCon->execute(QStringLiteral("UPDATE induk_t SET nama = 'x' WHERE id = 1"));
+    auto killer = testsupport::connectTestDb();
+    const auto before = KsDB->FDBCon->threadId();
+    killer->execute(QStringLiteral("KILL %1").arg(before));
+    RefreshQuery(q.get(), 0);
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_EQ(rec.last().text, "Database terputus, sedang mencoba koneksi ulang");
+    EXPECT_FALSE(KsDB->Connected());
+    EXPECT_EQ(q->rowCount(), 3);
+    EXPECT_THROW(KsDB->FDBCon->commit(), db::DbError);
+    KsDB->FDBCon->rollback();
+    RefreshQuery(q.get(), 0);
+    EXPECT_EQ(rec.count(), 1);
+    EXPECT_TRUE(KsDB->Connected());
+    EXPECT_EQ(q->asString("nama"), "c");
+}
+
+// The title click of a list grid sorts its dataset by the column's field, ascending
+// then descending.
+TEST_F(KsDBTest, SortByColumnSortsTheGridsDatasetByTheColumnsField) {
+    auto q = OpenReadOnlyQuery(QStringLiteral("SELECT id, nama FROM induk_t ORDER BY id"));
+    QStandardItemModel model(0, 2);
+    model.setProperty("dataSet", QVariant::fromValue<QObject*>(q.get()));
+    model.setHeaderData(1, Qt::Horizontal, QStringLiteral("Nama"));
+    model.setHeaderData(1, Qt::Horizontal, QStringLiteral("nama"), FieldNameRole);
+    QTableView grid;
+    grid.setModel(&model);
+    SortByColumn(&grid, 1);
+    EXPECT_EQ(q->sortField(), "nama");
+    EXPECT_EQ(q->sortOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(q->asString("nama"), "c"); // the current record stays current
+    q->first();
+    EXPECT_EQ(q->asString("nama"), "a");
+    SortByColumn(&grid, 1);
+    EXPECT_EQ(q->sortOrder(), Qt::DescendingOrder);
+    q->first();
+    EXPECT_EQ(q->asString("nama"), "c");
+    SortByColumn(&grid, 0); // no field role: the dataset's field at that position
+    EXPECT_EQ(q->sortField(), "id");
+    EXPECT_EQ(q->sortOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(KsDBTest, ScriptsRunThroughFProcDB) {
+    EXPECT_EQ(KsDB->FProcDB->connection(), KsDB->FDBCon);
+    EXPECT_EQ(KsDB->FProcDB->delimiter(), ";");
+    EXPECT_THROW(KsDB->ExecuteScript(QStringLiteral("UPDATE induk_t SET nama = 'q;r' WHERE id = 1; "
+                                                    "UPDATE tidak_ada SET x = 1; "
+                                                    "UPDATE induk_t SET nama = 'z' WHERE id = 2;")),
+                 db::DbError);
+    EXPECT_EQ(KsDB->GetValue(QStringLiteral("SELECT GROUP_CONCAT(nama ORDER BY id) FROM induk_t"),
+                             NValueKind::vkText)
+                  .toString(),
+              "q;r,a,b");
 }
 
 TEST(KsMessagesTest, BoxesKindsAndSilentEnd) {
