@@ -494,7 +494,8 @@ bool HPPSudahDipakai(db::Connection& conn, const QString& NoTrans) {
     return r.rows() > 0 && r.d(0, 0) > Decimal(0);
 }
 
-void KembalikanHPPPakai(db::Connection& conn, const QString& NoTrans, NLingkupGudang Lingkup) {
+void KembalikanHPPPakai(db::Connection& conn, const QString& NoTrans, NLingkupGudang Lingkup,
+                        int IdGudangPotongan) {
     if (HPPSudahDipakai(conn, NoTrans))
         ShowWarning(SBarangSudahDigunakan, true);
     const QString doc = Teks(NoTrans);
@@ -593,11 +594,14 @@ void KembalikanHPPPakai(db::Connection& conn, const QString& NoTrans, NLingkupGu
                 continue; // the document's own layers go below
             Decimal q = potongan.d(p, 3);
             for (int i = 0; i < r.rows() && q > Decimal(0); ++i) {
-                // Slices written without their warehouse match the layer by document and item.
+                // A slice written without its warehouse matches the layer by document and
+                // item in the warehouse the document issued from: one receiving document
+                // (an adjustment) may hold layers of the item in several warehouses.
                 if (Kunci(r.s(i, 0)) != Kunci(potongan.s(p, 0)) ||
                     Kunci(r.s(i, 1)) != Kunci(potongan.s(p, 1)))
                     continue;
-                if (!potongan.isNull(p, 2) && r.i(i, 2) != potongan.i(p, 2))
+                const int gudang = potongan.isNull(p, 2) ? IdGudangPotongan : potongan.i(p, 2);
+                if (gudang != 0 && r.i(i, 2) != gudang)
                     continue;
                 Decimal& ada = pakai[Kunci(r.s(i, 0), r.s(i, 1), r.i(i, 2))];
                 const Decimal x = std::min(q, ada);

@@ -140,8 +140,12 @@ bool HPPSudahDipakai(db::Connection& conn, const QString& NoTrans);
 // warehouse, or every warehouse with lgSemuaGudang), and its layers go; what its
 // slices took goes back to exactly those layers, the part of its unsettled rows
 // that later receipts settled goes back to the settling layers (newest first), and
-// its slices and unsettled rows go.
-void KembalikanHPPPakai(db::Connection& conn, const QString& NoTrans, NLingkupGudang Lingkup = lgGudangBaris);
+// its slices and unsettled rows go. Slices written without their warehouse (a
+// purchase return's) go back to the layers of IdGudangPotongan, the warehouse the
+// document issued from; with 0 (consumption over every warehouse) to any layer of
+// the slice's document and item.
+void KembalikanHPPPakai(db::Connection& conn, const QString& NoTrans, NLingkupGudang Lingkup = lgGudangBaris,
+                        int IdGudangPotongan = 0);
 
 // The transfer's move of cost layers: each item gets one layer at the destination
 // (the whole line, dated Tanggal, at the cost of the oldest open layer at the

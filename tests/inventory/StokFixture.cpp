@@ -408,7 +408,8 @@ void Unposting(db::Connection& c, NDok jenis, const QString& no) {
         default:
             UbahStokAkhir(c, m.Baris, -1);
         }
-        KembalikanHPPPakai(c, no);
+        // A purchase return's slices carry no warehouse: they go back in the return's.
+        KembalikanHPPPakai(c, no, lgGudangBaris, jenis == NDok::ReturBeli ? m.Asal : 0);
     });
 }
 

@@ -419,3 +419,18 @@ TEST_F(Hpp, LockingCreatesMissingRowsAndHoldsThemUntilTheEnd) {
     KunciStok(*lain, std::vector<TPasanganStok>{{"A", G3}});
     lain->commit();
 }
+
+TEST_F(Hpp, PurchaseReturnGivesBackToTheLayerOfItsWarehouse) {
+    // One adjustment leaves layers of A in two warehouses; a sale takes 2 of them
+    // in warehouse 1, a purchase return 3 in warehouse 2 (slices without warehouse).
+    Taking(conn(), "ST1", T1, {{"A", D("5"), PCS, D("10"), G1}, {"A", D("5"), PCS, D("10"), G2}});
+    Beli(conn(), "P1", T2, G2, {{"A", D("1"), PCS, D("10")}});
+    Jual(conn(), "S1", T3, G1, {{"A", D("2"), PCS, D("20")}});
+    ReturBeli(conn(), "RB1", T4, "P1", G2, {{"A", D("3"), PCS}});
+    EXPECT_EQ(Lapisan(conn(), "ST1", "A", G2), "5/3/0/0");
+    CekInvarian();
+    Unposting(conn(), NDok::ReturBeli, "RB1");
+    EXPECT_EQ(Lapisan(conn(), "ST1", "A", G1), "5/2/0/0");
+    EXPECT_EQ(Lapisan(conn(), "ST1", "A", G2), "5/0/0/0");
+    CekInvarian();
+}

@@ -1,13 +1,14 @@
 -- The rules the stock and cost tables keep after every posting and unposting.
 -- Each statement lists what breaks one rule, one text per row; no row means the
--- rule holds. Shared by the inventory tests, the later document tests and the
--- reliability runs.
+-- rule holds. Each table is summed on its own before the sums are compared, so a
+-- check after every step of a long run stays cheap. Shared by the inventory
+-- tests, the later document tests and the reliability runs.
 
 -- Running stock equals the stock card's balance per item and warehouse.
 SELECT CONCAT('stokakhir ', x.kodebarang, '/', x.idgudang, ': ', SUM(x.stok), ' <> kartu_stok ', SUM(x.saldo)) pesan
-  FROM (SELECT kodebarang, idgudang, stok, 0 saldo FROM stokakhir
+  FROM (SELECT kodebarang, idgudang, SUM(stok) stok, 0 saldo FROM stokakhir GROUP BY kodebarang, idgudang
         UNION ALL
-        SELECT kodebarang, idgudang, 0, stok_in - stok_out FROM kartu_stok) x
+        SELECT kodebarang, idgudang, 0, SUM(stok_in - stok_out) FROM kartu_stok GROUP BY kodebarang, idgudang) x
  GROUP BY x.kodebarang, x.idgudang
 HAVING SUM(x.stok) <> SUM(x.saldo);
 
@@ -28,11 +29,13 @@ SELECT CONCAT('barang_hpp_minus ', notrans, ' ', kodebarang, '/', idgudang, ': q
 -- The open layers' remaining quantity less the unsettled shortfall is the running stock.
 SELECT CONCAT('lapisan ', x.kodebarang, '/', x.idgudang, ': sisa ', SUM(x.sisa), ' - minus ', SUM(x.minus),
               ' <> stokakhir ', SUM(x.stok)) pesan
-  FROM (SELECT kodebarang, idgudang, qtybrg - qtypakai - qtypakaidulu sisa, 0 minus, 0 stok FROM barang_hpp
+  FROM (SELECT kodebarang, idgudang, SUM(qtybrg - qtypakai - qtypakaidulu) sisa, 0 minus, 0 stok FROM barang_hpp
+         GROUP BY kodebarang, idgudang
         UNION ALL
-        SELECT kodebarang, idgudang, 0, qtypakai - qtydisesuaikan, 0 FROM barang_hpp_minus
+        SELECT kodebarang, idgudang, 0, SUM(qtypakai - qtydisesuaikan), 0 FROM barang_hpp_minus
+         GROUP BY kodebarang, idgudang
         UNION ALL
-        SELECT kodebarang, idgudang, 0, 0, stok FROM stokakhir) x
+        SELECT kodebarang, idgudang, 0, 0, SUM(stok) FROM stokakhir GROUP BY kodebarang, idgudang) x
  GROUP BY x.kodebarang, x.idgudang
 HAVING SUM(x.sisa) - SUM(x.minus) <> SUM(x.stok);
 
@@ -50,16 +53,16 @@ HAVING SUM(x.potong) + SUM(x.minus) <> SUM(x.keluar);
 -- What a layer has used is what the slices taken from it record.
 SELECT CONCAT('pemakaian ', x.notrans, ' ', x.kodebarang, ': qtypakai ', SUM(x.pakai), ' <> potongan ',
               SUM(x.potong)) pesan
-  FROM (SELECT notrans, kodebarang, qtypakai pakai, 0 potong FROM barang_hpp
+  FROM (SELECT notrans, kodebarang, SUM(qtypakai) pakai, 0 potong FROM barang_hpp GROUP BY notrans, kodebarang
         UNION ALL
-        SELECT notrans, kodebarang, 0, qtypakai FROM barang_hpp_pakai) x
+        SELECT notrans, kodebarang, 0, SUM(qtypakai) FROM barang_hpp_pakai GROUP BY notrans, kodebarang) x
  GROUP BY x.notrans, x.kodebarang
 HAVING SUM(x.pakai) <> SUM(x.potong);
 
 -- What layers settled is what the unsettled rows record as settled, per item.
 SELECT CONCAT('penyesuaian ', x.kodebarang, ': qtypakaidulu ', SUM(x.dulu), ' <> qtydisesuaikan ', SUM(x.sesuai)) pesan
-  FROM (SELECT kodebarang, qtypakaidulu dulu, 0 sesuai FROM barang_hpp
+  FROM (SELECT kodebarang, SUM(qtypakaidulu) dulu, 0 sesuai FROM barang_hpp GROUP BY kodebarang
         UNION ALL
-        SELECT kodebarang, 0, qtydisesuaikan FROM barang_hpp_minus) x
+        SELECT kodebarang, 0, SUM(qtydisesuaikan) FROM barang_hpp_minus GROUP BY kodebarang) x
  GROUP BY x.kodebarang
 HAVING SUM(x.dulu) <> SUM(x.sesuai);
