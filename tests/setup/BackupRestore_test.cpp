@@ -13,21 +13,6 @@ using backupfx::Fingerprint;
 
 namespace {
 
-// A local port nobody listens on (taken from the system, then let go).
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    ::close(fd);
-    return port;
-}
-
 class BackupRestore : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -335,7 +320,7 @@ TEST_F(BackupRestore, FailedBackupsLeaveNoFile) {
             Error([&] { Backup(file); }).startsWith(QStringLiteral("Program mysqldump tidak ditemukan")));
     }
     // A server that does not answer: a port nobody listens on.
-    const int freePort = FreePort();
+    const int freePort = testsupport::UnusedPort();
     ASSERT_GT(freePort, 0);
     QString msg = Error([&] {
         BackupDatabase(file, srv.host, srv.user, srv.password, Name(QStringLiteral("br")), freePort, true);

@@ -28,20 +28,6 @@ namespace {
 
 const QString SBuiltinPassword = QStringLiteral("bawaan-9393-xyz");
 
-int UnusedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    ::close(fd);
-    return port;
-}
-
 void Click(QAbstractButton* b) {
     QTest::mouseClick(b, Qt::LeftButton);
 }
@@ -221,7 +207,7 @@ TEST_F(SettingDB, StateTableAfterATest) {
         {"database missing", Name(QStringLiteral("tidakada")), 0, QString(), 0,
          QStringLiteral("Server terhubung tetapi database tidak ditemukan"),
          (QStringLiteral("btnBuatDB,") + restores).split(QLatin1Char(','))},
-        {"server unreachable", Name(QStringLiteral("sdb")), UnusedPort(), QString(), 1,
+        {"server unreachable", Name(QStringLiteral("sdb")), testsupport::UnusedPort(), QString(), 1,
          QStringLiteral("Tidak dapat terkoneksi ke server"), QStringList()},
         {"wrong password", Name(QStringLiteral("sdb")), 0, QStringLiteral("salah"), 1,
          QStringLiteral("Terjadi kesalahan "), QStringList()},

@@ -26,6 +26,9 @@ std::unique_ptr<db::Connection> connectServer();
 // Creates the process-wide KsDB when missing and connects its FDBCon to this
 // program's database. Its setting file points into a temporary folder.
 TKsDB* installKsDB();
+// A local port nobody listens on (taken from the system, then let go), for tests of
+// an unreachable server.
+int UnusedPort();
 // Drops and re-creates this program's database (and reconnects KsDB when installed).
 void resetTestDb();
 
