@@ -1,5 +1,4 @@
 #include "app/MenuUtamaUnit.h"
-#include <QScreen>
 #include "platform/Application.h"
 #include "platform/DisplayFormat.h"
 #include "platform/IniFile.h"
@@ -19,6 +18,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -535,6 +535,7 @@ void TfrmMenuUtama::FormShow() {
     if (QScreen* scr = screen())
         setGeometry(scr->availableGeometry());
     showMaximized();
+    activateWindow();
     repaint();
 
     // The connect loop: no usable settings or a failing connect asks to change them.

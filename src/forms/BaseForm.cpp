@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -491,7 +492,17 @@ int TfrmBase::ShowModal() {
     if (!parentWidget() && MdiArea())
         setParent(MdiArea()->window(), windowFlags());
     QPointer<TfrmBase> guard = this;
+    // The window under the dialog takes the keyboard back afterwards. A window
+    // manager would do it, but without one (a bare X server) the main window's
+    // shortcuts stayed dead until it was clicked.
+    QPointer<QWidget> under = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    if (!under)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != this && w->isVisible() && qobject_cast<QMainWindow*>(w))
+                under = w;
     const int r = exec();
+    if (under && under->isVisible())
+        under->activateWindow();
     if (!guard)
         return r;
     m_modalRunning = false;

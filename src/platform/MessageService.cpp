@@ -1,6 +1,7 @@
 #include "platform/MessageService.h"
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
@@ -8,6 +9,15 @@ class BoxService : public MessageService {
 public:
     bool show(MessageKind kind, const QString& text) override {
         QWidget* parent = QApplication::activeWindow();
+        // Without a window manager nobody gives the keyboard back to the window
+        // under the box, so it is handed back here.
+        struct GiveBack {
+            QPointer<QWidget> window;
+            ~GiveBack() {
+                if (window && window->isVisible())
+                    window->activateWindow();
+            }
+        } giveBack{parent};
         const QString title = QApplication::applicationName();
         switch (kind) {
         case MessageKind::Confirmation:
