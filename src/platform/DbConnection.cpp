@@ -302,6 +302,12 @@ QString Connection::literal(const QVariant& v) {
     return out;
 }
 
+QString Connection::quoteName(const QString& name) {
+    QString s = name;
+    s.replace(QLatin1Char('`'), QStringLiteral("``"));
+    return QLatin1Char('`') + s + QLatin1Char('`');
+}
+
 QString Connection::bindParams(const QString& sql, const Params& params, QChar marker) const {
     if (!sql.contains(marker))
         return sql;

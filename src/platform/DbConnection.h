@@ -75,6 +75,8 @@ public:
     // The SQL literal of a value: NULL, numbers with ".", quoted and escaped text,
     // 'yyyy-MM-dd' dates, 'yyyy-MM-dd hh:mm:ss' time stamps, X'..' for bytes.
     static QString literal(const QVariant& value);
+    // A table, column, database or procedure name as a back-quoted identifier.
+    static QString quoteName(const QString& name);
 
     // Runs after every successful connect, after the session set-up. An exception
     // it throws propagates to whoever connected; the session stays open.

@@ -53,12 +53,6 @@ FieldType mapType(const MYSQL_FIELD& f) {
     }
 }
 
-QString quoteName(const QString& n) {
-    QString s = n;
-    s.replace(QLatin1Char('`'), QStringLiteral("``"));
-    return QLatin1Char('`') + s + QLatin1Char('`');
-}
-
 int compareValues(const QVariant& a, const QVariant& b) {
     const bool an = a.isNull(), bn = b.isNull();
     if (an || bn)
@@ -639,7 +633,7 @@ void Query::post() {
             keys << i;
     auto colName = [this](int i) {
         const auto& f = m_fields[std::size_t(i)];
-        return quoteName(f.originalName.isEmpty() ? f.name : f.originalName);
+        return Connection::quoteName(f.originalName.isEmpty() ? f.name : f.originalName);
     };
     QList<int> cols;
     for (int i : m_modified)
@@ -652,9 +646,9 @@ void Query::post() {
             names << colName(i);
             vals << Connection::literal((*m_editBuffer->values)[i]);
         }
-        m_connection->execute(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(quoteName(table), names.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))));
+        m_connection->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(Connection::quoteName(table), names.join(QStringLiteral(", ")),
+                                       vals.join(QStringLiteral(", "))));
         for (int k : keys)
             if (m_fields[std::size_t(k)].autoIncrement && !m_modified.contains(k))
                 (*m_editBuffer->values)[k] = qlonglong(m_connection->lastInsertId());
@@ -675,9 +669,9 @@ void Query::post() {
             sets << colName(i) + QStringLiteral(" = ") + Connection::literal((*m_editBuffer->values)[i]);
         for (int k : keys)
             where << colName(k) + QStringLiteral(" = ") + Connection::literal(rowValueBeforeEdit(k));
-        m_connection->execute(
-            QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                .arg(quoteName(table), sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))));
+        m_connection->execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                  .arg(Connection::quoteName(table), sets.join(QStringLiteral(", ")),
+                                       where.join(QStringLiteral(" AND "))));
     }
     Row& row = *m_rows[std::size_t(m_current)];
     row.values = std::move(m_editBuffer->values);
@@ -706,14 +700,14 @@ void Query::deleteRow() {
     for (int i = 0; i < fieldCount(); ++i) {
         const auto& f = m_fields[std::size_t(i)];
         if (f.primaryKey && f.table == table)
-            where << quoteName(f.originalName) + QStringLiteral(" = ") +
+            where << Connection::quoteName(f.originalName) + QStringLiteral(" = ") +
                          Connection::literal(value(m_current, i));
     }
     if (where.isEmpty())
         throw DbError(0, QStringLiteral("The table %1 has no primary key to delete the row by").arg(table),
                       m_sql);
-    m_connection->execute(
-        QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteName(table), where.join(QStringLiteral(" AND "))));
+    m_connection->execute(QStringLiteral("DELETE FROM %1 WHERE %2")
+                              .arg(Connection::quoteName(table), where.join(QStringLiteral(" AND "))));
     m_rows.erase(m_rows.begin() + m_current);
     emit rowsChanged();
     if (m_current >= rowCount())
@@ -800,9 +794,8 @@ void StoredProc::execute() {
         outVars << var;
         outIndex << i;
     }
-    QString name = m_name;
-    name.replace(QLatin1Char('`'), QStringLiteral("``"));
-    const QString call = QStringLiteral("CALL `%1`(%2)").arg(name, args.join(QStringLiteral(", ")));
+    const QString call =
+        QStringLiteral("CALL %1(%2)").arg(Connection::quoteName(m_name), args.join(QStringLiteral(", ")));
     m_result->close();
     m_result->setConnection(m_connection);
     if (MYSQL_RES* r = m_connection->queryResult(call))

@@ -169,10 +169,6 @@ void CheckScript(const QString& fileName) {
     fail(FileNotValid(fileName, QStringLiteral("isi script backup kosong")));
 }
 
-QString BackQuoted(const QString& name) {
-    return QLatin1Char('`') + name + QLatin1Char('`');
-}
-
 // Foreign key checks are off for the caller's statements and on again however
 // they end; the setting belongs to the session, so a lost session takes it along.
 class TForeignKeyChecksOff {
@@ -334,7 +330,7 @@ bool RestoreDatabase(const QString& FileName, const QString& Host, const QString
     // Only now, with a readable script in hand, is the database replaced.
     const TOptionFile options(Password);
     const QStringList connection = ConnectionArguments(options, Host, User, Port);
-    const QString name = BackQuoted(Database);
+    const QString name = db::Connection::quoteName(Database);
     TProgramResult r = RunProgramWait(
         program, connection + QStringList{QStringLiteral("-e"),
                                           QStringLiteral(
@@ -397,7 +393,7 @@ void KosongkanTransaksi(db::Connection& conn) {
     const TForeignKeyChecksOff off(conn);
     for (const QString& table : TabelTransaksi()) {
         try {
-            conn.execute(QStringLiteral("TRUNCATE TABLE ") + BackQuoted(table));
+            conn.execute(QStringLiteral("TRUNCATE TABLE ") + db::Connection::quoteName(table));
         } catch (const db::DbError& e) {
             // A table missing from an old backup is no reason to stop; a lost
             // session is, since nothing after it would run either.
@@ -410,6 +406,7 @@ void KosongkanTransaksi(db::Connection& conn) {
 void KosongkanPenjualan(db::Connection& conn) {
     const TForeignKeyChecksOff off(conn);
     for (const char* table : {"jualdetail", "returjual_detail", "returjual", "jual"})
-        conn.execute(QStringLiteral("TRUNCATE TABLE ") + BackQuoted(QString::fromLatin1(table)));
+        conn.execute(QStringLiteral("TRUNCATE TABLE ") +
+                     db::Connection::quoteName(QString::fromLatin1(table)));
     conn.execute(QStringLiteral("UPDATE kartu_stok SET jenistransaksi = 4 WHERE jenistransaksi IN (1, 6)"));
 }

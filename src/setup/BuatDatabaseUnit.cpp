@@ -111,7 +111,7 @@ void BuatDatabase(db::Connection& conn, const QString& NamaDatabase, const TPass
     CheckPasswords(Password);
     if (Status)
         Status(QStringLiteral("Mencoba membuat database..."), true);
-    const QString name = QLatin1Char('`') + NamaDatabase + QLatin1Char('`');
+    const QString name = db::Connection::quoteName(NamaDatabase);
     try {
         RunScript(conn,
                   QStringLiteral(

@@ -113,7 +113,7 @@ QString quoteIdentifier(const QString& name) {
     // Names come from code constants; anything else is a programming error.
     if (!isIdentifier(name))
         RaiseError(QStringLiteral("Nama tabel atau kolom tidak sah: ") + name);
-    return QLatin1Char('`') + name + QLatin1Char('`');
+    return db::Connection::quoteName(name);
 }
 
 // "abc%" for LIKE: the pattern characters of the text itself are escaped.
