@@ -68,7 +68,7 @@ void BM_FirstPreviewPage(benchmark::State& state) {
         setUp(r, totalPages);
         QElapsedTimer t;
         t.start();
-        auto doc = r.buildInBackground();
+        auto doc = r.build(true);
         report::PreviewWindow preview(&r, doc);
         preview.resize(900, 700);
         preview.grab(); // the first page painted

@@ -129,24 +129,17 @@ std::shared_ptr<const BuildInput> Report::prepareInput() {
     return in;
 }
 
-std::shared_ptr<Document> Report::build() {
+std::shared_ptr<Document> Report::build(bool inBackground) {
     emit progressStarted();
     struct Stop {
         Report* r;
         ~Stop() { emit r->progressStopped(); }
     } stop{this};
     auto doc = std::make_shared<Document>();
-    doc->build(prepareInput());
-    return doc;
-}
-
-std::shared_ptr<Document> Report::buildInBackground() {
-    emit progressStarted();
-    struct Stop {
-        Report* r;
-        ~Stop() { emit r->progressStopped(); }
-    } stop{this};
-    auto doc = std::make_shared<Document>();
+    if (!inBackground) {
+        doc->build(prepareInput());
+        return doc;
+    }
     doc->startBuild(prepareInput());
     // The first page is waited for, so that an error in it reaches the caller.
     if (!doc->waitForPage(0)) {
@@ -159,7 +152,7 @@ std::shared_ptr<Document> Report::buildInBackground() {
 
 void Report::showPreview(QWidget* host) {
     closePreview();
-    auto doc = buildInBackground();
+    auto doc = build(true);
     if (!modalPreview && host) {
         PreviewWindow* p = new PreviewWindow(this, doc, host);
         m_preview = p;

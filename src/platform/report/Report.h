@@ -51,9 +51,9 @@ public:
     bool printDialog = true;  // false: print goes straight to the default printer
     bool modalPreview = true; // false: the preview is embedded and stays after showPreview
 
-    // Resolves variables and copies the datasets (this thread), then builds.
-    std::shared_ptr<Document> build();
-    std::shared_ptr<Document> buildInBackground();
+    // Resolves variables and copies the datasets (this thread), then builds: here,
+    // or in the background returning once the first page stands (for the preview).
+    std::shared_ptr<Document> build(bool inBackground = false);
     std::shared_ptr<const BuildInput> prepareInput();
 
     // Shows the preview: modal (returns when closed) or embedded in host.

@@ -439,7 +439,7 @@ TEST(ReportRender, PreviewShowsTheFirstPageBeforeTheWholeReportIsBuilt) {
     ASSERT_TRUE(r.loadFromFile(dataFile("DataBarang.fr3")));
     r.tpl().band("PageHeader")->objects[1].text = "Halaman [PAGE]"; // no total: pages can stream
     r.setMainDataSet("Barang", &data);
-    auto doc = r.buildInBackground();
+    auto doc = r.build(true);
     EXPECT_GE(doc->pageCount(), 1);
     EXPECT_FALSE(doc->isFinished());
     doc->waitForFinished();
