@@ -1,5 +1,6 @@
 // The program started with a backup archive: it unpacks it and ends, with no
 // window and no database. Runs the built program as a separate process.
+#include "support/TestFiles.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using testsupport::allFiles;
+using testsupport::readFile;
 
 QString programPath() {
     const QString env = qEnvironmentVariable("TP_PRIMATOKO_EXE");
@@ -31,20 +35,6 @@ void writeFile(const QString& path, const QByteArray& data) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-QStringList allFiles(const QString& root) {
-    QStringList out;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << QDir(root).relativeFilePath(it.next());
-    out.sort();
-    return out;
 }
 
 struct ProgramRun {

@@ -36,8 +36,10 @@ protected:
     }
     void TearDown() override {
         delete frm.data();
-        KsDB->FAkCon->disconnect();
         AppPath = m_oldAppPath;
+        if (!KsDB) // the server was out of reach in SetUp
+            return;
+        KsDB->FAkCon->disconnect();
         KsDB->SetSettingFile(m_oldSettingFile);
     }
     QString SettingFile() const { return app.filePath(QStringLiteral("setting.ini")); }

@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "units/KsArchive.h"
 #include "units/KsMessages.h"
 #include <QDir>
@@ -11,12 +12,8 @@
 
 namespace {
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return f.readAll();
-}
+using testsupport::allFiles;
+using testsupport::readFile;
 
 void writeFile(const QString& path, const QByteArray& data) {
     QFile f(path);
@@ -41,16 +38,6 @@ QByteArray randomBytes(int n, quint32 seed) {
     for (int i = 0; i < n; ++i)
         b[i] = char(gen.bounded(256) & (i % 3 ? 0xFF : 0x0F)); // partly compressible
     return b;
-}
-
-// Every file below root, as paths relative to it.
-QStringList allFiles(const QString& root) {
-    QStringList out;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << QDir(root).relativeFilePath(it.next());
-    out.sort();
-    return out;
 }
 
 class KsArchiveTest : public ::testing::Test {
