@@ -400,3 +400,23 @@ void ResizeJpeg(QByteArray& picture, int maxSize) {
     const QImage scaled = image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     picture = encodeJpeg(scaled);
 }
+
+namespace {
+std::function<QDateTime()>& computerClock() {
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+} // namespace
+
+QDateTime ComputerNow() {
+    const auto& clock = computerClock();
+    return clock ? clock() : QDateTime::currentDateTime();
+}
+
+QDate ComputerToday() {
+    return ComputerNow().date();
+}
+
+void SetComputerClock(std::function<QDateTime()> clock) {
+    computerClock() = std::move(clock);
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The small shared functions every part of the program uses: SQL literals, date
 // arithmetic, the Indonesian day and month names, value helpers, the password
 // digest, running external programs, the environment and the logo scaling.
@@ -29,6 +30,13 @@ QString FloatToSQL(const Decimal& x);
 QString QuotedFloatSQL(double x);
 
 // ---- dates ----
+
+// The computer's clock. Report windows and the period buttons start from it (the
+// documents from the server's clock, KsDB->ServerTime()); tests set it with
+// SetComputerClock and reset it with an empty function.
+QDateTime ComputerNow();
+QDate ComputerToday();
+void SetComputerClock(std::function<QDateTime()> clock);
 
 QDateTime AddSeconds(double seconds, const QDateTime& dateTime);
 // The time of day stays as it was.
