@@ -5,6 +5,7 @@
 #include "setup/LoginUnit.h"
 #include "setup/SettingDBAkuntansiUnit.h"
 #include "setup/SettingDBUnit.h"
+#include "setup/SettingProgramUnit.h"
 #include "setup/UpgradeDatabaseUnit.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
@@ -36,11 +37,22 @@ void InstallSettingDBHooks(TfrmMenuUtama& frm) {
                      [] { ShowSettingDBAkuntansi(); });
 }
 
+// The program settings dialog, from its action and after a sign-in while the
+// company name is empty; saving it reloads the main window's background.
+void InstallSettingProgramHooks(TfrmMenuUtama& frm) {
+    QAction* setting = frm.Action(QStringLiteral("_Setting"));
+    QObject::connect(setting, &QAction::triggered, &frm, [setting] { ShowSettingProgram(setting); });
+    TfrmMenuUtama* main = &frm;
+    ReloadMainBackground = [main] { main->ReloadBackground(); };
+    QObject::connect(&frm, &QObject::destroyed, [] { ReloadMainBackground = {}; });
+}
+
 } // namespace
 
 void InstallMenuHooks(TfrmMenuUtama& frm) {
     InstallSignInHooks(frm);
     InstallSettingDBHooks(frm);
+    InstallSettingProgramHooks(frm);
     TfrmMenuUtama* main = &frm;
     frm.hooks.closeAllForms = [main] { CloseAllForms(main); };
     QObject::connect(frm.Action(QStringLiteral("_About")), &QAction::triggered, &frm, [] { ShowAbout(); });

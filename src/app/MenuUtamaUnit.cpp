@@ -584,6 +584,91 @@ void TfrmMenuUtama::LoadBackground() {
     m_mdi->setPicture(picture);
 }
 
+void TfrmMenuUtama::ReloadBackground() {
+    const QString setting = Pengaturan[pgBackground];
+    const QString file = findPicture(setting.isEmpty() ? ImagesPath + QStringLiteral("bg.jpg") : setting);
+    QPixmap picture;
+    if (!file.isEmpty() && picture.load(file))
+        m_mdi->setPicture(picture);
+}
+
+void TfrmMenuUtama::Terminate() {
+    m_terminated = true;
+    tmrMain->stop();
+    hide(); // no closing question
+    emit Terminated();
+}
+
+void TfrmMenuUtama::SetLogin(bool LoggedIn) {
+    if (!LoggedIn && hooks.closeAllForms)
+        hooks.closeAllForms();
+    const auto& rights = RightsTable();
+    for (auto it = rights.begin(); it != rights.end(); ++it) {
+        bool enabled = false;
+        if (LoggedIn && hooks.hasRight)
+            for (int menu : it.value())
+                enabled = enabled || hooks.hasRight(menu);
+        Action(it.key())->setEnabled(enabled);
+    }
+    Action("_Login")->setEnabled(!LoggedIn);
+    Action("_Logout")->setEnabled(LoggedIn);
+    Action("_GantiPassword")->setEnabled(LoggedIn);
+    Action("_SettingDB")->setEnabled(true);
+    Action("_Keluar")->setEnabled(true);
+    ApplyEdition();
+
+    if (LoggedIn) {
+        m_panels[4]->setText(kLogin + CurrentUser.Nama);
+        auto right = [this](int menu) { return hooks.hasRight && hooks.hasRight(menu); };
+        if (right(3) && Company[cpNama].trimmed().isEmpty())
+            Action("_Setting")->trigger();
+        if (right(20) && CurrentUser.IdLevel == 2)
+            Action("_PenjualanPOS")->trigger(); // modal: the rest waits for it
+        if (right(32) && !findChild<QGroupBox*>(QStringLiteral("tlbReminder"))->isHidden() &&
+            hooks.showReminder)
+            hooks.showReminder(QString());
+    } else {
+        CurrentUser = TUser{};
+        m_panels[4]->setText(kLogin);
+    }
+}
+
+void TfrmMenuUtama::ApplyEdition() {
+    const bool accounting = Edition == 2 || Edition == 3;
+    const bool trading = Edition == 1 || Edition == 2;
+    pagerMenu->setTabVisible(pagerMenu->indexOf(findChild<QWidget*>(QStringLiteral("pageAkuntansi"))),
+                             accounting);
+    for (const char* name : {"AdvToolBar3", "tlbPenukaran", "tlbHutangPiutang", "tlbReminder", "tlbOrder"})
+        findChild<QGroupBox*>(QString::fromLatin1(name))->setVisible(trading);
+    pagerMenu->setTabVisible(pagerMenu->indexOf(findChild<QWidget*>(QStringLiteral("AdvPage1"))),
+                             Edition < 4);
+    // An action the edition hides, itself or with its page or toolbar, cannot be
+    // reached by its shortcut either (a hidden toolbar's Ctrl+R opens no reminder).
+    static const QStringList accountingOnly{"_SettingDBAkuntansi"};
+    static const QStringList tradingOnly{"_Supplier", "_KartuStok", "_PembelianBarang"};
+    for (const PageDef& pd : ribbon()) {
+        const bool pageShown =
+            pagerMenu->isTabVisible(pagerMenu->indexOf(findChild<QWidget*>(QString::fromLatin1(pd.name))));
+        for (const GroupDef& gd : pd.groups) {
+            const bool groupShown =
+                pageShown && !findChild<QGroupBox*>(QString::fromLatin1(gd.name))->isHidden();
+            for (const ButtonDef& bd : gd.buttons) {
+                const QString name = QString::fromLatin1(bd.action);
+                Action(name)->setVisible(groupShown && (accounting || !accountingOnly.contains(name)) &&
+                                         (trading || !tradingOnly.contains(name)));
+            }
+        }
+    }
+}
+
+void TfrmMenuUtama::ReloadBackground() {
+    const QString setting = Pengaturan[pgBackground];
+    const QString file = findPicture(setting.isEmpty() ? ImagesPath + QStringLiteral("bg.jpg") : setting);
+    QPixmap picture;
+    if (!file.isEmpty() && picture.load(file))
+        m_mdi->setPicture(picture);
+}
+
 void TfrmMenuUtama::Terminate() {
     m_terminated = true;
     tmrMain->stop();
@@ -637,6 +722,23 @@ void TfrmMenuUtama::ApplyEdition() {
         findChild<QGroupBox*>(QString::fromLatin1(name))->setVisible(trading);
     pagerMenu->setTabVisible(pagerMenu->indexOf(findChild<QWidget*>(QStringLiteral("AdvPage1"))),
                              Edition < 4);
+    // An action whose every button the edition hides cannot be reached by its
+    // shortcut either (a hidden toolbar's Ctrl+R must not open the reminder).
+    for (const PageDef& pd : ribbon()) {
+        const bool pageShown = pagerMenu->isTabVisible(pagerMenu->indexOf(findChild<QWidget*>(pd.name)));
+        for (const GroupDef& gd : pd.groups) {
+            const bool groupShown = pageShown && !findChild<QGroupBox*>(QString::fromLatin1(gd.name))->isHidden();
+            for (const ButtonDef& bd : gd.buttons) {
+                QAction* a = Action(QString::fromLatin1(bd.action));
+                const bool ownRule = !(QLatin1String(bd.action) == QLatin1String("_Supplier") ||
+                                       QLatin1String(bd.action) == QLatin1String("_KartuStok") ||
+                                       QLatin1String(bd.action) == QLatin1String("_PembelianBarang") ||
+                                       QLatin1String(bd.action) == QLatin1String("_SettingDBAkuntansi")) ||
+                                     a->isVisible();
+                a->setVisible(groupShown && ownRule);
+            }
+        }
+    }
 }
 
 void TfrmMenuUtama::LoginExecute() {

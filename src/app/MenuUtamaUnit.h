@@ -123,6 +123,10 @@ public:
     void SetLogin(bool LoggedIn);
     // Applies the edition rules to pages, toolbars and actions.
     void ApplyEdition();
+    // After the program settings were saved: the background from the file they name
+    // when it exists, else "bg.jpg" of the images folder when they name none and it
+    // exists; otherwise the picture stays.
+    void ReloadBackground();
 
     // The menu numbers whose HasRight enables an action after sign-in ("_PenjualanPOS": 20, 21).
     static const QHash<QString, QList<int>>& RightsTable();

@@ -4,6 +4,7 @@
 #include "app/MenuUtamaUnit.h"
 #include "platform/SqlScript.h"
 #include "setup/LoginUnit.h"
+#include "setup/SettingProgramUnit.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "units/KsDBModule.h"
@@ -138,4 +139,31 @@ TEST_F(MenuHooksSignIn, LoadSettingsHookReadsTheSettingTable) {
     frm->hooks.loadSettings();
     EXPECT_EQ(Company[cpNama], QStringLiteral("Toko Baru"));
     EXPECT_EQ(Company[cpAlamat], QStringLiteral("Jl. A\r\nKota B"));
+}
+
+TEST_F(MenuHooksSignIn, RightThreeWithAnEmptyCompanyNameOpensTheSettingsDialogAtSignIn) {
+    conn->execute(QStringLiteral("insert into user_hakakses (idlevel, idmenu, status) values (3, 3, 1)"));
+    QStringList opened;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<TfrmSettingProgram*>(QApplication::activeModalWidget())) {
+            opened << d->windowTitle();
+            d->btnBatal->click();
+        }
+    });
+    poll.start();
+    Company = {};
+    signIn("kasir"); // no right 3
+    EXPECT_TRUE(opened.isEmpty());
+    rec.queueAnswers({true});
+    frm->Action(QStringLiteral("_Logout"))->trigger();
+    signIn("gudang");
+    EXPECT_EQ(opened, QStringList{QStringLiteral("Setting Program")});
+    Company[cpNama] = QStringLiteral("Toko");
+    rec.queueAnswers({true});
+    frm->Action(QStringLiteral("_Logout"))->trigger();
+    signIn("gudang");
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(rec.texts(), QStringList({"Anda yakin untuk logout?", "Anda yakin untuk logout?"}));
 }

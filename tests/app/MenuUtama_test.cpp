@@ -272,6 +272,23 @@ TEST_F(MenuUtamaTest, BackgroundPictureIsFoundWithoutRegardToCase) {
     EXPECT_TRUE(named.Background().isNull());
 }
 
+TEST_F(MenuUtamaTest, ReloadAfterTheSettingsTakesTheNamedFileElseBgJpgElseKeepsThePicture) {
+    QDir().mkpath(ImagesPath);
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::darkGreen);
+    ASSERT_TRUE(img.save(ImagesPath + "bg.jpg", "JPEG"));
+    ASSERT_TRUE(img.scaled(20, 10).save(tmp.filePath("lain.jpg"), "JPEG"));
+    Pengaturan[pgBackground] = tmp.filePath("lain.jpg");
+    frm->ReloadBackground();
+    EXPECT_EQ(frm->Background().size(), QSize(20, 10));
+    Pengaturan[pgBackground] = tmp.filePath("nothere.jpg");
+    frm->ReloadBackground();
+    EXPECT_EQ(frm->Background().size(), QSize(20, 10));
+    Pengaturan[pgBackground].clear();
+    frm->ReloadBackground();
+    EXPECT_EQ(frm->Background().size(), QSize(40, 30));
+}
+
 TEST_F(MenuUtamaTest, SignedOutStateDisablesEveryRightGuardedAction) {
     signIn({1, 2, 3, 15, 20, 33});
     int asked = 0, closed = 0;
@@ -364,8 +381,26 @@ TEST_F(MenuUtamaTest, EditionRules) {
              {"pageFile", "pageMaster", "pageProduk", "pageTransaksi", "pageUtility", "pagePanduan"})
             EXPECT_TRUE(tabShown(name)) << name;
         EXPECT_FALSE(child("AdvToolBar7")->isHidden());
-        EXPECT_TRUE(act("_ArusKas")->isVisible() && act("_Barang")->isVisible());
+        EXPECT_EQ(act("_ArusKas")->isVisible(), accounting); // not reachable through its page either
+        EXPECT_EQ(act("_Reminder")->isVisible(), trading);
+        EXPECT_TRUE(act("_Barang")->isVisible());
     }
+}
+
+TEST_F(MenuUtamaTest, ShortcutOfAnActionTheEditionHidesDoesNothing) {
+    frm->show();
+    QCoreApplication::processEvents();
+    frm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    QStringList calls;
+    frm->hooks.showReminder = [&](const QString& caller) { calls << caller; };
+    for (int edition : {3, 2}) {
+        Edition = std::uint8_t(edition);
+        signIn({32});
+        QTest::keyClick(frm.get(), Qt::Key_R, Qt::ControlModifier);
+    }
+    // Signing in shows the reminder once (edition 2); Ctrl+R reaches it only there.
+    EXPECT_EQ(calls, (QStringList{"", "MenuUtama"}));
 }
 
 TEST_F(MenuUtamaTest, SignOutAsksFirst) {

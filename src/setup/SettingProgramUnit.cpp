@@ -1,0 +1,483 @@
+#include "setup/SettingProgramUnit.h"
+#include "platform/IniFile.h"
+#include "setup/SettingKoneksiForm.h"
+#include "units/KsComponents.h"
+#include "units/KsDBModule.h"
+#include "units/KsFunctions.h"
+#include "units/KsMessages.h"
+#include "units/TypeUnit.h"
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDoubleValidator>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString SJpegFilter = QStringLiteral("JPEG Image File Only (*.jpg *.jpeg)");
+const QString SSection = QStringLiteral("tempattransaksi");
+const QString SKey = QStringLiteral("idtoko");
+// The folder offered for the accounting application while none is set.
+const QString SDefaultAkuntansi = QStringLiteral("C:/Program Files/Kalandra/Tokoprima v3/Akunting");
+
+QLineEdit* newEdit(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+QPushButton* newButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// A caption beside its field in a form grid.
+QLabel* addRow(QGridLayout* grid, int row, const QString& caption, QWidget* field, int span = 1) {
+    auto* l = new QLabel(caption, field->parentWidget());
+    l->setBuddy(field);
+    grid->addWidget(l, row, 0);
+    grid->addWidget(field, row, 1, 1, span);
+    return l;
+}
+
+// A radio group whose items store the texts of values.
+QGroupBox* newRadioGroup(QWidget* parent, const char* name, const QString& caption, int columns,
+                         const QStringList& items, const QStringList& values) {
+    auto* g = new QGroupBox(caption, parent);
+    g->setObjectName(QString::fromLatin1(name));
+    auto* grid = new QGridLayout(g);
+    auto* buttons = new QButtonGroup(g);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* r = new QRadioButton(items[i], g);
+        r->setProperty("value", values[i]);
+        buttons->addButton(r, i);
+        grid->addWidget(r, i / columns, i % columns);
+    }
+    return g;
+}
+
+// Numbers as the settings store them; an empty text reads as 0.
+QString numberText(const QString& stored) {
+    return FloatToSettingText(SettingTextToFloat(stored.trimmed().isEmpty() ? QStringLiteral("0") : stored));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+TLogoButton::TLogoButton(QWidget* parent) : QToolButton(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoRaise(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void TLogoButton::setPicture(const QByteArray& jpeg) {
+    m_image = jpeg.isEmpty() ? QImage() : QImage::fromData(jpeg, "JPEG");
+    update();
+}
+
+void TLogoButton::paintEvent(QPaintEvent* event) {
+    QToolButton::paintEvent(event);
+    if (m_image.isNull())
+        return;
+    QPainter p(this);
+    const QRect area = rect().adjusted(2, 2, -2, -2);
+    const QSize s = m_image.size().scaled(area.size(), Qt::KeepAspectRatio);
+    p.drawImage(QRect(area.x() + (area.width() - s.width()) / 2, area.y() + (area.height() - s.height()) / 2,
+                      s.width(), s.height()),
+                m_image);
+}
+
+// ---------------------------------------------------------------------------
+
+TfrmSettingProgram::TfrmSettingProgram(db::Connection* conn, QWidget* parent)
+    : TfrmDialog(parent), m_conn(conn) {
+    setObjectName(QStringLiteral("frmSettingProgram"));
+    setWindowTitle(QStringLiteral("Setting Program"));
+    resize(520, 426 + 41);
+
+    ChooseFile = [this](const QString& caption, const QString& filter) {
+        return QFileDialog::getOpenFileName(this, caption, QString(), filter);
+    };
+
+    auto* dataLayout = new QVBoxLayout(pnlData);
+    dataLayout->setContentsMargins(4, 4, 4, 4);
+    pgcSetting = new QTabWidget(pnlData);
+    pgcSetting->setObjectName(QStringLiteral("pgcSetting"));
+    dataLayout->addWidget(pgcSetting);
+
+    // "Perusahaan"
+    tsPerusahaan = new QWidget;
+    tsPerusahaan->setObjectName(QStringLiteral("tsPerusahaan"));
+    {
+        auto* grid = new QGridLayout(tsPerusahaan);
+        edtNamaKantor = newEdit(tsPerusahaan, "edtNamaKantor");
+        mmoAlamatKantor = new QPlainTextEdit(tsPerusahaan);
+        mmoAlamatKantor->setObjectName(QStringLiteral("mmoAlamatKantor"));
+        mmoAlamatKantor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        mmoAlamatKantor->setTabChangesFocus(true);
+        mmoAlamatKantor->setFixedHeight(60);
+        edtTelpKantor = newEdit(tsPerusahaan, "edtTelpKantor");
+        edtFaxKantor = newEdit(tsPerusahaan, "edtFaxKantor");
+        edtemail = newEdit(tsPerusahaan, "edtemail");
+        edtKodeCabang = newEdit(tsPerusahaan, "edtKodeCabang");
+        edtKodeCabang->setMaxLength(3);
+        edtKodeCabang->setMaximumWidth(60);
+        addRow(grid, 0, QStringLiteral("Nama Perusahaan"), edtNamaKantor, 2);
+        addRow(grid, 1, QStringLiteral("Alamat"), mmoAlamatKantor, 2);
+        addRow(grid, 2, QStringLiteral("Telp"), edtTelpKantor);
+        addRow(grid, 3, QStringLiteral("Fax"), edtFaxKantor);
+        addRow(grid, 4, QStringLiteral("Email"), edtemail);
+        addRow(grid, 5, QStringLiteral("Kode Cabang"), edtKodeCabang);
+        auto* note =
+            new QLabel(QStringLiteral("*) Kode Cabang akan tercatat di tiap kode transaksi. \r\nNilai "
+                                      "default untuk kode ini adalah \"PST\""),
+                       tsPerusahaan);
+        note->setWordWrap(true);
+        grid->addWidget(note, 6, 0, 1, 2);
+
+        pnlLogo = new QFrame(tsPerusahaan);
+        pnlLogo->setObjectName(QStringLiteral("pnlLogo"));
+        pnlLogo->setFrameStyle(QFrame::Box | QFrame::Sunken);
+        pnlLogo->setFixedSize(150, 150);
+        auto* logoLayout = new QVBoxLayout(pnlLogo);
+        logoLayout->setContentsMargins(1, 1, 1, 1);
+        imgLogo = new TLogoButton(pnlLogo);
+        imgLogo->setObjectName(QStringLiteral("imgLogo"));
+        lblLogo = new QLabel(QStringLiteral("Klik disini \r\nuntuk mengganti logo"), imgLogo);
+        lblLogo->setObjectName(QStringLiteral("lblLogo"));
+        lblLogo->setAlignment(Qt::AlignCenter);
+        lblLogo->setAttribute(Qt::WA_TransparentForMouseEvents); // a click on it reaches the picture
+        auto* over = new QVBoxLayout(imgLogo);
+        over->addWidget(lblLogo);
+        logoLayout->addWidget(imgLogo);
+        grid->addWidget(pnlLogo, 2, 2, 4, 1, Qt::AlignCenter);
+        btnHapusFoto = newButton(tsPerusahaan, "btnHapusFoto", QStringLiteral("Hapus logo"));
+        btnHapusFoto->setToolTip(QStringLiteral("Hapus Logo"));
+        grid->addWidget(btnHapusFoto, 6, 2, Qt::AlignCenter);
+        grid->setRowStretch(7, 1);
+        grid->setColumnStretch(1, 1);
+    }
+    pgcSetting->addTab(tsPerusahaan, QStringLiteral("Perusahaan"));
+
+    // "Penomoran"
+    tsNota = new QWidget;
+    tsNota->setObjectName(QStringLiteral("tsNota"));
+    new QVBoxLayout(tsNota);
+    pgcSetting->addTab(tsNota, QStringLiteral("Penomoran"));
+
+    // "Pengaturan"
+    tsSeting = new QWidget;
+    tsSeting->setObjectName(QStringLiteral("tsSeting"));
+    {
+        auto* grid = new QGridLayout(tsSeting);
+        rgUkuranNota = newRadioGroup(tsSeting, "rgUkuranNota", QStringLiteral("Ukuran Nota Kasir POS"), 3,
+                                     {"5", "7", "76", "80", "12"}, {"5", "7", "76", "80", "12"});
+        rgPenentuanHPP = newRadioGroup(tsSeting, "rgPenentuanHPP", QStringLiteral("Penentuan Harga Pokok"), 2,
+                                       {"FIFO", "Harga Beli Terakhir"}, {"FIFO", "HPPTerakhir"});
+        rgResetNomor = newRadioGroup(tsSeting, "rgResetNomor", QStringLiteral("Reset Penomoran Tiap"), 3,
+                                     {"Hari", "Bulan", "Tahun"}, {"hari", "bulan", "tahun"});
+        grid->addWidget(rgUkuranNota, 0, 0, 1, 4);
+        grid->addWidget(rgPenentuanHPP, 1, 0, 1, 4);
+        grid->addWidget(rgResetNomor, 2, 0, 1, 4);
+
+        edtBackground = newEdit(tsSeting, "edtBackground");
+        btnCariBackground = newButton(tsSeting, "btnCariBackground", QStringLiteral("Background"));
+        addRow(grid, 3, QStringLiteral("Background"), edtBackground, 2);
+        grid->addWidget(btnCariBackground, 3, 3);
+
+        edtAppAkuntansi = newEdit(tsSeting, "edtAppAkuntansi");
+        edtAppAkuntansi->setReadOnly(true);
+        btnCariAkuntansi = newButton(tsSeting, "btnCariAkuntansi", QString());
+        lblAppAkuntansi = addRow(grid, 4, QStringLiteral("Aplikasi Akuntansi"), edtAppAkuntansi, 2);
+        lblAppAkuntansi->setObjectName(QStringLiteral("lblAppAkuntansi"));
+        grid->addWidget(btnCariAkuntansi, 4, 3);
+
+        edtKonversiPoin = newEdit(tsSeting, "edtKonversiPoin");
+        edtPengali = newEdit(tsSeting, "edtPengali");
+        auto* numbers = new QDoubleValidator(0, 1e15, 4, this);
+        numbers->setNotation(QDoubleValidator::StandardNotation);
+        numbers->setLocale(QLocale::c());
+        edtKonversiPoin->setValidator(numbers);
+        auto* whole = new QIntValidator(0, 2147483647, this);
+        whole->setLocale(QLocale::c());
+        edtPengali->setValidator(whole);
+        addRow(grid, 5, QStringLiteral("Konversi Poin Rp."), edtKonversiPoin);
+        auto* eq = new QHBoxLayout;
+        eq->addWidget(new QLabel(QStringLiteral("="), tsSeting));
+        eq->addWidget(edtPengali);
+        eq->addWidget(new QLabel(QStringLiteral("poin"), tsSeting));
+        grid->addLayout(eq, 5, 2, 1, 2);
+
+        edtImgKasir = newEdit(tsSeting, "edtImgKasir");
+        btnCariImgKasir = newButton(tsSeting, "btnCariImgKasir", QStringLiteral("Cari"));
+        addRow(grid, 6, QStringLiteral("Logo Kasir"), edtImgKasir, 2);
+        grid->addWidget(btnCariImgKasir, 6, 3);
+
+        edtStokLimit = newEdit(tsSeting, "edtStokLimit");
+        edtStokLimit->setValidator(numbers);
+        addRow(grid, 7, QStringLiteral("Minimal Stok"), edtStokLimit);
+        chkJualStokNol = new QCheckBox(QStringLiteral("Bisa melakukan penjualan untuk stok 0"), tsSeting);
+        chkJualStokNol->setObjectName(QStringLiteral("chkJualStokNol"));
+        grid->addWidget(chkJualStokNol, 8, 0, 1, 4);
+        auto* warning = new QLabel(
+            QStringLiteral(
+                "PERINGATAN !!\r\nMerubah cara penentuan harga pokok dapat menyebabkan kekacauan "
+                "data.\r\nJika ingin mencoba maka kerjakan langkah berikut untuk keamanan data anda "
+                ":\r\n1. Backup data melalui menu Akses Pengguna -> Database"),
+            tsSeting);
+        warning->setWordWrap(true);
+        warning->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+        grid->addWidget(warning, 9, 0, 1, 4);
+        grid->setColumnStretch(1, 1);
+        grid->setRowStretch(10, 1);
+    }
+    pgcSetting->addTab(tsSeting, QStringLiteral("Pengaturan"));
+
+    // "Pengaturan Transaksi"
+    tsPengaturanTransaksi = new QWidget;
+    tsPengaturanTransaksi->setObjectName(QStringLiteral("tsPengaturanTransaksi"));
+    {
+        auto* grid = new QGridLayout(tsPengaturanTransaksi);
+        edtToko = newEdit(tsPengaturanTransaksi, "edtToko");
+        edtToko->setReadOnly(true);
+        btnCariToko = newButton(tsPengaturanTransaksi, "btnCariToko", QString());
+        addRow(grid, 0, QStringLiteral("Toko Transaksi"), edtToko);
+        grid->addWidget(btnCariToko, 0, 2);
+        auto* note = new QLabel(
+            QStringLiteral("Toko Transaksi digunakan untuk setting default toko pada transaksi kasir POS"),
+            tsPengaturanTransaksi);
+        note->setWordWrap(true);
+        grid->addWidget(note, 1, 0, 1, 3);
+        grid->setRowStretch(2, 1);
+        grid->setColumnStretch(1, 1);
+    }
+    pgcSetting->addTab(tsPengaturanTransaksi, QStringLiteral("Pengaturan Transaksi"));
+
+    connect(imgLogo, &QToolButton::clicked, this, [this] { imgLogoClick(); });
+    connect(btnHapusFoto, &QPushButton::clicked, this, [this] { btnHapusFotoClick(); });
+    connect(btnCariToko, &QPushButton::clicked, this, [this] { btnCariTokoClick(); });
+    connect(btnCariBackground, &QPushButton::clicked, this, [this] {
+        const QString file = ChooseFile(QStringLiteral("Background"), SJpegFilter);
+        if (!file.isEmpty())
+            edtBackground->setText(file);
+    });
+    connect(btnCariImgKasir, &QPushButton::clicked, this, [this] {
+        const QString file = ChooseFile(QStringLiteral("Logo Kasir"), SJpegFilter);
+        if (!file.isEmpty())
+            edtImgKasir->setText(file);
+    });
+    connect(btnCariAkuntansi, &QPushButton::clicked, this, [this] {
+        const QString file = ChooseFile(QStringLiteral("Aplikasi Akuntansi"), QString());
+        if (!file.isEmpty())
+            edtAppAkuntansi->setText(file);
+    });
+    connect(pgcSetting, &QTabWidget::currentChanged, this, [this](int index) { pgcSettingChange(index); });
+}
+
+db::Connection& TfrmSettingProgram::Conn() const {
+    return m_conn ? *m_conn : *KsDB->FDBCon;
+}
+
+void TfrmSettingProgram::FormCreate() {
+    TfrmDialog::FormCreate();
+    SetGlyph(btnCariAkuntansi, 11);
+    SetGlyph(btnCariToko, 11);
+    SetGlyph(btnHapusFoto, 3);
+
+    // Every kind with a prefix gets its row, so the prefix grid shows them all.
+    const QStringList problems = EnsureNumbering(Conn());
+    if (!problems.isEmpty())
+        ShowWarning(problems.join(QStringLiteral("\r\n")));
+
+    const bool accounting = Edition == 2 || Edition == 3;
+    lblAppAkuntansi->setVisible(accounting);
+    edtAppAkuntansi->setVisible(accounting);
+    btnCariAkuntansi->setVisible(accounting);
+
+    ClearEditValue(edtToko);
+    IniFile ini(KsDB->SettingFile());
+    if (ini.exists() && ini.load()) {
+        const QString key = ini.value(SSection, SKey).trimmed();
+        bool ok = false;
+        const int id = key.toInt(&ok);
+        if (ok)
+            LoadToko(id);
+    }
+}
+
+void TfrmSettingProgram::LoadToko(int id) {
+    auto q = OpenReadOnlyQuery(
+        QStringLiteral("select idgudang, asalgudang from gudang where idgudang = %1").arg(id), &Conn());
+    if (q->isEmpty())
+        ClearEditValue(edtToko);
+    else
+        SetEditValue(edtToko, q->value(0, 0), q->value(0, 1).toString());
+}
+
+void TfrmSettingProgram::btnCariTokoClick() {}
+
+void TfrmSettingProgram::FormShow() {
+    TfrmDialog::FormShow();
+    pgcSetting->setCurrentIndex(0);
+    LoadSettings(Conn());
+    FillControls();
+}
+
+void TfrmSettingProgram::FillControls() {
+    edtNamaKantor->setText(Company[cpNama]);
+    mmoAlamatKantor->setPlainText(Company[cpAlamat]);
+    edtTelpKantor->setText(Company[cpTelp]);
+    edtFaxKantor->setText(Company[cpFax]);
+    edtemail->setText(Company[cpEmail]);
+    edtKodeCabang->setText(Company[cpKodeCabang]);
+    SetRadioValue(rgUkuranNota, Pengaturan[pgUkuranNota]);
+    SetRadioValue(rgPenentuanHPP, Pengaturan[pgHPP]);
+    SetRadioValue(rgResetNomor, Pengaturan[pgResetNomor]);
+    edtBackground->setText(Pengaturan[pgBackground]);
+    edtAppAkuntansi->setText(Pengaturan[pgAppAkuntansi]);
+    edtKonversiPoin->setText(numberText(Pengaturan[pgNominalBatasPoin]));
+    edtPengali->setText(numberText(Pengaturan[pgPengali]));
+    edtImgKasir->setText(Pengaturan[pgImgKasir]);
+    edtStokLimit->setText(numberText(Pengaturan[pgStokLimit]));
+    chkJualStokNol->setChecked(Pengaturan[pgJualStokNol].trimmed() == QLatin1String("1"));
+    m_logo = Logo;
+    imgLogo->setPicture(m_logo);
+}
+
+void TfrmSettingProgram::ApplyControls() {
+    Company[cpNama] = edtNamaKantor->text();
+    Company[cpAlamat] = mmoAlamatKantor->toPlainText();
+    Company[cpTelp] = edtTelpKantor->text();
+    Company[cpFax] = edtFaxKantor->text();
+    Company[cpEmail] = edtemail->text();
+    Company[cpKodeCabang] = edtKodeCabang->text();
+    const auto radio = [](QGroupBox* group, NPengaturan member) {
+        const QString v = RadioValue(group);
+        if (!v.isEmpty())
+            Pengaturan[member] = v;
+    };
+    radio(rgUkuranNota, pgUkuranNota);
+    radio(rgPenentuanHPP, pgHPP);
+    radio(rgResetNomor, pgResetNomor);
+    Pengaturan[pgBackground] = edtBackground->text();
+    Pengaturan[pgAppAkuntansi] = edtAppAkuntansi->text();
+    Pengaturan[pgNominalBatasPoin] = numberText(edtKonversiPoin->text());
+    Pengaturan[pgPengali] = numberText(edtPengali->text());
+    Pengaturan[pgImgKasir] = edtImgKasir->text();
+    Pengaturan[pgStokLimit] = numberText(edtStokLimit->text());
+    Pengaturan[pgJualStokNol] = chkJualStokNol->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    Logo = m_logo;
+}
+
+void TfrmSettingProgram::pgcSettingChange(int index) {
+    if (pgcSetting->widget(index) == tsSeting && edtAppAkuntansi->text().isEmpty())
+        edtAppAkuntansi->setText(SDefaultAkuntansi);
+}
+
+void TfrmSettingProgram::btnOKClick() {
+    CheckRequired(edtKodeCabang, QStringLiteral("Kode cabang"), edtKodeCabang->text().trimmed().isEmpty());
+    CheckRequired(edtNamaKantor, QStringLiteral("Nama perusahaan"),
+                  edtNamaKantor->text().trimmed().isEmpty());
+    CheckRequired(mmoAlamatKantor, QStringLiteral("Alamat Kantor"),
+                  mmoAlamatKantor->toPlainText().trimmed().isEmpty());
+
+    const TWaitCursor wait;
+    btnOK->setEnabled(false);
+    // A failed save gives the station back the values it had: it must not number
+    // documents with a branch code no other station has.
+    const auto company = Company;
+    const auto pengaturan = Pengaturan;
+    const QByteArray logo = Logo;
+    const QString storeId = StoreId;
+    bool saved = false;
+    try {
+        ApplyControls();
+        SaveSettings(Conn());
+        if (ReloadMainBackground)
+            ReloadMainBackground();
+        const QString key = GetEditKeyText(edtToko);
+        IniFile ini(KsDB->SettingFile());
+        ini.load();
+        ini.setValue(SSection, SKey, key);
+        if (!ini.save())
+            RaiseError(QStringLiteral("File setting tidak dapat ditulis: ") + ini.path());
+        StoreId = key;
+        saved = true;
+    } catch (const std::exception& e) {
+        Company = company;
+        Pengaturan = pengaturan;
+        Logo = logo;
+        StoreId = storeId;
+        btnOK->setEnabled(true);
+        ShowDBError(this, e);
+        return;
+    }
+    btnOK->setEnabled(true);
+    if (saved)
+        SetModalResult(mrOk);
+}
+
+void TfrmSettingProgram::imgLogoClick() {
+    const QString file = ChooseFile(QStringLiteral("Logo"), SJpegFilter);
+    if (file.isEmpty())
+        return;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        RaiseError(QStringLiteral("File tidak dapat dibuka: ") + file);
+    QByteArray picture = f.readAll();
+    ResizeJpeg(picture, 450); // a file that holds no JPEG picture raises and changes nothing
+    m_logo = picture;
+    imgLogo->setPicture(m_logo);
+}
+
+void TfrmSettingProgram::btnHapusFotoClick() {
+    m_logo.clear();
+    imgLogo->setPicture(m_logo);
+}
+
+QString TfrmSettingProgram::RadioValue(const QGroupBox* group) {
+    for (const QRadioButton* r : group->findChildren<QRadioButton*>())
+        if (r->isChecked())
+            return r->property("value").toString();
+    return {};
+}
+
+void TfrmSettingProgram::SetRadioValue(QGroupBox* group, const QString& value) {
+    auto* buttons = group->findChild<QButtonGroup*>();
+    buttons->setExclusive(false);
+    for (QRadioButton* r : group->findChildren<QRadioButton*>())
+        r->setChecked(r->property("value").toString() == value);
+    buttons->setExclusive(true);
+}
+
+int ShowSettingProgram(const QAction* titleFrom, db::Connection* conn) {
+    if (!HasRight(3, haStatus)) {
+        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"), true);
+        return mrCancel;
+    }
+    auto* frm = TfrmBase::Create<TfrmSettingProgram>(conn);
+    if (titleFrom)
+        frm->setWindowIcon(titleFrom->icon());
+    frm->edtNamaKantor->clear();
+    frm->mmoAlamatKantor->clear();
+    frm->edtTelpKantor->clear();
+    frm->edtFaxKantor->clear();
+    return frm->ShowModal();
+}
