@@ -82,6 +82,8 @@ protected:
             bool expected = all;
             for (int menu : it.value())
                 expected = expected || granted.count(menu) > 0;
+            // An action the edition hides is never enabled.
+            expected = expected && frm->Action(it.key())->isVisible();
             EXPECT_EQ(frm->Action(it.key())->isEnabled(), expected) << it.key();
         }
     }
