@@ -23,14 +23,6 @@ std::unique_ptr<db::Query> open(db::Connection& conn, const QString& sql, const 
     return q;
 }
 
-QVariant employeeKey(const QVariant& id) {
-    if (id.isNull() || !id.isValid())
-        return {};
-    bool ok = false;
-    const qlonglong v = id.toLongLong(&ok);
-    return ok && v != 0 ? QVariant(v) : QVariant();
-}
-
 void checkRightsEditable(qint32 IdLevel, const TUser& Current) {
     if (!CanEditRights(IdLevel, Current))
         RaiseError(SHakTidakBisaDiubah);
@@ -51,11 +43,35 @@ bool IsLastAdministrator(db::Connection& conn, qint32 IdUser) {
     return q->asInteger(QStringLiteral("lvl")) == 1 && q->asInteger(QStringLiteral("jumlah")) == 1;
 }
 
-qint32 SaveUser(db::Connection& conn, const TUserRow& row, const TUser& Current) {
+QVariant UserEmployeeKey(const QVariant& IdKaryawan) {
+    if (IdKaryawan.isNull() || !IdKaryawan.isValid())
+        return {};
+    bool ok = false;
+    const qlonglong v = IdKaryawan.toLongLong(&ok);
+    return ok && v != 0 ? QVariant(v) : QVariant();
+}
+
+void CheckUserRow(db::Connection& conn, const TUserRow& row, const TUser& Current) {
     CheckUserEditable(row.IdUser, Current);
+    if (row.IdUser == 0)
+        return;
+    auto stored = open(conn,
+                       QStringLiteral("select idlevel, aktif from `user` where iduser = :id") +
+                           (conn.inTransaction() ? QStringLiteral(" for update") : QString()),
+                       {{QStringLiteral("id"), row.IdUser}});
+    if (stored->isEmpty())
+        RaiseError(SDataTidakDitemukan);
+    // The first account keeps the administrator level and stays active, so the
+    // shop can always sign in with it.
+    if (row.IdUser == 1 && (row.IdLevel != stored->asInteger(QStringLiteral("idlevel")) ||
+                            row.Aktif != (stored->asInteger(QStringLiteral("aktif")) == 1)))
+        RaiseError(QStringLiteral("Level dan status aktif User Administrator tidak bisa diubah"));
+}
+
+qint32 SaveUser(db::Connection& conn, const TUserRow& row, const TUser& Current) {
     db::Params params{{QStringLiteral("uname"), row.UName},
                       {QStringLiteral("nama"), row.Nama},
-                      {QStringLiteral("idkaryawan"), employeeKey(row.IdKaryawan)},
+                      {QStringLiteral("idkaryawan"), UserEmployeeKey(row.IdKaryawan)},
                       {QStringLiteral("idlevel"), row.IdLevel},
                       {QStringLiteral("aktif"), row.Aktif ? 1 : 0}};
     // Only the digest is sent: the typed password never appears in a statement.
@@ -64,6 +80,7 @@ qint32 SaveUser(db::Connection& conn, const TUserRow& row, const TUser& Current)
         params.insert(QStringLiteral("pwd"), MD5Hex(row.Password));
 
     db::Transaction t(conn);
+    CheckUserRow(conn, row, Current);
     qint32 id = row.IdUser;
     if (id == 0) {
         conn.execute(QStringLiteral("insert into `user` (uname, nama, idkaryawan, pwd, idlevel, aktif) "
@@ -71,16 +88,6 @@ qint32 SaveUser(db::Connection& conn, const TUserRow& row, const TUser& Current)
                      params);
         id = qint32(conn.lastInsertId());
     } else {
-        auto stored =
-            open(conn, QStringLiteral("select idlevel, aktif from `user` where iduser = :id for update"),
-                 {{QStringLiteral("id"), id}});
-        if (stored->isEmpty())
-            RaiseError(SDataTidakDitemukan);
-        // The first account keeps the administrator level and stays active, so the
-        // shop can always sign in with it.
-        if (id == 1 && (row.IdLevel != stored->asInteger(QStringLiteral("idlevel")) ||
-                        row.Aktif != (stored->asInteger(QStringLiteral("aktif")) == 1)))
-            RaiseError(QStringLiteral("Level dan status aktif User Administrator tidak bisa diubah"));
         params.insert(QStringLiteral("id"), id);
         conn.execute(
             QStringLiteral("update `user` set uname = :uname, nama = :nama, idkaryawan = :idkaryawan, "

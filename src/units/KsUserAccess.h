@@ -37,8 +37,12 @@ void CheckUserEditable(qint32 IdUser, const TUser& Current);
 // (SAdministratorTidakDapatDihapus) before anything is asked.
 bool IsLastAdministrator(db::Connection& conn, qint32 IdUser);
 
-// Inserts or updates the user; returns its id. Refuses the edit of one's own
-// account (but 1) and a change of level or active flag of account 1.
+// The employee key as stored: null for none (null or 0).
+QVariant UserEmployeeKey(const QVariant& IdKaryawan);
+// Refuses the edit of one's own account (but 1) and a change of level or active
+// flag of account 1 (whose stored row it locks inside an open transaction).
+void CheckUserRow(db::Connection& conn, const TUserRow& row, const TUser& Current);
+// Inserts or updates the user after CheckUserRow; returns its id.
 qint32 SaveUser(db::Connection& conn, const TUserRow& row, const TUser& Current);
 // Refuses the last administrator, one's own account, account 1 and account 2, then
 // deletes (a user with documents is refused by the database).
