@@ -22,26 +22,35 @@ void InstallSignInHooks(TfrmMenuUtama& frm) {
     frm.hooks.loadSettings = [] { LoadSettings(*KsDB->FDBCon); };
     frm.hooks.showLogin = [] { return ShowLogin(); };
     frm.hooks.hasRight = [](int menu) { return HasRight(menu, haStatus); };
-    QAction* gantiPassword = frm.Action(QStringLiteral("_GantiPassword"));
-    QObject::connect(gantiPassword, &QAction::triggered, &frm,
-                     [gantiPassword] { ShowGantiPassword(gantiPassword); });
 }
 
-// The two database settings dialogs: the store one from the start-up connect loop
-// and the "Database" action, the accounting one from its action (shown only in
-// the editions with the accounting page). Backup and restore live in the store
-// dialog.
+// The store database settings dialog from the start-up connect loop and the
+// "Database" action. Backup and restore live in it.
 void InstallSettingDBHooks(TfrmMenuUtama& frm) {
     frm.hooks.showSettingDB = [] { return ShowSettingDB(); };
-    QObject::connect(frm.Action(QStringLiteral("_SettingDBAkuntansi")), &QAction::triggered, &frm,
-                     [] { ShowSettingDBAkuntansi(); });
 }
 
-// The program settings dialog, from its action and after a sign-in while the
-// company name is empty; saving it reloads the main window's background.
+// What each main-menu action opens: one row per action whose window exists. An
+// action without a row stays disabled. Openers of lists and reports check the
+// right themselves and reuse an open window of their class.
+struct TOpenerRow {
+    const char* action;
+    std::function<void(TfrmMenuUtama&)> open;
+};
+
+const QList<TOpenerRow>& OpenerTable() {
+    static const QList<TOpenerRow> rows = {
+        {"_GantiPassword",
+         [](TfrmMenuUtama& f) { ShowGantiPassword(f.Action(QStringLiteral("_GantiPassword"))); }},
+        {"_Setting", [](TfrmMenuUtama& f) { ShowSettingProgram(f.Action(QStringLiteral("_Setting"))); }},
+        {"_SettingDBAkuntansi", [](TfrmMenuUtama&) { ShowSettingDBAkuntansi(); }},
+        {"_About", [](TfrmMenuUtama&) { ShowAbout(); }},
+    };
+    return rows;
+}
+
+// Saving the program settings reloads the main window's background.
 void InstallSettingProgramHooks(TfrmMenuUtama& frm) {
-    QAction* setting = frm.Action(QStringLiteral("_Setting"));
-    QObject::connect(setting, &QAction::triggered, &frm, [setting] { ShowSettingProgram(setting); });
     TfrmMenuUtama* main = &frm;
     ReloadMainBackground = [main] { main->ReloadBackground(); };
     QObject::connect(&frm, &QObject::destroyed, [] { ReloadMainBackground = {}; });
@@ -55,7 +64,8 @@ void InstallMenuHooks(TfrmMenuUtama& frm) {
     InstallSettingProgramHooks(frm);
     TfrmMenuUtama* main = &frm;
     frm.hooks.closeAllForms = [main] { CloseAllForms(main); };
-    QObject::connect(frm.Action(QStringLiteral("_About")), &QAction::triggered, &frm, [] { ShowAbout(); });
+    for (const TOpenerRow& row : OpenerTable())
+        frm.SetOpener(QString::fromLatin1(row.action), [main, open = row.open] { open(*main); });
     // A failed step is reported and tried again at the next start; the station still
     // reaches the sign-in, as the steps already applied stay applied.
     frm.hooks.upgradeDatabase = [] {

@@ -178,6 +178,12 @@ const QList<PageDef>& ribbon() {
     return pages;
 }
 
+// The actions whose handlers are the main window's own.
+const QStringList& BuiltInActions() {
+    static const QStringList names{"_Login", "_Logout", "_Keluar", "_SettingDB", "_Akuntansi"};
+    return names;
+}
+
 const QColor kTabTextColor(41, 71, 95);
 constexpr int kPanelWidths[] = {85, 135, 65, 0, 160};
 constexpr int kPanelIconSize = 16;
@@ -431,6 +437,13 @@ void TfrmMenuUtama::CreateActions() {
         m_actions.insert(a->objectName(), a);
         m_actionList << a;
     }
+    // Every other action runs the opener given to it, when it has one.
+    for (QAction* a : m_actionList)
+        if (!BuiltInActions().contains(a->objectName()))
+            connect(a, &QAction::triggered, this, [this, name = a->objectName()] {
+                if (const auto opener = m_openers.value(name))
+                    opener();
+            });
     connect(Action("_Login"), &QAction::triggered, this, &TfrmMenuUtama::LoginExecute);
     connect(Action("_Logout"), &QAction::triggered, this, &TfrmMenuUtama::LogoutExecute);
     connect(Action("_Keluar"), &QAction::triggered, this, &TfrmMenuUtama::KeluarExecute);
@@ -439,10 +452,26 @@ void TfrmMenuUtama::CreateActions() {
         if (hooks.showSettingDB)
             hooks.showSettingDB();
     });
-    connect(Action("_Reminder"), &QAction::triggered, this, [this] {
+    SetOpener(QStringLiteral("_Reminder"), [this] {
         if (hooks.showReminder)
             hooks.showReminder(QStringLiteral("MenuUtama"));
     });
+}
+
+void TfrmMenuUtama::SetOpener(const QString& action, std::function<void()> opener) {
+    m_openers.insert(action, std::move(opener));
+}
+
+bool TfrmMenuUtama::HasOpener(const QString& action) const {
+    if (action == QLatin1String("_Reminder"))
+        return bool(hooks.showReminder);
+    return BuiltInActions().contains(action) || bool(m_openers.value(action));
+}
+
+const QStringList& TfrmMenuUtama::AlwaysActions() {
+    static const QStringList names{"_SettingDBAkuntansi", "_About", "_CetakBarcode", "_DaftarBarang",
+                                   "_LaporanKasir"};
+    return names;
 }
 
 void TfrmMenuUtama::CreateRibbon() {
@@ -605,16 +634,18 @@ void TfrmMenuUtama::SetLogin(bool LoggedIn) {
     const auto& rights = RightsTable();
     for (auto it = rights.begin(); it != rights.end(); ++it) {
         bool enabled = false;
-        if (LoggedIn && hooks.hasRight)
+        if (LoggedIn && hooks.hasRight && HasOpener(it.key()))
             for (int menu : it.value())
                 enabled = enabled || hooks.hasRight(menu);
         Action(it.key())->setEnabled(enabled);
     }
     Action("_Login")->setEnabled(!LoggedIn);
     Action("_Logout")->setEnabled(LoggedIn);
-    Action("_GantiPassword")->setEnabled(LoggedIn);
+    Action("_GantiPassword")->setEnabled(LoggedIn && HasOpener(QStringLiteral("_GantiPassword")));
     Action("_SettingDB")->setEnabled(true);
     Action("_Keluar")->setEnabled(true);
+    for (const QString& name : AlwaysActions())
+        Action(name)->setEnabled(HasOpener(name));
     ApplyEdition();
 
     if (LoggedIn) {

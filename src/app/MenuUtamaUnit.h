@@ -130,6 +130,15 @@ public:
 
     // The menu numbers whose HasRight enables an action after sign-in ("_PenjualanPOS": 20, 21).
     static const QHash<QString, QList<int>>& RightsTable();
+    // The actions enabled whatever the rights: their windows check their own.
+    static const QStringList& AlwaysActions();
+
+    // The function an action's handler calls to open its window. An action without
+    // one stays disabled whatever the rights allow: its window does not exist yet.
+    // The main window's own actions (sign-in and sign-out, exit, the database
+    // settings, the accounting application) have theirs built in.
+    void SetOpener(const QString& action, std::function<void()> opener);
+    bool HasOpener(const QString& action) const;
 
     void LoginExecute();
     void LogoutExecute();
@@ -157,6 +166,7 @@ private:
     TMdiArea* m_mdi = nullptr;
     QTimer* tmrMain = nullptr;
     QHash<QString, QAction*> m_actions;
+    QHash<QString, std::function<void()>> m_openers;
     QList<QAction*> m_actionList;
     QList<TStatusPanel*> m_panels;
     bool m_shown = false;

@@ -83,7 +83,7 @@ protected:
             for (int menu : it.value())
                 expected = expected || granted.count(menu) > 0;
             // An action the edition hides is never enabled.
-            expected = expected && frm->Action(it.key())->isVisible();
+            expected = expected && frm->Action(it.key())->isVisible() && frm->HasOpener(it.key());
             EXPECT_EQ(frm->Action(it.key())->isEnabled(), expected) << it.key();
         }
     }
@@ -92,6 +92,9 @@ protected:
 } // namespace
 
 TEST_F(MenuHooksSignIn, LevelWithSomeRightsEnablesExactlyTheirActions) {
+    // Their windows come with later modules; stand-ins let the rights show.
+    for (const char* name : {"_PenyesuaianStok", "_BarangKonsinyasi", "_PenjualanBarang", "_Karyawan"})
+        frm->SetOpener(QString::fromLatin1(name), [] {});
     signIn("gudang");
     ASSERT_EQ(CurrentUser.IdUser, 3);
     expectRightsEnabled({16, 20, 25});
@@ -116,6 +119,17 @@ TEST_F(MenuHooksSignIn, LevelWithoutRightsAndLevelOne) {
     signIn("admin");
     ASSERT_EQ(CurrentUser.IdUser, 1);
     expectRightsEnabled({}, true);
+}
+
+TEST_F(MenuHooksSignIn, OnlyActionsWhoseWindowsExistAreEnabled) {
+    signIn("admin");
+    QStringList enabled;
+    for (QAction* a : frm->Actions())
+        if (a->isEnabled())
+            enabled << a->objectName();
+    enabled.sort();
+    EXPECT_EQ(enabled,
+              QStringList({"_About", "_GantiPassword", "_Keluar", "_Logout", "_Setting", "_SettingDB"}));
 }
 
 TEST_F(MenuHooksSignIn, SignOutReturnsToTheSignedOutState) {

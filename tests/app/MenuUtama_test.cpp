@@ -47,6 +47,11 @@ protected:
         savedSettingFile = KsDB->SettingFile();
         KsDB->SetSettingFile(tmp.filePath("setting.ini")); // no file yet
         frm = std::make_unique<TfrmMenuUtama>();
+        // Every action opens something here, as if every window existed (the
+        // reminder through its hook).
+        for (QAction* a : frm->Actions())
+            if (a->objectName() != "_Reminder")
+                frm->SetOpener(a->objectName(), [] {});
     }
     void TearDown() override {
         frm.reset();
@@ -330,6 +335,29 @@ TEST_F(MenuUtamaTest, SignedInStateEnablesByRightEitherNumberGrants) {
     EXPECT_EQ(rec.count(), 0);
 }
 
+TEST_F(MenuUtamaTest, AnActionWithoutAnOpenerStaysDisabledWhateverTheRights) {
+    TfrmMenuUtama bare;
+    CurrentUser.IdUser = 1;
+    CurrentUser.IdLevel = 1;
+    bare.hooks.hasRight = [](int) { return true; };
+    bare.SetLogin(true);
+    for (auto it = TfrmMenuUtama::RightsTable().begin(); it != TfrmMenuUtama::RightsTable().end(); ++it)
+        EXPECT_EQ(bare.Action(it.key())->isEnabled(), it.key() == "_Akuntansi" && Edition > 1)
+            << qPrintable(it.key());
+    for (const QString& name : TfrmMenuUtama::AlwaysActions())
+        EXPECT_FALSE(bare.Action(name)->isEnabled()) << qPrintable(name);
+    EXPECT_FALSE(bare.Action("_GantiPassword")->isEnabled());
+    for (const char* on : {"_Logout", "_SettingDB", "_Keluar"})
+        EXPECT_TRUE(bare.Action(on)->isEnabled()) << on;
+
+    bare.SetOpener("_Barang", [] {});
+    bare.SetLogin(true);
+    EXPECT_TRUE(bare.Action("_Barang")->isEnabled());
+    bare.hooks.hasRight = [](int menu) { return menu != 15; };
+    bare.SetLogin(true);
+    EXPECT_FALSE(bare.Action("_Barang")->isEnabled());
+}
+
 TEST_F(MenuUtamaTest, SignInRunsSettingsCashierAndReminderInOrder) {
     const struct {
         const char* what;
@@ -349,7 +377,7 @@ TEST_F(MenuUtamaTest, SignInRunsSettingsCashierAndReminderInOrder) {
         Company[cpNama] = c.company;
         QStringList calls;
         for (const char* name : {"_Setting", "_PenjualanPOS"})
-            QObject::connect(w.Action(name), &QAction::triggered, [&calls, name] { calls << name; });
+            w.SetOpener(name, [&calls, name] { calls << name; });
         w.hooks.showReminder = [&](const QString& caller) { calls << "reminder:" + caller; };
         w.hooks.hasRight = [](int menu) { return menu == 3 || menu == 20 || menu == 32; };
         CurrentUser.IdUser = 9;
