@@ -1,6 +1,8 @@
 #include "units/KsReport.h"
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportPreview.h"
+#include "units/KsDBModule.h"
+#include "units/TypeUnit.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -223,4 +225,32 @@ void TKsReport::AdjustPreview() {
 void TKsReport::ScrollPreview(int wheelDelta, bool horizontal, bool zoom) {
     if (auto* p = PreviewWindow())
         p->scrollWheel(wheelDelta, horizontal, zoom);
+}
+
+void PrepareCompanyData(db::Query& query, const std::vector<TCompanyColumn>& extra) {
+    QString sql = QStringLiteral("SELECT :nama AS NamaPerusahaan, :alamat AS AlamatPerusahaan, "
+                                 ":telp AS TelpPerusahaan, :email AS EmailPerusahaan, "
+                                 "(SELECT s.nilai FROM setting s WHERE s.nama = 'logo' LIMIT 1) AS Logo");
+    query.close();
+    query.clearParams();
+    query.setParam(QStringLiteral("nama"), Company[cpNama]);
+    query.setParam(QStringLiteral("alamat"), Company[cpAlamat]);
+    query.setParam(QStringLiteral("telp"), Company[cpTelp]);
+    query.setParam(QStringLiteral("email"), Company[cpEmail]);
+    for (size_t i = 0; i < extra.size(); ++i) {
+        const QString param = QStringLiteral("x%1").arg(i);
+        const bool isDate = extra[i].Value.typeId() == QMetaType::QDate;
+        const QString column =
+            isDate ? QStringLiteral(", CAST(:%1 AS DATE) AS %2") : QStringLiteral(", :%1 AS %2");
+        sql += column.arg(param, db::Connection::quoteName(extra[i].Name));
+        query.setParam(param, extra[i].Value);
+    }
+    query.setSql(sql);
+    query.open();
+}
+
+std::unique_ptr<db::Query> CompanyData(db::Connection* conn, const std::vector<TCompanyColumn>& extra) {
+    auto q = std::make_unique<db::Query>(conn ? conn : KsDB->FDBCon, true);
+    PrepareCompanyData(*q, extra);
+    return q;
 }

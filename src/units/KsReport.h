@@ -16,6 +16,21 @@
 
 enum NShowReport { srPreview = 0, srPrint = 1, srDesign = 2 };
 
+// The "Company" dataset every print reads (documents, lists and report windows):
+// one row with NamaPerusahaan, AlamatPerusahaan, TelpPerusahaan, EmailPerusahaan
+// (the company texts as they are now) and Logo (the "logo" row of `setting`, NULL
+// when there is none), then the given extra columns in order (a QDate value comes
+// as a date). Call it before every print: it re-reads the logo and takes the
+// current texts, so a settings change shows at the next print. The query is
+// read-only, on conn (KsDB->FDBCon when none); an existing one is reused.
+struct TCompanyColumn {
+    QString Name; // a code constant
+    QVariant Value;
+};
+void PrepareCompanyData(db::Query& query, const std::vector<TCompanyColumn>& extra = {});
+std::unique_ptr<db::Query> CompanyData(db::Connection* conn = nullptr,
+                                       const std::vector<TCompanyColumn>& extra = {});
+
 class TKsReport : public QObject {
     Q_OBJECT
 public:

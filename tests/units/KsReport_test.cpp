@@ -7,6 +7,7 @@
 #include "support/TestDatabase.h"
 #include "units/KsDBModule.h"
 #include "units/KsReport.h"
+#include "units/TypeUnit.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -263,4 +264,35 @@ TEST_F(KsReportTest, ModalPreviewFiresOnPreviewAndEndsWhenClosed) {
     EXPECT_TRUE(shown);
     EXPECT_FALSE(rpt->IsShowing());
     EXPECT_FALSE(rpt->PreviewWindow());
+}
+
+// The company dataset is one row built afresh at every print: a renamed company
+// and a new or removed logo show at the next print, quotes come through verbatim,
+// and the row stays when there is no logo.
+TEST_F(KsReportTest, CompanyDataIsOneCurrentRowWithOrWithoutALogo) {
+    KsDB->FDBCon->execute("DROP TABLE IF EXISTS setting");
+    KsDB->FDBCon->execute("CREATE TABLE setting (nama VARCHAR(20) NOT NULL PRIMARY KEY, nilai BLOB)");
+    const QString before = Company[cpNama];
+    Company[cpNama] = QStringLiteral("Toko \"Maju\" D'Arc \\ Jaya");
+    Company[cpAlamat] = QStringLiteral("Jl. Merdeka 1");
+    auto company =
+        CompanyData(KsDB->FDBCon, {{"Judul", QStringLiteral("Laporan")}, {"Tgl1", QDate(2024, 2, 1)}});
+    ASSERT_EQ(company->rowCount(), 1);
+    EXPECT_EQ(company->asString("NamaPerusahaan"), QStringLiteral("Toko \"Maju\" D'Arc \\ Jaya"));
+    EXPECT_EQ(company->asString("AlamatPerusahaan"), QStringLiteral("Jl. Merdeka 1"));
+    EXPECT_TRUE(company->isNull("Logo"));
+    EXPECT_EQ(company->asString("Judul"), QStringLiteral("Laporan"));
+    EXPECT_EQ(company->fieldDef(company->fieldIndex("Tgl1")).type, db::FieldType::Date);
+    EXPECT_EQ(company->asDate("Tgl1"), QDate(2024, 2, 1));
+
+    KsDB->FDBCon->execute("INSERT INTO setting VALUES ('logo', X'FFD8FFE0')");
+    Company[cpNama] = QStringLiteral("Toko Baru");
+    PrepareCompanyData(*company);
+    ASSERT_EQ(company->rowCount(), 1);
+    EXPECT_EQ(company->asString("NamaPerusahaan"), QStringLiteral("Toko Baru"));
+    EXPECT_EQ(company->value("Logo").toByteArray(), QByteArray::fromHex("FFD8FFE0"));
+    EXPECT_FALSE(company->hasField("Judul"));
+    Company[cpNama] = before;
+    Company[cpAlamat].clear();
+    KsDB->FDBCon->execute("DROP TABLE setting");
 }
