@@ -4,7 +4,7 @@
 set -euo pipefail
 PKGS=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libxkbcommon-dev
       qt6-charts-dev qt6-svg-dev libmariadb-dev mariadb-server mariadb-client libfreexl-dev libzint-dev
-      zlib1g-dev libjpeg-dev libgtest-dev libbenchmark-dev xvfb xauth poppler-utils fonts-dejavu-core)
+      zlib1g-dev libjpeg-dev libgtest-dev libbenchmark-dev xvfb xauth poppler-utils zbar-tools fonts-dejavu-core)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

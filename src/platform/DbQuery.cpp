@@ -1,5 +1,6 @@
 #include "platform/DbQuery.h"
 #include <QDate>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <mysql.h>
@@ -145,10 +146,15 @@ void Query::takeResult(MYSQL_RES* r) {
     const unsigned int n = mysql_num_fields(r);
     MYSQL_FIELD* fs = mysql_fetch_fields(r);
     m_fields.reserve(n);
+    // A name repeating an earlier one of the result (case ignored) becomes name_1,
+    // then name_2, so that every column stays reachable by name.
+    QHash<QString, int> repeats;
     for (unsigned int i = 0; i < n; ++i) {
         const MYSQL_FIELD& f = fs[i];
         FieldDef d;
         d.name = QString::fromUtf8(f.name, int(f.name_length));
+        if (const int seen = repeats[d.name.toLower()]++; seen > 0)
+            d.name += QLatin1Char('_') + QString::number(seen);
         d.table = QString::fromUtf8(f.org_table, int(f.org_table_length));
         d.originalName = QString::fromUtf8(f.org_name, int(f.org_name_length));
         d.type = mapType(f);

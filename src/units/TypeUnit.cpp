@@ -1,8 +1,11 @@
 #include "units/TypeUnit.h"
 #include "platform/DbConnection.h"
 #include "platform/DbQuery.h"
+#include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
+#include "units/KsReport.h"
+#include <QFile>
 #include <QRegularExpression>
 #include <memory>
 
@@ -575,4 +578,179 @@ QStringList EnsureNumbering(db::Connection& conn) {
                       {QStringLiteral("tabel"), k.Name}});
     }
     return problems;
+}
+
+// ---------------------------------------------------------------------------
+// document printing
+
+static void initNotaResources() {
+    Q_INIT_RESOURCE(units_sql);
+}
+
+namespace {
+
+QString notaStatement(const QString& file) {
+    initNotaResources();
+    QFile f(QStringLiteral(":/units/sql/") + file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EKsError(QStringLiteral("Query nota %1 tidak ditemukan").arg(file));
+    return QString::fromUtf8(f.readAll());
+}
+
+bool wholeNumber(const QVariant& key, qlonglong* out) {
+    bool ok = false;
+    const qlonglong v = key.toString().trimmed().toLongLong(&ok);
+    if (ok)
+        *out = v;
+    return ok;
+}
+
+} // namespace
+
+QVariant RatingKey(const QDate& from, const QDate& to, bool ascending, int limit) {
+    return QVariantMap{{QStringLiteral("dari"), from},
+                       {QStringLiteral("sampai"), to},
+                       {QStringLiteral("asc"), ascending},
+                       {QStringLiteral("limit"), limit}};
+}
+
+TNotaSQL NotaSQL(int Kind, const QVariant& Key, const QString& FileName) {
+    TNotaSQL q;
+    const QString key = Key.toString();
+    auto byNumber = [&](const char* file) {
+        q.Sql = notaStatement(QString::fromLatin1(file));
+        q.Params.insert(QStringLiteral("nomor"), key);
+    };
+    switch (Kind) {
+    case 1:
+        q.Sql = notaStatement(QStringLiteral("NotaPenjualan.sql"));
+        q.Params.insert(QStringLiteral("nonota"), key);
+        break;
+    case 2:
+        byNumber("NotaPembelian.sql");
+        break;
+    case 3:
+        byNumber("NotaPenyesuaianStok.sql");
+        break;
+    case 4:
+        byNumber("NotaMutasiStok.sql");
+        break;
+    case 5:
+        byNumber("NotaReturJual.sql");
+        break;
+    case 6:
+        byNumber("NotaReturBeli.sql");
+        break;
+    case 7:
+        q.Sql = notaStatement(QStringLiteral("NotaPenjualanPOS.sql"));
+        q.Params.insert(QStringLiteral("nonota"), key);
+        // A cashier without the right to see prices gets none on the receipt.
+        q.Params.insert(QStringLiteral("harga"), HasRight(20, haStatus) ? 1 : 0);
+        break;
+    case 8: {
+        // "sale number|driver"
+        const qsizetype first = key.indexOf(QLatin1Char('|'));
+        const qsizetype last = key.lastIndexOf(QLatin1Char('|'));
+        q.Sql = notaStatement(QStringLiteral("SuratJalan.sql"));
+        q.Params.insert(QStringLiteral("nonota"), first < 0 ? key : key.left(first));
+        q.Params.insert(QStringLiteral("sopir"), last < 0 ? QString() : key.mid(last + 1));
+        break;
+    }
+    case 9:
+        byNumber("NotaPembayaranHutang.sql");
+        break;
+    case 10:
+        byNumber("NotaPenerimaanPiutang.sql");
+        break;
+    case 12:
+        byNumber("NotaPenukaranPelanggan.sql");
+        break;
+    case 13:
+        byNumber("NotaPenukaranSupplier.sql");
+        break;
+    case 14: {
+        qlonglong id = 0;
+        q.Sql = notaStatement(QStringLiteral("CardMember.sql"));
+        q.KeyFit = wholeNumber(Key, &id);
+        q.Params.insert(QStringLiteral("id"), id);
+        break;
+    }
+    case 15:
+        byNumber("LapKasir.sql");
+        q.Params.insert(QStringLiteral("hari"), KsDB ? KsDB->ServerTime().date() : QDate::currentDate());
+        break;
+    case 16: {
+        const QVariantMap m = Key.toMap();
+        const QDate from = m.value(QStringLiteral("dari")).toDate();
+        const QDate to = m.value(QStringLiteral("sampai")).toDate();
+        q.Sql = notaStatement(QStringLiteral("LapRatingBarang.sql"));
+        q.KeyFit = from.isValid() && to.isValid();
+        q.Sql += m.value(QStringLiteral("asc")).toBool() ? QStringLiteral(" ORDER BY jumlahlaku ASC")
+                                                         : QStringLiteral(" ORDER BY jumlahlaku DESC");
+        const int limit = m.value(QStringLiteral("limit")).toInt();
+        if (limit > 0)
+            q.Sql += QStringLiteral(" LIMIT ") + QString::number(limit);
+        q.Params.insert(QStringLiteral("dari"), from);
+        q.Params.insert(QStringLiteral("sampai"), to);
+        break;
+    }
+    case 17:
+        if (!FileName.isEmpty())
+            q.Sql = notaStatement(QStringLiteral("NotaBarcodeKolom.sql"));
+        else
+            byNumber("NotaBarcode.sql");
+        break;
+    case 20:
+        byNumber("NotaLabelBarang.sql");
+        break;
+    case 21:
+        byNumber("NotaOrderSupplier.sql");
+        break;
+    case 22:
+        byNumber("NotaOrderPelanggan.sql");
+        break;
+    default:
+        break;
+    }
+    return q;
+}
+
+void PrintNota(int Kind, const QVariant& Key, int Mode, const QString& FileName) {
+    QVariant key = Key;
+    const bool emptyKey =
+        key.isNull() || !key.isValid() || (key.typeId() == QMetaType::QString && key.toString().isEmpty());
+    if (emptyKey) {
+        if (Mode != srDesign)
+            return;
+        key = 0; // the designer opens on an empty document
+    }
+    const TNotaSQL nota = NotaSQL(Kind, key, FileName);
+    if (nota.Sql.isEmpty()) {
+        ShowWarning(QStringLiteral("Setting nota belum tersedia"), false);
+        return;
+    }
+    if (!nota.KeyFit && Mode != srDesign) {
+        ShowWarning(QStringLiteral("Data tidak ditemukan"), false);
+        return;
+    }
+    db::Query query(KsDB->FDBCon, true);
+    query.setSql(nota.Sql);
+    for (auto it = nota.Params.cbegin(); it != nota.Params.cend(); ++it)
+        query.setParam(it.key(), it.value());
+    query.open();
+
+    TKsReport report;
+    report.Dataset = &query;
+    report.Alias = QStringLiteral("Nota");
+    report.FileName = ReportPath + (FileName.isEmpty() ? JenisNota(Kind).Template : FileName);
+    report.SetVariables({QStringLiteral("NamaPerusahaan"), QStringLiteral("AlamatPerusahaan"),
+                         QStringLiteral("TelpPerusahaan"), QStringLiteral("EmailPerusahaan")},
+                        {Company[cpNama], Company[cpAlamat], Company[cpTelp], Company[cpEmail]});
+    auto company = CompanyData(KsDB->FDBCon);
+    report.AddDataset(company.get(), QStringLiteral("Company"));
+    report.ShowFor = Mode == srDesign ? srDesign : Mode == srPrint ? srPrint : srPreview;
+    if (query.rowCount() > 0 || Mode == srDesign)
+        report.Execute();
+    else
+        ShowWarning(QStringLiteral("Data tidak ditemukan"), false);
 }

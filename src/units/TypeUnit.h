@@ -7,6 +7,7 @@
 #include <QFlags>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <array>
 #include <cstdint>
 
@@ -161,3 +162,24 @@ QString GetNomorOtomatis(db::Connection& conn, int Kind, const QString& Table, c
 // rows are left as they are. A kind whose prefix another row already uses is not
 // written; the result lists one message per such kind (empty when all is well).
 QStringList EnsureNumbering(db::Connection& conn);
+
+// ---------------------------------------------------------------------------
+// Document printing
+
+// The print query of a kind for a key: the statement (a resource) and its bound
+// values. Sql is empty when the kind has no print query; KeyFit is false when the
+// key cannot be a key of the kind (then nothing may run).
+struct TNotaSQL {
+    QString Sql;
+    QVariantHash Params;
+    bool KeyFit = true;
+};
+TNotaSQL NotaSQL(int Kind, const QVariant& Key, const QString& FileName = {});
+// Prints one document of a kind: Mode 0 preview, 1 print without a dialog, 2 the
+// template designer; FileName (inside ReportPath) replaces the kind's template.
+// Warns "Setting nota belum tersedia" for a kind without a query and "Data tidak
+// ditemukan" for a key without rows; other failures are thrown to the caller.
+void PrintNota(int Kind, const QVariant& Key, int Mode, const QString& FileName = {});
+// The key of the item rating (kind 16): the sales dates from..to, the order of
+// the sold quantity and a row limit (0: all).
+QVariant RatingKey(const QDate& from, const QDate& to, bool ascending, int limit);

@@ -1,0 +1,315 @@
+#include "forms/TransaksiForm.h"
+#include "platform/DbConnection.h"
+#include "platform/DbQuery.h"
+#include "platform/DbTransaction.h"
+#include "units/KsDBModule.h"
+#include "units/KsMessages.h"
+#include "units/TypeUnit.h"
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+const QString TfrmTransaksi::SKoneksiUlang =
+    QStringLiteral("Koneksi database tersambung ulang. Periksa kembali baris transaksi sebelum menyimpan.");
+const QString TfrmTransaksi::STidakBisaMencetak =
+    QStringLiteral("Tidak bisa mencetak nota\r\nPesan kesalahan : ");
+
+TfrmTransaksi::TfrmTransaksi(QWidget* parent, QObject* owner) : TfrmBase(parent, owner) {
+    setMinimumSize(700, 450);
+    resize(700, 450);
+
+    pnlTrans = new QFrame(this);
+    pnlTrans->setObjectName(QStringLiteral("pnlTrans"));
+    ClientLayout()->addWidget(pnlTrans, 1);
+
+    pnlButton = new TKsPanel(this);
+    pnlButton->setObjectName(QStringLiteral("pnlButton"));
+    pnlButton->setFixedHeight(41);
+    pnlButton->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnlButton->captionLabel()->hide();
+    auto* bl = static_cast<QHBoxLayout*>(pnlButton->layout());
+    bl->setContentsMargins(8, 8, 8, 8);
+    bl->setSpacing(6);
+    bl->addStretch(1);
+    btnSimpan = new QPushButton(QStringLiteral("Simpan"), pnlButton);
+    btnSimpan->setObjectName(QStringLiteral("btnSimpan"));
+    btnSimpan->setAutoDefault(false);
+    btnBatal = new QPushButton(QStringLiteral("Batal"), pnlButton);
+    btnBatal->setObjectName(QStringLiteral("btnBatal"));
+    btnBatal->setAutoDefault(false);
+    bl->addWidget(btnSimpan);
+    bl->addWidget(btnBatal);
+    ClientLayout()->addWidget(pnlButton);
+
+    _OnClearForm = NewAction(QStringLiteral("_OnClearForm"), QStringLiteral("On Get Total"), {});
+    _OnAfterSaved = NewAction(QStringLiteral("_OnAfterSaved"), QStringLiteral("On Delete"), {});
+    _OnLoad = NewAction(QStringLiteral("_OnLoad"), QStringLiteral("_OnLoad"), {});
+    _DoSave =
+        NewAction(QStringLiteral("_DoSave"), QStringLiteral("Simpan"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    _OnValidasiInput = NewAction(QStringLiteral("_OnValidasiInput"), QStringLiteral("_OnValidasiInput"), {});
+    for (QAction* hook : {_OnClearForm, _OnAfterSaved, _OnLoad, _OnValidasiInput})
+        connect(hook, &QAction::triggered, this, [this, hook] { RunHook(hook); });
+    connect(_DoSave, &QAction::triggered, this, [this] { _DoSaveExecute(); });
+
+    connect(btnSimpan, &QPushButton::clicked, this, [this] {
+        // A window's save shows its own errors; anything it lets through is shown
+        // here rather than lost.
+        try {
+            btnSimpanClick();
+        } catch (const std::exception& e) {
+            ShowDBError(this, e);
+        }
+    });
+    connect(btnBatal, &QPushButton::clicked, this, [this] { btnBatalClick(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && pnlTrans->isAncestorOf(now))
+            pnlTransEnter();
+    });
+}
+
+TfrmTransaksi::~TfrmTransaksi() = default;
+
+db::Connection& TfrmTransaksi::Connection() const {
+    return *KsDB->FDBCon;
+}
+
+void TfrmTransaksi::FormCreate() {
+    TfrmBase::FormCreate();
+    SetGlyph(btnSimpan, 7);
+    SetGlyph(btnBatal, 9);
+    connect(&Connection(), &db::Connection::connectedChanged, this,
+            [this](bool connected) { ConnectionChanged(connected); });
+    if (!m_tempTables.empty())
+        CreateTempTables();
+}
+
+void TfrmTransaksi::SetHook(QAction* hook, std::function<void()> handler) {
+    if (handler)
+        m_hooks.insert(hook, std::move(handler));
+    else
+        m_hooks.remove(hook);
+}
+
+bool TfrmTransaksi::HookBound(QAction* hook) const {
+    return m_hooks.contains(hook);
+}
+
+void TfrmTransaksi::RunHook(QAction* hook) {
+    const auto it = m_hooks.constFind(hook);
+    if (it != m_hooks.constEnd() && *it)
+        (*it)();
+}
+
+void TfrmTransaksi::pnlTransEnter() {
+    InputStarted = true;
+}
+
+void TfrmTransaksi::btnBatalClick() {
+    if (ViewOnly || !InputStarted)
+        SetModalResult(mrCancel);
+}
+
+void TfrmTransaksi::btnCloseClick() {
+    btnBatalClick();
+}
+
+void TfrmTransaksi::_DoSaveExecute() {
+    if (btnSimpan->isEnabled() && btnSimpan->isVisibleTo(this) && !m_saving)
+        btnSimpan->click();
+}
+
+// ---- temporary line tables ----
+
+void TfrmTransaksi::DeclareTempTable(const QString& name, const QString& createSql, db::Query* lines) {
+    m_tempTables.push_back({name, createSql, lines});
+}
+
+void TfrmTransaksi::CreateTempTables() {
+    db::Connection& conn = Connection();
+    for (const TempTable& t : m_tempTables) {
+        conn.execute(
+            QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(db::Connection::quoteName(t.name)));
+        conn.execute(t.createSql);
+    }
+    m_session = conn.threadId();
+}
+
+bool TfrmTransaksi::SessionChanged() const {
+    if (m_tempTables.empty())
+        return false;
+    const db::Connection& conn = Connection();
+    return !conn.isConnected() || conn.threadId() != m_session;
+}
+
+void TfrmTransaksi::ConnectionChanged(bool connected) {
+    if (connected && !m_restoring && !m_tempTables.empty() && Connection().threadId() != m_session)
+        RestoreSession();
+}
+
+void TfrmTransaksi::RestoreSession() {
+    if (m_restoring)
+        return;
+    m_restoring = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_restoring};
+    db::Connection& conn = Connection();
+    if (!conn.isConnected())
+        return;
+    CreateTempTables();
+    for (const TempTable& t : m_tempTables) {
+        db::Query* lines = t.lines;
+        if (!lines || !lines->isOpen() || lines->rowCount() == 0)
+            continue;
+        QStringList columns;
+        for (const QString& f : lines->fieldNames())
+            columns << db::Connection::quoteName(f);
+        QStringList rows;
+        for (int r = 0; r < lines->rowCount(); ++r) {
+            QStringList values;
+            for (int c = 0; c < lines->fieldCount(); ++c)
+                values << db::Connection::literal(lines->value(r, c));
+            rows << QLatin1Char('(') + values.join(QLatin1Char(',')) + QLatin1Char(')');
+        }
+        conn.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                         .arg(db::Connection::quoteName(t.name), columns.join(QLatin1Char(',')),
+                              rows.join(QLatin1Char(','))));
+    }
+    ShowWarning(SKoneksiUlang);
+}
+
+// ---- the save frame ----
+
+bool TfrmTransaksi::Save(const TSaveStep& step) {
+    if (m_saving)
+        return false;
+    m_saving = true;
+    btnSimpan->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Done {
+        TfrmTransaksi* f;
+        ~Done() {
+            f->m_saving = false;
+            f->btnSimpan->setEnabled(true);
+            QApplication::restoreOverrideCursor();
+        }
+    } done{this};
+
+    db::Connection& conn = Connection();
+    // The lines live in temporary tables of one session; a new session has none.
+    if (SessionChanged()) {
+        try {
+            if (!conn.isConnected() && conn.canReconnect())
+                conn.reconnect(); // its signal restores the tables
+            if (SessionChanged())
+                RestoreSession();
+        } catch (const std::exception& e) {
+            ShowDBError(this, e);
+        }
+        return false;
+    }
+
+    QVariant key;
+    try {
+        db::Transaction t(conn);
+        key = step.Write(conn);
+        t.commit();
+    } catch (const std::exception& e) {
+        setResult(mrNone);
+        ShowDBError(this, e);
+        auto* dbe = dynamic_cast<const db::DbError*>(&e);
+        if (dbe && dbe->isConnectionLost() && !m_tempTables.empty()) {
+            // The session died with the transaction: a new one, and the lines on the
+            // screen back into its tables, so that the next save can succeed.
+            try {
+                if (conn.canReconnect())
+                    conn.reconnect();
+            } catch (const std::exception&) {
+            }
+        }
+        return false;
+    }
+
+    // Committed. Nothing below undoes the document or keeps it in the window.
+    if (!step.SavedMessage.isEmpty())
+        MessageService::instance().show(step.SavedKind, step.SavedMessage);
+    if (step.Print) {
+        try {
+            PrintNota(step.PrintKind, key, step.PrintMode, step.PrintFile);
+        } catch (const AbortAction&) {
+        } catch (const std::exception& e) {
+            ShowWarning(STidakBisaMencetak + ErrorText(e));
+        }
+    }
+    if (RefreshCallback) {
+        try {
+            RefreshCallback();
+        } catch (const std::exception& e) {
+            ShowDBError(this, e);
+        }
+    }
+    if (HookBound(_OnAfterSaved) && !step.StayOpen) {
+        SetModalResult(mrOk);
+        try {
+            RunHook(_OnAfterSaved);
+        } catch (const std::exception& e) {
+            ShowDBError(this, e);
+        }
+    } else if (!step.StayOpen) {
+        try {
+            RunHook(_OnClearForm);
+        } catch (const std::exception& e) {
+            ShowDBError(this, e);
+        }
+    }
+    return true;
+}
+
+// ---- openers ----
+
+bool TfrmTransaksi::IsEmptyKey(const QVariant& key) {
+    return key.isNull() || !key.isValid() || key.toString().isEmpty();
+}
+
+int TfrmTransaksi::OpenWithAfterSaved(const TFactory& make, int menu, const QVariant& key,
+                                      std::function<void()> afterSaved) {
+    if (!HasRight(menu, IsEmptyKey(key) ? haTambah : haUbah)) {
+        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
+        return mrCancel;
+    }
+    TfrmTransaksi* f = nullptr;
+    try {
+        f = make();
+        f->EnsureCreated();
+        f->SetHook(f->_OnAfterSaved, std::move(afterSaved));
+        f->Key = key;
+        f->RunHook(IsEmptyKey(key) ? f->_OnClearForm : f->_OnLoad);
+    } catch (const std::exception& e) {
+        ShowDBError(f, e);
+        delete f;
+        return mrCancel;
+    }
+    return f->ShowModal();
+}
+
+int TfrmTransaksi::OpenDocument(const TFactory& make, const QVariant& key, std::function<void()> refresh) {
+    TfrmTransaksi* f = nullptr;
+    try {
+        f = make();
+        f->EnsureCreated();
+        f->RefreshCallback = std::move(refresh);
+        f->Key = key;
+        f->RunHook(f->_OnClearForm);
+        if (!IsEmptyKey(key))
+            f->RunHook(f->_OnLoad);
+    } catch (const std::exception& e) {
+        ShowDBError(f, e);
+        delete f;
+        return mrCancel;
+    }
+    return f->ShowModal();
+}

@@ -1,0 +1,130 @@
+#pragma once
+// TfrmTransaksi: the base of every modal entry window (documents, the cashier
+// screen and its dialogs, the item editor, imports and the utilities). An input
+// panel, a Simpan/Batal strip, Ctrl+S, the document key, four hook actions, the
+// window's temporary line tables and the one save frame every save runs through.
+//
+// A window's btnSimpanClick runs its checks, gathers plain values and hands Save
+// its write step: a function of (connection, values) that writes the document
+// and returns its key, with no widget in it, so tests and benchmarks call the
+// very same function. Save runs it in one transaction and does everything a
+// person sees only after the commit: a box waiting for someone while row locks
+// are held would stop every other station.
+#include "forms/BaseForm.h"
+#include "platform/MessageService.h"
+#include "units/KsReport.h"
+#include <QHash>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+class QPushButton;
+
+namespace db {
+class Connection;
+class Query;
+} // namespace db
+
+class TfrmTransaksi : public TfrmBase {
+    Q_OBJECT
+public:
+    explicit TfrmTransaksi(QWidget* parent = nullptr, QObject* owner = nullptr);
+    ~TfrmTransaksi() override;
+
+    // Components.
+    TKsPanel* pnlButton;
+    QPushButton* btnSimpan;
+    QPushButton* btnBatal;
+    QFrame* pnlTrans;
+    // Hook actions: a window binds the ones it needs (SetHook); an unbound hook does
+    // nothing when it runs.
+    QAction* _OnClearForm;
+    QAction* _OnAfterSaved;
+    QAction* _OnLoad;
+    QAction* _DoSave;
+    QAction* _OnValidasiInput;
+
+    QVariant Key;
+    bool InputStarted = false;
+    bool ViewOnly = false;
+    // The list's refresh, called after a successful save (the second opener shape).
+    std::function<void()> RefreshCallback;
+
+    void SetHook(QAction* hook, std::function<void()> handler);
+    bool HookBound(QAction* hook) const;
+    // Runs a hook's handler (nothing when unbound); its errors reach the caller.
+    void RunHook(QAction* hook);
+
+    void FormCreate() override;
+    void btnCloseClick() override; // Esc and the title strip's close follow Batal
+    virtual void pnlTransEnter();
+    virtual void btnBatalClick();
+    virtual void btnSimpanClick() {}
+    void _DoSaveExecute();
+
+    // ---- temporary line tables ----
+
+    // Declares one of the window's temporary tables: its name, its CREATE statement
+    // (a code constant) and the dataset that shows its lines. The base creates every
+    // declared table when the window is created and again whenever the store
+    // connection's session changes, refilling it from the lines the dataset still
+    // holds. Declare them in the constructor.
+    void DeclareTempTable(const QString& name, const QString& createSql, db::Query* lines = nullptr);
+    // Drops and creates every declared table on the current session (empty tables).
+    void CreateTempTables();
+    // True when the store connection no longer runs the session the tables live in.
+    bool SessionChanged() const;
+    // Re-creates the tables on the current session, refills them from the lines on
+    // the screen and warns once.
+    void RestoreSession();
+    static const QString SKoneksiUlang;
+
+    // ---- the save frame ----
+
+    struct TSaveStep {
+        // Writes the document inside the transaction and returns its key.
+        std::function<QVariant(db::Connection&)> Write;
+        QString SavedMessage; // shown after the commit; empty: none
+        MessageKind SavedKind = MessageKind::Information;
+        bool Print = false; // the window's print check box
+        int PrintKind = 0;
+        NShowReport PrintMode = srPrint;
+        QString PrintFile;
+        // Imports bind an after-save handler but stay open and never run it.
+        bool StayOpen = false;
+    };
+    // Busy guard, session check, transaction, write, commit; then the saved message,
+    // the print, the list's refresh and the after-save action or _OnClearForm. A
+    // failure rolls back, shows its message and keeps the window open with its data.
+    // True when the document was committed.
+    bool Save(const TSaveStep& step);
+    bool Saving() const { return m_saving; }
+    static const QString STidakBisaMencetak;
+
+    // ---- openers ----
+
+    using TFactory = std::function<TfrmTransaksi*()>;
+    // Windows with an after-save action: the right to add (no key) or edit (a key) on
+    // Menu, then the handler bound, Key set, _OnLoad or _OnClearForm, shown modally.
+    static int OpenWithAfterSaved(const TFactory& make, int menu, const QVariant& key,
+                                  std::function<void()> afterSaved);
+    // Document windows opened from their list: the list's refresh as callback,
+    // _OnClearForm, then _OnLoad when a key is given, shown modally.
+    static int OpenDocument(const TFactory& make, const QVariant& key, std::function<void()> refresh);
+    static bool IsEmptyKey(const QVariant& key);
+
+    db::Connection& Connection() const;
+
+private:
+    void ConnectionChanged(bool connected);
+    struct TempTable {
+        QString name;
+        QString createSql;
+        db::Query* lines;
+    };
+    std::vector<TempTable> m_tempTables;
+    QHash<QAction*, std::function<void()>> m_hooks;
+    unsigned long m_session = 0;
+    bool m_saving = false;
+    bool m_restoring = false;
+};

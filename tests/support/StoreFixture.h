@@ -1,0 +1,85 @@
+#pragma once
+// A complete store database (schema, procedures, dated upgrade and seed rows) for
+// the programs that print or save documents: made once per program, with KsDB's
+// store connection on it, and dropped when the program ends. Tests seed their own
+// document rows directly.
+#include "platform/DbConnection.h"
+#include "platform/DbQuery.h"
+#include "setup/BuatDatabaseUnit.h"
+#include "support/TestDatabase.h"
+#include "units/KsDBModule.h"
+#include <QProcess>
+#include <memory>
+
+namespace storefixture {
+
+inline QString DbName() {
+    return testsupport::testDatabaseName() + QStringLiteral("_toko");
+}
+
+inline void Drop() {
+    auto c = testsupport::connectServer();
+    c->execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(DbName()));
+}
+
+// KsDB's store connection on the program's store database (made at the first call).
+inline void Install() {
+    static bool made = false;
+    testsupport::installKsDB();
+    if (!made) {
+        Drop();
+        BuatDatabase(*KsDB->FDBCon, DbName(),
+                     {QStringLiteral("rahasia-admin"), QStringLiteral("rahasia-kasir")}, {});
+        static struct Cleanup {
+            ~Cleanup() {
+                try {
+                    Drop();
+                } catch (...) {
+                }
+            }
+        } cleanup;
+        made = true;
+    }
+    if (!KsDB->FDBCon->isConnected() || KsDB->FDBCon->database() != DbName()) {
+        KsDB->FDBCon->disconnect();
+        KsDB->FDBCon->setDatabase(DbName());
+        KsDB->FDBCon->connect();
+    }
+}
+
+// Another station on the same store database.
+inline std::unique_ptr<db::Connection> Station() {
+    auto c = testsupport::connectServer();
+    c->disconnect();
+    c->setDatabase(DbName());
+    c->connect();
+    return c;
+}
+
+inline QVariant Value(db::Connection& c, const QString& sql) {
+    db::Query q(&c, true);
+    q.setSql(sql);
+    q.open();
+    return q.isEmpty() ? QVariant() : q.value(0);
+}
+
+// Seeds rows as given: without the foreign keys and the strict mode's demand for
+// every NOT NULL column, then back to the session's usual settings.
+inline void Seed(db::Connection& c, std::initializer_list<const char*> statements) {
+    const QString mode = Value(c, QStringLiteral("SELECT @@SESSION.sql_mode")).toString();
+    c.execute(QStringLiteral("SET SESSION FOREIGN_KEY_CHECKS = 0, SESSION sql_mode = ''"));
+    for (const char* s : statements)
+        c.execute(QString::fromUtf8(s));
+    c.execute(QStringLiteral("SET SESSION FOREIGN_KEY_CHECKS = 1, SESSION sql_mode = :m"),
+              {{QStringLiteral("m"), mode}});
+}
+
+// The text of a PDF as pdftotext lays it out.
+inline QString PdfText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace storefixture
