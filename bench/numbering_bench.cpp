@@ -5,6 +5,7 @@
 // time per number must stay flat from 10k to 1M rows. BM_FirstOfPeriod is the first
 // document of a new period, which reads the period's highest number by date.
 #include "platform/DbConnection.h"
+#include "platform/DbTransaction.h"
 #include "support/TestDatabase.h"
 #include "units/TypeUnit.h"
 #include <QCoreApplication>
@@ -47,13 +48,13 @@ void BM_Numbering(benchmark::State& state) {
     auto& c = connection();
     const QDate day(2023, 6, 15);
     for (auto _ : state) {
-        c.startTransaction();
+        db::Transaction t(c);
         const QString nomor =
             GetNomorOtomatis(c, 7, QStringLiteral("jual_bench"), QStringLiteral("nonota"),
                              QStringLiteral("tanggal"), day, QString(), QStringLiteral("tahun"));
         c.execute(QStringLiteral("INSERT INTO jual_bench (nonota, tanggal) VALUES (:n, :t)"),
                   {{QStringLiteral("n"), nomor}, {QStringLiteral("t"), QDateTime(day, QTime(10, 0))}});
-        c.commit();
+        t.commit();
     }
 }
 BENCHMARK(BM_Numbering)->Arg(10000)->Arg(1000000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
@@ -62,11 +63,10 @@ void BM_FirstOfPeriod(benchmark::State& state) {
     prepare(state.range(0));
     auto& c = connection();
     for (auto _ : state) {
-        c.startTransaction();
+        db::Transaction t(c);
         benchmark::DoNotOptimize(GetNomorOtomatis(c, 7, QStringLiteral("jual_bench"),
                                                   QStringLiteral("nonota"), QStringLiteral("tanggal"),
                                                   QDate(2030, 1, 2), QString(), QStringLiteral("hari")));
-        c.rollback();
     }
 }
 BENCHMARK(BM_FirstOfPeriod)->Arg(10000)->Arg(1000000)->Iterations(20)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
 #include "inventory/StokHppUnit.h"
 #include "platform/DbQuery.h"
+#include "platform/DbTransaction.h"
 #include "units/KsMessages.h"
 #include <QHash>
 #include <algorithm>
@@ -165,6 +166,9 @@ std::vector<TPasanganStok> PasanganStok(const std::vector<TBarisStok>& Baris) {
 }
 
 void KunciStok(db::Connection& conn, std::vector<TPasanganStok> Pasangan, bool SemuaGudang) {
+    // Row locks end with the statement outside a transaction: locking there would
+    // protect nothing and hide a caller that forgot its transaction.
+    db::requireTransaction(conn, "KunciStok");
     if (Pasangan.empty())
         return;
     std::sort(Pasangan.begin(), Pasangan.end(), [](const TPasanganStok& a, const TPasanganStok& b) {
@@ -497,7 +501,7 @@ bool HPPSudahDipakai(db::Connection& conn, const QString& NoTrans) {
 void KembalikanHPPPakai(db::Connection& conn, const QString& NoTrans, NLingkupGudang Lingkup,
                         int IdGudangPotongan) {
     if (HPPSudahDipakai(conn, NoTrans))
-        ShowWarning(SBarangSudahDigunakan, true);
+        RaiseRefusal(SBarangSudahDigunakan);
     const QString doc = Teks(NoTrans);
     const QString kunciDoc = Kunci(NoTrans);
 

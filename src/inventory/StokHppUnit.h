@@ -77,6 +77,7 @@ std::vector<TPasanganStok> PasanganStok(const std::vector<TBarisStok>& Baris);
 // `stokakhir` row with 0 first. With SemuaGudang every existing running-stock row
 // of those items is locked as well (documents whose layers or unsettled rows span
 // every warehouse). Two stations posting the same items then wait for each other.
+// Fails (DbError) when no transaction is open on the connection.
 void KunciStok(db::Connection& conn, std::vector<TPasanganStok> Pasangan, bool SemuaGudang = false);
 void KunciStok(db::Connection& conn, const std::vector<TBarisStok>& Baris, bool SemuaGudang = false);
 
@@ -134,8 +135,8 @@ void SesuaikanHPPMinus(db::Connection& conn, const QString& NoTrans, const std::
 bool HPPSudahDipakai(db::Connection& conn, const QString& NoTrans);
 
 // Gives back everything document NoTrans did to the cost layers, for its
-// unposting. Refused (warning SBarangSudahDigunakan, then the action ends
-// silently) when other documents consumed its layers. Otherwise: the settlements
+// unposting. Refused (EKsRefusal with SBarangSudahDigunakan, nothing written)
+// when other documents consumed its layers. Otherwise: the settlements
 // its layers absorbed go back to the settled rows, newest first (in the layers'
 // warehouse, or every warehouse with lgSemuaGudang), and its layers go; what its
 // slices took goes back to exactly those layers, the part of its unsettled rows

@@ -30,6 +30,10 @@ void RaiseError(const QString& msg) {
     throw EKsError(msg);
 }
 
+void RaiseRefusal(const QString& msg) {
+    throw EKsRefusal(msg);
+}
+
 bool CheckRequired(QWidget* control, const QString& caption, bool isEmpty) {
     if (!isEmpty)
         return true;
@@ -118,6 +122,10 @@ bool HandleDBError(QObject* sender, const std::exception& e) {
 void ShowDBError(QObject* sender, const std::exception& e) {
     if (dynamic_cast<const AbortAction*>(&e))
         return;
+    if (auto* r = dynamic_cast<const EKsRefusal*>(&e)) {
+        ShowWarning(r->message(), false);
+        return;
+    }
     if (!HandleDBError(sender, e))
         ShowWarning(ErrorText(e), false);
 }

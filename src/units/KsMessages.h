@@ -19,6 +19,16 @@ private:
     QString m_message;
 };
 
+// A rule refusing a write: what functions that save, post or number throw when the
+// data does not allow the change ("Barang sudah digunakan di penjualan tidak dapat
+// di unposting", a document another station changed first). They never show a box
+// while their transaction holds row locks; the window rolls back, then shows the
+// text through ShowDBError as a warning.
+class EKsRefusal : public EKsError {
+public:
+    using EKsError::EKsError;
+};
+
 extern const QString SSavedSuccessfully; // "Your data has been saved successfully."
 
 bool Confirm(const QString& msg);
@@ -26,14 +36,17 @@ void ShowInfo(const QString& msg);
 void ShowWarning(const QString& msg, bool abortAfter = false);
 void ShowError(const QString& msg, bool abortAfter = false);
 [[noreturn]] void RaiseError(const QString& msg);
+// Throws EKsRefusal carrying msg.
+[[noreturn]] void RaiseRefusal(const QString& msg);
 // Returns true when isEmpty is false; otherwise brings the control's page forward,
 // focuses it, warns caption + " harus diisi" and ends the action silently.
 bool CheckRequired(QWidget* control, const QString& caption, bool isEmpty);
 
 // True when e is a database error (then at most one warning was shown).
 bool HandleDBError(QObject* sender, const std::exception& e);
-// Shows any error: the silent end of an action shows nothing, database errors go
-// to HandleDBError, anything else is shown as a warning with its message.
+// Shows any error: the silent end of an action shows nothing, a refusal is shown
+// as a warning with its text, database errors go to HandleDBError, anything else
+// is shown as a warning with its message.
 void ShowDBError(QObject* sender, const std::exception& e);
 // The text of any exception (EKsError, DbError or another std::exception).
 QString ErrorText(const std::exception& e);

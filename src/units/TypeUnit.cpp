@@ -1,6 +1,7 @@
 #include "units/TypeUnit.h"
 #include "platform/DbConnection.h"
 #include "platform/DbQuery.h"
+#include "platform/DbTransaction.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
@@ -21,25 +22,6 @@ std::unique_ptr<db::Query> openQuery(db::Connection& conn, const QString& sql,
         q->setParam(it.key(), it.value());
     q->open();
     return q;
-}
-
-// Runs work inside the connection's open transaction, or inside one of its own.
-template <typename F> void inTransaction(db::Connection& conn, F&& work) {
-    if (conn.inTransaction()) {
-        work();
-        return;
-    }
-    conn.startTransaction();
-    try {
-        work();
-        conn.commit();
-    } catch (...) {
-        try {
-            conn.rollback();
-        } catch (...) {
-        }
-        throw;
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -252,12 +234,12 @@ void SaveSettings(db::Connection& conn) {
         {QStringLiteral("pengaturan"), PengaturanSettingsText()},
         {QStringLiteral("logo"), Logo.isEmpty() ? QVariant(QString(QLatin1String(""))) : QVariant(Logo)},
     };
-    inTransaction(conn, [&] {
-        conn.execute(QStringLiteral("insert into `setting` (nama, nilai) values ('company', :company), "
-                                    "('numeric', :numeric), ('pengaturan', :pengaturan), ('logo', :logo) "
-                                    "on duplicate key update nilai = values(nilai)"),
-                     params);
-    });
+    db::Transaction t(conn);
+    conn.execute(QStringLiteral("insert into `setting` (nama, nilai) values ('company', :company), "
+                                "('numeric', :numeric), ('pengaturan', :pengaturan), ('logo', :logo) "
+                                "on duplicate key update nilai = values(nilai)"),
+                 params);
+    t.commit();
 }
 
 // ---------------------------------------------------------------------------
@@ -493,6 +475,9 @@ QString GetNomorOtomatis(db::Connection& conn, int Kind, const QString& Table, c
     const QString table = quoteIdentifier(Table);
     const QString number = quoteIdentifier(NumberField);
     const QString dateCol = quoteIdentifier(DateField);
+    // The lock on the kind's row below is what keeps two stations from taking the
+    // same number; outside the save's transaction it would end at once.
+    db::requireTransaction(conn, "GetNomorOtomatis");
     if (!Date.isValid())
         RaiseError(QStringLiteral("Tanggal dokumen tidak valid, nomor dokumen tidak dapat dibuat"));
 

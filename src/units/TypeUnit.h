@@ -149,7 +149,8 @@ const TJenisNota& JenisNota(int kind);
 // UPDATE), so call it inside the save's transaction, right before the header row is
 // written: two stations then never compute the same number. Table, NumberField and
 // DateField are code constants (checked as identifiers). A kind without a tempnomor
-// row raises an error instead of giving an empty number.
+// row raises an error instead of giving an empty number. Fails (DbError) when no
+// transaction is open on the connection.
 QString GetNomorOtomatis(db::Connection& conn, int Kind, const QString& Table, const QString& NumberField,
                          const QString& DateField, const QDate& Date);
 // The same with an explicit branch code (empty: "PST") and reset period ("hari",

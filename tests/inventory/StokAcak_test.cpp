@@ -5,6 +5,7 @@
 #include "StokFixture.h"
 #include "platform/MessageService.h"
 #include "support/MessageRecorder.h"
+#include "units/KsMessages.h"
 #include <QRandomGenerator>
 
 using namespace stoktest;
@@ -161,9 +162,9 @@ TEST_F(StokAcak, EveryRuleHoldsAfterEveryStep) {
                 try {
                     Unposting(conn(), d.Jenis, d.No);
                     d.Posted = false;
-                } catch (const AbortAction&) {
+                } catch (const EKsRefusal& e) {
                     ++ditolak;
-                    ASSERT_EQ(rec.last().text, SBarangSudahDigunakan);
+                    ASSERT_EQ(e.message(), SBarangSudahDigunakan);
                 }
             } else {
                 apa = "posting " + d.No;

@@ -1,5 +1,6 @@
 #include "StokFixture.h"
 #include "platform/DbQuery.h"
+#include "platform/DbTransaction.h"
 #include "setup/BuatDatabaseUnit.h"
 #include "support/TestDatabase.h"
 
@@ -26,14 +27,9 @@ QString L(int i) {
 }
 
 template <class F> void Transaksi(db::Connection& c, F f) {
-    c.startTransaction();
-    try {
-        f();
-        c.commit();
-    } catch (...) {
-        c.rollback();
-        throw;
-    }
+    db::Transaction t(c);
+    f();
+    t.commit();
 }
 
 std::vector<TBarisStok> KeBaris(db::Connection& c, const std::vector<TLine>& lines, int gudang) {

@@ -1,8 +1,10 @@
 // The first-in-first-out cost layers worked by hand: consumption, shortfall,
 // settlement, give-back in several orders, the refusal, units, warehouses.
 #include "StokFixture.h"
+#include "platform/DbTransaction.h"
 #include "platform/MessageService.h"
 #include "support/MessageRecorder.h"
+#include "units/KsMessages.h"
 #include <algorithm>
 
 using namespace stoktest;
@@ -161,7 +163,23 @@ TEST_F(Hpp, UnpostingAConsumedReceiptIsRefusedAndChangesNothing) {
     const QString sebelum = CitraStokHpp(conn());
     const Decimal kartu = Nilai(conn(), "SELECT COUNT(*) FROM kartu_stok");
     MessageRecorder rec;
-    EXPECT_THROW(Unposting(conn(), NDok::Beli, "P1"), AbortAction);
+    // The engine shows nothing while the unposting holds its row locks: it throws,
+    // the caller rolls back, and only then is the text shown.
+    try {
+        Unposting(conn(), NDok::Beli, "P1");
+        ADD_FAILURE() << "not refused";
+    } catch (const EKsRefusal& e) {
+        EXPECT_EQ(rec.count(), 0);
+        EXPECT_FALSE(conn().inTransaction());
+        // Nothing is locked any more: another station takes the same items at once.
+        auto lain = Sambung();
+        lain->execute("SET SESSION innodb_lock_wait_timeout = 1");
+        db::Transaction t(*lain);
+        EXPECT_NO_THROW(KunciStok(*lain, std::vector<TPasanganStok>{{"A", G1}}));
+        EXPECT_NO_THROW(lain->execute("UPDATE beli SET posting = 1 WHERE nofaktur = 'P1'"));
+        t.commit();
+        ShowDBError(nullptr, e);
+    }
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, MessageKind::Warning);
     EXPECT_EQ(rec.last().text, "Barang sudah digunakan di penjualan tidak dapat di unposting");
@@ -290,7 +308,7 @@ TEST_F(Hpp, TransferMovesTheOldestCostToTheDestination) {
     // Consumed at the destination: refused; otherwise the move is taken back whole.
     Jual(conn(), "S1", T4, G2, {{"A", D("1"), PCS, D("20")}});
     MessageRecorder rec;
-    EXPECT_THROW(Unposting(conn(), NDok::Mutasi, "M1"), AbortAction);
+    EXPECT_THROW(Unposting(conn(), NDok::Mutasi, "M1"), EKsRefusal);
     Unposting(conn(), NDok::Jual, "S1");
     Unposting(conn(), NDok::Mutasi, "M1");
     EXPECT_EQ(Lapisan(conn(), "P1", "A", G1), "5/0/0/0");
@@ -397,6 +415,12 @@ INSTANTIATE_TEST_SUITE_P(
         KasusRusak{"UPDATE barang_hpp SET qtybrg = qtybrg + 1 WHERE notrans = 'P2'", "lapisan "},
         KasusRusak{"UPDATE barang_hpp SET qtypakaidulu = 0, habis = 0 WHERE notrans = 'P3'",
                    "penyesuaian "}));
+
+TEST_F(Hpp, LockingOutsideATransactionFailsAndWritesNothing) {
+    // Its locks would end with each statement: a caller without a transaction is a fault.
+    EXPECT_THROW(KunciStok(conn(), std::vector<TPasanganStok>{{"A", G3}}), db::DbError);
+    EXPECT_EQ(Nilai(conn(), "SELECT COUNT(*) FROM stokakhir"), D("0"));
+}
 
 TEST_F(Hpp, LockingCreatesMissingRowsAndHoldsThemUntilTheEnd) {
     conn().startTransaction();

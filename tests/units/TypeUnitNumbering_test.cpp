@@ -1,5 +1,6 @@
 #include "TypeUnitFixture.h"
 #include "platform/DbQuery.h"
+#include "platform/DbTransaction.h"
 #include "units/KsMessages.h"
 #include <QElapsedTimer>
 #include <QSet>
@@ -17,7 +18,10 @@ void addDoc(db::Connection& c, const QString& nomor, const QDate& tanggal) {
               {{QStringLiteral("n"), nomor}, {QStringLiteral("t"), QDateTime(tanggal, QTime(13, 45))}});
 }
 
+// The number a save would take (inside the caller's transaction, or in one of its
+// own that is rolled back).
 QString next(db::Connection& c, int kind, const QDate& d, const QString& branch, const QString& reset) {
+    db::Transaction t(c);
     return GetNomorOtomatis(c, kind, Table, NumberField, DateField, d, branch, reset);
 }
 
@@ -144,19 +148,34 @@ TEST_F(TypeUnitNumbering, NumbersPerResetPeriodBranchAndStoredNumbers) {
             const QStringList parts = e.split(QLatin1Char('@'));
             addDoc(*conn, parts[0], QDate::fromString(parts[1], Qt::ISODate));
         }
-        conn->startTransaction();
         EXPECT_EQ(next(*conn, c.kind, c.date, QString::fromUtf8(c.branch), QString::fromLatin1(c.reset)),
                   QString::fromUtf8(c.expected))
             << c.name;
-        conn->rollback();
     }
 }
 
 TEST_F(TypeUnitNumbering, SharedSettingsGiveBranchAndPeriod) {
     Company[cpKodeCabang] = QStringLiteral("TK1");
     Pengaturan[pgResetNomor] = QStringLiteral("bulan");
+    db::Transaction t(*conn);
     EXPECT_EQ(GetNomorOtomatis(*conn, 3, Table, NumberField, DateField, QDate(2024, 2, 29)),
               QStringLiteral("TK1.ST202402000001"));
+}
+
+// The lock on the kind's row is what keeps two stations apart, and it lasts only as
+// long as the transaction: without one the call fails before reading anything.
+TEST_F(TypeUnitNumbering, RefusedOutsideATransaction) {
+    QStringList sent;
+    db::Connection::setStatementObserver([&](const QString& s) { sent << s; });
+    try {
+        GetNomorOtomatis(*conn, 1, Table, NumberField, DateField, QDate(2019, 5, 14), QString(),
+                         QStringLiteral("hari"));
+        ADD_FAILURE() << "no error";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("GetNomorOtomatis"))) << e.message().toStdString();
+    }
+    db::Connection::setStatementObserver({});
+    EXPECT_TRUE(sent.isEmpty()) << sent.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(TypeUnitNumbering, UsesAPrefixConditionOnTheNumberIndex) {
@@ -197,6 +216,7 @@ TEST_F(TypeUnitNumbering, KindWithoutARowFailsInsteadOfGivingAnEmptyNumber) {
     conn->execute(QStringLiteral("update tempnomor set prefix = null where idnomor = 2"));
     EXPECT_THROW(next(*conn, 2, QDate(2019, 5, 14), QString(), QStringLiteral("hari")), EKsError);
     // Names are code constants; anything else is refused before reaching the server.
+    db::Transaction t(*conn);
     EXPECT_THROW(GetNomorOtomatis(*conn, 1, QStringLiteral("dokumen_uji; drop table x"), NumberField,
                                   DateField, QDate(2019, 5, 14), QString(), QStringLiteral("hari")),
                  EKsError);
@@ -251,17 +271,16 @@ TEST_F(TypeUnitNumbering, ConcurrentSavesNeverShareANumber) {
                 t.start();
                 while (t.elapsed() < 3000) {
                     try {
-                        c->startTransaction();
+                        db::Transaction tr(*c);
                         const QString nomor = next(*c, 7, day, QString(), QStringLiteral("tahun"));
                         c->execute(QStringLiteral("insert into dokumen_uji (nomor, tanggal) values (:n, :t)"),
                                    {{QStringLiteral("n"), nomor},
                                     {QStringLiteral("t"), QDateTime(day, QTime(9, 0))}});
-                        c->commit();
+                        tr.commit();
                         ++saved;
                     } catch (const std::exception& e) {
                         ++failed;
                         errors[size_t(s)] = ErrorText(e).toStdString();
-                        c->rollback();
                     }
                 }
             } catch (const std::exception& e) {
@@ -294,13 +313,13 @@ TEST_F(TypeUnitNumbering, NumbersTheStockAdjustmentTableOfTheStoreSchema) {
     conn->execute(QStringLiteral("DROP TABLE IF EXISTS stoktaking"));
     conn->execute(create);
     auto number = [&](const QDate& d, const QString& reset) {
-        conn->startTransaction();
+        db::Transaction t(*conn);
         const QString n =
             GetNomorOtomatis(*conn, 3, QStringLiteral("stoktaking"), QStringLiteral("nostoktaking"),
                              QStringLiteral("tanggal"), d, QStringLiteral("TK1"), reset);
         conn->execute(QStringLiteral("insert into stoktaking (nostoktaking, tanggal) values (:n, :d)"),
                       {{QStringLiteral("n"), n}, {QStringLiteral("d"), d}});
-        conn->commit();
+        t.commit();
         return n;
     };
     EXPECT_EQ(number(QDate(2023, 12, 30), QStringLiteral("bulan")), QStringLiteral("TK1.ST202312000001"));
