@@ -34,6 +34,19 @@ void TKsReport::AddDataset(db::Query* dataSet, const QString& alias) {
     m_datasets.push_back(std::move(e));
 }
 
+void TKsReport::AddDataset(db::Query* dataSet, const QString& alias, const QString& masterFields,
+                           const QString& linkedFields) {
+    AddDataset(dataSet, alias);
+    auto fields = [](const QString& list) {
+        QStringList out;
+        for (const QString& f : list.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            out << f.trimmed();
+        return out;
+    };
+    m_datasets.back().masterFields = fields(masterFields);
+    m_datasets.back().linkedFields = fields(linkedFields);
+}
+
 void TKsReport::ClearDatasets() {
     if (m_report)
         for (const ExtraDataset& e : m_datasets)
@@ -138,6 +151,7 @@ void TKsReport::Prepare() {
             e.dataset->open();
         e.source->setQuery(e.dataset);
         m_report->addDataSet(e.alias, e.dataset ? e.source.get() : nullptr);
+        m_report->setDataSetLink(e.alias, e.masterFields, e.linkedFields);
     }
 }
 

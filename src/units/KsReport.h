@@ -53,6 +53,10 @@ public:
 
     void SetVariables(const QStringList& names, const QVariantList& values);
     void AddDataset(db::Query* dataSet, const QString& alias);
+    // An extra dataset whose rows print under the master row with equal key fields
+    // (";"-separated lists): its statement runs once for the whole report.
+    void AddDataset(db::Query* dataSet, const QString& alias, const QString& masterFields,
+                    const QString& linkedFields);
     void ClearDatasets();
     void Execute();
     void Preview();
@@ -88,6 +92,7 @@ private:
         QPointer<db::Query> dataset;
         QString alias;
         std::unique_ptr<report::QueryDataSource> source;
+        QStringList masterFields, linkedFields;
     };
     std::vector<ExtraDataset> m_datasets;
     bool m_busy = false;

@@ -75,6 +75,14 @@ void Report::addDataSet(const QString& alias, DataSource* source) {
     m_sources.emplace_back(alias, source);
 }
 
+void Report::setDataSetLink(const QString& alias, const QStringList& masterFields,
+                            const QStringList& detailFields) {
+    if (masterFields.isEmpty() || detailFields.isEmpty())
+        m_links.remove(alias.toUpper());
+    else
+        m_links.insert(alias.toUpper(), {masterFields, detailFields});
+}
+
 void Report::removeDataSet(const QString& alias) {
     for (auto it = m_sources.begin(); it != m_sources.end(); ++it)
         if (it->first.compare(alias, Qt::CaseInsensitive) == 0) {
@@ -85,6 +93,7 @@ void Report::removeDataSet(const QString& alias) {
 
 void Report::clearDataSets() {
     m_sources.clear();
+    m_links.clear();
     m_mainAlias.clear();
 }
 
@@ -105,6 +114,13 @@ QStringList Report::aliases() const {
 std::shared_ptr<const BuildInput> Report::prepareInput() {
     auto in = std::make_shared<BuildInput>();
     in->tpl = m_template;
+    for (Band& b : in->tpl.bands) {
+        const auto link = m_links.constFind(b.dataset.toUpper());
+        if (b.type == BandType::DetailData && b.masterFields.isEmpty() && link != m_links.constEnd()) {
+            b.masterFields = link->first;
+            b.detailFields = link->second;
+        }
+    }
     in->styles = m_styles;
     in->folder = m_fileName.isEmpty() ? QString() : QFileInfo(m_fileName).absolutePath();
     in->mainAlias = m_mainAlias;

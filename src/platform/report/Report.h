@@ -5,6 +5,7 @@
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportTemplate.h"
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -38,6 +39,10 @@ public:
     // The sources are not owned; they must live while the report uses them.
     void setMainDataSet(const QString& alias, DataSource* source);
     void addDataSet(const QString& alias, DataSource* source);
+    // Links the rows of a dataset to the current row of its master band: a detail
+    // band of that alias whose own key fields are empty takes these.
+    void setDataSetLink(const QString& alias, const QStringList& masterFields,
+                        const QStringList& detailFields);
     void removeDataSet(const QString& alias);
     void clearDataSets();
     DataSource* dataSet(const QString& alias) const;
@@ -86,6 +91,7 @@ private:
     QString m_fileName;
     QString m_mainAlias;
     std::vector<std::pair<QString, DataSource*>> m_sources;
+    QHash<QString, std::pair<QStringList, QStringList>> m_links; // by upper-case alias
     QPointer<PreviewWindow> m_preview;
     QPointer<Designer> m_designer;
 };

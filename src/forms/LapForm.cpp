@@ -1,0 +1,343 @@
+#include "forms/LapForm.h"
+#include "platform/DbQuery.h"
+#include "units/KsDBModule.h"
+#include "units/KsFunctions.h"
+#include "units/TypeUnit.h"
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+const QString SFoldCaption = QStringLiteral("Klik untuk menyembunyikan/menampilkan pilihan >>>");
+
+QString withoutAccelerator(QString caption) {
+    caption.replace(QStringLiteral("&&"), QString(QChar(0x1F)));
+    caption.remove(QLatin1Char('&'));
+    caption.replace(QChar(0x1F), QLatin1Char('&'));
+    return caption;
+}
+
+} // namespace
+
+TfrmLap::TfrmLap(QWidget* parent, QObject* owner) : TfrmBase(parent, owner) {
+    setMinimumSize(700, 500);
+    resize(900, 600);
+
+    auto* body = new QWidget(this);
+    auto* bodyLayout = new QHBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(2);
+    ClientLayout()->addWidget(body, 1);
+
+    // The roll-out option panel at the left: 265 wide open, 22 folded.
+    pnlOption = new QWidget(body);
+    pnlOption->setObjectName(QStringLiteral("pnlOption"));
+    pnlOption->setFixedWidth(265);
+    auto* opt = new QVBoxLayout(pnlOption);
+    opt->setContentsMargins(2, 2, 2, 2);
+    btnOptionFold = new QToolButton(pnlOption);
+    btnOptionFold->setText(SFoldCaption);
+    btnOptionFold->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btnOptionFold->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    opt->addWidget(btnOptionFold);
+    auto* optBody = new QWidget(pnlOption);
+    auto* optBodyLayout = new QVBoxLayout(optBody);
+    optBodyLayout->setContentsMargins(0, 0, 0, 0);
+    opt->addWidget(optBody, 1);
+    connect(btnOptionFold, &QToolButton::clicked, this, [this, optBody] {
+        const bool open = optBody->isHidden();
+        optBody->setVisible(open);
+        pnlOption->setFixedWidth(open ? 265 : 22);
+    });
+
+    pmLaporan = new QMenu(this);
+    pmLaporan->setObjectName(QStringLiteral("pmLaporan"));
+    btnPilihan = new QToolButton(optBody);
+    btnPilihan->setObjectName(QStringLiteral("btnPilihan"));
+    btnPilihan->setText(QStringLiteral("Pilih Laporan"));
+    QFont bold = btnPilihan->font();
+    bold.setBold(true);
+    btnPilihan->setFont(bold);
+    btnPilihan->setArrowType(Qt::DownArrow);
+    btnPilihan->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnPilihan->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    optBodyLayout->addWidget(btnPilihan);
+    connect(btnPilihan, &QToolButton::clicked, this, [this] { btnPilihanClick(); });
+
+    pnlOptTanggal = new QWidget(optBody);
+    pnlOptTanggal->setObjectName(QStringLiteral("pnlOptTanggal"));
+    auto* grid = new QGridLayout(pnlOptTanggal);
+    lblDari = new QLabel(QStringLiteral("Dari"), pnlOptTanggal);
+    lblSampai = new QLabel(QStringLiteral("Sampai"), pnlOptTanggal);
+    dtp1 = new QDateTimeEdit(pnlOptTanggal);
+    dtp2 = new QDateTimeEdit(pnlOptTanggal);
+    dtp1->setObjectName(QStringLiteral("dtp1"));
+    dtp2->setObjectName(QStringLiteral("dtp2"));
+    for (QDateTimeEdit* d : {dtp1, dtp2}) {
+        d->setDisplayFormat(QStringLiteral("dddd, dd MMMM yyyy"));
+        d->setCalendarPopup(true);
+    }
+    grid->addWidget(lblDari, 0, 0);
+    grid->addWidget(dtp1, 0, 1, 1, 3);
+    grid->addWidget(lblSampai, 1, 0);
+    grid->addWidget(dtp2, 1, 1, 1, 3);
+    optBodyLayout->addWidget(pnlOptTanggal);
+
+    pnlOptButton = new QWidget(optBody);
+    pnlOptButton->setObjectName(QStringLiteral("pnlOptButton"));
+    auto* buttons = new QHBoxLayout(pnlOptButton);
+    btnOptCetak = new QPushButton(QStringLiteral("Pratinjau"), pnlOptButton);
+    btnOptCetak->setObjectName(QStringLiteral("btnOptCetak"));
+    btnOptLayout = new QPushButton(QStringLiteral("Layout"), pnlOptButton);
+    btnOptLayout->setObjectName(QStringLiteral("btnOptLayout"));
+    for (QPushButton* b : {btnOptCetak, btnOptLayout}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    optBodyLayout->addWidget(pnlOptButton);
+    optBodyLayout->addStretch(1);
+    bodyLayout->addWidget(pnlOption);
+
+    pnlData = new QFrame(body);
+    pnlData->setObjectName(QStringLiteral("pnlData"));
+    pnlData->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnlData->installEventFilter(this);
+    bodyLayout->addWidget(pnlData, 1);
+
+    _Cetak = NewAction(QStringLiteral("_Cetak"), QStringLiteral("Pratinjau"),
+                       QKeySequence(Qt::CTRL | Qt::Key_P), 10);
+    _Cetak->setToolTip(QStringLiteral("Pratinjau Laporan"));
+    _ThisMonth = NewAction(QStringLiteral("_ThisMonth"), QStringLiteral("Bulan Ini"), {}, 13);
+    _PrevMonth = NewAction(QStringLiteral("_PrevMonth"), QString(), {}, 14);
+    _NextMonth = NewAction(QStringLiteral("_NextMonth"), QString(), {}, 15);
+    _Today = NewAction(QStringLiteral("_Today"), QStringLiteral("Hari Ini"), {}, 13);
+    _PrevDay = NewAction(QStringLiteral("_PrevDay"), QString(), {}, 14);
+    _NextDay = NewAction(QStringLiteral("_NextDay"), QString(), {}, 15);
+    _Layout = NewAction(QStringLiteral("_Layout"), QStringLiteral("Layout"),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), 12);
+    _Layout->setToolTip(QStringLiteral("Atur Layout Laporan"));
+    _PrepareDataset = NewAction(QStringLiteral("_PrepareDataset"), QStringLiteral("Prepare"), {});
+
+    auto periodButton = [this](QToolButton*& b, const char* name, QAction* a, int row, int col) {
+        b = new QToolButton(pnlOptTanggal);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setDefaultAction(a);
+        b->setToolButtonStyle(a->text().isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+        static_cast<QGridLayout*>(pnlOptTanggal->layout())->addWidget(b, row, col);
+    };
+    periodButton(btnPrevMonth, "btnPrevMonth", _PrevMonth, 2, 1);
+    periodButton(btnThisMonth, "btnThisMonth", _ThisMonth, 2, 2);
+    periodButton(btnNextMonth, "btnNextMonth", _NextMonth, 2, 3);
+    periodButton(btnPrevDay, "btnPrevDay", _PrevDay, 3, 1);
+    periodButton(btnToday, "btnToday", _Today, 3, 2);
+    periodButton(btnNextDay, "btnNextDay", _NextDay, 3, 3);
+    for (QAction* a : {_ThisMonth, _PrevMonth, _NextMonth, _Today, _PrevDay, _NextDay})
+        connect(a, &QAction::triggered, this, [this, a] { _ThisMonthExecute(a); });
+
+    connect(_Cetak, &QAction::triggered, this, [this] { runReportAction(_Cetak, false); });
+    connect(_Layout, &QAction::triggered, this, [this] { runReportAction(_Layout, true); });
+    connect(_PrepareDataset, &QAction::triggered, this, [this] { _PrepareDatasetExecute(); });
+    connect(btnOptCetak, &QPushButton::clicked, _Cetak, &QAction::trigger);
+    connect(btnOptLayout, &QPushButton::clicked, _Layout, &QAction::trigger);
+}
+
+TfrmLap::~TfrmLap() {
+    // The preview reads the datasets: it goes first.
+    Report.reset();
+    m_details.clear();
+    CompanyData.reset();
+    Query.reset();
+    Proc.reset();
+}
+
+void TfrmLap::FormCreate() {
+    TfrmBase::FormCreate();
+    if (!Report) {
+        Report = std::make_unique<TKsReport>();
+        Report->PreviewIn = pnlData;
+    }
+    Query = std::make_unique<db::Query>(KsDB->FDBCon, true);
+    Proc = std::make_unique<db::StoredProc>(KsDB->FDBCon);
+    const QDate today = ComputerToday();
+    dtp1->setDateTime(QDateTime(FirstDayOfMonth(today), QTime(0, 0)));
+    dtp2->setDateTime(QDateTime(LastDayOfMonth(today), QTime(0, 0)));
+}
+
+void TfrmLap::FormShow() {
+    TfrmBase::FormShow();
+    if (BaseTitle.isEmpty())
+        BaseTitle = pnlTitle->text().trimmed().replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+bool TfrmLap::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pnlData && event->type() == QEvent::Resize && Report)
+        Report->AdjustPreview();
+    return TfrmBase::eventFilter(watched, event);
+}
+
+void TfrmLap::wheelEvent(QWheelEvent* event) {
+    if (Report)
+        Report->ScrollPreview(event->angleDelta().y(), false, event->modifiers() & Qt::ControlModifier);
+    event->accept();
+}
+
+void TfrmLap::btnCloseClick() {
+    if (Report && Report->IsShowing())
+        Report->ClosePreview();
+    else
+        TfrmBase::btnCloseClick();
+}
+
+void TfrmLap::btnPilihanClick() {
+    pmLaporan->popup(QCursor::pos());
+}
+
+QAction* TfrmLap::AddReport(const QString& caption, std::function<void()> chosen) {
+    QAction* a = pmLaporan->addAction(caption);
+    connect(a, &QAction::triggered, this, [this, a, caption, chosen] {
+        m_chosen = a;
+        SetReportName(caption);
+        if (chosen)
+            chosen();
+    });
+    return a;
+}
+
+void TfrmLap::SetReportName(const QString& caption) {
+    ReportName = caption;
+    SetTitle(pnlTitle, BaseTitle + QStringLiteral(" :: ") + withoutAccelerator(caption));
+}
+
+void TfrmLap::SetReportAlias(const QString& alias) {
+    Report->Alias = alias;
+}
+
+void TfrmLap::SetReportFile(const QString& fileName) {
+    Report->FileName = fileName;
+}
+
+void TfrmLap::OpenReportQuery(const QString& sql, const QVariantHash& params) {
+    Query->close();
+    Query->setSql(sql);
+    Query->clearParams();
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        Query->setParam(it.key(), it.value());
+    Query->open();
+    Report->Dataset = Query.get();
+}
+
+void TfrmLap::AddDetailDataset(const QString& alias, const QString& masterFields, const QString& linkedFields,
+                               const QString& sql, const QVariantHash& params) {
+    auto q = std::make_unique<db::Query>(KsDB->FDBCon, true);
+    q->setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q->setParam(it.key(), it.value());
+    // Linked only when both lists are given; the report opens it at its next run.
+    if (!masterFields.isEmpty() && !linkedFields.isEmpty())
+        Report->AddDataset(q.get(), alias, masterFields, linkedFields);
+    else
+        Report->AddDataset(q.get(), alias);
+    m_details.push_back(std::move(q));
+}
+
+void TfrmLap::_ThisMonthExecute(QAction* sender) {
+    const QDate d1 = dtp1->date();
+    if (sender == _ThisMonth) {
+        const QDate today = ComputerToday();
+        dtp1->setDateTime(QDateTime(FirstDayOfMonth(today), QTime(0, 0)));
+        dtp2->setDateTime(QDateTime(LastDayOfMonth(today), QTime(0, 0)));
+    } else if (sender == _PrevMonth || sender == _NextMonth) {
+        const QDate first = FirstDayOfMonth(d1).addMonths(sender == _PrevMonth ? -1 : 1);
+        dtp1->setDateTime(QDateTime(first, QTime(0, 0)));
+        dtp2->setDateTime(QDateTime(LastDayOfMonth(first), QTime(0, 0)));
+    } else if (sender == _Today) {
+        const QDateTime now = ComputerNow();
+        dtp1->setDateTime(now);
+        dtp2->setDateTime(now);
+    } else if (sender == _PrevDay || sender == _NextDay) {
+        const QDateTime d = dtp1->dateTime().addDays(sender == _PrevDay ? -1 : 1);
+        dtp1->setDateTime(d);
+        dtp2->setDateTime(d);
+    }
+}
+
+void TfrmLap::_PrepareDatasetExecute() {
+    Report->SetVariables({QStringLiteral("NamaPerusahaan"), QStringLiteral("AlamatPerusahaan"),
+                          QStringLiteral("TelpPerusahaan"), QStringLiteral("Judul"), QStringLiteral("Tgl1"),
+                          QStringLiteral("Tanggal1"), QStringLiteral("Tgl2"), QStringLiteral("Tanggal2"),
+                          QStringLiteral("NamaUser"), QStringLiteral("cabang")},
+                         {Company[cpNama], Company[cpAlamat], Company[cpTelp], windowTitle(),
+                          dtp1->dateTime(), dtp1->dateTime(), dtp2->dateTime(), dtp2->dateTime(),
+                          CurrentUser.Nama, Company[cpTelp]});
+    const std::vector<TCompanyColumn> extra{{QStringLiteral("Judul"), windowTitle()},
+                                            {QStringLiteral("NamaLaporan"), ReportName},
+                                            {QStringLiteral("Tgl1"), dtp1->date()},
+                                            {QStringLiteral("Tgl2"), dtp2->date()},
+                                            {QStringLiteral("NamaUser"), CurrentUser.Nama}};
+    if (!CompanyData)
+        CompanyData = std::make_unique<db::Query>(KsDB->FDBCon, true);
+    PrepareCompanyData(*CompanyData, extra);
+    Report->ClearDatasets();
+    m_details.clear();
+    Report->AddDataset(CompanyData.get(), QStringLiteral("Company"));
+}
+
+void TfrmLap::_CetakExecute() {
+    _PrepareDataset->trigger();
+    db::Query* main = Report->Dataset;
+    if (!main)
+        return;
+    if (!main->isOpen())
+        main->open();
+    main->first();
+    if (main->isEmpty()) {
+        ShowWarning(QStringLiteral("Data tidak ditemukan"));
+        return;
+    }
+    Report->Preview();
+}
+
+void TfrmLap::_LayoutExecute() {
+    // The templates are shared by every station: changing them is a print right.
+    if (MenuNumber > 0 && !HasRight(MenuNumber, haCetak)) {
+        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
+        return;
+    }
+    _PrepareDataset->trigger();
+    db::Query* main = Report->Dataset;
+    if (!main)
+        return;
+    if (!main->isOpen())
+        main->open();
+    main->first();
+    Report->Design();
+}
+
+void TfrmLap::runReportAction(QAction* action, bool design) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    action->setEnabled(false);
+    try {
+        if (design)
+            _LayoutExecute();
+        else
+            _CetakExecute();
+    } catch (const std::exception& e) {
+        action->setEnabled(true);
+        QApplication::restoreOverrideCursor();
+        ShowDBError(this, e);
+        return;
+    }
+    action->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,102 @@
+#pragma once
+// TfrmLap: the base of the report windows. The user picks a report from the
+// "Pilih Laporan" menu, sets the period and the window's options and previews the
+// report inside the window (pnlData) or opens the designer. A report window
+// re-declares _PrepareDatasetExecute: the base part first (variables and the
+// "Company" dataset), then its alias, template, main statement and details.
+#include "forms/BaseForm.h"
+#include "units/KsReport.h"
+#include <QDateTime>
+#include <QVariantHash>
+#include <memory>
+#include <vector>
+
+class QDateTimeEdit;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+namespace db {
+class Query;
+class StoredProc;
+} // namespace db
+
+class TfrmLap : public TfrmBase {
+    Q_OBJECT
+public:
+    explicit TfrmLap(QWidget* parent = nullptr, QObject* owner = nullptr);
+    ~TfrmLap() override;
+
+    // Components.
+    QFrame* pnlData;
+    QWidget* pnlOption;
+    QToolButton* btnOptionFold; // the roll-out panel's caption
+    QToolButton* btnPilihan;
+    QMenu* pmLaporan;
+    QWidget* pnlOptTanggal;
+    QLabel* lblDari;
+    QDateTimeEdit* dtp1;
+    QLabel* lblSampai;
+    QDateTimeEdit* dtp2;
+    QToolButton* btnThisMonth;
+    QToolButton* btnPrevMonth;
+    QToolButton* btnNextMonth;
+    QToolButton* btnPrevDay;
+    QToolButton* btnToday;
+    QToolButton* btnNextDay;
+    QWidget* pnlOptButton;
+    QPushButton* btnOptCetak;
+    QPushButton* btnOptLayout;
+
+    QAction* _Cetak;
+    QAction* _ThisMonth;
+    QAction* _PrevMonth;
+    QAction* _NextMonth;
+    QAction* _Today;
+    QAction* _PrevDay;
+    QAction* _NextDay;
+    QAction* _Layout;
+    QAction* _PrepareDataset;
+
+    // Fields.
+    std::unique_ptr<TKsReport> Report;
+    std::unique_ptr<db::Query> Query;     // the main query, master of the details
+    std::unique_ptr<db::StoredProc> Proc; // for windows that prepare data through procedures
+    std::unique_ptr<db::Query> CompanyData;
+    // The main-menu number of the window: opening the designer on its shared
+    // templates needs the print right there (0: no check).
+    int MenuNumber = 0;
+    QString BaseTitle;
+    QString ReportName;
+
+    void SetReportName(const QString& caption);
+    void SetReportAlias(const QString& alias);
+    void SetReportFile(const QString& fileName);
+    // Values users type go in as bound parameters.
+    void OpenReportQuery(const QString& sql, const QVariantHash& params = {});
+    void AddDetailDataset(const QString& alias, const QString& masterFields, const QString& linkedFields,
+                          const QString& sql, const QVariantHash& params = {});
+    // A menu entry of pmLaporan for one report: choosing it remembers the report and
+    // sets the title; chosen runs after that (the window shows the options it needs).
+    QAction* AddReport(const QString& caption, std::function<void()> chosen = {});
+    QAction* ChosenReport() const { return m_chosen; }
+
+    void FormCreate() override;
+    void FormShow() override;
+    void btnCloseClick() override;
+    virtual void btnPilihanClick();
+    virtual void _ThisMonthExecute(QAction* sender);
+    virtual void _CetakExecute();
+    virtual void _LayoutExecute();
+    virtual void _PrepareDatasetExecute();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void runReportAction(QAction* action, bool design);
+    std::vector<std::unique_ptr<db::Query>> m_details;
+    QAction* m_chosen = nullptr;
+};
