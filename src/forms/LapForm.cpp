@@ -293,14 +293,21 @@ void TfrmLap::_PrepareDatasetExecute() {
     Report->AddDataset(CompanyData.get(), QStringLiteral("Company"));
 }
 
-void TfrmLap::_CetakExecute() {
+db::Query* TfrmLap::PreparedDataset() {
     _PrepareDataset->trigger();
     db::Query* main = Report->Dataset;
+    if (main) {
+        if (!main->isOpen())
+            main->open();
+        main->first();
+    }
+    return main;
+}
+
+void TfrmLap::_CetakExecute() {
+    db::Query* main = PreparedDataset();
     if (!main)
         return;
-    if (!main->isOpen())
-        main->open();
-    main->first();
     if (main->isEmpty()) {
         ShowWarning(QStringLiteral("Data tidak ditemukan"));
         return;
@@ -314,14 +321,8 @@ void TfrmLap::_LayoutExecute() {
         ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
         return;
     }
-    _PrepareDataset->trigger();
-    db::Query* main = Report->Dataset;
-    if (!main)
-        return;
-    if (!main->isOpen())
-        main->open();
-    main->first();
-    Report->Design();
+    if (PreparedDataset())
+        Report->Design();
 }
 
 void TfrmLap::runReportAction(QAction* action, bool design) {

@@ -95,6 +95,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
+protected:
+    // Runs the preparation and opens the main dataset on its first row (nullptr
+    // when the preparation gave the report none).
+    db::Query* PreparedDataset();
+
 private:
     void runReportAction(QAction* action, bool design);
     std::vector<std::unique_ptr<db::Query>> m_details;

@@ -633,12 +633,19 @@ TNotaSQL NotaSQL(int Kind, const QVariant& Key, const QString& FileName) {
         q.Params.insert(QStringLiteral("harga"), HasRight(20, haStatus) ? 1 : 0);
         break;
     case 8: {
-        // "sale number|driver"
-        const qsizetype first = key.indexOf(QLatin1Char('|'));
-        const qsizetype last = key.lastIndexOf(QLatin1Char('|'));
+        // The sale number and the driver: a pair, or the text "number|driver".
+        QString nonota = key, sopir;
+        if (Key.typeId() == QMetaType::QStringList || Key.typeId() == QMetaType::QVariantList) {
+            const QStringList pair = Key.toStringList();
+            nonota = pair.value(0);
+            sopir = pair.value(1);
+        } else if (key.contains(QLatin1Char('|'))) {
+            nonota = key.left(key.indexOf(QLatin1Char('|')));
+            sopir = key.mid(key.lastIndexOf(QLatin1Char('|')) + 1);
+        }
         q.Sql = notaStatement(QStringLiteral("SuratJalan.sql"));
-        q.Params.insert(QStringLiteral("nonota"), first < 0 ? key : key.left(first));
-        q.Params.insert(QStringLiteral("sopir"), last < 0 ? QString() : key.mid(last + 1));
+        q.Params.insert(QStringLiteral("nonota"), nonota);
+        q.Params.insert(QStringLiteral("sopir"), sopir);
         break;
     }
     case 9:

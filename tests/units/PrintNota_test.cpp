@@ -162,6 +162,7 @@ TEST_F(PrintNotaTest, DeliveryNoteHasTheGoodsOnlyAndTheDriver) {
     EXPECT_EQ(q->asString("sopir"), "O'Neil");
     for (int r = 0; r < q->rowCount(); ++r)
         EXPECT_NE(q->value(r, q->fieldIndex("kodebarang")).toString(), "K003");
+    EXPECT_EQ(rows(8, QStringList{"PST.JL0001", "O'Neil|Jr"})->asString("sopir"), "O'Neil|Jr");
     const QString text = print(8, "PST.JL0001|O'Neil");
     EXPECT_TRUE(text.contains("O'Neil")) << text;
     EXPECT_FALSE(text.contains("Ongkos Pasang")) << text;
