@@ -1,12 +1,14 @@
 // Our database layer against bare Connector/C on the same statements:
 //   ./test.sh style server, then: build/bench/bench_db
-// Reports, per pair, the time of each and their ratio (ours / bare); ours should
-// stay within 1.5x of the bare library.
-#include "support/TestDatabase.h"
+// Both sides read every value of every row and end with the same types (whole
+// numbers, texts, exact amounts, local date-times); the bare side converts them
+// straight from the row with the least work the types allow. Ours should stay
+// within 1.2x of the bare library.
+#include "BenchSupport.h"
+#include "platform/Decimal.h"
 #include "units/KsDBModule.h"
-#include <QCoreApplication>
-#include <benchmark/benchmark.h>
-#include <mysql.h>
+#include <QDateTime>
+#include <cstring>
 
 namespace {
 
@@ -31,35 +33,19 @@ void prepare() {
                   .arg(kRows));
 }
 
-MYSQL* bareConnection() {
-    static MYSQL* my = nullptr;
-    if (my)
-        return my;
-    const auto s = testsupport::ServerSettings::fromEnv();
-    my = mysql_init(nullptr);
-    unsigned int protocol = MYSQL_PROTOCOL_TCP;
-    mysql_optionsv(my, MYSQL_OPT_PROTOCOL, &protocol);
-    mysql_optionsv(my, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    if (!mysql_real_connect(
-            my, s.host.toUtf8().constData(), s.user.toUtf8().constData(), s.password.toUtf8().constData(),
-            testsupport::testDatabaseName().toUtf8().constData(), unsigned(s.port), nullptr, 0))
-        qFatal("bare connect failed: %s", mysql_error(my));
-    return my;
-}
-
 const char* kValueSql = "SELECT nama FROM bench_rows WHERE id = 4242";
 const char* kAllSql = "SELECT id, kode, nama, harga, tgl FROM bench_rows";
 
-void BM_GetValue_Ours(benchmark::State& state) {
+void GetValueOurs(benchmark::State& state) {
     prepare();
     const QString sql = QString::fromLatin1(kValueSql);
     for (auto _ : state)
         benchmark::DoNotOptimize(KsDB->GetValue(sql, NValueKind::vkText));
 }
 
-void BM_GetValue_Bare(benchmark::State& state) {
+void GetValueBare(benchmark::State& state) {
     prepare();
-    MYSQL* my = bareConnection();
+    MYSQL* my = bench::BareConnection();
     for (auto _ : state) {
         mysql_real_query(my, kValueSql, strlen(kValueSql));
         MYSQL_RES* r = mysql_store_result(my);
@@ -70,63 +56,53 @@ void BM_GetValue_Bare(benchmark::State& state) {
     }
 }
 
-void BM_Load100k_Ours(benchmark::State& state) {
+void LoadAndReadOurs(benchmark::State& state) {
     prepare();
     for (auto _ : state) {
         auto q = OpenReadOnlyQuery(QString::fromLatin1(kAllSql));
-        benchmark::DoNotOptimize(q->rowCount());
+        const int rows = q->rowCount(), cols = q->fieldCount();
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                benchmark::DoNotOptimize(q->value(r, c));
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void BM_Load100k_Bare(benchmark::State& state) {
+int number(const char* p, int n) {
+    int v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v * 10 + (p[i] - '0');
+    return v;
+}
+
+void LoadAndReadBare(benchmark::State& state) {
     prepare();
-    MYSQL* my = bareConnection();
+    MYSQL* my = bench::BareConnection();
     for (auto _ : state) {
         mysql_real_query(my, kAllSql, strlen(kAllSql));
         MYSQL_RES* r = mysql_store_result(my);
-        std::size_t n = 0;
         while (MYSQL_ROW row = mysql_fetch_row(r)) {
-            benchmark::DoNotOptimize(row);
-            ++n;
+            const unsigned long* len = mysql_fetch_lengths(r);
+            benchmark::DoNotOptimize(QByteArray::fromRawData(row[0], qsizetype(len[0])).toLongLong());
+            benchmark::DoNotOptimize(QString::fromUtf8(row[1], qsizetype(len[1])));
+            benchmark::DoNotOptimize(QString::fromUtf8(row[2], qsizetype(len[2])));
+            benchmark::DoNotOptimize(Decimal::fromUtf8(row[3], len[3]));
+            const char* t = row[4];
+            benchmark::DoNotOptimize(
+                QDateTime(QDate(number(t, 4), number(t + 5, 2), number(t + 8, 2)),
+                          QTime(number(t + 11, 2), number(t + 14, 2), number(t + 17, 2))));
         }
-        benchmark::DoNotOptimize(n);
         mysql_free_result(r);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-BENCHMARK(BM_GetValue_Ours)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GetValue_Bare)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Load100k_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load100k_Bare)->Unit(benchmark::kMillisecond);
-
-// Prints ours / bare for each pair after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* pair : {"BM_GetValue", "BM_Load100k"}) {
-            const std::string ours = std::string(pair) + "_Ours", bare = std::string(pair) + "_Bare";
-            if (times.count(ours) && times.count(bare) && times[bare] > 0)
-                std::printf("%s ratio ours/bare: %.2f\n", pair, times[ours] / times[bare]);
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    bench::RegisterPair("GetValue", GetValueOurs, GetValueBare,
+                        [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); });
+    bench::RegisterPair("Load100kReadAll", LoadAndReadOurs, LoadAndReadBare,
+                        [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -75,6 +75,17 @@ void InstallMenuHooks(TfrmMenuUtama& frm) {
             ShowDBError(nullptr, e);
         }
     };
+    // A kind whose prefix another row already holds gets no row; that is told as the
+    // numbering check always tells it, and the start goes on.
+    frm.hooks.ensureNumbering = [] {
+        try {
+            const QStringList taken = EnsureNumbering(*KsDB->FDBCon);
+            if (!taken.isEmpty())
+                ShowWarning(taken.join(QStringLiteral("\r\n")));
+        } catch (const std::exception& e) {
+            ShowDBError(nullptr, e);
+        }
+    };
     // Steps still to come, each set by the module that builds it:
     //   frm.hooks.showReminder    ShowReminderHutangPiutang(caller)
 }

@@ -1,6 +1,8 @@
 #include "app/MenuUtamaUnit.h"
+#include "forms/BaseForm.h"
 #include "platform/Application.h"
 #include "platform/DisplayFormat.h"
+#include "platform/FileLookup.h"
 #include "platform/IniFile.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
@@ -10,7 +12,6 @@
 #include <QActionEvent>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -25,9 +26,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTimer>
-#include <QWheelEvent>
 
 TfrmMenuUtama* frmMenuUtama = nullptr;
 
@@ -223,35 +222,6 @@ QDateTime serverTime() {
     return KsDB ? KsDB->ServerTime() : QDateTime::currentDateTime();
 }
 
-// A picture file, its name matched without regard to case inside its folder.
-QString findPicture(const QString& path) {
-    const QFileInfo fi(path);
-    if (fi.isFile())
-        return fi.filePath();
-    const QDir dir = fi.dir();
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
-        if (name.compare(fi.fileName(), Qt::CaseInsensitive) == 0)
-            return dir.filePath(name);
-    return {};
-}
-
-// The list grid under the wheel: the event reaches the grid's viewport (or the grid).
-// A grid that handles the wheel itself sets the property "wheelScrolls".
-QTableView* wheelGrid(QObject* watched) {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w)
-        return nullptr;
-    auto* grid = qobject_cast<QTableView*>(w);
-    if (!grid) {
-        grid = qobject_cast<QTableView*>(w->parentWidget());
-        if (grid && grid->viewport() != w)
-            grid = nullptr;
-    }
-    if (grid && grid->property("wheelScrolls").toBool())
-        return nullptr;
-    return grid;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -351,13 +321,12 @@ TfrmMenuUtama::TfrmMenuUtama(QWidget* parent) : QMainWindow(parent) {
     setMinimumSize(980, 680);
     SetIndonesianDateNames();
     Application::setExceptionHook([](QObject* sender, const std::exception& e) { ShowDBError(sender, e); });
-    qApp->installEventFilter(this);
+    InstallWindowRules(); // the wheel over a grid, also outside windows of the framework
     setWindowTitle(QString::fromLatin1(AppTitle) + QStringLiteral(" v") + QStringLiteral("3.0.0") +
                    QStringLiteral(".") + QStringLiteral("2") + QStringLiteral(" - Main Menu"));
 }
 
 TfrmMenuUtama::~TfrmMenuUtama() {
-    qApp->removeEventFilter(this);
     Logo.clear();
     if (frmMenuUtama == this)
         frmMenuUtama = nullptr;
@@ -440,15 +409,15 @@ void TfrmMenuUtama::CreateActions() {
     // Every other action runs the opener given to it, when it has one.
     for (QAction* a : m_actionList)
         if (!BuiltInActions().contains(a->objectName()))
-            connect(a, &QAction::triggered, this, [this, name = a->objectName()] {
+            OnTrigger(a, this, [this, name = a->objectName()] {
                 if (const auto opener = m_openers.value(name))
                     opener();
             });
-    connect(Action("_Login"), &QAction::triggered, this, &TfrmMenuUtama::LoginExecute);
-    connect(Action("_Logout"), &QAction::triggered, this, &TfrmMenuUtama::LogoutExecute);
-    connect(Action("_Keluar"), &QAction::triggered, this, &TfrmMenuUtama::KeluarExecute);
-    connect(Action("_Akuntansi"), &QAction::triggered, this, &TfrmMenuUtama::AkuntansiExecute);
-    connect(Action("_SettingDB"), &QAction::triggered, this, [this] {
+    OnTrigger(Action("_Login"), this, [this] { LoginExecute(); });
+    OnTrigger(Action("_Logout"), this, [this] { LogoutExecute(); });
+    OnTrigger(Action("_Keluar"), this, [this] { KeluarExecute(); });
+    OnTrigger(Action("_Akuntansi"), this, [this] { AkuntansiExecute(); });
+    OnTrigger(Action("_SettingDB"), this, [this] {
         if (hooks.showSettingDB)
             hooks.showSettingDB();
     });
@@ -594,6 +563,8 @@ void TfrmMenuUtama::FormShow() {
     LoadBackground();
     if (hooks.upgradeDatabase)
         hooks.upgradeDatabase();
+    if (hooks.ensureNumbering)
+        hooks.ensureNumbering();
 
     StoreId.clear();
     IniFile ini(KsDB->SettingFile());
@@ -607,7 +578,7 @@ void TfrmMenuUtama::FormShow() {
 void TfrmMenuUtama::LoadBackground() {
     QPixmap picture;
     const QString setting = Pengaturan[pgBackground];
-    const QString file = findPicture(setting.isEmpty() ? ImagesPath + QStringLiteral("bg.jpg") : setting);
+    const QString file = FindFileNoCase(setting.isEmpty() ? ImagesPath + QStringLiteral("bg.jpg") : setting);
     if (!file.isEmpty())
         picture.load(file);
     m_mdi->setPicture(picture);
@@ -726,20 +697,4 @@ void TfrmMenuUtama::tmrMainTimer() {
     m_panels[2]->setText(fmt::formatDateTime(QStringLiteral("HH:nn"), now));
     m_panels[0]->setText(KsDB && KsDB->Connected() ? QStringLiteral("Terhubung")
                                                    : QStringLiteral("Terputus"));
-}
-
-// aevMainMessage: the wheel over a list grid moves its current row, one row per
-// wheel message, as the Up and Down keys do.
-bool TfrmMenuUtama::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Wheel) {
-        if (QTableView* grid = wheelGrid(watched)) {
-            const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
-            if (delta.y() == 0 && delta.x() != 0)
-                return false; // a sideways wheel is not this rule
-            QKeyEvent key(QEvent::KeyPress, delta.y() > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
-            QCoreApplication::sendEvent(grid, &key);
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }

@@ -34,6 +34,9 @@ struct TMenuUtamaHooks {
     std::function<void()> loadSettings;
     // Applies the dated schema steps.
     std::function<void()> upgradeDatabase;
+    // Adds the numbering row of every document kind that lacks one, so that the first
+    // document of a kind never fails for want of its row.
+    std::function<void()> ensureNumbering;
     // The sign-in dialog; true when a user signed in (CurrentUser filled).
     std::function<bool()> showLogin;
     // HasRight(menu, haStatus) for the signed-in user.
@@ -152,8 +155,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;               // FormCloseQuery
-    bool eventFilter(QObject* watched, QEvent* event) override; // aevMainMessage
+    void closeEvent(QCloseEvent* event) override; // FormCloseQuery
 
 private:
     void CreateActions();

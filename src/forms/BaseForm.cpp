@@ -1,4 +1,5 @@
 #include "forms/BaseForm.h"
+#include "units/KsMessages.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -214,7 +215,27 @@ bool AnyMdiChildMaximized() {
     return false;
 }
 
-// ---- key preview ----
+// ---- handlers ----
+
+void RunHandler(QObject* sender, const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ShowDBError(sender, e);
+    }
+}
+
+void OnClick(QAbstractButton* button, QObject* context, std::function<void()> handler) {
+    QObject::connect(button, &QAbstractButton::clicked, context,
+                     [context, h = std::move(handler)] { RunHandler(context, h); });
+}
+
+void OnTrigger(QAction* action, QObject* context, std::function<void()> handler) {
+    QObject::connect(action, &QAction::triggered, context,
+                     [context, h = std::move(handler)] { RunHandler(context, h); });
+}
+
+// ---- key preview and the wheel ----
 
 // Sees every key and wheel event of the application before the focused control, and
 // hands keys to the nearest TfrmBase around the control (the window's key preview).
@@ -253,7 +274,9 @@ protected:
             TfrmBase* form = formOf(watched);
             if (!form)
                 return false;
-            if (form->FormKeyDown(ke) || form->FormKeyPress(ke))
+            bool handled = true; // a key whose handler failed is used up
+            RunHandler(form, [&] { handled = form->FormKeyDown(ke) || form->FormKeyPress(ke); });
+            if (handled)
                 return true;
             // The control (and, when it ignores the key, its parents) get the key
             // now, so the window sees it only once however far it travels.
@@ -272,28 +295,43 @@ protected:
         return false;
     }
 
-    // Turning the wheel over a data grid moves its current row.
-    static bool wheelOverGrid(QObject* watched, QWheelEvent* we) {
+    // The grid under the wheel: the event reaches the grid's viewport (or the grid).
+    static QTableView* gridUnderWheel(QObject* watched) {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (!w || !formOf(w) || we->modifiers() != Qt::NoModifier)
+        if (!w)
+            return nullptr;
+        auto* grid = qobject_cast<QTableView*>(w);
+        if (!grid) {
+            grid = qobject_cast<QTableView*>(w->parentWidget());
+            if (grid && grid->viewport() != w)
+                grid = nullptr;
+        }
+        if (grid && grid->property("wheelScrolls").toBool())
+            return nullptr;
+        return grid;
+    }
+
+    // One row per wheel message, however far the wheel turned, handled as the key
+    // press it stands for (so the window's key preview sees it too).
+    static bool wheelOverGrid(QObject* watched, QWheelEvent* we) {
+        QTableView* grid = gridUnderWheel(watched);
+        if (!grid)
             return false;
-        auto* grid = qobject_cast<QTableView*>(w->parentWidget());
-        if (!grid || grid->viewport() != w || !grid->model() || grid->model()->rowCount() == 0)
-            return false;
-        const int delta = we->angleDelta().y();
-        if (delta == 0)
-            return false;
-        QModelIndex cur = grid->currentIndex();
-        const int rows = grid->model()->rowCount();
-        const int col = cur.isValid() ? cur.column() : 0;
-        const int row = std::clamp((cur.isValid() ? cur.row() : 0) + (delta > 0 ? -1 : 1), 0, rows - 1);
-        grid->setCurrentIndex(grid->model()->index(row, col));
+        const QPoint delta = we->angleDelta();
+        if (delta.y() == 0 && delta.x() != 0)
+            return false; // a sideways wheel is not this rule
+        QKeyEvent key(QEvent::KeyPress, delta.y() > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid, &key);
         return true;
     }
 
 private:
     QKeyEvent* m_delivering = nullptr;
 };
+
+void InstallWindowRules() {
+    TKeyPreview::install();
+}
 
 // ---- TfrmBase ----
 
@@ -332,7 +370,7 @@ TfrmBase::TfrmBase(QWidget* parent, QObject* owner) : QDialog(parent), m_owner(o
     btnClose->setToolTip(QStringLiteral("Tutup"));
     cl->addWidget(btnClose);
     static_cast<QHBoxLayout*>(pnlTitle->layout())->addWidget(pnlClose);
-    connect(btnClose, &QToolButton::clicked, this, [this] { btnCloseClick(); });
+    OnClick(btnClose, [this] { btnCloseClick(); });
 
     m_layout->addWidget(pnlTitle);
     RegisterForm(this, owner);

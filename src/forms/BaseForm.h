@@ -11,7 +11,9 @@
 #include <QDialog>
 #include <QFrame>
 #include <QPointer>
+#include <functional>
 
+class QAbstractButton;
 class QAction;
 class QKeyEvent;
 class QKeySequence;
@@ -59,6 +61,24 @@ private:
 // 5 view detail, 6 print, 7 save, 8 choose/OK/post, 9 cancel, 10 report preview,
 // 12 layout, 13 today/this month, 14 previous, 15 next, 16 import, 17 filter.
 const TImageList& ButtonGlyphs();
+
+// Runs one handler of an action, a button or a key of a window. An exception it
+// throws stops here: the handler's own clean-up has run by then (its transaction
+// guard rolled back and released its locks), ShowDBError shows it once, and the
+// window stays open with its data. Qt does not promise to carry an exception
+// through its signal and event dispatch, so none may leave a handler; the
+// application's notify stays as the last net for code outside windows.
+void RunHandler(QObject* sender, const std::function<void()>& handler);
+// Binds a button's click or an action's trigger to a handler run by RunHandler
+// (context: the window; the binding ends with it).
+void OnClick(QAbstractButton* button, QObject* context, std::function<void()> handler);
+void OnTrigger(QAction* action, QObject* context, std::function<void()> handler);
+
+// Turning the mouse wheel over a data grid moves its current row by one, as the Down
+// key (wheel turned towards the user, or no delta) or the Up key would. A grid that
+// handles the wheel itself sets the property "wheelScrolls". Installed with the
+// first window, and by the main window for the grids of the whole application.
+void InstallWindowRules();
 
 // The main window's MDI area, where child windows open (set by the main window).
 void SetMdiArea(QMdiArea* area);
@@ -131,6 +151,13 @@ public:
     // An action of this window: its shortcut works while the focus is inside it.
     QAction* NewAction(const QString& objectName, const QString& caption, const QKeySequence& shortcut,
                        int glyph = -1);
+    // Every action and button handler of a window is bound through these (RunHandler).
+    void OnClick(QAbstractButton* button, std::function<void()> handler) {
+        ::OnClick(button, this, std::move(handler));
+    }
+    void OnTrigger(QAction* action, std::function<void()> handler) {
+        ::OnTrigger(action, this, std::move(handler));
+    }
 
     void done(int result) override;
     void accept() override { done(mrOk); }

@@ -36,8 +36,8 @@ TfrmDialog::TfrmDialog(QWidget* parent, QObject* owner) : TfrmBase(parent, owner
     bl->addWidget(btnBatal);
     ClientLayout()->addWidget(pnlButton);
 
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnBatal, &QPushButton::clicked, this, [this] { btnBatalClick(); });
+    OnClick(btnOK, [this] { btnOKClick(); });
+    OnClick(btnBatal, [this] { btnBatalClick(); });
 }
 
 void TfrmDialog::FormCreate() {

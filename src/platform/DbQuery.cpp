@@ -54,6 +54,50 @@ FieldType mapType(const MYSQL_FIELD& f) {
     }
 }
 
+// The server writes dates and times in fixed forms: "yyyy-mm-dd", "hh:mm:ss" and
+// "yyyy-mm-dd hh:mm:ss", the times with ".f" to ".ffffff" when the column keeps
+// fractions. Read by hand: a format string costs many times the rest of a row.
+// Anything else (the zero date, a TIME beyond a day) gives an invalid value.
+int digitsAt(const char* p, int n) {
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned d = unsigned(p[i]) - '0';
+        if (d > 9)
+            return -1;
+        v = v * 10 + int(d);
+    }
+    return v;
+}
+
+QDate parseDate(const char* p, unsigned long len) {
+    if (len < 10 || p[4] != '-' || p[7] != '-')
+        return {};
+    const int y = digitsAt(p, 4), m = digitsAt(p + 5, 2), d = digitsAt(p + 8, 2);
+    if (y < 0 || m < 0 || d < 0)
+        return {};
+    return QDate(y, m, d); // invalid for the zero date
+}
+
+QTime parseTime(const char* p, unsigned long len) {
+    if (len < 8 || p[2] != ':' || p[5] != ':')
+        return {};
+    const int h = digitsAt(p, 2), m = digitsAt(p + 3, 2), s = digitsAt(p + 6, 2);
+    if (h < 0 || m < 0 || s < 0)
+        return {};
+    int ms = 0;
+    if (len > 9 && p[8] == '.') {
+        // Milliseconds from the first three fraction digits, as Qt keeps them.
+        int scale = 100;
+        for (unsigned long i = 9; i < len && i < 12; ++i, scale /= 10) {
+            const unsigned d = unsigned(p[i]) - '0';
+            if (d > 9)
+                return {};
+            ms += int(d) * scale;
+        }
+    }
+    return QTime(h, m, s, ms); // invalid beyond 23:59:59
+}
+
 int compareValues(const QVariant& a, const QVariant& b) {
     const bool an = a.isNull(), bn = b.isNull();
     if (an || bn)
@@ -355,17 +399,17 @@ QVariant Query::convert(const FieldDef& f, const char* data, unsigned long len) 
     case FieldType::Decimal:
         return QVariant::fromValue(Decimal::fromUtf8(data, len));
     case FieldType::Date: {
-        QDate d = QDate::fromString(QString::fromLatin1(bytes.left(10)), QStringLiteral("yyyy-MM-dd"));
+        const QDate d = parseDate(data, len);
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case FieldType::Time: {
-        QTime t = QTime::fromString(QString::fromLatin1(bytes.left(8)), QStringLiteral("HH:mm:ss"));
+        const QTime t = parseTime(data, len);
         return t.isValid() ? QVariant(t) : QVariant(QTime(0, 0));
     }
     case FieldType::DateTime: {
-        QDateTime t =
-            QDateTime::fromString(QString::fromLatin1(bytes.left(19)), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return t.isValid() ? QVariant(t) : QVariant();
+        const QDate d = parseDate(data, len);
+        const QTime t = len > 11 && data[10] == ' ' ? parseTime(data + 11, len - 11) : QTime();
+        return d.isValid() && t.isValid() ? QVariant(QDateTime(d, t)) : QVariant();
     }
     case FieldType::Blob:
         return QByteArray(data, qsizetype(len));

@@ -12,7 +12,7 @@ TfrmSettingDBAkuntansi::TfrmSettingDBAkuntansi(QWidget* parent) : TfrmSettingKon
     setObjectName(QStringLiteral("frmSettingDBAkuntansi"));
     setWindowTitle(QStringLiteral("Setting Database Akuntansi"));
     setFixedSize(758, 323 + 41);
-    connect(btnTestKoneksi, &QPushButton::clicked, this, [this] { btnTestKoneksiClick(); });
+    OnClick(btnTestKoneksi, [this] { btnTestKoneksiClick(); });
 }
 
 void TfrmSettingDBAkuntansi::FormCreate() {

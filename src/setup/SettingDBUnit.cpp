@@ -115,14 +115,14 @@ TfrmSettingDB::TfrmSettingDB(QWidget* parent) : TfrmSettingKoneksi(KsDB->FDBCon,
     backup->addWidget(btnRestoreDataPembelian, 1, 4);
     m_grid->addWidget(grpBackup, 8, 0, 1, 3);
 
-    connect(btnTestKoneksi, &QPushButton::clicked, this, [this] { btnTestKoneksiClick(); });
-    connect(btnBuatDB, &QPushButton::clicked, this, [this] { btnBuatDBClick(); });
-    connect(btnFillMasterData, &QPushButton::clicked, this, [this] { btnFillMasterDataClick(); });
-    connect(btnBackupData, &QPushButton::clicked, this, [this] { btnBackupDataClick(); });
-    connect(btnRestoreData, &QPushButton::clicked, this, [this] { btnRestoreDataClick(); });
-    connect(btnRestoreDataBarang, &QPushButton::clicked, this, [this] { btnRestoreDataBarangClick(); });
-    connect(btnRestoreDataPembelian, &QPushButton::clicked, this, [this] { btnRestoreDataPembelianClick(); });
-    connect(btnDirBackup, &QToolButton::clicked, this, [this] {
+    OnClick(btnTestKoneksi, [this] { btnTestKoneksiClick(); });
+    OnClick(btnBuatDB, [this] { btnBuatDBClick(); });
+    OnClick(btnFillMasterData, [this] { btnFillMasterDataClick(); });
+    OnClick(btnBackupData, [this] { btnBackupDataClick(); });
+    OnClick(btnRestoreData, [this] { btnRestoreDataClick(); });
+    OnClick(btnRestoreDataBarang, [this] { btnRestoreDataBarangClick(); });
+    OnClick(btnRestoreDataPembelian, [this] { btnRestoreDataPembelianClick(); });
+    OnClick(btnDirBackup, [this] {
         const QString dir =
             QFileDialog::getExistingDirectory(this, QStringLiteral("Directory"), edtDirBackup->text());
         if (!dir.isEmpty())

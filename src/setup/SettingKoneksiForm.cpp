@@ -130,7 +130,7 @@ TfrmSettingKoneksi::TfrmSettingKoneksi(db::Connection* conn, QWidget* parent)
 
     btnOK->setText(QStringLiteral("Simpan"));
     btnOK->setEnabled(false);
-    connect(chkServerDefault, &QCheckBox::clicked, this, [this] { chkServerDefaultClick(); });
+    OnClick(chkServerDefault, [this] { chkServerDefaultClick(); });
 }
 
 int TfrmSettingKoneksi::AddStatusLine(const QString& Text, int Line) {

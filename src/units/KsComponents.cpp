@@ -189,9 +189,9 @@ void ClearControls(QWidget* container) {
 
 // ---- lookup edits ----
 
-QString KeyToSQL(const QVariant& key) {
+TSqlLiteral KeyToSQL(const QVariant& key) {
     if (key.isNull() || (key.metaType().id() == QMetaType::QString && key.toString().isEmpty()))
-        return QStringLiteral("null");
+        return TSqlLiteral();
     switch (key.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -199,7 +199,7 @@ QString KeyToSQL(const QVariant& key) {
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
-        return key.toString();
+        return IntToSQL(key.toLongLong());
     default:
         break;
     }
@@ -207,7 +207,7 @@ QString KeyToSQL(const QVariant& key) {
     static const QRegularExpression integer(QStringLiteral("^-?[0-9]{1,18}$"));
     // Only a number in its plain form is written bare: a code such as "007" stays text.
     if (integer.match(text).hasMatch() && QString::number(text.toLongLong()) == text)
-        return text;
+        return IntToSQL(text.toLongLong());
     return QuotedSQL(text);
 }
 
@@ -227,7 +227,7 @@ QVariant GetEditKey(const QLineEdit* edit) {
     return key;
 }
 
-QString GetEditKeyText(const QLineEdit* edit) {
+TSqlLiteral GetEditKeyText(const QLineEdit* edit) {
     return KeyToSQL(GetEditKey(edit));
 }
 
@@ -257,7 +257,7 @@ QVariant GetEditKey(const db::Query& ds, const QString& keyField) {
     return key;
 }
 
-QString GetEditKeyText(const db::Query& ds, const QString& keyField) {
+TSqlLiteral GetEditKeyText(const db::Query& ds, const QString& keyField) {
     return KeyToSQL(GetEditKey(ds, keyField));
 }
 

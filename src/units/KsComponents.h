@@ -4,6 +4,7 @@
 // key hidden, button glyphs with a grey copy for the disabled state, check boxes
 // drawn in grid cells, and the default display formats of dataset fields.
 // Nothing here touches the database.
+#include "units/KsFunctions.h"
 #include <QIcon>
 #include <QImage>
 #include <QList>
@@ -65,7 +66,7 @@ void SetEditValue(QLineEdit* edit, const QVariant& key, const QString& text);
 QVariant GetEditKey(const QLineEdit* edit); // null when nothing is chosen
 // The key for SQL text: an integer as its digits, any other key as a quoted literal,
 // "null" when nothing is chosen.
-QString GetEditKeyText(const QLineEdit* edit);
+TSqlLiteral GetEditKeyText(const QLineEdit* edit);
 void ClearEditValue(QLineEdit* edit);
 void ClearEditValues(const QList<QLineEdit*>& edits);
 
@@ -75,11 +76,11 @@ void ClearEditValues(const QList<QLineEdit*>& edits);
 void SetEditValue(db::Query& ds, const QString& nameField, const QVariant& key, const QString& text,
                   const QString& keyField);
 QVariant GetEditKey(const db::Query& ds, const QString& keyField);
-QString GetEditKeyText(const db::Query& ds, const QString& keyField);
+TSqlLiteral GetEditKeyText(const db::Query& ds, const QString& keyField);
 void ClearEditValue(db::Query& ds, const QString& nameField, const QString& keyField);
 
 // The key of SQL text that GetEditKeyText writes (exposed for other key sources).
-QString KeyToSQL(const QVariant& key);
+TSqlLiteral KeyToSQL(const QVariant& key);
 
 // ---- glyphs ----
 

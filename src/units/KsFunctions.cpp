@@ -27,7 +27,12 @@ constexpr quint64 MaxJpegBytes = 256ull * 1024 * 1024;
 
 // ---- SQL literals ----
 
-QString QuotedSQL(const QString& s) {
+class TSqlLiteralFactory {
+public:
+    static TSqlLiteral make(QString text) { return TSqlLiteral(std::move(text)); }
+};
+
+TSqlLiteral QuotedSQL(const QString& s) {
     QString out;
     out.reserve(s.size() + 2);
     out += QLatin1Char('\'');
@@ -37,26 +42,26 @@ QString QuotedSQL(const QString& s) {
         out += c;
     }
     out += QLatin1Char('\'');
-    return out;
+    return TSqlLiteralFactory::make(out);
 }
 
-QString DateToSQL(const QString& format, const QDate& date) {
+TSqlLiteral DateToSQL(const QString& format, const QDate& date) {
     return QuotedSQL(FormatDateOnly(format, date));
 }
 
-QString DateToSQL(const QString& format, const QDateTime& date) {
+TSqlLiteral DateToSQL(const QString& format, const QDateTime& date) {
     return QuotedSQL(FormatDateOnly(format, date));
 }
 
-QString DateTimeToSQL(const QDateTime& dateTime) {
+TSqlLiteral DateTimeToSQL(const QDateTime& dateTime) {
     return QuotedSQL(fmt::formatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), dateTime));
 }
 
-QString FloatToSQL(double x) {
+TSqlLiteral FloatToSQL(double x) {
     // 'g' with 15 digits is the shortest general form a double carries reliably;
     // it never groups and always uses "." whatever the locale.
     if (x == 0)
-        return QStringLiteral("0");
+        return TSqlLiteralFactory::make(QStringLiteral("0"));
     QString s = QString::number(x, 'g', 15);
     if (s.contains(QLatin1Char('e'))) {
         // The server reads exponents too, but amounts read better in plain form.
@@ -71,15 +76,23 @@ QString FloatToSQL(double x) {
         if (std::fabs(x) < 1e15 && std::fabs(x) >= 1e-15)
             s = t;
     }
-    return s;
+    return TSqlLiteralFactory::make(s);
 }
 
-QString FloatToSQL(const Decimal& x) {
-    return x.toSqlString();
+TSqlLiteral FloatToSQL(const Decimal& x) {
+    return TSqlLiteralFactory::make(x.toSqlString());
 }
 
-QString QuotedFloatSQL(double x) {
+TSqlLiteral QuotedFloatSQL(double x) {
     return QuotedSQL(FloatToSQL(x));
+}
+
+TSqlLiteral IntToSQL(qint64 x) {
+    return TSqlLiteralFactory::make(QString::number(x));
+}
+
+TSqlLiteral CodeSQL(TSqlCode code) {
+    return TSqlLiteralFactory::make(QString::fromUtf8(code.text));
 }
 
 // ---- dates ----

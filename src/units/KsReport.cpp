@@ -1,4 +1,5 @@
 #include "units/KsReport.h"
+#include "platform/FileLookup.h"
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportPreview.h"
 #include "units/KsDBModule.h"
@@ -136,14 +137,15 @@ void TKsReport::Prepare() {
     QString file = FileName;
     if (!file.isEmpty()) {
         const QFileInfo fi(file);
-        file = report::findFileNoCase(fi.absolutePath(), fi.fileName());
+        const QString found = FindFileNoCase(fi.absoluteFilePath());
+        file = found.isEmpty() ? fi.absoluteFilePath() : found;
     }
     m_report->loadFromFile(file);
     m_report->clearStyles();
     if (!FileName.isEmpty()) {
         const QString style =
-            report::findFileNoCase(QFileInfo(FileName).absolutePath(), QStringLiteral("style.fs3"));
-        if (QFileInfo::exists(style))
+            FindFileNoCase(QFileInfo(FileName).absoluteDir().filePath(QStringLiteral("style.fs3")));
+        if (!style.isEmpty())
             m_report->loadStyles(style);
     }
     for (ExtraDataset& e : m_datasets) {

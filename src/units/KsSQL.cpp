@@ -22,10 +22,16 @@ struct LineBreaker {
     void after(const QString& measure) { length += int(measure.size()); }
 };
 
-// The value as plain text, unquoted ("null" for NULL).
+bool isLiteral(const QVariant& v) {
+    return v.metaType() == QMetaType::fromType<TSqlLiteral>();
+}
+
+// The value as plain text, unquoted ("null" for NULL); a literal as it is.
 QString rawText(const QVariant& v) {
     if (v.isNull())
         return QStringLiteral("null");
+    if (isLiteral(v))
+        return v.value<TSqlLiteral>().text();
     if (v.metaType() == QMetaType::fromType<Decimal>())
         return v.value<Decimal>().toSqlString();
     switch (v.metaType().id()) {
@@ -43,9 +49,24 @@ QString rawText(const QVariant& v) {
     }
 }
 
-bool isDateValue(const QVariant& v) {
-    const int id = v.metaType().id();
-    return id == QMetaType::QDate || id == QMetaType::QDateTime;
+// Values whose unquoted form is a valid SQL literal of its own.
+bool isBareValue(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return true;
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
 }
 
 [[noreturn]] void assertionFailed(int line) {
@@ -58,9 +79,9 @@ QString TKsSQL::ValueLiteral(const QVariant& value) const {
     if (value.isNull())
         return QStringLiteral("null");
     const QString raw = rawText(value);
-    if (AutoQuote || isDateValue(value))
-        return QuotedSQL(raw);
-    return raw;
+    if (isLiteral(value) || (!AutoQuote && isBareValue(value)))
+        return raw;
+    return QuotedSQL(raw);
 }
 
 void TKsSQL::Clear() {

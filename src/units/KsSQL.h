@@ -3,11 +3,13 @@
 // upsert that replaces or adds), UPDATE or DELETE from a table name, columns, value
 // rows and where lists, and the one-call InsertData/UpdateData/DeleteData.
 //
-// Values are QVariants. A null QVariant is SQL NULL (written "null"); a text is
-// SQL text as given (the caller made it a literal with QuotedSQL, FloatToSQL ...)
-// unless AutoQuote is on, which quotes every non-null value as a text literal, the
-// text "null" included. Dates and time stamps are always written as quoted
-// literals, numbers in "." notation, Booleans as 1/0.
+// Values are QVariants. A null QVariant is SQL NULL (written "null"). A literal
+// made by the literal functions (TSqlLiteral: QuotedSQL, FloatToSQL, DateToSQL ...)
+// is written as it is. Any other text is always written quoted, so a user's text
+// can never become SQL; the text "null" stays text. Dates and time stamps are
+// written as quoted literals, numbers in "." notation and Booleans as 1/0, quoted
+// as well when AutoQuote is on (which quotes every value but literals and NULL).
+#include "units/KsFunctions.h"
 #include <QList>
 #include <QString>
 #include <QStringList>

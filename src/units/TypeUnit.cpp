@@ -137,10 +137,15 @@ QString nextSequence(const QString& highest, int n) {
 // ---------------------------------------------------------------------------
 // folders and station
 
-int StoreIdValue() {
-    bool ok = false;
-    const int id = StoreId.trimmed().toInt(&ok);
-    return ok ? id : 0;
+std::optional<int> StoreIdValue() {
+    const QString text = StoreId.trimmed();
+    if (text.isEmpty() || text.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    static const QRegularExpression whole(QStringLiteral("^[0-9]{1,9}$"));
+    if (!whole.match(text).hasMatch())
+        RaiseError(QStringLiteral("Gudang toko di setting.ini (tempattransaksi, idtoko) tidak valid: ") +
+                   StoreId);
+    return text.toInt();
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -27,8 +28,11 @@ inline std::uint8_t Edition = 1;
 // nothing was read. Use StoreIdValue() before putting it into SQL.
 inline QString StoreId;
 
-// StoreId as a warehouse key: 0 when it is empty, "null" or not a whole number.
-int StoreIdValue();
+// StoreId as a warehouse key: none when no warehouse is set (empty, or "null" as
+// the settings dialog saves it), else the whole number it holds. Any other text
+// (a hand-edited "setting.ini") raises EKsError naming it and never reaches SQL:
+// reading it as some other warehouse would book stock where it is not.
+std::optional<int> StoreIdValue();
 
 // ---------------------------------------------------------------------------
 // Shared settings (table `setting`)

@@ -110,14 +110,16 @@ TEST_F(ArchiveModeTest, BadArchivesReportOnStandardErrorAndFail) {
         const char* what;
         QByteArray bytes;
         const char* message;
+        bool firstEntryWritten; // entries written before the damage stay
     } cases[] = {
-        {"truncated", int32(1) + good.left(good.size() - 5), "rusak: data terpotong"},
-        {"wrong count", int32(3) + good, "rusak: data terpotong"},
-        {"huge name length", int32(1) + int32(0x7FFFFFFF) + "x", "rusak: panjang nama file tidak valid"},
+        {"truncated", int32(1) + good.left(good.size() - 5), "rusak: data terpotong", false},
+        {"wrong count", int32(3) + good, "rusak: data terpotong", true},
+        {"huge name length", int32(1) + int32(0x7FFFFFFF) + "x", "rusak: panjang nama file tidak valid",
+         false},
         {"negative size", int32(1) + int32(5) + "a.sql" + int32(-7) + qCompress(kScript).mid(4),
-         "rusak: ukuran file \"a.sql\" tidak valid (-7)"},
-        {"parent folder", int32(1) + entry("../evil.sql", kScript), "rusak: nama file tidak valid"},
-        {"not an archive", "plain text, not an archive", "rusak: panjang nama file tidak valid"},
+         "rusak: ukuran file \"a.sql\" tidak valid (-7)", false},
+        {"parent folder", int32(1) + entry("../evil.sql", kScript), "rusak: nama file tidak valid", false},
+        {"not an archive", "plain text, not an archive", "rusak: panjang nama file tidak valid", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,10 +129,12 @@ TEST_F(ArchiveModeTest, BadArchivesReportOnStandardErrorAndFail) {
         EXPECT_NE(r.exitCode, 0);
         EXPECT_TRUE(r.stdErr.contains(c.message)) << r.stdErr.constData();
         EXPECT_TRUE(r.stdErr.contains(QFile::encodeName(archive))) << r.stdErr.constData();
-        // An earlier good entry may stay in the archive's folder; nothing goes elsewhere.
-        QStringList files = allFiles(root.path());
-        files.removeAll("backup/backupdatabase.sql");
-        EXPECT_EQ(files, QStringList{"backup/bad.kvb"});
+        // Nothing goes outside the archive's folder.
+        EXPECT_EQ(allFiles(root.path()), c.firstEntryWritten
+                                             ? QStringList({"backup/backupdatabase.sql", "backup/bad.kvb"})
+                                             : QStringList{"backup/bad.kvb"});
+        if (c.firstEntryWritten)
+            EXPECT_EQ(readFile(dir + "/backupdatabase.sql"), kScript);
         QFile::remove(dir + "/backupdatabase.sql");
     }
     const ProgramRun missing = runProgram({dir + "/nothere.kvb"}, root.path());

@@ -168,13 +168,14 @@ TEST_F(MenuUtamaTest, FirstShowWithConnectionFillsStatusBarAndSignsOut) {
     QStringList steps;
     frm->hooks.loadSettings = [&] { steps << "loadSettings"; };
     frm->hooks.upgradeDatabase = [&] { steps << "upgradeDatabase:" + StoreId; };
+    frm->hooks.ensureNumbering = [&] { steps << "ensureNumbering"; };
     frm->hooks.showLogin = [&] {
         steps << "showLogin:" + StoreId;
         return false;
     };
     frm->FormShow();
 
-    EXPECT_EQ(steps, (QStringList{"loadSettings", "upgradeDatabase:", "showLogin:7"}));
+    EXPECT_EQ(steps, (QStringList{"loadSettings", "upgradeDatabase:", "ensureNumbering", "showLogin:7"}));
     EXPECT_EQ(rec.count(), 0) << qPrintable(rec.texts().join("|"));
     EXPECT_FALSE(frm->IsTerminated());
     EXPECT_TRUE(frm->isMaximized());

@@ -165,7 +165,7 @@ TEST_F(DbTest, EditableRowsAreWrittenBackByPrimaryKey) {
     q.setValue(QStringLiteral("kode"), QStringLiteral("B4"));
     q.setValue(QStringLiteral("harga"), QVariant::fromValue(Decimal::fromString("10.5")));
     q.post();
-    EXPECT_GT(q.asInteger("id"), 3); // the new key comes back
+    EXPECT_EQ(q.asInteger("id"), 4); // the new key comes back
     q.locate(QStringLiteral("kode"), QStringLiteral("B3"));
     q.deleteRow();
     EXPECT_EQ(q.rowCount(), 3);

@@ -37,3 +37,6 @@ inline void PrintTo(const QByteArray& b, std::ostream* os) {
 inline void PrintTo(const QStringList& l, std::ostream* os) {
     *os << l;
 }
+
+class TSqlLiteral;
+void PrintTo(const TSqlLiteral& l, std::ostream* os); // in TestMain.cpp

@@ -2,7 +2,13 @@
 // windows, timers and the event loop behave as in the program.
 #include "platform/Application.h"
 #include "platform/Decimal.h"
+#include "units/KsFunctions.h"
 #include <gtest/gtest.h>
+#include <ostream>
+
+void PrintTo(const TSqlLiteral& l, std::ostream* os) {
+    *os << "TSqlLiteral(" << l.text().toStdString() << ")";
+}
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

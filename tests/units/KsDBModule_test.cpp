@@ -239,8 +239,10 @@ TEST_F(KsDBTest, RefreshQueryByBookmarkAcrossAReconnect) {
     EXPECT_EQ(q->recNo(), 3);
 }
 
-// D5: a session lost under an open transaction is not re-established by a list's
-// refresh; the list keeps its rows and the user is told once.
+// A lost session is re-established only while no transaction is open on it (the
+// client library never reconnects by itself): a session lost under an open
+// transaction is not re-established by a list's refresh, whose rows stay, and
+// the user is told once.
 TEST_F(KsDBTest, RefreshQueryNeverReconnectsUnderALostTransaction) {
     auto q = OpenReadOnlyQuery(QStringLiteral("SELECT id, nama FROM induk_t ORDER BY id"));
     KsDB->FDBCon->startTransaction();

@@ -6,6 +6,9 @@
 
 namespace {
 
+// Fifty characters of SQL written in the program (a literal of its own).
+constexpr const char* kLongKey = "KKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKK";
+
 QVariantList texts(std::initializer_list<const char*> items) {
     QVariantList out;
     for (const char* s : items)
@@ -74,8 +77,19 @@ TEST(KsSQL, ValueLiterals) {
     EXPECT_EQ(sql.ValueLiteral(QStringLiteral("xnullx")), QStringLiteral("'xnullx'"));
     EXPECT_EQ(sql.ValueLiteral(QStringLiteral("O'Brien\\")), QStringLiteral("'O''Brien\\\\'"));
     EXPECT_EQ(sql.ValueLiteral(7), QStringLiteral("'7'"));
+    // a literal made by the literal functions is pasted as it is, in both modes
+    EXPECT_EQ(sql.ValueLiteral(QuotedSQL(QStringLiteral("O'Brien"))), QStringLiteral("'O''Brien'"));
+    EXPECT_EQ(sql.ValueLiteral(CodeSQL("now()")), QStringLiteral("now()"));
     sql.AutoQuote = false;
-    EXPECT_EQ(sql.ValueLiteral(QStringLiteral("now()")), QStringLiteral("now()"));
+    // a plain text is never pasted raw: without AutoQuote it is quoted all the same
+    EXPECT_EQ(sql.ValueLiteral(QStringLiteral("now()")), QStringLiteral("'now()'"));
+    EXPECT_EQ(sql.ValueLiteral(QStringLiteral("1); DROP TABLE t; --")),
+              QStringLiteral("'1); DROP TABLE t; --'"));
+    EXPECT_EQ(sql.ValueLiteral(QStringLiteral("null")), QStringLiteral("'null'"));
+    EXPECT_EQ(sql.ValueLiteral(CodeSQL("now()")), QStringLiteral("now()"));
+    EXPECT_EQ(sql.ValueLiteral(DateToSQL("yyyy-mm-dd", QDate(2024, 2, 29))), QStringLiteral("'2024-02-29'"));
+    EXPECT_EQ(sql.ValueLiteral(FloatToSQL(2.5)), QStringLiteral("2.5"));
+    EXPECT_EQ(sql.ValueLiteral(7), QStringLiteral("7"));
     EXPECT_EQ(sql.ValueLiteral(QVariant()), QStringLiteral("null"));
     EXPECT_EQ(sql.ValueLiteral(1.5), QStringLiteral("1.5"));
     EXPECT_EQ(sql.ValueLiteral(true), QStringLiteral("1"));
@@ -97,7 +111,7 @@ TEST(KsSQL, Update) {
     EXPECT_EQ(sql.BuildUpdateSQL("t", {"a"}, {1}, {"id"}, {QVariant()}, false),
               QStringLiteral("UPDATE t SET \r\n\ta=1\r\nWHERE id IS NULL"));
     // the where list breaks after " AND "
-    const QString longKey(50, QLatin1Char('K'));
+    const TSqlLiteral longKey = CodeSQL(kLongKey);
     EXPECT_EQ(sql.BuildUpdateSQL("t", {"a"}, {1}, {"kode", "jenis"}, {longKey, 1}, false),
               "UPDATE t SET \r\n\ta=1\r\nWHERE kode=" + longKey + " AND \r\n\tjenis=1");
 }
@@ -119,7 +133,7 @@ TEST(KsSQL, Delete) {
     EXPECT_EQ(sql.BuildDeleteSQL("t", {"id"}, {5}, "LIMIT 1", false),
               QStringLiteral("DELETE FROM t \r\nWHERE id=5\r\n\t LIMIT 1"));
     // the break comes before " AND "
-    const QString longKey(50, QLatin1Char('K'));
+    const TSqlLiteral longKey = CodeSQL(kLongKey);
     EXPECT_EQ(sql.BuildDeleteSQL("t", {"kode", "jenis"}, {longKey, 1}, "", false),
               "DELETE FROM t \r\nWHERE kode=" + longKey + "\r\n\t AND jenis=1\r\n\t ");
     EXPECT_EQ(sql.BuildDeleteSQL("t", {"id"}, {}, "", false), QString());
@@ -197,6 +211,68 @@ TEST_F(KsSQLData, InsertUpdateDeleteRunOnTheServer) {
     EXPECT_THROW(InsertData("ksql_t", {"id"}, {2}, true), db::DbError);
     // inputs that make no statement are refused before the server sees them
     EXPECT_THROW(InsertData("ksql_t", {}, {}, true), EKsError);
+}
+
+} // namespace
+
+namespace {
+
+// A user's texts that would break or change a statement pasted raw.
+const QStringList kUserTexts{QStringLiteral("O'Brien"), QStringLiteral("C:\\data\\"),
+                             QStringLiteral("null"),    QStringLiteral("NULL"),
+                             QStringLiteral("a\\'b"),   QStringLiteral("x', catatan='diubah"),
+                             QStringLiteral("1 OR 1=1")};
+
+TEST_F(KsSQLData, UserTextIsStoredVerbatimInEveryMode) {
+    int id = 100;
+    for (const bool autoQuote : {false, true}) {
+        for (const QString& text : kUserTexts) {
+            const std::string what = text.toStdString() + (autoQuote ? " quoted" : " plain");
+            // Every insert mode writes a new row; the upserts also change an existing one.
+            for (quint8 mode = 0; mode <= 3; ++mode) {
+                TKsSQL sql;
+                sql.TableName = "ksql_t";
+                sql.SetFields({"id", "nama", "catatan", "jumlah"});
+                sql.SetNoUpdateFields({"id", "jumlah"});
+                if (mode == 3)
+                    sql.SetNoUpdateFields({"id", "nama", "catatan"});
+                sql.AutoQuote = autoQuote;
+                sql.InsertMode = mode;
+                sql.AddRow({++id, text, QStringLiteral("baru"), 1});
+                ExecSQL(sql.InsertSQL());
+                EXPECT_EQ(row(id),
+                          (QVariantList{text, "baru", QVariant::fromValue(Decimal::fromUnits(10000))}))
+                    << what << " mode " << int(mode);
+                if (mode >= 2) {
+                    sql.ClearRows();
+                    sql.AddRow({id, QStringLiteral("lagi ") + text, text, 2});
+                    ExecSQL(sql.InsertSQL());
+                    const QVariantList expected =
+                        mode == 2
+                            ? QVariantList{QStringLiteral("lagi ") + text, text,
+                                           QVariant::fromValue(Decimal::fromUnits(10000))}
+                            : QVariantList{text, "baru", QVariant::fromValue(Decimal::fromUnits(30000))};
+                    EXPECT_EQ(row(id), expected) << what << " mode " << int(mode) << " again";
+                }
+            }
+            // The text as the where value finds exactly its own row.
+            ++id;
+            InsertData("ksql_t", {"id", "nama", "catatan"}, {id, text, QStringLiteral("-")}, autoQuote);
+            EXPECT_EQ(row(id).value(0).toString(), text) << what;
+            TKsSQL sql;
+            ExecSQL(sql.BuildUpdateSQL("ksql_t", {"catatan"}, {text}, {"nama", "id"}, {text, id}, autoQuote));
+            EXPECT_EQ(row(id).value(1).toString(), text) << what;
+            UpdateData("ksql_t", {"catatan"}, {QStringLiteral("u ") + text}, {"nama", "id"}, {text, id},
+                       autoQuote);
+            EXPECT_EQ(row(id).value(1).toString(), QStringLiteral("u ") + text) << what;
+            DeleteData("ksql_t", {"nama", "id"}, {text, id}, autoQuote);
+            EXPECT_TRUE(row(id).isEmpty()) << what;
+            // The delete touched no other row.
+            EXPECT_FALSE(row(id - 1).isEmpty()) << what;
+        }
+    }
+    auto q = OpenReadOnlyQuery(QStringLiteral("SELECT COUNT(*) FROM ksql_t"));
+    EXPECT_EQ(q->value(0, 0).toInt(), 2 * int(kUserTexts.size()) * 4);
 }
 
 } // namespace

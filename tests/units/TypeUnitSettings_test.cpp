@@ -200,11 +200,23 @@ TEST(TypeUnitStation, StoreIdValueConvertsOrRefuses) {
     const QString saved = StoreId;
     struct {
         const char* text;
-        int value;
-    } cases[] = {{"", 0}, {"null", 0}, {"3", 3}, {" 12 ", 12}, {"1 or 1=1", 0}, {"2'", 0}};
-    for (auto& c : cases) {
+        std::optional<int> value;
+    } keys[] = {{"", std::nullopt}, {"null", std::nullopt}, {"NULL", std::nullopt}, {"3", 3}, {" 12 ", 12}};
+    for (auto& c : keys) {
         StoreId = QString::fromLatin1(c.text);
         EXPECT_EQ(StoreIdValue(), c.value) << c.text;
+    }
+    // A key that is no warehouse key is refused with its text, never read as another warehouse.
+    for (const char* text : {"1 or 1=1", "2'", "-1", "1.5", "x", "99999999999"}) {
+        StoreId = QString::fromLatin1(text);
+        try {
+            StoreIdValue();
+            ADD_FAILURE() << text << " was accepted";
+        } catch (const EKsError& e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Gudang toko di setting.ini (tempattransaksi, idtoko) tidak valid: ") +
+                          QString::fromLatin1(text));
+        }
     }
     StoreId = saved;
 }

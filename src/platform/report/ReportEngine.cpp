@@ -1,4 +1,5 @@
 #include "platform/report/ReportEngine.h"
+#include "platform/FileLookup.h"
 #include "platform/report/ReportExpression.h"
 #include <QDateTime>
 #include <QDir>
@@ -455,8 +456,8 @@ private:
         const QString sub = QFileInfo(file).path();
         for (const QString& folder :
              {QDir(m_in.folder).filePath(sub), QDir(m_in.folder).filePath(QStringLiteral("../images"))}) {
-            const QString path = findFileNoCase(folder, name);
-            if (QFileInfo::exists(path) && img.load(path))
+            const QString path = FindFileNoCase(QDir(folder).filePath(name));
+            if (!path.isEmpty() && img.load(path))
                 break;
         }
         m_pictures.insert(file, img);

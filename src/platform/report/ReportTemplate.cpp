@@ -456,15 +456,4 @@ const Style* StyleSheet::find(const QString& name) const {
     return nullptr;
 }
 
-QString findFileNoCase(const QString& folder, const QString& name) {
-    QDir dir(folder);
-    if (dir.exists(name))
-        return dir.filePath(name);
-    const QStringList entries = dir.entryList(QDir::Files);
-    for (const QString& e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(e);
-    return dir.filePath(name);
-}
-
 } // namespace report

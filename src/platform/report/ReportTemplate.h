@@ -19,7 +19,8 @@
 //       <picture file="logo.png" .../> or <picture ...>Company.Logo</picture>
 //       <barcode barcodeType="EAN13|Code128|Code39|QR" showText="0" ...>Nota.barcode</barcode>
 //       <checkbox ...>Nota.posting</checkbox>
-//       <chart chartType="bar|line" dataset="realdata" category="bulan" values="total,forecast" title="..." .../>
+//       <chart chartType="bar|line" dataset="realdata" category="bulan" values="total,forecast" title="..."
+//       .../>
 //     </band>
 //   </report>
 //
@@ -172,9 +173,5 @@ public:
     int insertBand(const Band& b);
     bool operator==(const Template&) const = default;
 };
-
-// Looks a file up in a folder without regard to the case of its name; returns
-// the existing path, or folder/name when there is none.
-QString findFileNoCase(const QString& folder, const QString& name);
 
 } // namespace report

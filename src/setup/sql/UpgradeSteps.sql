@@ -443,3 +443,24 @@ ALTER TABLE `barang_hpp_pakai` MODIFY `nourut` INT(11) NOT NULL$$
 UPDATE `barang_hpp_minus` SET `idgudang` = 0 WHERE `idgudang` IS NULL$$
 ALTER TABLE `barang_hpp_minus` MODIFY `idgudang` INT(11) NOT NULL,
   DROP PRIMARY KEY, ADD PRIMARY KEY (`kodebarang`,`notrans`,`idgudang`)$$
+
+-- The first document number of a new day, month or year reads the highest number
+-- of the period by its date; without a key on the date that read scans the whole
+-- table at the first sale of each day. A key on (date, number) serves it from the
+-- key alone. `aruskas` has one already: its key on `tanggal` holds the number too,
+-- as every key of an InnoDB table holds the primary key.
+
+-- @step 2026-12-17
+ALTER TABLE `jual` ADD KEY `nomor_periode` (`tanggal`,`nonota`)$$
+ALTER TABLE `beli` ADD KEY `nomor_periode` (`tanggal`,`nofaktur`)$$
+ALTER TABLE `stoktaking` ADD KEY `nomor_periode` (`tanggal`,`nostoktaking`)$$
+ALTER TABLE `mutasistok` ADD KEY `nomor_periode` (`tanggal`,`nomutasistok`)$$
+ALTER TABLE `returjual` ADD KEY `nomor_periode` (`tanggal`,`noreturjual`)$$
+ALTER TABLE `returbeli` ADD KEY `nomor_periode` (`tanggal`,`noreturbeli`)$$
+ALTER TABLE `pembayaran` ADD KEY `nomor_periode` (`tanggal`,`idpembayaran`)$$
+ALTER TABLE `penerimaan` ADD KEY `nomor_periode` (`tanggal`,`idpenerimaan`)$$
+ALTER TABLE `penukaran_pelanggan` ADD KEY `nomor_periode` (`tglpenukaran`,`nopenukaranpelanggan`)$$
+ALTER TABLE `penukaran_supplier` ADD KEY `nomor_periode` (`tglpenukaran`,`nopenukaransupplier`)$$
+ALTER TABLE `rewardpoin_penukaran` ADD KEY `nomor_periode` (`tanggal`,`nomor`)$$
+ALTER TABLE `ordersupplier` ADD KEY `nomor_periode` (`tanggal`,`nomor`)$$
+ALTER TABLE `orderpelanggan` ADD KEY `nomor_periode` (`tanggal`,`nomor`)$$

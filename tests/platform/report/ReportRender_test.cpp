@@ -253,8 +253,8 @@ TEST(ReportRender, HundredThousandRows) {
     auto doc = r.build();
     EXPECT_EQ(doc->pageCount(), 100000 / 42 + 1); // 42 rows fit a page, the summary on the last
     const Page last = doc->page(doc->pageCount() - 1);
-    EXPECT_TRUE(findItem(last, "4.950.000")); // 1000 * (0 + ... + 99)
-    EXPECT_TRUE(findItem(last, "100.000 item") || findItem(last, "100000 item"));
+    EXPECT_TRUE(findItem(last, "4.950.000"));   // 1000 * (0 + ... + 99)
+    EXPECT_TRUE(findItem(last, "100000 item")); // a text without a display format shows the plain number
 }
 
 TEST(ReportRender, TwoColumnLabelsWithBarcodesThatMatchZint) {
@@ -426,11 +426,6 @@ TEST(ReportRender, TemplateSurvivesSaveAndLoad) {
     EXPECT_TRUE(again == r.tpl());
 }
 
-TEST(ReportRender, FilesAreFoundWithoutRegardToCase) {
-    EXPECT_EQ(findFileNoCase(dataDir(), "databarang.FR3"), dataFile("DataBarang.fr3"));
-    EXPECT_EQ(findFileNoCase(dataDir(), "none.fr3"), dataFile("none.fr3"));
-}
-
 TEST(ReportRender, PreviewShowsTheFirstPageBeforeTheWholeReportIsBuilt) {
     MemoryDataSource data({"kode", "nama", "harga"});
     for (int i = 0; i < 100000; ++i)
@@ -460,7 +455,8 @@ TEST(ReportRender, BadOrMissingBarcodeValuesLeaveTheBoxEmpty) {
     for (const PageItem& it : p.items)
         if (it.kind == ObjectKind::Barcode) {
             ++codes;
-            EXPECT_TRUE(!it.extra || it.extra->image.isNull()) << it.text;
+            ASSERT_NE(it.extra, nullptr) << it.text;
+            EXPECT_TRUE(it.extra->image.isNull()) << it.text; // nothing drawn for a code that cannot be
         }
     EXPECT_EQ(codes, 3);
     QString error;

@@ -1,0 +1,187 @@
+#pragma once
+// What every benchmark program shares, so that their figures mean the same thing:
+//
+// - The server runs as a shop's server does: every commit is flushed to disk
+//   (innodb_flush_log_at_trx_commit=1). The test server keeps its faster setting;
+//   RunBenchmarks sets the GLOBAL for the run and restores it at the end, also
+//   when a benchmark fails.
+// - A pair (ours against a baseline) runs in one program, on connections set up
+//   the same way (BareConnection makes the session db::Connection makes), with the
+//   sides alternating: ours, baseline, baseline, ours, so neither always runs
+//   first on a warm or cold server. The reporter prints the ratio of their means.
+//
+// A program registers its pairs with RegisterPair (or plain benchmarks with the
+// BENCHMARK macro) and ends with `int main(int argc, char** argv) { return
+// bench::RunBenchmarks(argc, argv); }` (a QApplication program passes its own).
+#include "support/TestDatabase.h"
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <mysql.h>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// The statements db::Connection runs on every new session.
+inline const char* const kSessionSetup[] = {
+    "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION', "
+    "SESSION group_concat_max_len = 1024",
+    "SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED",
+};
+
+// A bare Connector/C session on the test database, with the options and session
+// set-up of db::Connection::connect. Lives until the program ends.
+inline MYSQL* BareConnection() {
+    static MYSQL* my = nullptr;
+    if (my)
+        return my;
+    const auto s = testsupport::ServerSettings::fromEnv();
+    testsupport::connectTestDb(); // creates the database when missing
+    my = mysql_init(nullptr);
+    my_bool reconnect = 0;
+    unsigned int protocol = MYSQL_PROTOCOL_TCP;
+    unsigned int localInfile = 0;
+    mysql_optionsv(my, MYSQL_OPT_RECONNECT, &reconnect);
+    mysql_optionsv(my, MYSQL_OPT_PROTOCOL, &protocol);
+    mysql_optionsv(my, MYSQL_OPT_LOCAL_INFILE, &localInfile);
+    mysql_optionsv(my, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    if (!mysql_real_connect(my, s.host.toUtf8().constData(), s.user.toUtf8().constData(),
+                            s.password.toUtf8().constData(),
+                            testsupport::testDatabaseName().toUtf8().constData(), unsigned(s.port), nullptr,
+                            CLIENT_MULTI_RESULTS))
+        qFatal("bare connect failed: %s", mysql_error(my));
+    for (const char* sql : kSessionSetup)
+        if (mysql_query(my, sql) != 0)
+            qFatal("bare session set-up failed: %s", mysql_error(my));
+    return my;
+}
+
+// Runs one statement on the bare session; a failure ends the program.
+inline void BareExec(MYSQL* my, const char* sql) {
+    if (mysql_query(my, sql) != 0)
+        qFatal("%s: %s", sql, mysql_error(my));
+    if (MYSQL_RES* r = mysql_store_result(my))
+        mysql_free_result(r);
+}
+
+// Registers Name_Ours and Name_Bare twice each, in the order ours, bare, bare,
+// ours, each warmed up before it is measured. Configure can set units, arguments
+// or iterations on each registration.
+inline void RegisterPair(const std::string& name, std::function<void(benchmark::State&)> ours,
+                         std::function<void(benchmark::State&)> bare,
+                         std::function<void(benchmark::internal::Benchmark*)> configure = {}) {
+    const std::pair<const char*, std::function<void(benchmark::State&)>*> order[] = {
+        {"_Ours/1", &ours}, {"_Bare/1", &bare}, {"_Bare/2", &bare}, {"_Ours/2", &ours}};
+    for (const auto& [suffix, fn] : order) {
+        auto* b = benchmark::RegisterBenchmark((name + suffix).c_str(),
+                                               [f = *fn](benchmark::State& state) { f(state); });
+        b->MinWarmUpTime(0.1); // the first side measured must not pay for cold caches
+        if (configure)
+            configure(b);
+    }
+}
+
+// The console report, then for each pair the mean time of each side and their ratio.
+class PairReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration)
+                continue;
+            std::string name = r.benchmark_name();
+            const auto slash = name.find('/');
+            std::string base = name.substr(0, slash);
+            const std::string rest = slash == std::string::npos ? std::string() : name.substr(slash);
+            // "Name_Ours/1/10000" groups as "Name_Ours" + "/10000".
+            const auto second = rest.find('/', 1);
+            const std::string args = second == std::string::npos ? std::string() : rest.substr(second);
+            Sum& t = times[base + args];
+            t.total += r.GetAdjustedRealTime();
+            t.runs += 1;
+            t.unit = benchmark::GetTimeUnitString(r.time_unit);
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const auto& [name, ours] : times) {
+            const auto at = name.find("_Ours");
+            if (at == std::string::npos)
+                continue;
+            std::string bareName = name;
+            bareName.replace(at, 5, "_Bare");
+            const auto it = times.find(bareName);
+            if (it == times.end() || it->second.total <= 0)
+                continue;
+            const Sum& bare = it->second;
+            const double o = ours.total / ours.runs, b = bare.total / bare.runs;
+            std::printf("%s: ours %.3f %s, bare %.3f %s, ratio ours/bare %.2f\n",
+                        (name.substr(0, at) + name.substr(at + 5)).c_str(), o, ours.unit, b, bare.unit,
+                        o / b);
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    struct Sum {
+        double total = 0;
+        int runs = 0;
+        const char* unit = "";
+    };
+    std::map<std::string, Sum> times; // by name without the run number
+};
+
+// The server as a shop's server runs, for as long as one lives.
+class ShopServer {
+public:
+    ShopServer() : m_conn(testsupport::connectServer()) {
+        m_saved = value();
+        m_conn->execute(QStringLiteral("SET GLOBAL innodb_flush_log_at_trx_commit = 1"));
+        std::printf("server: innodb_flush_log_at_trx_commit = 1 for this run (was %s)\n",
+                    m_saved.toUtf8().constData());
+    }
+    ~ShopServer() {
+        try {
+            m_conn->execute(
+                QStringLiteral("SET GLOBAL innodb_flush_log_at_trx_commit = %1").arg(m_saved.toInt()));
+        } catch (...) {
+        }
+    }
+    ShopServer(const ShopServer&) = delete;
+    ShopServer& operator=(const ShopServer&) = delete;
+
+private:
+    QString value() {
+        auto q = m_conn->queryResult(QStringLiteral("SELECT @@GLOBAL.innodb_flush_log_at_trx_commit"));
+        QString v = QStringLiteral("1");
+        if (q) {
+            if (MYSQL_ROW row = mysql_fetch_row(q))
+                v = QString::fromLatin1(row[0]);
+            mysql_free_result(q);
+        }
+        return v;
+    }
+    std::unique_ptr<db::Connection> m_conn;
+    QString m_saved;
+};
+
+// The main of a benchmark program: a Qt application when none exists yet, the shop
+// server's setting for the run, the benchmarks, and the pair ratios.
+inline int RunBenchmarks(int argc, char** argv) {
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    {
+        ShopServer server;
+        PairReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace bench
