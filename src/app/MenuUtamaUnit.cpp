@@ -586,7 +586,7 @@ void TfrmMenuUtama::LoadBackground() {
 
 void TfrmMenuUtama::ReloadBackground() {
     const QString setting = Pengaturan[pgBackground];
-    const QString file = findPicture(setting.isEmpty() ? ImagesPath + QStringLiteral("bg.jpg") : setting);
+    const QString file = FindFileNoCase(setting.isEmpty() ? ImagesPath + QStringLiteral("bg.jpg") : setting);
     QPixmap picture;
     if (!file.isEmpty() && picture.load(file))
         m_mdi->setPicture(picture);

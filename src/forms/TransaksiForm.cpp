@@ -51,19 +51,13 @@ TfrmTransaksi::TfrmTransaksi(QWidget* parent, QObject* owner) : TfrmBase(parent,
         NewAction(QStringLiteral("_DoSave"), QStringLiteral("Simpan"), QKeySequence(Qt::CTRL | Qt::Key_S));
     _OnValidasiInput = NewAction(QStringLiteral("_OnValidasiInput"), QStringLiteral("_OnValidasiInput"), {});
     for (QAction* hook : {_OnClearForm, _OnAfterSaved, _OnLoad, _OnValidasiInput})
-        connect(hook, &QAction::triggered, this, [this, hook] { RunHook(hook); });
-    connect(_DoSave, &QAction::triggered, this, [this] { _DoSaveExecute(); });
+        OnTrigger(hook, [this, hook] { RunHook(hook); });
+    OnTrigger(_DoSave, [this] { _DoSaveExecute(); });
 
-    connect(btnSimpan, &QPushButton::clicked, this, [this] {
-        // A window's save shows its own errors; anything it lets through is shown
-        // here rather than lost.
-        try {
-            btnSimpanClick();
-        } catch (const std::exception& e) {
-            ShowDBError(this, e);
-        }
-    });
-    connect(btnBatal, &QPushButton::clicked, this, [this] { btnBatalClick(); });
+    // A window's save shows its own errors; anything it lets through is shown by
+    // the handler frame rather than lost.
+    OnClick(btnSimpan, [this] { btnSimpanClick(); });
+    OnClick(btnBatal, [this] { btnBatalClick(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && pnlTrans->isAncestorOf(now))
             pnlTransEnter();

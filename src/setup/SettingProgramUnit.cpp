@@ -270,20 +270,20 @@ TfrmSettingProgram::TfrmSettingProgram(db::Connection* conn, QWidget* parent)
     }
     pgcSetting->addTab(tsPengaturanTransaksi, QStringLiteral("Pengaturan Transaksi"));
 
-    connect(imgLogo, &QToolButton::clicked, this, [this] { imgLogoClick(); });
-    connect(btnHapusFoto, &QPushButton::clicked, this, [this] { btnHapusFotoClick(); });
-    connect(btnCariToko, &QPushButton::clicked, this, [this] { btnCariTokoClick(); });
-    connect(btnCariBackground, &QPushButton::clicked, this, [this] {
+    OnClick(imgLogo, [this] { imgLogoClick(); });
+    OnClick(btnHapusFoto, [this] { btnHapusFotoClick(); });
+    OnClick(btnCariToko, [this] { btnCariTokoClick(); });
+    OnClick(btnCariBackground, [this] {
         const QString file = ChooseFile(QStringLiteral("Background"), SJpegFilter);
         if (!file.isEmpty())
             edtBackground->setText(file);
     });
-    connect(btnCariImgKasir, &QPushButton::clicked, this, [this] {
+    OnClick(btnCariImgKasir, [this] {
         const QString file = ChooseFile(QStringLiteral("Logo Kasir"), SJpegFilter);
         if (!file.isEmpty())
             edtImgKasir->setText(file);
     });
-    connect(btnCariAkuntansi, &QPushButton::clicked, this, [this] {
+    OnClick(btnCariAkuntansi, [this] {
         const QString file = ChooseFile(QStringLiteral("Aplikasi Akuntansi"), QString());
         if (!file.isEmpty())
             edtAppAkuntansi->setText(file);

@@ -33,6 +33,7 @@ public:
     operator QString() const { return m_text; }
     operator QVariant() const;
     friend bool operator==(const TSqlLiteral& a, const TSqlLiteral& b) = default;
+    friend bool operator==(const TSqlLiteral& a, const QString& text) { return a.m_text == text; }
 
 private:
     friend class TSqlLiteralFactory; // the literal functions' one way in
