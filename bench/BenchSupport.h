@@ -10,15 +10,17 @@
 //   sides alternating: ours, baseline, baseline, ours, so neither always runs
 //   first on a warm or cold server. The reporter prints the ratio of their means.
 //
-// A program registers its pairs with RegisterPair (or plain benchmarks with the
-// BENCHMARK macro) and ends with `int main(int argc, char** argv) { return
-// bench::RunBenchmarks(argc, argv); }` (a QApplication program passes its own).
+// A program registers its pairs with RegisterPair (plain benchmarks with the
+// BENCHMARK macro) and its main ends with `return bench::RunBenchmarks(argc, argv);`
+// (a program that needs widgets creates its QApplication first; one with a
+// reporter of its own passes it as the third argument).
 #include "support/TestDatabase.h"
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mysql.h>
 #include <string>
 #include <vector>
@@ -134,16 +136,25 @@ private:
     std::map<std::string, Sum> times; // by name without the run number
 };
 
-// The server as a shop's server runs, for as long as one lives.
+// The server as a shop's server runs, for as long as one lives. A program whose
+// benchmarks need no server (the report engine's) runs without one.
 class ShopServer {
 public:
-    ShopServer() : m_conn(testsupport::connectServer()) {
+    ShopServer() {
+        try {
+            m_conn = testsupport::connectServer();
+        } catch (const std::exception& e) {
+            std::printf("server: none (%s)\n", e.what());
+            return;
+        }
         m_saved = value();
         m_conn->execute(QStringLiteral("SET GLOBAL innodb_flush_log_at_trx_commit = 1"));
         std::printf("server: innodb_flush_log_at_trx_commit = 1 for this run (was %s)\n",
                     m_saved.toUtf8().constData());
     }
     ~ShopServer() {
+        if (!m_conn)
+            return;
         try {
             m_conn->execute(
                 QStringLiteral("SET GLOBAL innodb_flush_log_at_trx_commit = %1").arg(m_saved.toInt()));
@@ -155,7 +166,7 @@ public:
 
 private:
     QString value() {
-        auto q = m_conn->queryResult(QStringLiteral("SELECT @@GLOBAL.innodb_flush_log_at_trx_commit"));
+        MYSQL_RES* q = m_conn->queryResult(QStringLiteral("SELECT @@GLOBAL.innodb_flush_log_at_trx_commit"));
         QString v = QStringLiteral("1");
         if (q) {
             if (MYSQL_ROW row = mysql_fetch_row(q))
@@ -169,16 +180,17 @@ private:
 };
 
 // The main of a benchmark program: a Qt application when none exists yet, the shop
-// server's setting for the run, the benchmarks, and the pair ratios.
-inline int RunBenchmarks(int argc, char** argv) {
+// server's setting for the run, the benchmarks, and the pair ratios (or the
+// program's own reporter).
+inline int RunBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr) {
     std::unique_ptr<QCoreApplication> app;
     if (!QCoreApplication::instance())
         app = std::make_unique<QCoreApplication>(argc, argv);
     benchmark::Initialize(&argc, argv);
     {
         ShopServer server;
-        PairReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
+        PairReporter pairs;
+        benchmark::RunSpecifiedBenchmarks(reporter ? reporter : &pairs);
     }
     benchmark::Shutdown();
     return 0;

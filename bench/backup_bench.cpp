@@ -6,6 +6,7 @@
 // child's: backup and restore stream through fixed buffers and hand the script to
 // the client as a file, so peak_rss_MB stays flat whatever the size (compare it
 // with the dump program alone). Packing at zlib level 9 is most of the backup's time.
+#include "BenchSupport.h"
 #include "platform/DbConnection.h"
 #include "setup/BackupRestoreUnit.h"
 #include "support/TestDatabase.h"
@@ -164,10 +165,7 @@ BENCHMARK(BM_RestoreDatabase)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = bench::RunBenchmarks(argc, argv);
     cleanup();
-    return 0;
+    return rc;
 }

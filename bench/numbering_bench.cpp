@@ -1,15 +1,17 @@
-// Document numbering against a growing document table:
+// Document numbering against a large document table:
 //   server as for the tests (TP_DB_* set), then: build/bench/bench_numbering
-// BM_Numbering/<rows> numbers and saves 1,000 documents of one kind, each in its own
-// transaction as a save does, against a table already holding <rows> numbers; the
-// time per number must stay flat from 10k to 1M rows. BM_FirstOfPeriod is the first
-// document of a new period, which reads the period's highest number by date.
+// Numbering/10000 numbers and saves documents of one kind, each in its own
+// transaction as a save does, against a table already holding 10,000 numbers;
+// the pairs at 1,000,000 documents set GetNomorOtomatis beside the bare form of the
+// same work on the same rows: lock the kind's row, read the highest number, add one.
+//   NextNumber     a number within a period that holds documents, saved and committed
+//   FirstOfPeriod  the first number of a new day, read by the document date (rolled back)
+// The document table carries the key on (date, number) that every numbered table has.
+#include "BenchSupport.h"
 #include "platform/DbConnection.h"
 #include "platform/DbTransaction.h"
-#include "support/TestDatabase.h"
 #include "units/TypeUnit.h"
-#include <QCoreApplication>
-#include <benchmark/benchmark.h>
+#include <QDate>
 
 namespace {
 
@@ -34,7 +36,8 @@ void prepare(qint64 rows) {
     c.execute(QStringLiteral("INSERT INTO tempnomor VALUES (7, 'PenjualanPOS', 0, 'JP')"));
     c.execute(QStringLiteral("DROP TABLE IF EXISTS jual_bench"));
     c.execute(QStringLiteral("CREATE TABLE jual_bench (nonota VARCHAR(20) NOT NULL, tanggal DATETIME, "
-                             "PRIMARY KEY (nonota)) ENGINE=InnoDB DEFAULT CHARSET=utf8"));
+                             "PRIMARY KEY (nonota), KEY nomor_periode (tanggal, nonota)) "
+                             "ENGINE=InnoDB DEFAULT CHARSET=utf8"));
     // MariaDB's sequence engine gives the row numbers.
     c.execute(QStringLiteral(
                   "INSERT INTO jual_bench SELECT CONCAT('PST.JP', 2000 + seq MOD 24, LPAD(seq, 8, '0')), "
@@ -43,40 +46,101 @@ void prepare(qint64 rows) {
     c.execute(QStringLiteral("ANALYZE TABLE jual_bench"));
 }
 
-void BM_Numbering(benchmark::State& state) {
+const QDate kBusyDay(2023, 6, 15);
+
+// One number and its document, committed, as a save of the yearly-numbered kind does.
+void saveOurs(db::Connection& c, const QDate& day) {
+    db::Transaction t(c);
+    const QString nomor =
+        GetNomorOtomatis(c, 7, QStringLiteral("jual_bench"), QStringLiteral("nonota"),
+                         QStringLiteral("tanggal"), day, QString(), QStringLiteral("tahun"));
+    c.execute(QStringLiteral("INSERT INTO jual_bench (nonota, tanggal) VALUES (:n, :t)"),
+              {{QStringLiteral("n"), nomor}, {QStringLiteral("t"), QDateTime(day, QTime(10, 0))}});
+    t.commit();
+}
+
+void Numbering(benchmark::State& state) {
     prepare(state.range(0));
-    auto& c = connection();
-    const QDate day(2023, 6, 15);
+    for (auto _ : state)
+        saveOurs(connection(), kBusyDay);
+}
+BENCHMARK(Numbering)->Arg(10000)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// The first text column of the first row of a statement on the bare session.
+QByteArray bareValue(MYSQL* my, const QByteArray& sql) {
+    if (mysql_real_query(my, sql.constData(), sql.size()) != 0)
+        qFatal("%s: %s", sql.constData(), mysql_error(my));
+    MYSQL_RES* r = mysql_store_result(my);
+    QByteArray v;
+    if (MYSQL_ROW row = r ? mysql_fetch_row(r) : nullptr)
+        v = row[0] ? QByteArray(row[0]) : QByteArray();
+    if (r)
+        mysql_free_result(r);
+    return v;
+}
+
+// The highest stored number plus one in its last Width digits.
+QByteArray plusOne(const QByteArray& leading, const QByteArray& highest, int width) {
+    const qlonglong next = highest.right(width).toLongLong() + 1;
+    return leading + QByteArray::number(next).rightJustified(width, '0').right(width);
+}
+
+void NextNumberOurs(benchmark::State& state) {
+    prepare(state.range(0));
+    for (auto _ : state)
+        saveOurs(connection(), kBusyDay);
+}
+
+void NextNumberBare(benchmark::State& state) {
+    prepare(state.range(0));
+    MYSQL* my = bench::BareConnection();
     for (auto _ : state) {
-        db::Transaction t(c);
-        const QString nomor =
-            GetNomorOtomatis(c, 7, QStringLiteral("jual_bench"), QStringLiteral("nonota"),
-                             QStringLiteral("tanggal"), day, QString(), QStringLiteral("tahun"));
-        c.execute(QStringLiteral("INSERT INTO jual_bench (nonota, tanggal) VALUES (:n, :t)"),
-                  {{QStringLiteral("n"), nomor}, {QStringLiteral("t"), QDateTime(day, QTime(10, 0))}});
-        t.commit();
+        bench::BareExec(my, "START TRANSACTION");
+        const QByteArray prefix = bareValue(my, "SELECT prefix FROM tempnomor WHERE idnomor = 7 FOR UPDATE");
+        const QByteArray leading = "PST." + prefix + "2023";
+        const QByteArray highest =
+            bareValue(my, "SELECT MAX(nonota) FROM jual_bench WHERE nonota LIKE '" + leading + "%'");
+        const QByteArray nomor = plusOne(leading, highest, 8);
+        bench::BareExec(my, "INSERT INTO jual_bench (nonota, tanggal) VALUES ('" + nomor +
+                                "', '2023-06-15 10:00:00')");
+        bench::BareExec(my, "COMMIT");
     }
 }
-BENCHMARK(BM_Numbering)->Arg(10000)->Arg(1000000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
-void BM_FirstOfPeriod(benchmark::State& state) {
+void FirstOfPeriodOurs(benchmark::State& state) {
     prepare(state.range(0));
     auto& c = connection();
     for (auto _ : state) {
-        db::Transaction t(c);
+        db::Transaction t(c); // rolled back
         benchmark::DoNotOptimize(GetNomorOtomatis(c, 7, QStringLiteral("jual_bench"),
                                                   QStringLiteral("nonota"), QStringLiteral("tanggal"),
                                                   QDate(2030, 1, 2), QString(), QStringLiteral("hari")));
     }
 }
-BENCHMARK(BM_FirstOfPeriod)->Arg(10000)->Arg(1000000)->Iterations(20)->Unit(benchmark::kMicrosecond);
+
+void FirstOfPeriodBare(benchmark::State& state) {
+    prepare(state.range(0));
+    MYSQL* my = bench::BareConnection();
+    for (auto _ : state) {
+        bench::BareExec(my, "START TRANSACTION");
+        const QByteArray prefix = bareValue(my, "SELECT prefix FROM tempnomor WHERE idnomor = 7 FOR UPDATE");
+        const QByteArray highest =
+            bareValue(my, "SELECT MAX(nonota) FROM jual_bench WHERE tanggal >= '2030-01-02' AND "
+                          "tanggal < '2030-01-03'");
+        benchmark::DoNotOptimize(plusOne("PST." + prefix + "20300102", highest, 4));
+        bench::BareExec(my, "ROLLBACK");
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    bench::RegisterPair("NextNumber", NextNumberOurs, NextNumberBare, [](benchmark::internal::Benchmark* b) {
+        b->Arg(1000000)->Iterations(300)->Unit(benchmark::kMicrosecond);
+    });
+    bench::RegisterPair("FirstOfPeriod", FirstOfPeriodOurs, FirstOfPeriodBare,
+                        [](benchmark::internal::Benchmark* b) {
+                            b->Arg(1000000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+                        });
+    return bench::RunBenchmarks(argc, argv);
 }

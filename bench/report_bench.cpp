@@ -1,6 +1,7 @@
 // The report engine on a 10,000-row list: the time until the preview has its
 // first page, and the time to export the whole report to PDF. Both are also
 // given per 1,000 rows ("ms_per_1000_rows").
+#include "BenchSupport.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 #include <QApplication>
@@ -102,8 +103,5 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

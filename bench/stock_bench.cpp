@@ -5,6 +5,7 @@
 // Reports both times, their ratio (engine / batched; the aim is within 2x) and
 // the statements each sends per line. Every iteration runs in a transaction that
 // is rolled back, so both always meet the same layers.
+#include "BenchSupport.h"
 #include "inventory/StokHppUnit.h"
 #include "setup/BuatDatabaseUnit.h"
 #include "support/TestDatabase.h"
@@ -140,11 +141,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     db::Connection::setStatementObserver([](const QString&) { ++g_statements; });
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, &reporter);
 }

@@ -146,7 +146,7 @@ TEST_F(HandlerErrors, ARefusalAfterRowLocksIsShownOnlyOnceTheLocksAreGone) {
     frm->writeStep = [&](db::Connection& c) {
         c.execute(QStringLiteral("SELECT qty FROM stok_t WHERE id IN (1, 2) ORDER BY id FOR UPDATE"));
         lockedWhileWriting = !otherCanLockRows(); // the check below can fail
-        RaiseError(refusal);
+        RaiseRefusal(refusal);
     };
     bool lockableWhileShown = false;
     rec.onShow = [&](const MessageRecorder::Entry&) { lockableWhileShown = otherCanLockRows(); };
