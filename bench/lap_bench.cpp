@@ -7,6 +7,7 @@
 // within 1.1x of fetch_ms + engine_ms. The master-detail run counts statements:
 // one per dataset (company, masters, details), whatever the number of masters.
 //   ./test.sh style server, then: build/bench/bench_lap
+#include "BenchSupport.h"
 #include "forms/LapForm.h"
 #include "platform/DbQuery.h"
 #include "platform/report/Report.h"
@@ -191,8 +192,5 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

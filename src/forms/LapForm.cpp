@@ -55,7 +55,7 @@ TfrmLap::TfrmLap(QWidget* parent, QObject* owner) : TfrmBase(parent, owner) {
     auto* optBodyLayout = new QVBoxLayout(optBody);
     optBodyLayout->setContentsMargins(0, 0, 0, 0);
     opt->addWidget(optBody, 1);
-    connect(btnOptionFold, &QToolButton::clicked, this, [this, optBody] {
+    OnClick(btnOptionFold, [this, optBody] {
         const bool open = optBody->isHidden();
         optBody->setVisible(open);
         pnlOption->setFixedWidth(open ? 265 : 22);
@@ -73,7 +73,7 @@ TfrmLap::TfrmLap(QWidget* parent, QObject* owner) : TfrmBase(parent, owner) {
     btnPilihan->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnPilihan->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     optBodyLayout->addWidget(btnPilihan);
-    connect(btnPilihan, &QToolButton::clicked, this, [this] { btnPilihanClick(); });
+    OnClick(btnPilihan, [this] { btnPilihanClick(); });
 
     pnlOptTanggal = new QWidget(optBody);
     pnlOptTanggal->setObjectName(QStringLiteral("pnlOptTanggal"));
@@ -143,11 +143,11 @@ TfrmLap::TfrmLap(QWidget* parent, QObject* owner) : TfrmBase(parent, owner) {
     periodButton(btnToday, "btnToday", _Today, 3, 2);
     periodButton(btnNextDay, "btnNextDay", _NextDay, 3, 3);
     for (QAction* a : {_ThisMonth, _PrevMonth, _NextMonth, _Today, _PrevDay, _NextDay})
-        connect(a, &QAction::triggered, this, [this, a] { _ThisMonthExecute(a); });
+        OnTrigger(a, [this, a] { _ThisMonthExecute(a); });
 
-    connect(_Cetak, &QAction::triggered, this, [this] { runReportAction(_Cetak, false); });
-    connect(_Layout, &QAction::triggered, this, [this] { runReportAction(_Layout, true); });
-    connect(_PrepareDataset, &QAction::triggered, this, [this] { _PrepareDatasetExecute(); });
+    OnTrigger(_Cetak, [this] { runReportAction(_Cetak, false); });
+    OnTrigger(_Layout, [this] { runReportAction(_Layout, true); });
+    OnTrigger(_PrepareDataset, [this] { _PrepareDatasetExecute(); });
     connect(btnOptCetak, &QPushButton::clicked, _Cetak, &QAction::trigger);
     connect(btnOptLayout, &QPushButton::clicked, _Layout, &QAction::trigger);
 }
@@ -205,7 +205,7 @@ void TfrmLap::btnPilihanClick() {
 
 QAction* TfrmLap::AddReport(const QString& caption, std::function<void()> chosen) {
     QAction* a = pmLaporan->addAction(caption);
-    connect(a, &QAction::triggered, this, [this, a, caption, chosen] {
+    OnTrigger(a, [this, a, caption, chosen] {
         m_chosen = a;
         SetReportName(caption);
         if (chosen)
