@@ -129,3 +129,17 @@ void Decimal::registerMetaType() {
     QMetaType::registerConverter<Decimal, int>([](const Decimal& d) { return int(d.truncated()); });
     QMetaType::registerConverter<QString, Decimal>([](const QString& s) { return Decimal::fromString(s); });
 }
+
+bool isWholeNumber(const QVariant& v) {
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -63,3 +63,7 @@ private:
 };
 
 Q_DECLARE_METATYPE(Decimal)
+
+class QVariant;
+// Whether a value holds a whole number of any width, signed or not.
+bool isWholeNumber(const QVariant& v);

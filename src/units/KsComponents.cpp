@@ -192,17 +192,8 @@ void ClearControls(QWidget* container) {
 TSqlLiteral KeyToSQL(const QVariant& key) {
     if (key.isNull() || (key.metaType().id() == QMetaType::QString && key.toString().isEmpty()))
         return TSqlLiteral();
-    switch (key.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    if (isWholeNumber(key))
         return IntToSQL(key.toLongLong());
-    default:
-        break;
-    }
     const QString text = key.toString();
     static const QRegularExpression integer(QStringLiteral("^-?[0-9]{1,18}$"));
     // Only a number in its plain form is written bare: a code such as "007" stays text.

@@ -51,22 +51,9 @@ QString rawText(const QVariant& v) {
 
 // Values whose unquoted form is a valid SQL literal of its own.
 bool isBareValue(const QVariant& v) {
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return true;
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
+    const int id = v.metaType().id();
+    return isWholeNumber(v) || v.metaType() == QMetaType::fromType<Decimal>() || id == QMetaType::Double ||
+           id == QMetaType::Float || id == QMetaType::Bool;
 }
 
 [[noreturn]] void assertionFailed(int line) {

@@ -278,17 +278,7 @@ bool isDecimal(const QVariant& v) {
 }
 
 bool isWhole(const QVariant& v) {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
+    return isWholeNumber(v);
 }
 
 Decimal decimalOf(const QVariant& v) {
