@@ -71,7 +71,8 @@ inline void BareExec(MYSQL* my, const char* sql) {
 
 // Registers Name_Ours and Name_Bare twice each, in the order ours, bare, bare,
 // ours, each warmed up before it is measured. Configure can set units, arguments
-// or iterations on each registration.
+// or the minimum time on each registration (not a fixed iteration count, which
+// the warm-up excludes).
 inline void RegisterPair(const std::string& name, std::function<void(benchmark::State&)> ours,
                          std::function<void(benchmark::State&)> bare,
                          std::function<void(benchmark::internal::Benchmark*)> configure = {}) {

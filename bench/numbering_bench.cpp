@@ -98,8 +98,9 @@ void NextNumberBare(benchmark::State& state) {
         bench::BareExec(my, "START TRANSACTION");
         const QByteArray prefix = bareValue(my, "SELECT prefix FROM tempnomor WHERE idnomor = 7 FOR UPDATE");
         const QByteArray leading = "PST." + prefix + "2023";
-        const QByteArray highest =
-            bareValue(my, "SELECT MAX(nonota) FROM jual_bench WHERE nonota LIKE '" + leading + "%'");
+        // The period's numbers are a range of the key: its highest is read from the key's end.
+        const QByteArray highest = bareValue(my, "SELECT MAX(nonota) FROM jual_bench WHERE nonota >= '" +
+                                                     leading + "' AND nonota < 'PST." + prefix + "2024'");
         const QByteArray nomor = plusOne(leading, highest, 8);
         bench::BareExec(my, "INSERT INTO jual_bench (nonota, tanggal) VALUES ('" + nomor +
                                 "', '2023-06-15 10:00:00')");
@@ -136,11 +137,11 @@ void FirstOfPeriodBare(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     bench::RegisterPair("NextNumber", NextNumberOurs, NextNumberBare, [](benchmark::internal::Benchmark* b) {
-        b->Arg(1000000)->Iterations(300)->Unit(benchmark::kMicrosecond);
+        b->Arg(1000000)->MinTime(1.0)->Unit(benchmark::kMicrosecond);
     });
     bench::RegisterPair("FirstOfPeriod", FirstOfPeriodOurs, FirstOfPeriodBare,
                         [](benchmark::internal::Benchmark* b) {
-                            b->Arg(1000000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+                            b->Arg(1000000)->MinTime(0.5)->Unit(benchmark::kMicrosecond);
                         });
     return bench::RunBenchmarks(argc, argv);
 }
