@@ -266,7 +266,30 @@ public:
 protected:
     explicit TKeyPreview(QObject* parent) : QObject(parent) {}
 
+    // The window's own action for a key: inside a child window its own shortcut
+    // wins over the main window's equal one (equal shortcuts otherwise fire neither).
+    static QAction* ownShortcut(TfrmBase* form, const QKeyEvent* ke) {
+        const int key = ke->key();
+        if (key == 0 || key == Qt::Key_unknown || key == Qt::Key_Control || key == Qt::Key_Shift ||
+            key == Qt::Key_Alt || key == Qt::Key_Meta)
+            return nullptr;
+        const QKeySequence pressed(ke->keyCombination());
+        for (QAction* a : form->actions())
+            for (const QKeySequence& s : a->shortcuts())
+                if (s.matches(pressed) == QKeySequence::ExactMatch)
+                    return a;
+        return nullptr;
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            TfrmBase* form = formOf(watched);
+            if (form && ownShortcut(form, static_cast<QKeyEvent*>(event))) {
+                event->accept(); // the key comes as a key press, handled below
+                return true;
+            }
+            return false;
+        }
         if (event->type() == QEvent::KeyPress) {
             auto* ke = static_cast<QKeyEvent*>(event);
             if (ke == m_delivering)
@@ -274,6 +297,11 @@ protected:
             TfrmBase* form = formOf(watched);
             if (!form)
                 return false;
+            if (QAction* a = ownShortcut(form, ke)) {
+                if (a->isEnabled() && a->isVisible())
+                    a->trigger();
+                return true;
+            }
             bool handled = true; // a key whose handler failed is used up
             RunHandler(form, [&] { handled = form->FormKeyDown(ke) || form->FormKeyPress(ke); });
             if (handled)

@@ -1,4 +1,5 @@
 #include "platform/DbConnection.h"
+#include <cctype>
 #include "platform/Decimal.h"
 #include "platform/SqlLexer.h"
 #include <QDate>
@@ -216,6 +217,19 @@ qint64 Connection::execute(const QString& sql) {
         throwError(sql);
     else
         affected = qint64(mysql_affected_rows(m_mysql));
+    m_lastMatched = affected;
+    if (const char* info = mysql_info(m_mysql)) {
+        // "Rows matched: 1  Changed: 0  Warnings: 0"
+        static const QByteArray tag("Rows matched: ");
+        const QByteArray text(info);
+        const qsizetype at = text.indexOf(tag);
+        if (at >= 0) {
+            qsizetype end = at + tag.size();
+            while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+                ++end;
+            m_lastMatched = text.mid(at + tag.size(), end - at - tag.size()).toLongLong();
+        }
+    }
     drainResults(sql);
     return affected;
 }

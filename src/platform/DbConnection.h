@@ -66,6 +66,10 @@ public:
     qint64 execute(const QString& sql);
     qint64 execute(const QString& sql, const Params& params, QChar marker = QLatin1Char(':'));
     quint64 lastInsertId() const;
+    // The rows the last execute()'s statement matched: for an UPDATE the rows its
+    // WHERE found, also those it left unchanged (affected rows count only changed
+    // ones); for any other statement its affected row count.
+    qint64 lastMatchedRows() const { return m_lastMatched; }
     int warningCount() const;
 
     // Replaces each marker+name outside quotes and comments by the literal of its
@@ -109,6 +113,7 @@ private:
     int m_connectTimeout = 10;
     bool m_autoCommit = true;
     bool m_inTransaction = false;
+    qint64 m_lastMatched = 0;
     bool m_lost = false; // the server dropped the session; only reconnect() revives it
 };
 

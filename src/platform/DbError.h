@@ -24,4 +24,12 @@ private:
     QByteArray m_what;
 };
 
+// A post or delete whose row the table no longer holds under the key it was read
+// with: another session deleted or re-keyed it meanwhile. Nothing was written.
+class RowVanishedError : public DbError {
+public:
+    explicit RowVanishedError(QString statement)
+        : DbError(0, QStringLiteral("The row was not found in its table"), std::move(statement)) {}
+};
+
 } // namespace db

@@ -12,6 +12,9 @@ struct Query::Row {
     std::size_t lenOffset = 0;            // first column length in m_lengths
     std::unique_ptr<QVariantList> values; // set once a row was appended or edited
     Bookmark id = 0;
+    std::size_t seq = 0;       // place in read order, for lifting a filter
+    mutable QString search;    // searchText, built on first use
+    mutable bool hasSearch = false;
 };
 
 namespace {
@@ -163,6 +166,7 @@ QVariant Query::param(const QString& name) const {
 
 void Query::releaseResult() {
     m_rows.clear();
+    m_filteredOut.clear();
     m_lengths.clear();
     m_fields.clear();
     m_editBuffer.reset();
@@ -206,6 +210,11 @@ void Query::takeResult(MYSQL_RES* r) {
         d.autoIncrement = (f.flags & AUTO_INCREMENT_FLAG) != 0;
         d.notNull = (f.flags & NOT_NULL_FLAG) != 0;
         d.length = int(f.length);
+        d.charLength = d.length;
+        if (d.type == FieldType::String)
+            if (const MARIADB_CHARSET_INFO* cs = mariadb_get_charset_by_nr(f.charsetnr))
+                if (cs->char_maxlen > 1)
+                    d.charLength = d.length / int(cs->char_maxlen);
         d.decimals = int(f.decimals);
         m_fields.push_back(d);
     }
@@ -218,13 +227,16 @@ void Query::takeResult(MYSQL_RES* r) {
         row->raw = raw;
         row->lenOffset = m_lengths.size();
         row->id = m_nextId++;
+        row->seq = m_nextSeq++;
         m_lengths.insert(m_lengths.end(), lens, lens + n);
         m_rows.push_back(std::move(row));
     }
-    m_state = State::Browse;
+    setState(State::Browse);
     m_sortField.clear();
     m_sortOrder = Qt::AscendingOrder;
     m_current = -1;
+    if (m_filtered && m_filterRecord)
+        filterRows();
     emit opened();
     emit rowsChanged();
     first();
@@ -234,7 +246,7 @@ void Query::close() {
     if (m_state == State::Inactive)
         return;
     releaseResult();
-    m_state = State::Inactive;
+    setState(State::Inactive);
     m_current = -1;
     m_eof = m_bof = true;
     emit closed();
@@ -302,6 +314,7 @@ void Query::refresh() {
     }
     if (!gotoBookmark(current) && row >= 0 && !isEmpty())
         moveTo(std::min(row, rowCount() - 1));
+    emit afterRefresh();
 }
 
 qint64 Query::execSql() {
@@ -631,7 +644,7 @@ void Query::append() {
     m_editBuffer->id = m_nextId++;
     m_editRow = rowCount(); // a new row after the last one
     m_modified.clear();
-    m_state = State::Insert;
+    setState(State::Insert);
 }
 
 void Query::edit() {
@@ -647,7 +660,7 @@ void Query::edit() {
     m_editBuffer->id = m_rows[std::size_t(m_current)]->id;
     m_editRow = m_current;
     m_modified.clear();
-    m_state = State::Edit;
+    setState(State::Edit);
 }
 
 void Query::setValue(const QString& field, const QVariant& v) {
@@ -659,6 +672,7 @@ void Query::setValue(const QString& field, const QVariant& v) {
     (*m_editBuffer->values)[i] = v;
     m_modified.insert(i);
     emit rowChanged(m_editRow);
+    emit fieldChanged(i);
 }
 
 void Query::cancel() {
@@ -667,12 +681,16 @@ void Query::cancel() {
     m_editBuffer.reset();
     m_editRow = -1;
     m_modified.clear();
-    m_state = State::Browse;
+    setState(State::Browse);
     emit rowChanged(m_current);
 }
 
 void Query::post() {
     if (!m_editBuffer)
+        return;
+    if (beforePost)
+        beforePost();
+    if (!m_editBuffer) // the handler cancelled
         return;
     const QString table = updateTable();
     if (table.isEmpty())
@@ -702,12 +720,14 @@ void Query::post() {
         for (int k : keys)
             if (m_fields[std::size_t(k)].autoIncrement && !m_modified.contains(k))
                 (*m_editBuffer->values)[k] = qlonglong(m_connection->lastInsertId());
+        m_editBuffer->seq = m_nextSeq++;
         m_rows.push_back(std::move(m_editBuffer));
         m_editRow = -1;
         m_modified.clear();
-        m_state = State::Browse;
+        setState(State::Browse);
         emit rowsChanged();
         moveTo(rowCount() - 1);
+        emit afterPost();
         return;
     }
     if (keys.isEmpty())
@@ -719,17 +739,22 @@ void Query::post() {
             sets << colName(i) + QStringLiteral(" = ") + Connection::literal((*m_editBuffer->values)[i]);
         for (int k : keys)
             where << colName(k) + QStringLiteral(" = ") + Connection::literal(rowValueBeforeEdit(k));
-        m_connection->execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                  .arg(Connection::quoteName(table), sets.join(QStringLiteral(", ")),
-                                       where.join(QStringLiteral(" AND "))));
+        const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                   .arg(Connection::quoteName(table), sets.join(QStringLiteral(", ")),
+                                        where.join(QStringLiteral(" AND ")));
+        m_connection->execute(update);
+        if (m_connection->lastMatchedRows() == 0)
+            throw RowVanishedError(update);
     }
     Row& row = *m_rows[std::size_t(m_current)];
     row.values = std::move(m_editBuffer->values);
+    row.hasSearch = false;
     m_editBuffer.reset();
     m_editRow = -1;
     m_modified.clear();
-    m_state = State::Browse;
+    setState(State::Browse);
     emit rowChanged(m_current);
+    emit afterPost();
 }
 
 QVariant Query::rowValueBeforeEdit(int column) const {
@@ -756,14 +781,119 @@ void Query::deleteRow() {
     if (where.isEmpty())
         throw DbError(0, QStringLiteral("The table %1 has no primary key to delete the row by").arg(table),
                       m_sql);
-    m_connection->execute(QStringLiteral("DELETE FROM %1 WHERE %2")
-                              .arg(Connection::quoteName(table), where.join(QStringLiteral(" AND "))));
+    const QString del = QStringLiteral("DELETE FROM %1 WHERE %2")
+                            .arg(Connection::quoteName(table), where.join(QStringLiteral(" AND ")));
+    if (m_connection->execute(del) == 0)
+        throw RowVanishedError(del);
     m_rows.erase(m_rows.begin() + m_current);
     emit rowsChanged();
     if (m_current >= rowCount())
         m_current = rowCount() - 1;
     m_eof = m_rows.empty();
     setCurrent(m_current);
+    emit afterDelete();
+}
+
+void Query::setState(State s) {
+    if (m_state == s)
+        return;
+    m_state = s;
+    emit stateChanged();
+}
+
+const QString& Query::searchText(int row) const {
+    static const QString none;
+    if (row < 0 || row >= rowCount())
+        return none;
+    const Row& r = *m_rows[std::size_t(row)];
+    if (!r.hasSearch) {
+        QByteArray text;
+        for (int c = 0; c < fieldCount(); ++c) {
+            if (r.values) {
+                const QVariant& v = (*r.values)[c];
+                if (!v.isNull()) {
+                    if (v.metaType() == QMetaType::fromType<Decimal>())
+                        text += v.value<Decimal>().toString().toUtf8();
+                    else if (v.typeId() == QMetaType::QDateTime)
+                        text += v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+                    else
+                        text += v.toString().toUtf8();
+                }
+            } else if (const char* p = r.raw[c]) {
+                text.append(p, qsizetype(m_lengths[r.lenOffset + std::size_t(c)]));
+            }
+            text += '|';
+        }
+        r.search = QString::fromUtf8(text).toUpper();
+        r.hasSearch = true;
+    }
+    return r.search;
+}
+
+void Query::setFiltered(bool on) {
+    if (m_filtered == on)
+        return;
+    m_filtered = on;
+    if (isOpen())
+        refilter();
+}
+
+void Query::refilter() {
+    if (!isOpen())
+        return;
+    if (m_editBuffer)
+        post();
+    const Bookmark keep = bookmark();
+    filterRows();
+    emit rowsChanged();
+    if (!gotoBookmark(keep))
+        first();
+}
+
+void Query::filterRows() {
+    // Rows come back in the list's order: the sort order when sorted (ties and
+    // unsorted lists in read order).
+    if (!m_filteredOut.empty()) {
+        for (auto& r : m_filteredOut)
+            m_rows.push_back(std::move(r));
+        m_filteredOut.clear();
+        const int col = m_sortField.isEmpty() ? -1 : fieldIndex(m_sortField);
+        std::vector<std::pair<QVariant, std::size_t>> keys;
+        std::vector<std::size_t> order(m_rows.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::vector<QVariant> sortKeys;
+        if (col >= 0) {
+            sortKeys.reserve(m_rows.size());
+            for (std::size_t i = 0; i < m_rows.size(); ++i)
+                sortKeys.push_back(value(int(i), col));
+        }
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            if (col >= 0) {
+                const int c = compareValues(sortKeys[a], sortKeys[b]);
+                if (c != 0)
+                    return m_sortOrder == Qt::AscendingOrder ? c < 0 : c > 0;
+            }
+            return m_rows[a]->seq < m_rows[b]->seq;
+        });
+        std::vector<std::unique_ptr<Row>> merged;
+        merged.reserve(m_rows.size());
+        for (std::size_t i : order)
+            merged.push_back(std::move(m_rows[i]));
+        m_rows = std::move(merged);
+    }
+    if (!m_filtered || !m_filterRecord)
+        return;
+    // The predicate sees every row at its index while all rows are in place.
+    std::vector<char> keep(m_rows.size());
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        keep[i] = m_filterRecord(*this, int(i)) ? 1 : 0;
+    std::vector<std::unique_ptr<Row>> visible;
+    visible.reserve(m_rows.size());
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        (keep[i] ? visible : m_filteredOut).push_back(std::move(m_rows[i]));
+    m_rows = std::move(visible);
+    m_current = m_rows.empty() ? -1 : std::min(std::max(m_current, 0), rowCount() - 1);
 }
 
 // ---- stored procedures --------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,8 @@ struct FieldDef {
     bool primaryKey = false;
     bool autoIncrement = false;
     bool notNull = false;
-    int length = 0;
+    int length = 0;     // in bytes, as the client reports it
+    int charLength = 0; // text columns: the length in characters
     int decimals = 0;
 };
 
@@ -121,16 +123,41 @@ public:
     void append();
     void edit();
     void setValue(const QString& field, const QVariant& value);
+    // A failed post or delete throws and leaves the row as it was: an edited or
+    // appended row stays in edit with the user's values. A row that another session
+    // deleted meanwhile (the statement matched nothing) throws RowVanishedError.
     void post();
     void cancel();
     void deleteRow();
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    // Runs at the start of every post; throwing from it stops the post (the row
+    // stays in edit).
+    std::function<void()> beforePost;
+
+    // Client-side record filter: while filtered, only the rows read that the
+    // predicate accepts are rows of the dataset (the others wait, in their read
+    // order, for the filter to change). The predicate gets a row index as the
+    // dataset numbers rows while it runs. Every read applies it again.
+    void setFilterRecord(std::function<bool(const Query&, int row)> accept) { m_filterRecord = std::move(accept); }
+    void setFiltered(bool on);
+    bool isFiltered() const { return m_filtered; }
+    void refilter(); // re-applies the predicate, e.g. after its inputs changed
+    int totalRowCount() const { return rowCount() + int(m_filteredOut.size()); }
+    // The row's fields as the server sent them (NULL empty), each followed by "|",
+    // in upper case; built once per read of the row.
+    const QString& searchText(int row) const;
 
 signals:
     void opened();
     void closed();
     void currentChanged(int row);
     void rowChanged(int row);
-    void rowsChanged(); // rows added, removed, re-read or sorted
+    void rowsChanged(); // rows added, removed, re-read, sorted or filtered
+    void stateChanged(); // state() changed
+    void fieldChanged(int column); // a field of the row in edit was set
+    void afterPost();
+    void afterDelete();
+    void afterRefresh();
 
 private:
     struct Row;
@@ -143,6 +170,8 @@ private:
     void requireEditable() const;
     void requireOpen() const;
     QVariant rowValueBeforeEdit(int column) const;
+    void setState(State s);
+    void filterRows(); // moves rows between m_rows and m_filteredOut
 
     Connection* m_connection = nullptr;
     bool m_readOnly = false;
@@ -155,6 +184,10 @@ private:
     MYSQL_RES* m_result = nullptr;
     std::vector<FieldDef> m_fields;
     std::vector<std::unique_ptr<Row>> m_rows;
+    std::vector<std::unique_ptr<Row>> m_filteredOut; // read but filtered out
+    std::function<bool(const Query&, int)> m_filterRecord;
+    bool m_filtered = false;
+    std::size_t m_nextSeq = 0;
     std::vector<unsigned long> m_lengths; // column lengths of the fetched rows
     int m_current = -1;
     bool m_eof = true;

@@ -53,13 +53,20 @@ bool isAppOwner(const QObject* owner) {
 }
 
 bool matches(const FormEntry& e, const QString& className, QObject* owner, bool sameOwner) {
-    if (!e.form || QLatin1String(e.form->metaObject()->className()) != className)
+    if (!e.form || FormClassName(e.form) != className)
         return false;
     const bool same = isAppOwner(owner) ? e.ownedByApp : (!e.ownedByApp && e.owner == owner);
     return sameOwner ? same : !same;
 }
 
 } // namespace
+
+QString FormClassName(const QWidget* form) {
+    if (!form)
+        return {};
+    const QString named = form->property("formClassName").toString();
+    return named.isEmpty() ? QString::fromLatin1(form->metaObject()->className()) : named;
+}
 
 void RegisterForm(QWidget* form, QObject* owner) {
     if (!form)

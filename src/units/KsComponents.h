@@ -33,6 +33,9 @@ using TImageList = QList<QIcon>;
 // leaves the registry when it closes. Owner nullptr means the application.
 
 void RegisterForm(QWidget* form, QObject* owner);
+// The class name the registry knows a window by: its property "formClassName" when
+// set (one configured class serving several windows names each), else its C++ class.
+QString FormClassName(const QWidget* form);
 void UnregisterForm(QWidget* form);
 // Open windows, newest first.
 QList<QWidget*> OpenForms();

@@ -1,0 +1,154 @@
+#pragma once
+// The program's one data grid: a table view over a db::Query with read-only or
+// editable columns, whole-row selection following the dataset's current row, hidden
+// and movable columns, a row indicator, row marks, check-box cells and a footer
+// whose panels stand under their columns (they follow moves, resizes and sideways
+// scrolling, as they are drawn where the column is).
+//
+// The model names its dataset in the property "dataSet" and each column's field as
+// horizontal header data of DbGridModel::FieldNameRole, which is what the title
+// click's sort reads. Texts come from DbDisplayText (the windows install the
+// program's display formats there).
+#include "platform/DbQuery.h"
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QSet>
+#include <QTableView>
+#include <QWidget>
+#include <functional>
+
+class QVBoxLayout;
+
+namespace db {
+
+// How a value of a dataset is shown; replaceable once at start-up.
+using DisplayTextFunction = std::function<QString(const Query&, int row, int column)>;
+void SetDisplayTextFunction(DisplayTextFunction f);
+QString DbDisplayText(const Query& q, int row, int column);
+
+struct GridColumn {
+    enum class Footer { None, Text, Count, Sum };
+    QString field;
+    QString title; // empty: the field name
+    bool visible = true;
+    bool readOnly = true;
+    bool checkBox = false;    // a check box: checked when the value is not 0 (null greyed)
+    Qt::Alignment align = {}; // empty: numbers right, the rest left
+    int width = 0;            // 0: as the view lays it out
+    Footer footer = Footer::None;
+    QString footerText;   // Footer::Text
+    QString footerFormat; // Footer::Sum, a display format (",0." when empty)
+    Qt::Alignment footerAlign = Qt::AlignLeft;
+};
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+    Q_PROPERTY(QObject* dataSet READ dataSetObject)
+public:
+    static constexpr int FieldNameRole = Qt::UserRole + 1; // equal to the sort's role
+
+    explicit GridModel(QObject* parent = nullptr);
+    void setQuery(Query* q);
+    Query* query() const { return m_query; }
+    QObject* dataSetObject() const { return m_query; }
+    // An empty list shows every field of the dataset, titled by its name.
+    void setColumns(const QList<GridColumn>& columns);
+    const QList<GridColumn>& columns() const { return m_columns; }
+    QList<GridColumn>& columnsRef() { return m_columns; }
+    int fieldColumn(int column) const;             // the dataset field of a column, -1 when none
+    int columnOfField(const QString& field) const; // case ignored, -1 when none
+    void setEditable(bool on) { m_editable = on; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // Row marks by bookmark (they survive sorting and re-reading by key).
+    void setMarked(int row, bool on);
+    bool isMarked(int row) const;
+    void clearMarks();
+    int markCount() const { return int(m_marks.size()); }
+
+private:
+    void reset();
+    QPointer<Query> m_query;
+    QList<GridColumn> m_columns;
+    bool m_autoColumns = true;
+    bool m_editable = false;
+    QSet<Query::Bookmark> m_marks;
+    QList<QMetaObject::Connection> m_links;
+};
+
+class Grid;
+
+// The strip under the grid: one panel per column, drawn at the column's place.
+class GridFooter : public QWidget {
+    Q_OBJECT
+public:
+    explicit GridFooter(Grid* grid);
+    QSize sizeHint() const override;
+    // The panel of a column as it stands on screen; empty when it is not shown.
+    QRect panelRect(int column) const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Grid* m_grid;
+};
+
+class Grid : public QWidget {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget* parent = nullptr);
+    QTableView* view() const { return m_view; }
+    GridModel* model() const { return m_model; }
+    GridFooter* footer() const { return m_footer; }
+    void setQuery(Query* q);
+    Query* query() const { return m_model->query(); }
+    void setColumns(const QList<GridColumn>& columns);
+    void setRowIndicator(bool on);
+    void setReadOnly(bool on);
+
+    // Footer: simple mode shows one text over the whole width; otherwise each
+    // column's panel shows its own text (fixed, a count or an exact sum).
+    void setFooterSimple(bool on);
+    bool footerSimple() const { return m_simple; }
+    void setFooterSimpleText(const QString& text);
+    QString footerSimpleText() const { return m_simpleText; }
+    void setFooterText(int column, const QString& text, Qt::Alignment align);
+    void setFooterLowered(int column, bool on);
+    // What a column's panel shows now.
+    QString footerText(int column) const;
+    Qt::Alignment footerAlign(int column) const;
+
+    // Seams for what later windows add: a panel above the titles (a search panel)
+    // and one below the rows (a detail grid of the current row).
+    void setTopWidget(QWidget* w);
+    void setBottomWidget(QWidget* w);
+
+signals:
+    void titleClicked(int column);
+    void doubleClicked();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void syncCurrent();
+    friend class GridFooter;
+    QVBoxLayout* m_layout;
+    QTableView* m_view;
+    GridModel* m_model;
+    GridFooter* m_footer;
+    bool m_simple = true;
+    QString m_simpleText;
+    QSet<int> m_lowered;
+    bool m_syncing = false;
+    QList<QMetaObject::Connection> m_links;
+};
+
+} // namespace db
