@@ -23,14 +23,6 @@ const QString SAksesDitolak = QStringLiteral("Anda tidak diperkenankan mengakses
 
 namespace {
 
-// The company texts and logo of this moment, one row whatever the settings hold.
-void RefreshCompanyData(db::Query& q) {
-    q.setSql(QStringLiteral("SELECT %1 AS NamaPerusahaan, %2 AS AlamatPerusahaan, %3 AS TelpPerusahaan, "
-                            "(SELECT nilai FROM setting WHERE nama = 'logo' LIMIT 1) AS Logo")
-                 .arg(QuotedSQL(Company[cpNama]), QuotedSQL(Company[cpAlamat]), QuotedSQL(Company[cpTelp])));
-    q.open();
-}
-
 QPushButton* newButton(QWidget* parent, const QString& name) {
     auto* b = new QPushButton(parent);
     b->setObjectName(name);
@@ -426,10 +418,10 @@ void TfrmData::_OnPrepareReportExecute() {
     if (!CompanyData) {
         CompanyData = new db::Query(qryDaftar->connection(), true, this);
         CompanyData->setObjectName(QStringLiteral("CompanyData"));
-        RefreshCompanyData(*CompanyData);
+        PrepareCompanyData(*CompanyData);
         Report->AddDataset(CompanyData, QStringLiteral("Company"));
     } else {
-        RefreshCompanyData(*CompanyData);
+        PrepareCompanyData(*CompanyData);
     }
 }
 
