@@ -1,6 +1,9 @@
 #include "app/MenuHooks.h"
 #include "app/AboutUnit.h"
 #include "app/MenuUtamaUnit.h"
+#include "forms/DataForm.h"
+#include "masterdata/forms/DataPelangganUnit.h"
+#include "masterdata/forms/DataReferensiUnit.h"
 #include "setup/GantiPasswordUnit.h"
 #include "setup/LoginUnit.h"
 #include "setup/SettingDBAkuntansiUnit.h"
@@ -45,6 +48,18 @@ const QList<TOpenerRow>& OpenerTable() {
         {"_Setting", [](TfrmMenuUtama& f) { ShowSettingProgram(f.Action(QStringLiteral("_Setting"))); }},
         {"_SettingDBAkuntansi", [](TfrmMenuUtama&) { ShowSettingDBAkuntansi(); }},
         {"_About", [](TfrmMenuUtama&) { ShowAbout(); }},
+        // The reference lists and the customers; a list that cannot open says why.
+        {"_Jabatan", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataJabatan); }},
+        {"_Karyawan", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataKaryawan); }},
+        {"_Pelanggan", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataPelanggan); }},
+        {"_Supplier", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataSupplier); }},
+        {"_Gudang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataGudang); }},
+        {"_Termin", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataTermin); }},
+        {"_Kategori", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataKategoriBarang); }},
+        {"_Satuan", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataSatuan); }},
+        {"_Merk", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataMerk); }},
+        {"_Tipe", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataTipe); }},
+        {"_Bank", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataBank); }},
     };
     return rows;
 }

@@ -530,7 +530,12 @@ TfrmData* ShowList(const QString& className, int menu, const std::function<TfrmD
         return open;
     }
     TfrmData* frm = create();
-    frm->EnsureCreated();
+    try {
+        frm->EnsureCreated();
+    } catch (...) {
+        delete frm; // a window whose creation failed does not open
+        throw;
+    }
     frm->SetWindowState(Qt::WindowMaximized);
     frm->LoadList();
     frm->ShowMdiChild();

@@ -1,0 +1,529 @@
+#include "masterdata/forms/DataReferensiUnit.h"
+#include "units/KsDBModule.h"
+#include "units/KsFunctions.h"
+#include "units/KsMessages.h"
+#include "units/TypeUnit.h"
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using E = TReferensiEditor;
+
+QList<TReferensiDef> buildMembers() {
+    QList<TReferensiDef> m;
+    m << TReferensiDef{
+        "TfrmDataKaryawan",
+        QStringLiteral("Data Karyawan"),
+        "_Karyawan",
+        5,
+        SqlDaftarKaryawan,
+        "karyawan",
+        {{"nik", QStringLiteral("NIK")}, {"nama", QStringLiteral("Nama")}},
+        {{"nik", QStringLiteral("NIK")},
+         {"nama", QStringLiteral("Nama")},
+         {"alamat", QStringLiteral("Alamat"), E::Memo},
+         {"tptlahir", QStringLiteral("Tempat Lahir")},
+         {"tgllahir", QStringLiteral("Tgl Lahir"), E::Date, {}, QStringLiteral("dd/mm/yyyy")},
+         {"jnskelamin",
+          QStringLiteral("Jenis Kelamin"),
+          E::Choice,
+          {QStringLiteral("Laki-laki"), QStringLiteral("Perempuan")}},
+         {"goldarah",
+          QStringLiteral("Gol Darah"),
+          E::Choice,
+          {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("AB"), QStringLiteral("O")}},
+         {"notelp", QStringLiteral("No Telpon")},
+         {"noktp", QStringLiteral("No KTP")},
+         {"jabatan", QStringLiteral("Jabatan"), E::Search, {}, QStringLiteral("Pencarian")}},
+        {{"nik", QStringLiteral("Kode karyawan")}, {"nama", QStringLiteral("Nama karyawan")}},
+        "nik",
+        true,
+        QStringLiteral("DataKaryawan.fr3"),
+        QStringLiteral("Karyawan"),
+        true,
+        QSize(800, 500),
+        TReferensiDef::PositionSearch,
+        // An employee without an identity card number must not block the next.
+        {QStringLiteral("noktp")}};
+    m << TReferensiDef{"TfrmDataJabatan",
+                       QStringLiteral("Data Jabatan"),
+                       "_Jabatan",
+                       4,
+                       QStringLiteral("select * from jabatan"),
+                       "jabatan",
+                       {{"id", {}, false}, {"nama", QStringLiteral("Nama Jabatan")}},
+                       {{"nama", QStringLiteral("Nama Jabatan")}},
+                       {{"nama", QStringLiteral("Nama Jabatan")}},
+                       "nama",
+                       true,
+                       QStringLiteral("DataJabatan.fr3"),
+                       QStringLiteral("Jabatan"),
+                       false,
+                       {}};
+    m << TReferensiDef{
+        "TfrmDataGudang",
+        QStringLiteral("Data Tempat Penyimpanan"),
+        "_Gudang",
+        8,
+        QStringLiteral("select * from gudang"),
+        "gudang",
+        {{"idgudang", QStringLiteral("Id")}, {"asalgudang", QStringLiteral("Tempat Penyimpanan")}},
+        {{"asalgudang", QStringLiteral("Tempat Penyimpanan")}},
+        {{"asalgudang", QStringLiteral("Tempat Penyimpanan")}},
+        "asalgudang",
+        false,
+        QStringLiteral("DataGudang.fr3"),
+        QStringLiteral("Gudang"),
+        false,
+        {}};
+    m << TReferensiDef{"TfrmDataSupplier",
+                       QStringLiteral("Data Supplier"),
+                       "_Supplier",
+                       7,
+                       QStringLiteral("select * from supplier"),
+                       "supplier",
+                       {{"idsupplier", QStringLiteral("ID")},
+                        {"nama", QStringLiteral("Nama")},
+                        {"penanggungjawab", QStringLiteral("Penanggung Jawab")},
+                        {"telp", QStringLiteral("Telp")},
+                        {"alamat", QStringLiteral("Alamat"), false},
+                        {"fax", QStringLiteral("Fax"), false}},
+                       {{"nama", QStringLiteral("Nama Supplier")},
+                        {"penanggungjawab", QStringLiteral("Penanggung Jawab")},
+                        {"alamat", QStringLiteral("Alamat"), E::Memo},
+                        {"telp", QStringLiteral("Telp")},
+                        {"maxhutang", QStringLiteral("Max Hutang")},
+                        {"fax", QStringLiteral("Fax")},
+                        {"hppenanggungjawab", QStringLiteral("HP Penanggung Jawab")}},
+                       {{"nama", QStringLiteral("Nama Supplier")},
+                        {"penanggungjawab", QStringLiteral("Nama Penanggung Jawab")},
+                        {"alamat", QStringLiteral("Alamat")},
+                        {"hppenanggungjawab", QStringLiteral("HP Penanggung Jawab")},
+                        {"telp", QStringLiteral("Telp Supplier")}},
+                       "nama",
+                       false,
+                       QStringLiteral("DataSupplier.fr3"),
+                       QStringLiteral("Supplier"),
+                       true,
+                       {}};
+    m << TReferensiDef{"TfrmDataTermin",
+                       QStringLiteral("Data Termin"),
+                       "_Termin",
+                       9,
+                       QStringLiteral("select * from termin"),
+                       "termin",
+                       {{"idtermin"}, {"termin"}, {"hari"}, {"bulan"}, {"tahun"}},
+                       {{"termin", QStringLiteral("Nama Termin")},
+                        {"hari", QStringLiteral("Hari")},
+                        {"bulan", QStringLiteral("Bulan")},
+                        {"tahun", QStringLiteral("Tahun")}},
+                       {{"termin", QStringLiteral("Nama Termin")}},
+                       "termin",
+                       false,
+                       QStringLiteral("DataTermin.fr3"),
+                       QStringLiteral("Termin"),
+                       false,
+                       {}};
+    m << TReferensiDef{"TfrmDataKategoriBarang",
+                       QStringLiteral("Kategori"),
+                       "_Kategori",
+                       14,
+                       QStringLiteral("select * from kategori\nwhere true"),
+                       "kategori",
+                       {{"idkategori", {}, false},
+                        {"tipe", QStringLiteral("Jenis Transaksi")},
+                        {"KodeKategori", QStringLiteral("Kode")},
+                        {"kategori", QStringLiteral("Kategori")}},
+                       {{"KodeKategori", QStringLiteral("Kode Kategori")},
+                        {"kategori", QStringLiteral("Kategori")},
+                        {"tipe",
+                         QStringLiteral("Jenis Transaksi"),
+                         E::Choice,
+                         {QStringLiteral("Barang"), QStringLiteral("Jasa")}}},
+                       {{"KodeKategori", QStringLiteral("Kode Kategori Barang")},
+                        {"kategori", QStringLiteral("Kategori Barang")}},
+                       "KodeKategori",
+                       false,
+                       QStringLiteral("DataKategori.fr3"),
+                       QStringLiteral("Kategori"),
+                       true,
+                       QSize(622, 504)};
+    m << TReferensiDef{"TfrmDataSatuan",
+                       QStringLiteral("Data Satuan"),
+                       "_Satuan",
+                       10,
+                       QStringLiteral("select * from satuan"),
+                       "satuan",
+                       {{"idsatuan", QStringLiteral("ID")},
+                        {"kode", QStringLiteral("Kode")},
+                        {"satuan", QStringLiteral("Satuan")}},
+                       {{"kode", QStringLiteral("Kode")}, {"satuan", QStringLiteral("Satuan")}},
+                       {{"kode", QStringLiteral("Kode")}, {"satuan", QStringLiteral("Nama Satuan")}},
+                       "kode",
+                       false,
+                       QStringLiteral("DataSatuan.fr3"),
+                       QStringLiteral("Satuan"),
+                       true,
+                       {}};
+    m << TReferensiDef{"TfrmDataMerk",
+                       QStringLiteral("Data Merk"),
+                       "_Merk",
+                       11,
+                       QStringLiteral("select * from merk"),
+                       "merk",
+                       {{"idmerk", {}, false}, {"merk", QStringLiteral("Merk")}},
+                       {{"merk", QStringLiteral("Merk")}},
+                       {{"merk", QStringLiteral("Merk")}},
+                       "merk",
+                       true,
+                       QStringLiteral("DataMerk.fr3"),
+                       QStringLiteral("Merk"),
+                       true,
+                       {}};
+    m << TReferensiDef{"TfrmDataTipe",
+                       QStringLiteral("Data Tipe"),
+                       "_Tipe",
+                       12,
+                       QStringLiteral("select * from tipe"),
+                       "tipe",
+                       {{"idtipe", {}, false}, {"tipe", QStringLiteral("Tipe")}},
+                       {{"tipe", QStringLiteral("Tipe")}},
+                       {{"tipe", QStringLiteral("Tipe")}},
+                       "tipe",
+                       true,
+                       QStringLiteral("DataTipe.fr3"),
+                       QStringLiteral("Tipe"),
+                       true,
+                       {}};
+    m << TReferensiDef{"TfrmJenisBayar",
+                       QStringLiteral("Jenis Bayar"),
+                       "_Bank",
+                       13,
+                       QStringLiteral("select * from jenisbayar"),
+                       "jenisbayar",
+                       {{"idjenisbayar", {}, false}, {"jenisbayar", QStringLiteral("Jenis Bayar")}},
+                       {{"jenisbayar", QStringLiteral("Jenis Bayar")}},
+                       {{"jenisbayar", QStringLiteral("Jenis Bayar")}},
+                       "jenisbayar",
+                       false,
+                       {},
+                       {},
+                       false,
+                       {}};
+    m << TReferensiDef{"TfrmDataBank",
+                       QStringLiteral("Data Bank"),
+                       "_Bank",
+                       13,
+                       QStringLiteral("select * from bank order by namabank"),
+                       "bank",
+                       {{"idbank", QStringLiteral("Id Bank")},
+                        {"namabank", QStringLiteral("Nama Bank")},
+                        {"alamat", QStringLiteral("Alamat")},
+                        {"telp", QStringLiteral("Telp")},
+                        {"keterangan", QStringLiteral("Keterangan")}},
+                       {{"namabank", QStringLiteral("Nama Bank")},
+                        {"alamat", QStringLiteral("Alamat"), E::Memo},
+                        {"telp", QStringLiteral("Telp")},
+                        {"keterangan", QStringLiteral("Keterangan"), E::Memo},
+                        {"norekening", QStringLiteral("No Rekening")}},
+                       {{"namabank", QStringLiteral("Nama Bank")},
+                        {"alamat", QStringLiteral("Alamat")},
+                        {"telp", QStringLiteral("Telp Bank")}},
+                       "namabank",
+                       false,
+                       QStringLiteral("DataBank.fr3"),
+                       QStringLiteral("Bank"),
+                       false,
+                       {}};
+    m << TReferensiDef{"TfrmItemTransaksi",
+                       QStringLiteral("Data Item Transaksi"),
+                       "_ArusKas",
+                       43,
+                       QStringLiteral("SELECT ip.*\nFROM `itemtransaksi` ip\nWHERE TRUE"),
+                       "itemtransaksi",
+                       {{"iditemtransaksi", {}, false}, {"nama", QStringLiteral("Nama Item Transaksi")}},
+                       {{"nama", QStringLiteral("Nama Item Transaksi")},
+                        {"jenistransaksi",
+                         QStringLiteral("Jenis Transaksi"),
+                         E::Choice,
+                         {QStringLiteral("Masuk"), QStringLiteral("Keluar")}}},
+                       {{"nama", QStringLiteral("Nama Item Pembayaran")}},
+                       "nama",
+                       true,
+                       {},
+                       {},
+                       false,
+                       QSize(800, 500),
+                       TReferensiDef::KindFilter};
+    return m;
+}
+
+} // namespace
+
+const TReferensiDef& ReferensiDef(NReferensi member) {
+    static const QList<TReferensiDef> members = buildMembers();
+    return members.at(int(member));
+}
+
+void SetTitleFromMenuAction(TfrmBase* frm, const char* actionName) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* a = w->findChild<QAction*>(QLatin1String(actionName), Qt::FindDirectChildrenOnly)) {
+            frm->SetTitleFromAction(a);
+            return;
+        }
+    frm->SetTitle(frm->pnlTitle, frm->windowTitle());
+}
+
+QString ReportFile(const QString& templateName) {
+    return templateName.isEmpty() ? QString() : FileInFolder(ReportPath, templateName);
+}
+
+TfrmDataReferensi::TfrmDataReferensi(NReferensi member, QWidget* parent, QObject* owner)
+    : TfrmDataDtl(parent, owner), Def(ReferensiDef(member)) {
+    setProperty("formClassName", QLatin1String(Def.className));
+    setObjectName(QLatin1String(Def.className).mid(1));
+    setWindowTitle(Def.caption);
+    if (!Def.minSize.isEmpty())
+        setMinimumSize(Def.minSize);
+    qryDaftar->setSql(Def.sql);
+    qryDaftar->setUpdateTable(QLatin1String(Def.updateTable));
+
+    auto* form = new QFormLayout;
+    DtlLayout()->addLayout(form);
+    for (const TReferensiEditor& e : Def.editors) {
+        const QString field = QLatin1String(e.field);
+        QWidget* w = nullptr;
+        switch (e.kind) {
+        case E::Edit:
+        case E::Date:
+            w = new db::DbEdit(pnlDtl);
+            break;
+        case E::Memo:
+            w = new db::DbMemo(pnlDtl);
+            w->setMaximumHeight(60);
+            break;
+        case E::Choice: {
+            auto* c = new db::DbComboBox(pnlDtl);
+            c->setChoices(e.choices);
+            w = c;
+            break;
+        }
+        case E::Search: {
+            auto* edit = new db::DbEdit(pnlDtl);
+            edit->setReadOnly(true);
+            edit->setFocusPolicy(Qt::NoFocus);
+            w = edit;
+            break;
+        }
+        }
+        w->setObjectName(QStringLiteral("edt") + field);
+        if (!e.hint.isEmpty())
+            w->setToolTip(e.hint);
+        m_editors.insert(field.toLower(), w);
+        if (e.kind == E::Search) {
+            auto* row = new QWidget(pnlDtl);
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, 0, 0);
+            w->setParent(row);
+            h->addWidget(w, 1);
+            btnCariJabatan = new QPushButton(QStringLiteral("..."), row);
+            btnCariJabatan->setObjectName(QStringLiteral("btnCariJabatan"));
+            btnCariJabatan->setToolTip(e.hint);
+            h->addWidget(btnCariJabatan);
+            connect(btnCariJabatan, &QPushButton::clicked, this,
+                    [this] { RunHandler(qryDaftar, [this] { CariJabatan(); }); });
+            form->addRow(e.caption, row);
+        } else {
+            form->addRow(e.caption, w);
+        }
+    }
+    if (Def.hook == TReferensiDef::KindFilter) {
+        auto* lbl = new QLabel(QStringLiteral("Jenis Transaksi"), pnlCari);
+        cbJenisTransaksi = new QComboBox(pnlCari);
+        cbJenisTransaksi->setObjectName(QStringLiteral("cbJenisTransaksi"));
+        cbJenisTransaksi->addItems({QStringLiteral("Masuk"), QStringLiteral("Keluar")});
+        cbJenisTransaksi->setCurrentIndex(-1);
+        auto* cari = qobject_cast<QHBoxLayout*>(pnlCari->layout());
+        cari->insertWidget(cari->indexOf(edtKeyword) + 1, lbl);
+        cari->insertWidget(cari->indexOf(edtKeyword) + 2, cbJenisTransaksi);
+        connect(cbJenisTransaksi, &QComboBox::currentIndexChanged, this,
+                [this] { RunHandler(qryDaftar, [this] { PilihJenisTransaksi(); }); });
+    }
+}
+
+QWidget* TfrmDataReferensi::Editor(const QString& field) const {
+    return m_editors.value(field.toLower());
+}
+
+void TfrmDataReferensi::FormCreate() {
+    SetTitleFromMenuAction(this, Def.menuAction);
+    SetRights(Def.menu);
+    SetReport(ReportFile(Def.report), Def.alias);
+    TfrmDataDtl::FormCreate();
+    QList<TReferensiColumn> cols = Def.columns;
+    QList<db::GridColumn> grid;
+    for (const TReferensiColumn& c : cols) {
+        db::GridColumn g;
+        g.field = QLatin1String(c.field);
+        g.title = c.title;
+        g.visible = c.visible;
+        grid << g;
+    }
+    dbgDaftar->setColumns(grid);
+    QList<db::DbEdit*> dates;
+    for (const TReferensiEditor& e : Def.editors) {
+        auto* c = dynamic_cast<db::DbControl*>(Editor(QLatin1String(e.field)));
+        c->setDataSource(qryDaftar, QLatin1String(e.field));
+        if (e.kind == E::Date)
+            dates << static_cast<db::DbEdit*>(c);
+    }
+    SetDateEdits(dates);
+    if (Def.import) {
+        // The spreadsheet import of this list comes with the import windows.
+        _import->setVisible(true);
+        _import->setEnabled(false);
+    }
+    if (cbJenisTransaksi)
+        cbJenisTransaksi->setCurrentIndex(0); // the list opens on the incoming kinds
+}
+
+void TfrmDataReferensi::FocusFirstField() {
+    if (QWidget* w = Editor(QLatin1String(Def.focus)))
+        w->setFocus();
+}
+
+void TfrmDataReferensi::dsDaftarStateChange() {
+    TfrmDataDtl::dsDaftarStateChange();
+    if (Def.focusOnEdit && Showing() && qryDaftar->isEditing())
+        FocusFirstField();
+    if (Def.hook == TReferensiDef::PositionSearch && Editor(QStringLiteral("jabatan"))) {
+        // The shown position is never typed: only the search fills it.
+        auto* e = static_cast<db::DbEdit*>(Editor(QStringLiteral("jabatan")));
+        e->setReadOnly(true);
+    }
+}
+
+void TfrmDataReferensi::qryDaftarBeforePost() {
+    for (const TReferensiRequired& r : Def.required) {
+        const QString field = QLatin1String(r.field);
+        CheckRequired(Editor(field), r.caption, qryDaftar->asString(field).trimmed().isEmpty());
+    }
+    for (const QString& field : Def.nullIfEmpty)
+        if (qryDaftar->asString(field).trimmed().isEmpty() && !qryDaftar->isNull(field))
+            qryDaftar->setValue(field, QVariant());
+    TfrmDataDtl::qryDaftarBeforePost();
+}
+
+void TfrmDataReferensi::CariJabatan() {
+    if (!qryDaftar->isEditing())
+        return;
+    const TDataJabatan j = PilihDataJabatan(qryDaftar->asString(QStringLiteral("jabatan")));
+    if (j.id.isNull())
+        return;
+    qryDaftar->setValue(QStringLiteral("idjabatan"), j.id);
+    qryDaftar->setValue(QStringLiteral("jabatan"), j.nama);
+}
+
+void TfrmDataReferensi::PilihJenisTransaksi() {
+    const QString kind = cbJenisTransaksi->currentText();
+    if (kind.isEmpty())
+        return;
+    // The kind and the keyword share the list's one filter switch.
+    qryDaftar->setFiltered(true);
+    SetFilter(QStringLiteral(" jenistransaksi=%1 ").arg(QuotedSQL(kind)));
+}
+
+// ---- openers and pickers ----
+
+TfrmData* ShowReferensi(NReferensi member) {
+    const TReferensiDef& def = ReferensiDef(member);
+    return ShowList(QLatin1String(def.className), def.menu,
+                    [member] { return new TfrmDataReferensi(member); });
+}
+
+bool PilihReferensi(NReferensi member, const QString& keyword, const QString& extraSql,
+                    const std::function<void(const db::Query&)>& read) {
+    auto* frm = TfrmBase::Create<TfrmDataReferensi>(member);
+    return PickFromList(
+        frm, frm->Def.menu, keyword,
+        [&extraSql](TfrmData& f) {
+            if (!extraSql.isEmpty())
+                f.qryDaftar->setSql(f.BaseSQL + extraSql);
+        },
+        read);
+}
+
+void ShowDataKaryawan() {
+    ShowReferensi(NReferensi::Karyawan);
+}
+void ShowDataJabatan() {
+    ShowReferensi(NReferensi::Jabatan);
+}
+void ShowDataGudang() {
+    ShowReferensi(NReferensi::Gudang);
+}
+void ShowDataSupplier() {
+    ShowReferensi(NReferensi::Supplier);
+}
+void ShowDataTermin() {
+    ShowReferensi(NReferensi::Termin);
+}
+void ShowDataKategoriBarang() {
+    ShowReferensi(NReferensi::KategoriBarang);
+}
+void ShowDataSatuan() {
+    ShowReferensi(NReferensi::Satuan);
+}
+void ShowDataMerk() {
+    ShowReferensi(NReferensi::Merk);
+}
+void ShowDataTipe() {
+    ShowReferensi(NReferensi::Tipe);
+}
+void ShowDataBank() {
+    ShowReferensi(NReferensi::Bank);
+}
+
+TDataKaryawan PilihDataKaryawan(const QString& keyword) {
+    return PilihReferensiData<TDataKaryawan>(NReferensi::Karyawan, keyword);
+}
+TDataJabatan PilihDataJabatan(const QString& keyword) {
+    return PilihReferensiData<TDataJabatan>(NReferensi::Jabatan, keyword);
+}
+TDataGudang PilihDataGudang(const QString& keyword) {
+    return PilihReferensiData<TDataGudang>(NReferensi::Gudang, keyword);
+}
+TDataSupplier PilihDataSupplier(const QString& keyword) {
+    return PilihReferensiData<TDataSupplier>(NReferensi::Supplier, keyword);
+}
+TDataTermin PilihDataTermin(const QString& keyword) {
+    return PilihReferensiData<TDataTermin>(NReferensi::Termin, keyword);
+}
+TDataKategoriBarang PilihDataKategoriBarang(const QString& keyword, const QString& extraSql) {
+    return PilihReferensiData<TDataKategoriBarang>(NReferensi::KategoriBarang, keyword, extraSql);
+}
+TDataSatuan PilihDataSatuan(const QString& keyword) {
+    return PilihReferensiData<TDataSatuan>(NReferensi::Satuan, keyword);
+}
+TDataMerk PilihDataMerk(const QString& keyword) {
+    return PilihReferensiData<TDataMerk>(NReferensi::Merk, keyword);
+}
+TDataTipe PilihDataTipe(const QString& keyword) {
+    return PilihReferensiData<TDataTipe>(NReferensi::Tipe, keyword);
+}
+TDataJenisBayar PilihDataJenisBayar(const QString& keyword) {
+    return PilihReferensiData<TDataJenisBayar>(NReferensi::JenisBayar, keyword);
+}
+TDataBank PilihDataBank(const QString& keyword) {
+    return PilihReferensiData<TDataBank>(NReferensi::Bank, keyword);
+}
+TDataItemTransaksi PilihDataItemTransaksi(const QString& keyword, const QString& extraSql) {
+    return PilihReferensiData<TDataItemTransaksi>(NReferensi::ItemTransaksi, keyword, extraSql);
+}
