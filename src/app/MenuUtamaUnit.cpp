@@ -310,6 +310,7 @@ TfrmMenuUtama::TfrmMenuUtama(QWidget* parent) : QMainWindow(parent) {
     m_mdi = new TMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("imgBg"));
     setCentralWidget(m_mdi);
+    SetMdiArea(m_mdi); // the list and report windows open here
     CreateStatusBar();
     tmrMain = new QTimer(this);
     tmrMain->setObjectName(QStringLiteral("tmrMain"));
@@ -330,6 +331,8 @@ TfrmMenuUtama::~TfrmMenuUtama() {
     Logo.clear();
     if (frmMenuUtama == this)
         frmMenuUtama = nullptr;
+    if (::MdiArea() == m_mdi)
+        SetMdiArea(nullptr);
 }
 
 QMdiArea* TfrmMenuUtama::MdiArea() const {
