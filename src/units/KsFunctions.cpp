@@ -433,13 +433,3 @@ QDate ComputerToday() {
 void SetComputerClock(std::function<QDateTime()> clock) {
     computerClock() = std::move(clock);
 }
-
-QString FileInFolder(const QString& folder, const QString& name) {
-    const QDir dir(folder);
-    if (dir.exists(name))
-        return dir.filePath(name);
-    for (const QString& entry : dir.entryList(QDir::Files))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    return dir.filePath(name);
-}

@@ -144,11 +144,6 @@ TProgramResult RunProgramWait(const QString& program, const QStringList& args, c
 QString GetEnvVar(const QString& name);
 QString GetComputerNameEnv();
 
-// The path of Name inside Folder, matched without regard to case (templates and
-// pictures are named ".fr3" in one place and ".Fr3" in another); Folder + Name when
-// no entry matches.
-QString FileInFolder(const QString& folder, const QString& name);
-
 // ---- pictures ----
 
 // Picture must hold a JPEG image: it is scaled so that its longer side is MaxSize

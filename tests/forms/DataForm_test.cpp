@@ -94,7 +94,7 @@ TEST_F(ListKeyword, PickerChoosesOnlyOnceTheListMatches) {
     whenModal([](QWidget* w) {
         auto* f = qobject_cast<TfrmData*>(w);
         QTest::keyClick(f->edtKeyword, Qt::Key_Down);
-        EXPECT_EQ(QApplication::focusWidget(), f->dbgDaftar->view());
+        EXPECT_EQ(f->focusWidget(), f->dbgDaftar->view());
         QTest::keyClick(f->dbgDaftar->view(), Qt::Key_Escape);
     });
     EXPECT_FALSE(PickFromList(TfrmBase::Create<TfrmUjiList>(), MenuUji, "", {},
@@ -118,7 +118,7 @@ TEST_F(ListKeyword, NewDataStartsARowOnlyWithTheAddRight) {
             auto* f = qobject_cast<TfrmUjiList*>(w);
             inserting = f->qryDaftar->state() == db::Query::State::Insert;
             if (inserting) {
-                EXPECT_EQ(QApplication::focusWidget(), f->edtNama);
+                EXPECT_EQ(f->focusWidget(), f->edtNama);
                 QTest::keyClicks(f->edtNama, "Kopi");
                 QTest::keyClick(f->edtNama, Qt::Key_S, Qt::ControlModifier);
             }

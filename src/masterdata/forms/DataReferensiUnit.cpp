@@ -1,4 +1,5 @@
 #include "masterdata/forms/DataReferensiUnit.h"
+#include "platform/FileLookup.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
@@ -282,7 +283,10 @@ void SetTitleFromMenuAction(TfrmBase* frm, const char* actionName) {
 }
 
 QString ReportFile(const QString& templateName) {
-    return templateName.isEmpty() ? QString() : FileInFolder(ReportPath, templateName);
+    if (templateName.isEmpty())
+        return {};
+    const QString found = FindFileNoCase(ReportPath + templateName);
+    return found.isEmpty() ? ReportPath + templateName : found;
 }
 
 TfrmDataReferensi::TfrmDataReferensi(NReferensi member, QWidget* parent, QObject* owner)

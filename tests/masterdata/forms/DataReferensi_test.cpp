@@ -108,7 +108,7 @@ TEST_F(Referensi, RequiredCaptionsInTheirOrder) {
             if (i < c.warnings.size()) {
                 ASSERT_EQ(rec.count(), i + 1) << f->Def.className;
                 EXPECT_EQ(rec.last().text, c.warnings[i]);
-                EXPECT_EQ(QApplication::focusWidget(), f->Editor(c.fill[i])) << c.warnings[i];
+                EXPECT_EQ(f->focusWidget(), f->Editor(c.fill[i])) << c.warnings[i];
                 EXPECT_TRUE(f->qryDaftar->isEditing());
                 f->qryDaftar->setValue(c.fill[i], "  ");
                 f->actPost->trigger(); // spaces only are empty too
@@ -242,10 +242,10 @@ TEST_F(Referensi, NewDataWithAndWithoutTheAddRight) {
     whenModal([](QWidget* w) {
         auto* f = qobject_cast<TfrmDataReferensi*>(w);
         ASSERT_EQ(f->qryDaftar->state(), db::Query::State::Insert);
-        EXPECT_EQ(QApplication::focusWidget(), f->Editor("kode"));
+        EXPECT_EQ(f->focusWidget(), f->Editor("kode"));
         f->qryDaftar->setValue("kode", "BOX");
         f->qryDaftar->setValue("satuan", "Kotak");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(f->Editor("kode"), Qt::Key_S, Qt::ControlModifier);
         choose(w);
     });
     EXPECT_EQ(PilihDataSatuan("NewData").kode, "BOX");
