@@ -464,3 +464,7 @@ ALTER TABLE `penukaran_supplier` ADD KEY `nomor_periode` (`tglpenukaran`,`nopenu
 ALTER TABLE `rewardpoin_penukaran` ADD KEY `nomor_periode` (`tanggal`,`nomor`)$$
 ALTER TABLE `ordersupplier` ADD KEY `nomor_periode` (`tanggal`,`nomor`)$$
 ALTER TABLE `orderpelanggan` ADD KEY `nomor_periode` (`tanggal`,`nomor`)$$
+
+-- A scanned barcode read every item row: the code lookup matches the barcode too.
+-- @step 2026-12-18
+ALTER TABLE `barang` ADD KEY `Barcode` (`Barcode`)$$

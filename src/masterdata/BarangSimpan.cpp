@@ -1,0 +1,383 @@
+#include "masterdata/BarangSimpan.h"
+#include "inventory/StokAwalUnit.h"
+#include "platform/DbQuery.h"
+#include "platform/DbTransaction.h"
+#include <QSet>
+#include <memory>
+
+const QString SBarangSudahDigunakanHapus = QStringLiteral("Data sudah digunakan, jadi tidak bisa dihapus");
+const QString SGudangMasihAdaStok =
+    QStringLiteral("Di Gudang ini masih ada sisa stok, silakan kosongkan dulu stok di gudang ini");
+const QString SQtyAsliHarusDiisi = QStringLiteral("Qty Asli harus diisi");
+
+namespace {
+
+std::unique_ptr<db::Query> Baca(db::Connection& conn, const QString& sql, const db::Params& p = {}) {
+    auto q = std::make_unique<db::Query>(&conn, true);
+    q->setSql(sql);
+    for (auto it = p.begin(); it != p.end(); ++it)
+        q->setParam(it.key(), it.value());
+    q->open();
+    return q;
+}
+
+QVariant Opsional(const std::optional<int>& v) {
+    return v ? QVariant(*v) : QVariant();
+}
+
+QString Lit(const QVariant& v) {
+    return db::Connection::literal(v);
+}
+
+// Several rows in one INSERT; nothing when there are none.
+void SisipBanyak(db::Connection& conn, const QString& awal, const QStringList& baris) {
+    if (!baris.isEmpty())
+        conn.execute(awal + baris.join(QLatin1Char(',')));
+}
+
+QString Tupel(const QVariantList& nilai) {
+    QStringList s;
+    for (const QVariant& v : nilai)
+        s << Lit(v);
+    return QLatin1Char('(') + s.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+[[noreturn]] void Tolak(NIsianBarang isian, const QString& pesan) {
+    throw EBarangDitolak(isian, pesan);
+}
+
+// Locks the numbering row of items; every item save passes here first.
+void KunciNomorBarang(db::Connection& conn) {
+    auto q =
+        Baca(conn, QStringLiteral("SELECT idnomor FROM tempnomor WHERE tabel = 'Barang' ORDER BY idnomor "
+                                  "LIMIT 1 FOR UPDATE"));
+    if (q->isEmpty())
+        Tolak(NIsianBarang::ibLain,
+              QStringLiteral("Nomor otomatis untuk Barang belum diatur (tabel tempnomor), "
+                             "barang tidak dapat disimpan"));
+}
+
+QString KodeBarangBaru(db::Connection& conn) {
+    conn.execute(QStringLiteral("CALL sp_kode('Barang', @kodebarang_baru)"));
+    auto q = Baca(conn, QStringLiteral("SELECT @kodebarang_baru AS kode"));
+    const QString kode = q->asString(QStringLiteral("kode")).trimmed();
+    if (kode.isEmpty())
+        Tolak(NIsianBarang::ibLain,
+              QStringLiteral("Nomor otomatis untuk Barang belum diatur (tabel tempnomor), "
+                             "barang tidak dapat disimpan"));
+    return kode;
+}
+
+void CekKodeBentrok(db::Connection& conn, const TBarang& b) {
+    auto q = Baca(
+        conn, QStringLiteral("SELECT nama FROM barang WHERE kode = :kode AND kodebarang <> :kunci LIMIT 1"),
+        {{QStringLiteral("kode"), b.Kode}, {QStringLiteral("kunci"), b.KodeBarang}});
+    if (!q->isEmpty())
+        Tolak(NIsianBarang::ibKode, QStringLiteral("Kode Barang ") + b.Kode +
+                                        QStringLiteral(" sudah dipakai barang ") +
+                                        q->asString(QStringLiteral("nama")));
+}
+
+void CekGudangBerstok(db::Connection& conn, const TBarang& b) {
+    QSet<int> tetap;
+    for (const TGudangBarang& g : b.Gudang)
+        tetap.insert(g.IdGudang);
+    auto q =
+        Baca(conn, QStringLiteral("SELECT idgudang FROM stokakhir WHERE kodebarang = :kunci AND stok <> 0"),
+             {{QStringLiteral("kunci"), b.KodeBarang}});
+    for (q->first(); !q->eof(); q->next())
+        if (!tetap.contains(int(q->asInteger(QStringLiteral("idgudang")))))
+            Tolak(NIsianBarang::ibGudang, SGudangMasihAdaStok);
+}
+
+void TulisBarang(db::Connection& conn, const QString& kunci, const TBarang& b, const TPenyimpanBarang& oleh,
+                 bool baru) {
+    const db::Params p{{QStringLiteral("kunci"), kunci},
+                       {QStringLiteral("kode"), b.Kode},
+                       {QStringLiteral("barcode"), b.Barcode},
+                       {QStringLiteral("nama"), b.Nama},
+                       {QStringLiteral("memo"), b.Memo},
+                       {QStringLiteral("tipe"), Opsional(b.IdTipe)},
+                       {QStringLiteral("kategori"), Opsional(b.IdKategori)},
+                       {QStringLiteral("satuan"), b.IdSatuan ? QVariant(b.IdSatuan) : QVariant()},
+                       {QStringLiteral("hpp"), QVariant::fromValue(b.HargaPokok)},
+                       {QStringLiteral("pajak"), int(b.Berpajak)},
+                       {QStringLiteral("multi"), int(b.MultiSatuan)},
+                       {QStringLiteral("konsinyasi"), int(b.Konsinyasi)},
+                       {QStringLiteral("tutup"), int(b.Tutup)},
+                       {QStringLiteral("bonus"), int(b.Bonus)},
+                       {QStringLiteral("user"), oleh.IdUser},
+                       {QStringLiteral("grup"), b.Grup},
+                       {QStringLiteral("merk"), Opsional(b.IdMerk)}};
+    if (baru) {
+        conn.execute(
+            QStringLiteral("INSERT INTO barang (kodebarang, kode, Barcode, nama, memo, idtipe, idkategori, "
+                           "idsatuan, hargapokok, berpajak, multisatuan, konsinyasi, tutup, bonus, iduser, "
+                           "grup, idmerk, tgledit) VALUES (:kunci, :kode, :barcode, :nama, :memo, :tipe, "
+                           ":kategori, :satuan, :hpp, :pajak, :multi, :konsinyasi, :tutup, :bonus, :user, "
+                           ":grup, :merk, CURRENT_TIMESTAMP)"),
+            p);
+        return;
+    }
+    // Checked above under the numbering lock: the item exists unless another
+    // station deleted it meanwhile.
+    if (Baca(conn, QStringLiteral("SELECT kodebarang FROM barang WHERE kodebarang = :kunci FOR UPDATE"), p)
+            ->isEmpty())
+        Tolak(NIsianBarang::ibLain, QStringLiteral("Data barang tidak ditemukan, mungkin sudah dihapus"));
+    conn.execute(
+        QStringLiteral("UPDATE barang SET kode = :kode, Barcode = :barcode, nama = :nama, memo = :memo, "
+                       "idtipe = :tipe, idkategori = :kategori, idsatuan = :satuan, hargapokok = :hpp, "
+                       "berpajak = :pajak, multisatuan = :multi, konsinyasi = :konsinyasi, tutup = :tutup, "
+                       "bonus = :bonus, iduser = :user, grup = :grup, idmerk = :merk, "
+                       "tgledit = CURRENT_TIMESTAMP WHERE kodebarang = :kunci"),
+        p);
+}
+
+void TulisRincian(db::Connection& conn, const QString& kunci, const TBarang& b) {
+    const db::Params p{{QStringLiteral("kunci"), kunci}};
+    conn.execute(QStringLiteral("DELETE FROM barang_harga WHERE kodebarang = :kunci"), p);
+    QStringList harga;
+    for (const THargaLevel& h : b.Harga)
+        if (h.HargaJual && h.IdSatuan != 0)
+            harga << Tupel({kunci, h.IdHarga, QVariant::fromValue(*h.HargaJual), h.IdSatuan});
+    SisipBanyak(conn,
+                QStringLiteral("INSERT INTO barang_harga (kodebarang, idharga, hargajual, idsatuan) VALUES "),
+                harga);
+
+    // Unticking "Multi Satuan" keeps the stored conversion units.
+    if (b.MultiSatuan) {
+        conn.execute(QStringLiteral("DELETE FROM barang_satuan WHERE kodebarang = :kunci"), p);
+        QStringList satuan;
+        for (const TSatuanKonversi& s : b.Satuan)
+            if (s.IdSatuanKonv != 0)
+                satuan << Tupel({kunci, QVariant::fromValue(s.JumlahKonv), s.IdSatuanKonv,
+                                 QVariant::fromValue(s.JumlahAsli),
+                                 s.IdSatuanAsli ? s.IdSatuanAsli : b.IdSatuan});
+        SisipBanyak(
+            conn,
+            QStringLiteral("INSERT INTO barang_satuan (kodebarang, jumlahkonv, idsatuan_konv, jumlahasli, "
+                           "idsatuan_asli) VALUES "),
+            satuan);
+    }
+
+    conn.execute(QStringLiteral("DELETE FROM barang_stok WHERE kodebarang = :kunci"), p);
+    QStringList gudang;
+    for (const TGudangBarang& g : b.Gudang)
+        gudang << Tupel({kunci, g.IdGudang});
+    SisipBanyak(conn, QStringLiteral("INSERT IGNORE INTO barang_stok (kodebarang, idgudang) VALUES "),
+                gudang);
+
+    conn.execute(QStringLiteral("DELETE FROM barang_harga_pelanggan WHERE kodebarang = :kunci"), p);
+    QStringList pelanggan;
+    for (const THargaPelanggan& h : b.HargaPelanggan)
+        pelanggan << Tupel({kunci, h.IdPelanggan, QVariant::fromValue(h.HargaJual),
+                            h.IdSatuan ? QVariant(h.IdSatuan) : QVariant()});
+    SisipBanyak(
+        conn,
+        QStringLiteral("INSERT INTO barang_harga_pelanggan (kodebarang, idpelanggan, hargajual, idsatuan) "
+                       "VALUES "),
+        pelanggan);
+}
+
+} // namespace
+
+void CekIsianBarang(const TBarang& b) {
+    auto wajib = [](NIsianBarang isian, const QString& caption, bool kosong) {
+        if (kosong)
+            Tolak(isian, caption + QStringLiteral(" harus diisi"));
+    };
+    wajib(NIsianBarang::ibKode, QStringLiteral("Kode"), b.Kode.trimmed().isEmpty());
+    wajib(NIsianBarang::ibNama, QStringLiteral("Nama"), b.Nama.trimmed().isEmpty());
+    wajib(NIsianBarang::ibGrup, QStringLiteral("Grup"), b.Grup.trimmed().isEmpty());
+    wajib(NIsianBarang::ibKategori, QStringLiteral("Kategori"),
+          b.Grup.trimmed() != QLatin1String("Jasa") && !b.IdKategori);
+    wajib(NIsianBarang::ibSatuan, QStringLiteral("Satuan"), b.IdSatuan == 0);
+    if (b.MultiSatuan)
+        for (const TSatuanKonversi& s : b.Satuan)
+            if (s.IdSatuanKonv != 0 && s.JumlahAsli <= Decimal(0))
+                Tolak(NIsianBarang::ibQtyAsli, SQtyAsliHarusDiisi);
+}
+
+QString SimpanBarang(db::Connection& conn, const TBarang& Barang, const TPenyimpanBarang& Oleh) {
+    CekIsianBarang(Barang);
+    db::Transaction trans(conn);
+    KunciNomorBarang(conn);
+    CekKodeBentrok(conn, Barang);
+    const bool baru = Barang.KodeBarang.isEmpty();
+    if (!baru)
+        CekGudangBerstok(conn, Barang);
+    const QString kunci = baru ? KodeBarangBaru(conn) : Barang.KodeBarang;
+    TulisBarang(conn, kunci, Barang, Oleh, baru);
+    TulisRincian(conn, kunci, Barang);
+
+    TStokAwal stokAwal;
+    stokAwal.Tanggal = Oleh.Tanggal;
+    stokAwal.IdKaryawan = Oleh.IdKaryawan;
+    stokAwal.IdUser = Oleh.IdUser;
+    if (baru)
+        for (const TStokAwalGudang& s : Barang.StokAwal)
+            stokAwal.Baris.push_back(TBarisStokAwal{
+                kunci, s.IdGudang, Barang.Nama, s.Stok, Barang.IdSatuan, Barang.HargaPokok, {}});
+    SimpanStokAwal(conn, stokAwal);
+    trans.commit();
+    return kunci;
+}
+
+TBarang MuatBarang(db::Connection& conn, const QString& KodeBarang) {
+    TBarang b;
+    const db::Params p{{QStringLiteral("kunci"), KodeBarang}};
+    // The running stock is summed on its own: a join through barang_stok would
+    // count it once per warehouse row.
+    auto q = Baca(conn,
+                  QStringLiteral(
+                      "SELECT b.*, k.kategori, s.satuan, m.merk, t.tipe, "
+                      "(SELECT IFNULL(SUM(sa.stok), 0) FROM stokakhir sa WHERE sa.kodebarang = b.kodebarang) "
+                      "AS stok FROM barang b LEFT JOIN kategori k ON k.idkategori = b.idkategori "
+                      "LEFT JOIN satuan s ON s.idsatuan = b.idsatuan LEFT JOIN merk m ON m.idmerk = b.idmerk "
+                      "LEFT JOIN tipe t ON t.idtipe = b.idtipe WHERE b.kodebarang = :kunci"),
+                  p);
+    if (q->isEmpty())
+        return b;
+    auto opsional = [&](const char* f) -> std::optional<int> {
+        if (q->isNull(QLatin1String(f)))
+            return std::nullopt;
+        return int(q->asInteger(QLatin1String(f)));
+    };
+    b.KodeBarang = q->asString(QStringLiteral("kodebarang"));
+    b.Kode = q->asString(QStringLiteral("kode"));
+    b.Barcode = q->asString(QStringLiteral("Barcode"));
+    b.Nama = q->asString(QStringLiteral("nama"));
+    b.Memo = q->asString(QStringLiteral("memo"));
+    b.Grup = q->asString(QStringLiteral("grup"));
+    b.IdKategori = opsional("idkategori");
+    b.IdTipe = opsional("idtipe");
+    b.IdMerk = opsional("idmerk");
+    b.IdSatuan = int(q->asInteger(QStringLiteral("idsatuan")));
+    b.HargaPokok = q->asDecimal(QStringLiteral("hargapokok"));
+    b.Berpajak = q->asInteger(QStringLiteral("berpajak")) != 0;
+    b.MultiSatuan = q->asInteger(QStringLiteral("multisatuan")) != 0;
+    b.Konsinyasi = q->asInteger(QStringLiteral("konsinyasi")) != 0;
+    b.Tutup = q->asInteger(QStringLiteral("tutup")) != 0;
+    b.Bonus = q->asInteger(QStringLiteral("bonus")) != 0;
+    b.Kategori = q->asString(QStringLiteral("kategori"));
+    b.NamaSatuan = q->asString(QStringLiteral("satuan"));
+    b.Merk = q->asString(QStringLiteral("merk"));
+    b.Tipe = q->asString(QStringLiteral("tipe"));
+    b.TotalStok = q->asDecimal(QStringLiteral("stok"));
+
+    q = Baca(conn,
+             QStringLiteral("SELECT bh.idharga, bh.hargajual, bh.idsatuan, s.satuan FROM barang_harga bh "
+                            "LEFT JOIN satuan s ON s.idsatuan = bh.idsatuan WHERE bh.kodebarang = :kunci "
+                            "ORDER BY bh.idharga"),
+             p);
+    for (q->first(); !q->eof(); q->next())
+        b.Harga.push_back({int(q->asInteger(QStringLiteral("idharga"))),
+                           q->isNull(QStringLiteral("hargajual"))
+                               ? std::nullopt
+                               : std::optional<Decimal>(q->asDecimal(QStringLiteral("hargajual"))),
+                           int(q->asInteger(QStringLiteral("idsatuan"))),
+                           q->asString(QStringLiteral("satuan"))});
+
+    q = Baca(conn,
+             QStringLiteral(
+                 "SELECT bs.*, sk.satuan AS satuan_konv, sa.satuan AS satuan_asli FROM barang_satuan bs "
+                 "LEFT JOIN satuan sk ON sk.idsatuan = bs.idsatuan_konv "
+                 "LEFT JOIN satuan sa ON sa.idsatuan = bs.idsatuan_asli WHERE bs.kodebarang = :kunci "
+                 "ORDER BY bs.idsatuan_konv"),
+             p);
+    for (q->first(); !q->eof(); q->next())
+        b.Satuan.push_back(
+            {int(q->asInteger(QStringLiteral("idsatuan_konv"))), q->asDecimal(QStringLiteral("jumlahkonv")),
+             q->asDecimal(QStringLiteral("jumlahasli")), int(q->asInteger(QStringLiteral("idsatuan_asli"))),
+             q->asString(QStringLiteral("satuan_konv")), q->asString(QStringLiteral("satuan_asli"))});
+
+    q = Baca(
+        conn,
+        QStringLiteral("SELECT bs.idgudang, g.asalgudang, IFNULL(sa.stok, 0) AS stok FROM barang_stok bs "
+                       "LEFT JOIN gudang g ON g.idgudang = bs.idgudang LEFT JOIN stokakhir sa "
+                       "ON sa.kodebarang = bs.kodebarang AND sa.idgudang = bs.idgudang "
+                       "WHERE bs.kodebarang = :kunci ORDER BY bs.idgudang"),
+        p);
+    for (q->first(); !q->eof(); q->next())
+        b.Gudang.push_back({int(q->asInteger(QStringLiteral("idgudang"))),
+                            q->asString(QStringLiteral("asalgudang")), q->asDecimal(QStringLiteral("stok"))});
+
+    q = Baca(conn,
+             QStringLiteral(
+                 "SELECT bh.idpelanggan, bh.hargajual, bh.idsatuan, p.nama, s.satuan "
+                 "FROM barang_harga_pelanggan bh LEFT JOIN pelanggan p ON p.idpelanggan = bh.idpelanggan "
+                 "LEFT JOIN satuan s ON s.idsatuan = bh.idsatuan WHERE bh.kodebarang = :kunci "
+                 "ORDER BY bh.idpelanggan"),
+             p);
+    for (q->first(); !q->eof(); q->next())
+        b.HargaPelanggan.push_back(
+            {int(q->asInteger(QStringLiteral("idpelanggan"))), q->asDecimal(QStringLiteral("hargajual")),
+             int(q->asInteger(QStringLiteral("idsatuan"))), q->asString(QStringLiteral("nama")),
+             q->asString(QStringLiteral("satuan"))});
+    return b;
+}
+
+void HapusBarang(db::Connection& conn, const QString& KodeBarang) {
+    db::Transaction trans(conn);
+    const db::Params p{{QStringLiteral("kunci"), KodeBarang}};
+    // The item row first, as every stock document locks it.
+    if (Baca(conn, QStringLiteral("SELECT kodebarang FROM barang WHERE kodebarang = :kunci FOR UPDATE"), p)
+            ->isEmpty()) {
+        trans.commit();
+        return;
+    }
+    // Opening-stock lines of quantity 0 and their empty stock-card rows are the
+    // item's own leftovers, not a use of it.
+    const QString stokAwalNol =
+        QStringLiteral("SELECT d.nostoktaking FROM stoktaking_detail d JOIN stoktaking st "
+                       "ON st.nostoktaking = d.nostoktaking WHERE d.kodebarang = :kunci AND st.idtipe = 1 "
+                       "AND d.qty = 0");
+    struct TRujukan {
+        const char* Tabel;
+        const char* Kolom;
+        const char* Tambahan;
+    };
+    static const TRujukan rujukan[] = {
+        {"jualdetail", "kodebarang", ""},
+        {"belidetail", "kodebarang", ""},
+        {"returjual_detail", "kodebarang", ""},
+        {"returbeli_detail", "kodebarang", ""},
+        {"mutasistok_detail", "kodebarang", ""},
+        {"penukaran_pelanggan_bs", "kodebarang", ""},
+        {"penukaran_pelanggan_standart", "kodebarang", ""},
+        {"penukaran_supplier_bs", "kodebarang", ""},
+        {"penukaran_supplier_standart", "kodebarang", ""},
+        {"orderpelanggandetail", "kodebarang", ""},
+        {"ordersupplierdetail", "kodebarang", ""},
+        {"pending_dtl", "kodebarang", ""},
+        {"rewardpoin", "kodebarang", ""},
+        {"rewardpoin_penukaran", "kodebarang", ""},
+        {"barang_barter", "kodebarang", ""},
+        {"barang_barter_default", "kodebarangjual", ""},
+        {"barang_barter_default", "kodebarangbarter", ""},
+        {"barang_hpp", "kodebarang", ""},
+        {"barang_hpp_pakai", "kodebarang", ""},
+        {"barang_hpp_minus", "kodebarang", ""},
+        {"stokakhir", "kodebarang", " AND stok <> 0"},
+        {"stoktaking_detail", "kodebarang", " AND NOT (qty = 0 AND nostoktaking IN (%1))"},
+        {"kartu_stok", "kodebarang",
+         " AND NOT (stok_in = 0 AND stok_out = 0 AND jenistransaksi = 4 "
+         "AND kodetransaksi IN (%1))"},
+    };
+    QStringList cek;
+    for (const TRujukan& r : rujukan) {
+        QString tambahan = QString::fromLatin1(r.Tambahan);
+        tambahan.replace(QStringLiteral("%1"), stokAwalNol);
+        cek << QStringLiteral("(SELECT 1 FROM %1 WHERE %2 = :kunci%3 LIMIT 1)")
+                   .arg(QLatin1String(r.Tabel), QLatin1String(r.Kolom), tambahan);
+    }
+    if (!Baca(conn, cek.join(QStringLiteral(" UNION ALL ")), p)->isEmpty())
+        Tolak(NIsianBarang::ibLain, SBarangSudahDigunakanHapus);
+
+    conn.execute(QStringLiteral("DELETE FROM kartu_stok WHERE kodebarang = :kunci"), p);
+    conn.execute(QStringLiteral("DELETE FROM stoktaking_detail WHERE kodebarang = :kunci"), p);
+    conn.execute(QStringLiteral("DELETE FROM stokakhir WHERE kodebarang = :kunci"), p);
+    for (const char* t : {"barang_stok", "barang_satuan", "barang_harga", "barang_harga_pelanggan", "barang"})
+        conn.execute(QStringLiteral("DELETE FROM %1 WHERE kodebarang = :kunci").arg(QLatin1String(t)), p);
+    trans.commit();
+}
