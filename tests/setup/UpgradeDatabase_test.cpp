@@ -48,6 +48,8 @@ TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     EXPECT_EQ(StatementsAfter(QDate(2000, 1, 1)) - StatementsAfter(QDate(2019, 6, 20)), 71);
     EXPECT_EQ(steps[23].Statements,
               QStringList({"ALTER TABLE `barang_hpp_pakai` MODIFY `nourut` INT(11) NOT NULL"}));
+    // The code lookup reads a scanned barcode by index.
+    EXPECT_EQ(steps[25].Statements, QStringList({"ALTER TABLE `barang` ADD KEY `Barcode` (`Barcode`)"}));
     EXPECT_EQ(NewestUpgradeStep(), steps.last().Tanggal);
     EXPECT_GT(NewestUpgradeStep(), QDate(2019, 6, 20));
 }

@@ -281,31 +281,14 @@ TEST(ReportRender, TwoColumnLabelsWithBarcodesThatMatchZint) {
     // Zint's own symbol for the same code, scaled.
     const QImage own = barcodeImage("EAN13", "8991234567891", false);
     ASSERT_FALSE(own.isNull());
-    auto runs = [](const QImage& img, int y, int x0, int x1) {
-        std::vector<int> out;
-        bool dark = qGray(img.pixel(x0, y)) < 128;
-        int len = 0;
-        for (int x = x0; x < x1; ++x) {
-            const bool d = qGray(img.pixel(x, y)) < 128;
-            if (d == dark) {
-                ++len;
-            } else {
-                out.push_back(len);
-                dark = d;
-                len = 1;
-            }
-        }
-        out.push_back(len);
-        return out;
-    };
-    const std::vector<int> ownRuns = runs(own, own.height() / 3, 0, own.width());
+    const std::vector<int> ownRuns = scanRuns(own, own.height() / 3, 0, own.width());
     const double dpi = 1200;
     const QImage page = renderPage(p, dpi);
     const double px = dpi / 25.4;
     const QRectF rr(codes[0]->rect.left() * px, codes[0]->rect.top() * px, codes[0]->rect.width() * px,
                     codes[0]->rect.height() * px);
     const std::vector<int> printed =
-        runs(page, int(rr.top() + rr.height() / 3), qRound(rr.left()), qRound(rr.right()));
+        scanRuns(page, int(rr.top() + rr.height() / 3), qRound(rr.left()), qRound(rr.right()));
     ASSERT_EQ(printed.size(), ownRuns.size());
     const double k = rr.width() / own.width();
     for (size_t i = 1; i + 1 < printed.size(); ++i) // the outer runs are quiet zones

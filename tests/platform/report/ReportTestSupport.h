@@ -6,9 +6,11 @@
 #include "support/QtGTest.h"
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace reporttest {
 
@@ -29,6 +31,26 @@ inline QStringList pdfPages(const QString& pdf) {
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+// The lengths of the alternating dark and light runs along one pixel row of an
+// image from x0 to x1: a scan line through printed bars.
+inline std::vector<int> scanRuns(const QImage& img, int y, int x0, int x1) {
+    std::vector<int> out;
+    bool dark = qGray(img.pixel(x0, y)) < 128;
+    int len = 0;
+    for (int x = x0; x < x1; ++x) {
+        const bool d = qGray(img.pixel(x, y)) < 128;
+        if (d == dark) {
+            ++len;
+        } else {
+            out.push_back(len);
+            dark = d;
+            len = 1;
+        }
+    }
+    out.push_back(len);
+    return out;
 }
 
 inline QString pdfText(const QString& pdf) {
