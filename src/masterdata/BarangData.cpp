@@ -1,4 +1,5 @@
 #include "masterdata/BarangData.h"
+#include "masterdata/SqlNilai.h"
 
 namespace {
 
@@ -96,15 +97,6 @@ QString EkorFilter(const TFilterBarang& f, const QString& selectJasa) {
     return sql;
 }
 
-std::unique_ptr<db::Query> Buka(db::Connection& conn, const QString& sql, const db::Params& p) {
-    auto q = std::make_unique<db::Query>(&conn, true);
-    q->setSql(sql);
-    for (auto it = p.begin(); it != p.end(); ++it)
-        q->setParam(it.key(), it.value());
-    q->open();
-    return q;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -167,7 +159,7 @@ QString SqlCariBarang(const TFilterBarang& Filter, db::Params& Params) {
 std::unique_ptr<db::Query> BukaCariBarang(db::Connection& conn, const TFilterBarang& Filter) {
     db::Params p;
     const QString sql = SqlCariBarang(Filter, p);
-    return Buka(conn, sql, p);
+    return BukaBaca(conn, sql, p);
 }
 
 TDataBarang DataBarangDariBaris(const db::Query& q) {
@@ -238,7 +230,7 @@ TDataBarang CariBarangKode(db::Connection& conn, const QString& Code) {
         return {};
     db::Params p;
     p.insert(QStringLiteral("kode"), Code);
-    auto q = Buka(conn, SqlCariBarangKode(), p);
+    auto q = BukaBaca(conn, SqlCariBarangKode(), p);
     TDataBarang d = DataBarangDariBaris(*q);
     d.exactkodebarang = !d.kodebarang.isEmpty() && d.kodebarang == Code;
     return d;
@@ -264,7 +256,7 @@ QString SqlCariBarangHargaPelanggan(const TFilterBarang& Filter, db::Params& Par
 std::unique_ptr<db::Query> BukaCariBarangHargaPelanggan(db::Connection& conn, const TFilterBarang& Filter) {
     db::Params p;
     const QString sql = SqlCariBarangHargaPelanggan(Filter, p);
-    return Buka(conn, sql, p);
+    return BukaBaca(conn, sql, p);
 }
 
 // ---------------------------------------------------------------------------
@@ -296,7 +288,7 @@ std::unique_ptr<db::Query> BukaCariBarangTransaksi(db::Connection& conn, NSumber
                                                    const QString& NoDokumen, const TFilterBarang& Filter) {
     db::Params p;
     const QString sql = SqlCariBarangTransaksi(Sumber, NoDokumen, Filter, p);
-    return Buka(conn, sql, p);
+    return BukaBaca(conn, sql, p);
 }
 
 TDataBarangTransaksi DataBarangTransaksiDariBaris(const db::Query& q) {
@@ -330,7 +322,7 @@ QString SqlCariItemPoin(const TFilterItemPoin& Filter, db::Params& Params) {
 std::unique_ptr<db::Query> BukaCariItemPoin(db::Connection& conn, const TFilterItemPoin& Filter) {
     db::Params p;
     const QString sql = SqlCariItemPoin(Filter, p);
-    return Buka(conn, sql, p);
+    return BukaBaca(conn, sql, p);
 }
 
 TDataItemPoin DataItemPoinDariBaris(db::Connection& conn, const db::Query& q) {
@@ -348,12 +340,12 @@ TDataItemPoin DataItemPoinDariBaris(db::Connection& conn, const db::Query& q) {
     d.diskonpersen = Angka(q, "diskonpersen");
     db::Params p;
     p.insert(QStringLiteral("kode"), d.kodebarang);
-    auto harga =
-        Buka(conn,
-             QStringLiteral("SELECT (SELECT hargapokok FROM barang WHERE kodebarang = :kode) AS hargapokok, "
-                            "(SELECT hargajual FROM barang_harga WHERE idharga = 1 AND kodebarang = :kode "
-                            "LIMIT 1) AS hargajual"),
-             p);
+    auto harga = BukaBaca(
+        conn,
+        QStringLiteral("SELECT (SELECT hargapokok FROM barang WHERE kodebarang = :kode) AS hargapokok, "
+                       "(SELECT hargajual FROM barang_harga WHERE idharga = 1 AND kodebarang = :kode "
+                       "LIMIT 1) AS hargajual"),
+        p);
     d.hargapokok = Angka(*harga, "hargapokok");
     d.hargajual = Angka(*harga, "hargajual");
     return d;

@@ -1,5 +1,6 @@
 #include "masterdata/BarangSimpan.h"
 #include "inventory/StokAwalUnit.h"
+#include "masterdata/SqlNilai.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include <QSet>
@@ -12,64 +13,42 @@ const QString SQtyAsliHarusDiisi = QStringLiteral("Qty Asli harus diisi");
 
 namespace {
 
-std::unique_ptr<db::Query> Baca(db::Connection& conn, const QString& sql, const db::Params& p = {}) {
-    auto q = std::make_unique<db::Query>(&conn, true);
-    q->setSql(sql);
-    for (auto it = p.begin(); it != p.end(); ++it)
-        q->setParam(it.key(), it.value());
-    q->open();
-    return q;
-}
+const QString SNomorBarangBelumDiatur =
+    QStringLiteral("Nomor otomatis untuk Barang belum diatur (tabel tempnomor), barang tidak dapat disimpan");
 
 QVariant Opsional(const std::optional<int>& v) {
     return v ? QVariant(*v) : QVariant();
-}
-
-QString Lit(const QVariant& v) {
-    return db::Connection::literal(v);
-}
-
-// Several rows in one INSERT; nothing when there are none.
-void SisipBanyak(db::Connection& conn, const QString& awal, const QStringList& baris) {
-    if (!baris.isEmpty())
-        conn.execute(awal + baris.join(QLatin1Char(',')));
-}
-
-QString Tupel(const QVariantList& nilai) {
-    QStringList s;
-    for (const QVariant& v : nilai)
-        s << Lit(v);
-    return QLatin1Char('(') + s.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
 [[noreturn]] void Tolak(NIsianBarang isian, const QString& pesan) {
     throw EBarangDitolak(isian, pesan);
 }
 
-// Locks the numbering row of items; every item save passes here first.
+// Locks the numbering row of items by its key; every item save passes here
+// first. Found first without a lock: a locking scan of the table would wait on
+// the rows other saves number their documents with, and deadlock with them.
 void KunciNomorBarang(db::Connection& conn) {
-    auto q =
-        Baca(conn, QStringLiteral("SELECT idnomor FROM tempnomor WHERE tabel = 'Barang' ORDER BY idnomor "
-                                  "LIMIT 1 FOR UPDATE"));
-    if (q->isEmpty())
-        Tolak(NIsianBarang::ibLain,
-              QStringLiteral("Nomor otomatis untuk Barang belum diatur (tabel tempnomor), "
-                             "barang tidak dapat disimpan"));
+    auto id =
+        BukaBaca(conn, QStringLiteral("SELECT idnomor FROM tempnomor WHERE tabel = 'Barang' ORDER BY idnomor "
+                                      "LIMIT 1"));
+    if (id->isEmpty() ||
+        BukaBaca(conn, QStringLiteral("SELECT idnomor FROM tempnomor WHERE idnomor = :id FOR UPDATE"),
+                 {{QStringLiteral("id"), id->value(0)}})
+            ->isEmpty())
+        Tolak(NIsianBarang::ibLain, SNomorBarangBelumDiatur);
 }
 
 QString KodeBarangBaru(db::Connection& conn) {
     conn.execute(QStringLiteral("CALL sp_kode('Barang', @kodebarang_baru)"));
-    auto q = Baca(conn, QStringLiteral("SELECT @kodebarang_baru AS kode"));
+    auto q = BukaBaca(conn, QStringLiteral("SELECT @kodebarang_baru AS kode"));
     const QString kode = q->asString(QStringLiteral("kode")).trimmed();
     if (kode.isEmpty())
-        Tolak(NIsianBarang::ibLain,
-              QStringLiteral("Nomor otomatis untuk Barang belum diatur (tabel tempnomor), "
-                             "barang tidak dapat disimpan"));
+        Tolak(NIsianBarang::ibLain, SNomorBarangBelumDiatur);
     return kode;
 }
 
 void CekKodeBentrok(db::Connection& conn, const TBarang& b) {
-    auto q = Baca(
+    auto q = BukaBaca(
         conn, QStringLiteral("SELECT nama FROM barang WHERE kode = :kode AND kodebarang <> :kunci LIMIT 1"),
         {{QStringLiteral("kode"), b.Kode}, {QStringLiteral("kunci"), b.KodeBarang}});
     if (!q->isEmpty())
@@ -82,9 +61,9 @@ void CekGudangBerstok(db::Connection& conn, const TBarang& b) {
     QSet<int> tetap;
     for (const TGudangBarang& g : b.Gudang)
         tetap.insert(g.IdGudang);
-    auto q =
-        Baca(conn, QStringLiteral("SELECT idgudang FROM stokakhir WHERE kodebarang = :kunci AND stok <> 0"),
-             {{QStringLiteral("kunci"), b.KodeBarang}});
+    auto q = BukaBaca(
+        conn, QStringLiteral("SELECT idgudang FROM stokakhir WHERE kodebarang = :kunci AND stok <> 0"),
+        {{QStringLiteral("kunci"), b.KodeBarang}});
     for (q->first(); !q->eof(); q->next())
         if (!tetap.contains(int(q->asInteger(QStringLiteral("idgudang")))))
             Tolak(NIsianBarang::ibGudang, SGudangMasihAdaStok);
@@ -99,7 +78,7 @@ void TulisBarang(db::Connection& conn, const QString& kunci, const TBarang& b, c
                        {QStringLiteral("memo"), b.Memo},
                        {QStringLiteral("tipe"), Opsional(b.IdTipe)},
                        {QStringLiteral("kategori"), Opsional(b.IdKategori)},
-                       {QStringLiteral("satuan"), b.IdSatuan ? QVariant(b.IdSatuan) : QVariant()},
+                       {QStringLiteral("satuan"), IdAtauNull(b.IdSatuan)},
                        {QStringLiteral("hpp"), QVariant::fromValue(b.HargaPokok)},
                        {QStringLiteral("pajak"), int(b.Berpajak)},
                        {QStringLiteral("multi"), int(b.MultiSatuan)},
@@ -121,7 +100,8 @@ void TulisBarang(db::Connection& conn, const QString& kunci, const TBarang& b, c
     }
     // Checked above under the numbering lock: the item exists unless another
     // station deleted it meanwhile.
-    if (Baca(conn, QStringLiteral("SELECT kodebarang FROM barang WHERE kodebarang = :kunci FOR UPDATE"), p)
+    if (BukaBaca(conn, QStringLiteral("SELECT kodebarang FROM barang WHERE kodebarang = :kunci FOR UPDATE"),
+                 p)
             ->isEmpty())
         Tolak(NIsianBarang::ibLain, QStringLiteral("Data barang tidak ditemukan, mungkin sudah dihapus"));
     conn.execute(
@@ -139,7 +119,7 @@ void TulisRincian(db::Connection& conn, const QString& kunci, const TBarang& b) 
     QStringList harga;
     for (const THargaLevel& h : b.Harga)
         if (h.HargaJual && h.IdSatuan != 0)
-            harga << Tupel({kunci, h.IdHarga, QVariant::fromValue(*h.HargaJual), h.IdSatuan});
+            harga << TupelSql({kunci, h.IdHarga, QVariant::fromValue(*h.HargaJual), h.IdSatuan});
     SisipBanyak(conn,
                 QStringLiteral("INSERT INTO barang_harga (kodebarang, idharga, hargajual, idsatuan) VALUES "),
                 harga);
@@ -150,9 +130,9 @@ void TulisRincian(db::Connection& conn, const QString& kunci, const TBarang& b) 
         QStringList satuan;
         for (const TSatuanKonversi& s : b.Satuan)
             if (s.IdSatuanKonv != 0)
-                satuan << Tupel({kunci, QVariant::fromValue(s.JumlahKonv), s.IdSatuanKonv,
-                                 QVariant::fromValue(s.JumlahAsli),
-                                 s.IdSatuanAsli ? s.IdSatuanAsli : b.IdSatuan});
+                satuan << TupelSql({kunci, QVariant::fromValue(s.JumlahKonv), s.IdSatuanKonv,
+                                    QVariant::fromValue(s.JumlahAsli),
+                                    s.IdSatuanAsli ? s.IdSatuanAsli : b.IdSatuan});
         SisipBanyak(
             conn,
             QStringLiteral("INSERT INTO barang_satuan (kodebarang, jumlahkonv, idsatuan_konv, jumlahasli, "
@@ -163,15 +143,15 @@ void TulisRincian(db::Connection& conn, const QString& kunci, const TBarang& b) 
     conn.execute(QStringLiteral("DELETE FROM barang_stok WHERE kodebarang = :kunci"), p);
     QStringList gudang;
     for (const TGudangBarang& g : b.Gudang)
-        gudang << Tupel({kunci, g.IdGudang});
+        gudang << TupelSql({kunci, g.IdGudang});
     SisipBanyak(conn, QStringLiteral("INSERT IGNORE INTO barang_stok (kodebarang, idgudang) VALUES "),
                 gudang);
 
     conn.execute(QStringLiteral("DELETE FROM barang_harga_pelanggan WHERE kodebarang = :kunci"), p);
     QStringList pelanggan;
     for (const THargaPelanggan& h : b.HargaPelanggan)
-        pelanggan << Tupel({kunci, h.IdPelanggan, QVariant::fromValue(h.HargaJual),
-                            h.IdSatuan ? QVariant(h.IdSatuan) : QVariant()});
+        pelanggan << TupelSql({kunci, h.IdPelanggan, QVariant::fromValue(h.HargaJual),
+                               h.IdSatuan ? QVariant(h.IdSatuan) : QVariant()});
     SisipBanyak(
         conn,
         QStringLiteral("INSERT INTO barang_harga_pelanggan (kodebarang, idpelanggan, hargajual, idsatuan) "
@@ -228,14 +208,15 @@ TBarang MuatBarang(db::Connection& conn, const QString& KodeBarang) {
     const db::Params p{{QStringLiteral("kunci"), KodeBarang}};
     // The running stock is summed on its own: a join through barang_stok would
     // count it once per warehouse row.
-    auto q = Baca(conn,
-                  QStringLiteral(
-                      "SELECT b.*, k.kategori, s.satuan, m.merk, t.tipe, "
-                      "(SELECT IFNULL(SUM(sa.stok), 0) FROM stokakhir sa WHERE sa.kodebarang = b.kodebarang) "
-                      "AS stok FROM barang b LEFT JOIN kategori k ON k.idkategori = b.idkategori "
-                      "LEFT JOIN satuan s ON s.idsatuan = b.idsatuan LEFT JOIN merk m ON m.idmerk = b.idmerk "
-                      "LEFT JOIN tipe t ON t.idtipe = b.idtipe WHERE b.kodebarang = :kunci"),
-                  p);
+    auto q =
+        BukaBaca(conn,
+                 QStringLiteral(
+                     "SELECT b.*, k.kategori, s.satuan, m.merk, t.tipe, "
+                     "(SELECT IFNULL(SUM(sa.stok), 0) FROM stokakhir sa WHERE sa.kodebarang = b.kodebarang) "
+                     "AS stok FROM barang b LEFT JOIN kategori k ON k.idkategori = b.idkategori "
+                     "LEFT JOIN satuan s ON s.idsatuan = b.idsatuan LEFT JOIN merk m ON m.idmerk = b.idmerk "
+                     "LEFT JOIN tipe t ON t.idtipe = b.idtipe WHERE b.kodebarang = :kunci"),
+                 p);
     if (q->isEmpty())
         return b;
     auto opsional = [&](const char* f) -> std::optional<int> {
@@ -265,11 +246,11 @@ TBarang MuatBarang(db::Connection& conn, const QString& KodeBarang) {
     b.Tipe = q->asString(QStringLiteral("tipe"));
     b.TotalStok = q->asDecimal(QStringLiteral("stok"));
 
-    q = Baca(conn,
-             QStringLiteral("SELECT bh.idharga, bh.hargajual, bh.idsatuan, s.satuan FROM barang_harga bh "
-                            "LEFT JOIN satuan s ON s.idsatuan = bh.idsatuan WHERE bh.kodebarang = :kunci "
-                            "ORDER BY bh.idharga"),
-             p);
+    q = BukaBaca(conn,
+                 QStringLiteral("SELECT bh.idharga, bh.hargajual, bh.idsatuan, s.satuan FROM barang_harga bh "
+                                "LEFT JOIN satuan s ON s.idsatuan = bh.idsatuan WHERE bh.kodebarang = :kunci "
+                                "ORDER BY bh.idharga"),
+                 p);
     for (q->first(); !q->eof(); q->next())
         b.Harga.push_back({int(q->asInteger(QStringLiteral("idharga"))),
                            q->isNull(QStringLiteral("hargajual"))
@@ -278,20 +259,20 @@ TBarang MuatBarang(db::Connection& conn, const QString& KodeBarang) {
                            int(q->asInteger(QStringLiteral("idsatuan"))),
                            q->asString(QStringLiteral("satuan"))});
 
-    q = Baca(conn,
-             QStringLiteral(
-                 "SELECT bs.*, sk.satuan AS satuan_konv, sa.satuan AS satuan_asli FROM barang_satuan bs "
-                 "LEFT JOIN satuan sk ON sk.idsatuan = bs.idsatuan_konv "
-                 "LEFT JOIN satuan sa ON sa.idsatuan = bs.idsatuan_asli WHERE bs.kodebarang = :kunci "
-                 "ORDER BY bs.idsatuan_konv"),
-             p);
+    q = BukaBaca(conn,
+                 QStringLiteral(
+                     "SELECT bs.*, sk.satuan AS satuan_konv, sa.satuan AS satuan_asli FROM barang_satuan bs "
+                     "LEFT JOIN satuan sk ON sk.idsatuan = bs.idsatuan_konv "
+                     "LEFT JOIN satuan sa ON sa.idsatuan = bs.idsatuan_asli WHERE bs.kodebarang = :kunci "
+                     "ORDER BY bs.idsatuan_konv"),
+                 p);
     for (q->first(); !q->eof(); q->next())
         b.Satuan.push_back(
             {int(q->asInteger(QStringLiteral("idsatuan_konv"))), q->asDecimal(QStringLiteral("jumlahkonv")),
              q->asDecimal(QStringLiteral("jumlahasli")), int(q->asInteger(QStringLiteral("idsatuan_asli"))),
              q->asString(QStringLiteral("satuan_konv")), q->asString(QStringLiteral("satuan_asli"))});
 
-    q = Baca(
+    q = BukaBaca(
         conn,
         QStringLiteral("SELECT bs.idgudang, g.asalgudang, IFNULL(sa.stok, 0) AS stok FROM barang_stok bs "
                        "LEFT JOIN gudang g ON g.idgudang = bs.idgudang LEFT JOIN stokakhir sa "
@@ -302,13 +283,13 @@ TBarang MuatBarang(db::Connection& conn, const QString& KodeBarang) {
         b.Gudang.push_back({int(q->asInteger(QStringLiteral("idgudang"))),
                             q->asString(QStringLiteral("asalgudang")), q->asDecimal(QStringLiteral("stok"))});
 
-    q = Baca(conn,
-             QStringLiteral(
-                 "SELECT bh.idpelanggan, bh.hargajual, bh.idsatuan, p.nama, s.satuan "
-                 "FROM barang_harga_pelanggan bh LEFT JOIN pelanggan p ON p.idpelanggan = bh.idpelanggan "
-                 "LEFT JOIN satuan s ON s.idsatuan = bh.idsatuan WHERE bh.kodebarang = :kunci "
-                 "ORDER BY bh.idpelanggan"),
-             p);
+    q = BukaBaca(conn,
+                 QStringLiteral(
+                     "SELECT bh.idpelanggan, bh.hargajual, bh.idsatuan, p.nama, s.satuan "
+                     "FROM barang_harga_pelanggan bh LEFT JOIN pelanggan p ON p.idpelanggan = bh.idpelanggan "
+                     "LEFT JOIN satuan s ON s.idsatuan = bh.idsatuan WHERE bh.kodebarang = :kunci "
+                     "ORDER BY bh.idpelanggan"),
+                 p);
     for (q->first(); !q->eof(); q->next())
         b.HargaPelanggan.push_back(
             {int(q->asInteger(QStringLiteral("idpelanggan"))), q->asDecimal(QStringLiteral("hargajual")),
@@ -321,7 +302,8 @@ void HapusBarang(db::Connection& conn, const QString& KodeBarang) {
     db::Transaction trans(conn);
     const db::Params p{{QStringLiteral("kunci"), KodeBarang}};
     // The item row first, as every stock document locks it.
-    if (Baca(conn, QStringLiteral("SELECT kodebarang FROM barang WHERE kodebarang = :kunci FOR UPDATE"), p)
+    if (BukaBaca(conn, QStringLiteral("SELECT kodebarang FROM barang WHERE kodebarang = :kunci FOR UPDATE"),
+                 p)
             ->isEmpty()) {
         trans.commit();
         return;
@@ -371,7 +353,7 @@ void HapusBarang(db::Connection& conn, const QString& KodeBarang) {
         cek << QStringLiteral("(SELECT 1 FROM %1 WHERE %2 = :kunci%3 LIMIT 1)")
                    .arg(QLatin1String(r.Tabel), QLatin1String(r.Kolom), tambahan);
     }
-    if (!Baca(conn, cek.join(QStringLiteral(" UNION ALL ")), p)->isEmpty())
+    if (!BukaBaca(conn, cek.join(QStringLiteral(" UNION ALL ")), p)->isEmpty())
         Tolak(NIsianBarang::ibLain, SBarangSudahDigunakanHapus);
 
     conn.execute(QStringLiteral("DELETE FROM kartu_stok WHERE kodebarang = :kunci"), p);

@@ -1,5 +1,6 @@
 #include "masterdata/DaftarBarangData.h"
 #include "masterdata/BarangData.h"
+#include "masterdata/SqlNilai.h"
 #include "platform/DbQuery.h"
 #include <QStringList>
 
@@ -132,22 +133,22 @@ void IsiKolomBarcode(db::Connection& conn, const QString& KodeBarang, int Jumlah
                                 "harga DECIMAL(19,4) DEFAULT 0)"));
     if (Jumlah <= 0)
         return;
-    db::Query q(&conn, true);
-    q.setSql(QStringLiteral(
-        "SELECT b.Barcode, b.kode, b.nama, "
-        "IFNULL((SELECT sp.nama FROM belidetail bd JOIN beli bl ON bl.nofaktur = bd.nofaktur "
-        "JOIN supplier sp ON sp.idsupplier = bl.idsupplier WHERE bd.kodebarang = b.kodebarang LIMIT 1), '') "
-        "AS supplier, IFNULL((SELECT MAX(bh.hargajual) FROM barang_harga bh WHERE bh.kodebarang = "
-        "b.kodebarang), 0) "
-        "AS harga FROM barang b WHERE b.kodebarang = :kodebarang"));
-    q.setParam(QStringLiteral("kodebarang"), KodeBarang);
-    q.open();
-    if (q.isEmpty())
+    auto q = BukaBaca(
+        conn,
+        QStringLiteral("SELECT b.Barcode, b.kode, b.nama, "
+                       "IFNULL((SELECT sp.nama FROM belidetail bd JOIN beli bl ON bl.nofaktur = bd.nofaktur "
+                       "JOIN supplier sp ON sp.idsupplier = bl.idsupplier WHERE bd.kodebarang = b.kodebarang "
+                       "LIMIT 1), '') "
+                       "AS supplier, IFNULL((SELECT MAX(bh.hargajual) FROM barang_harga bh WHERE "
+                       "bh.kodebarang = b.kodebarang), 0) "
+                       "AS harga FROM barang b WHERE b.kodebarang = :kodebarang"),
+        {{QStringLiteral("kodebarang"), KodeBarang}});
+    if (q->isEmpty())
         return;
-    QStringList nilai;
-    for (int k = 0; k < q.fieldCount(); ++k)
-        nilai << db::Connection::literal(q.value(k));
-    const QString baris = QLatin1Char('(') + nilai.join(QLatin1Char(',')) + QLatin1Char(')');
+    QVariantList nilai;
+    for (int k = 0; k < q->fieldCount(); ++k)
+        nilai << q->value(k);
+    const QString baris = TupelSql(nilai);
     QStringList semua;
     for (int i = 0; i < Jumlah; ++i)
         semua << baris;

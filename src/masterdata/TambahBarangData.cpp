@@ -1,0 +1,159 @@
+#include "masterdata/TambahBarangData.h"
+#include "masterdata/SqlNilai.h"
+
+void BuatTabelTempBarang(db::Connection& conn) {
+    static const char* const buat[] = {
+        "CREATE TEMPORARY TABLE IF NOT EXISTS barang_hargatemp (idharga INT(11) NOT NULL, hargajual "
+        "DECIMAL(19,4) "
+        "DEFAULT NULL, idsatuan INT(11) DEFAULT NULL, satuan VARCHAR(30) DEFAULT NULL, tanda VARCHAR(2) "
+        "DEFAULT '/', "
+        "PRIMARY KEY (idharga))",
+        "CREATE TEMPORARY TABLE IF NOT EXISTS barang_satuantemp (jumlahkonv DECIMAL(19,4) DEFAULT '1.0000', "
+        "idsatuan_konv INT(11) DEFAULT NULL, satuan_konv VARCHAR(30) DEFAULT NULL, tanda VARCHAR(2) DEFAULT "
+        "'=', "
+        "jumlahasli DECIMAL(19,4) DEFAULT '0.0000', idsatuan_asli INT(11) NOT NULL, satuan_asli VARCHAR(30) "
+        "DEFAULT "
+        "NULL, PRIMARY KEY (idsatuan_konv))",
+        "CREATE TEMPORARY TABLE IF NOT EXISTS barang_stoktemp (idgudang INT(11) NOT NULL, asalgudang "
+        "VARCHAR(20) "
+        "DEFAULT NULL, stok DECIMAL(19,4) DEFAULT '0.0000', PRIMARY KEY (idgudang))",
+        "CREATE TEMPORARY TABLE IF NOT EXISTS barang_harga_pelanggantemp (idpelanggan INT(11) NOT NULL, "
+        "pelanggan "
+        "VARCHAR(50) DEFAULT NULL, hargajual DOUBLE(19,4) DEFAULT '0.0000', tanda CHAR(1) DEFAULT NULL, "
+        "satuan "
+        "VARCHAR(30) DEFAULT NULL, idsatuan INT(11) DEFAULT NULL, PRIMARY KEY (idpelanggan, idsatuan))",
+        "CREATE TEMPORARY TABLE IF NOT EXISTS stoktakingtemp (idgudang INT(11) NOT NULL, asalgudang "
+        "VARCHAR(20) "
+        "DEFAULT NULL, stok DECIMAL(19,4) DEFAULT '0.0000', PRIMARY KEY (idgudang))",
+    };
+    for (const char* sql : buat)
+        conn.execute(QString::fromLatin1(sql));
+    for (const char* t : {"barang_hargatemp", "barang_satuantemp", "barang_stoktemp",
+                          "barang_harga_pelanggantemp", "stoktakingtemp"})
+        conn.execute(QStringLiteral("TRUNCATE TABLE %1").arg(QLatin1String(t)));
+}
+
+void IsiTabelTempBarang(db::Connection& conn, const TBarang& b) {
+    QStringList harga, satuan, gudang, pelanggan;
+    for (const THargaLevel& h : b.Harga)
+        harga << TupelSql({h.IdHarga, h.HargaJual ? QVariant::fromValue(*h.HargaJual) : QVariant(),
+                           IdAtauNull(h.IdSatuan), h.Satuan, QStringLiteral("/")});
+    for (const TSatuanKonversi& s : b.Satuan)
+        satuan << TupelSql({QVariant::fromValue(s.JumlahKonv), s.IdSatuanKonv, s.SatuanKonv,
+                            QStringLiteral("="), QVariant::fromValue(s.JumlahAsli), s.IdSatuanAsli,
+                            s.SatuanAsli});
+    for (const TGudangBarang& g : b.Gudang)
+        gudang << TupelSql({g.IdGudang, g.AsalGudang, QVariant::fromValue(g.Stok)});
+    for (const THargaPelanggan& h : b.HargaPelanggan)
+        pelanggan << TupelSql({h.IdPelanggan, h.Pelanggan, QVariant::fromValue(h.HargaJual),
+                               QStringLiteral("/"), h.Satuan, IdAtauNull(h.IdSatuan)});
+    SisipBanyak(
+        conn,
+        QStringLiteral("INSERT INTO barang_hargatemp (idharga, hargajual, idsatuan, satuan, tanda) VALUES "),
+        harga);
+    SisipBanyak(
+        conn,
+        QStringLiteral(
+            "INSERT INTO barang_satuantemp (jumlahkonv, idsatuan_konv, satuan_konv, tanda, jumlahasli, "
+            "idsatuan_asli, satuan_asli) VALUES "),
+        satuan);
+    SisipBanyak(conn, QStringLiteral("INSERT INTO barang_stoktemp (idgudang, asalgudang, stok) VALUES "),
+                gudang);
+    SisipBanyak(
+        conn,
+        QStringLiteral(
+            "INSERT INTO barang_harga_pelanggantemp (idpelanggan, pelanggan, hargajual, tanda, satuan, "
+            "idsatuan) VALUES "),
+        pelanggan);
+}
+
+void IsiLevelHarga(db::Connection& conn) {
+    QStringList level;
+    for (int i = 1; i <= 16; ++i)
+        level << QStringLiteral("(%1)").arg(i);
+    conn.execute(QStringLiteral("INSERT IGNORE INTO barang_hargatemp (idharga) VALUES ") +
+                 level.join(QLatin1Char(',')));
+}
+
+void SalinGudangKeStokAwal(db::Connection& conn) {
+    conn.execute(QStringLiteral("INSERT IGNORE INTO stoktakingtemp SELECT * FROM barang_stoktemp"));
+}
+
+void GantiSatuanHargaPelanggan(db::Connection& conn, int IdSatuan, const QString& Satuan) {
+    conn.execute(QStringLiteral("UPDATE barang_harga_pelanggantemp SET idsatuan = :id, satuan = :nama"),
+                 {{QStringLiteral("id"), IdAtauNull(IdSatuan)}, {QStringLiteral("nama"), Satuan}});
+}
+
+void TambahSemuaPelanggan(db::Connection& conn, int IdSatuan, const QString& Satuan) {
+    conn.execute(
+        QStringLiteral("INSERT IGNORE INTO barang_harga_pelanggantemp (idpelanggan, pelanggan, hargajual, "
+                       "tanda, satuan, idsatuan) SELECT p.idpelanggan, p.nama, 0, '/', :nama, :id "
+                       "FROM pelanggan p WHERE NOT EXISTS (SELECT 1 FROM barang_harga_pelanggantemp t "
+                       "WHERE t.idpelanggan = p.idpelanggan)"),
+        {{QStringLiteral("id"), IdAtauNull(IdSatuan)}, {QStringLiteral("nama"), Satuan}});
+}
+
+void TambahHargaPelanggan(db::Connection& conn, int IdPelanggan, const QString& Nama, int IdSatuan,
+                          const QString& Satuan) {
+    conn.execute(
+        QStringLiteral("INSERT INTO barang_harga_pelanggantemp (idpelanggan, pelanggan, hargajual, tanda, "
+                       "satuan, idsatuan) SELECT :pelanggan, :namapelanggan, 0, '/', :nama, :id FROM DUAL "
+                       "WHERE NOT EXISTS (SELECT 1 FROM barang_harga_pelanggantemp t "
+                       "WHERE t.idpelanggan = :pelanggan)"),
+        {{QStringLiteral("pelanggan"), IdPelanggan},
+         {QStringLiteral("namapelanggan"), Nama},
+         {QStringLiteral("id"), IdAtauNull(IdSatuan)},
+         {QStringLiteral("nama"), Satuan}});
+}
+
+std::vector<TPelangganRingkas> CariPelangganNama(db::Connection& conn, const QString& Teks) {
+    db::Query q(&conn, true);
+    q.setSql(QStringLiteral("SELECT idpelanggan, nama FROM pelanggan WHERE nama LIKE CONCAT('%', :teks, '%') "
+                            "ORDER BY nama"));
+    QString teks = Teks.trimmed();
+    teks.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    q.setParam(QStringLiteral("teks"), teks);
+    q.open();
+    std::vector<TPelangganRingkas> out;
+    for (q.first(); !q.eof(); q.next())
+        out.push_back({int(q.asInteger(QStringLiteral("idpelanggan"))), q.asString(QStringLiteral("nama"))});
+    return out;
+}
+
+void BacaTabelTempBarang(db::Connection& conn, TBarang& b) {
+    b.Harga.clear();
+    b.Satuan.clear();
+    b.Gudang.clear();
+    b.HargaPelanggan.clear();
+    b.StokAwal.clear();
+    auto q = BukaBaca(conn, QStringLiteral("SELECT * FROM barang_hargatemp ORDER BY idharga"));
+    for (q->first(); !q->eof(); q->next())
+        b.Harga.push_back({int(q->asInteger(QStringLiteral("idharga"))),
+                           q->isNull(QStringLiteral("hargajual"))
+                               ? std::nullopt
+                               : std::optional<Decimal>(q->asDecimal(QStringLiteral("hargajual"))),
+                           int(q->asInteger(QStringLiteral("idsatuan"))),
+                           q->asString(QStringLiteral("satuan"))});
+    q = BukaBaca(conn, QStringLiteral("SELECT * FROM barang_satuantemp ORDER BY idsatuan_konv"));
+    for (q->first(); !q->eof(); q->next())
+        b.Satuan.push_back(
+            {int(q->asInteger(QStringLiteral("idsatuan_konv"))), q->asDecimal(QStringLiteral("jumlahkonv")),
+             q->asDecimal(QStringLiteral("jumlahasli")), int(q->asInteger(QStringLiteral("idsatuan_asli"))),
+             q->asString(QStringLiteral("satuan_konv")), q->asString(QStringLiteral("satuan_asli"))});
+    q = BukaBaca(conn, QStringLiteral("SELECT * FROM barang_stoktemp ORDER BY idgudang"));
+    for (q->first(); !q->eof(); q->next())
+        b.Gudang.push_back({int(q->asInteger(QStringLiteral("idgudang"))),
+                            q->asString(QStringLiteral("asalgudang")), q->asDecimal(QStringLiteral("stok"))});
+    q = BukaBaca(conn, QStringLiteral("SELECT * FROM barang_harga_pelanggantemp ORDER BY idpelanggan"));
+    for (q->first(); !q->eof(); q->next())
+        b.HargaPelanggan.push_back(
+            {int(q->asInteger(QStringLiteral("idpelanggan"))), q->asDecimal(QStringLiteral("hargajual")),
+             int(q->asInteger(QStringLiteral("idsatuan"))), q->asString(QStringLiteral("pelanggan")),
+             q->asString(QStringLiteral("satuan"))});
+    q = BukaBaca(conn, QStringLiteral("SELECT idgudang, stok FROM stoktakingtemp ORDER BY idgudang"));
+    for (q->first(); !q->eof(); q->next())
+        b.StokAwal.push_back(
+            {int(q->asInteger(QStringLiteral("idgudang"))), q->asDecimal(QStringLiteral("stok"))});
+}
