@@ -203,6 +203,32 @@ QString SimpanBarang(db::Connection& conn, const TBarang& Barang, const TPenyimp
     return kunci;
 }
 
+THargaLevel HargaLevelDariBaris(const db::Query& q) {
+    return {int(q.asInteger(QStringLiteral("idharga"))),
+            q.isNull(QStringLiteral("hargajual"))
+                ? std::nullopt
+                : std::optional<Decimal>(q.asDecimal(QStringLiteral("hargajual"))),
+            int(q.asInteger(QStringLiteral("idsatuan"))), q.asString(QStringLiteral("satuan"))};
+}
+
+TSatuanKonversi SatuanKonversiDariBaris(const db::Query& q) {
+    return {
+        int(q.asInteger(QStringLiteral("idsatuan_konv"))), q.asDecimal(QStringLiteral("jumlahkonv")),
+        q.asDecimal(QStringLiteral("jumlahasli")),         int(q.asInteger(QStringLiteral("idsatuan_asli"))),
+        q.asString(QStringLiteral("satuan_konv")),         q.asString(QStringLiteral("satuan_asli"))};
+}
+
+TGudangBarang GudangBarangDariBaris(const db::Query& q) {
+    return {int(q.asInteger(QStringLiteral("idgudang"))), q.asString(QStringLiteral("asalgudang")),
+            q.asDecimal(QStringLiteral("stok"))};
+}
+
+THargaPelanggan HargaPelangganDariBaris(const db::Query& q) {
+    return {int(q.asInteger(QStringLiteral("idpelanggan"))), q.asDecimal(QStringLiteral("hargajual")),
+            int(q.asInteger(QStringLiteral("idsatuan"))), q.asString(QStringLiteral("pelanggan")),
+            q.asString(QStringLiteral("satuan"))};
+}
+
 TBarang MuatBarang(db::Connection& conn, const QString& KodeBarang) {
     TBarang b;
     const db::Params p{{QStringLiteral("kunci"), KodeBarang}};
@@ -252,12 +278,7 @@ TBarang MuatBarang(db::Connection& conn, const QString& KodeBarang) {
                                 "ORDER BY bh.idharga"),
                  p);
     for (q->first(); !q->eof(); q->next())
-        b.Harga.push_back({int(q->asInteger(QStringLiteral("idharga"))),
-                           q->isNull(QStringLiteral("hargajual"))
-                               ? std::nullopt
-                               : std::optional<Decimal>(q->asDecimal(QStringLiteral("hargajual"))),
-                           int(q->asInteger(QStringLiteral("idsatuan"))),
-                           q->asString(QStringLiteral("satuan"))});
+        b.Harga.push_back(HargaLevelDariBaris(*q));
 
     q = BukaBaca(conn,
                  QStringLiteral(
@@ -267,10 +288,7 @@ TBarang MuatBarang(db::Connection& conn, const QString& KodeBarang) {
                      "ORDER BY bs.idsatuan_konv"),
                  p);
     for (q->first(); !q->eof(); q->next())
-        b.Satuan.push_back(
-            {int(q->asInteger(QStringLiteral("idsatuan_konv"))), q->asDecimal(QStringLiteral("jumlahkonv")),
-             q->asDecimal(QStringLiteral("jumlahasli")), int(q->asInteger(QStringLiteral("idsatuan_asli"))),
-             q->asString(QStringLiteral("satuan_konv")), q->asString(QStringLiteral("satuan_asli"))});
+        b.Satuan.push_back(SatuanKonversiDariBaris(*q));
 
     q = BukaBaca(
         conn,
@@ -280,21 +298,17 @@ TBarang MuatBarang(db::Connection& conn, const QString& KodeBarang) {
                        "WHERE bs.kodebarang = :kunci ORDER BY bs.idgudang"),
         p);
     for (q->first(); !q->eof(); q->next())
-        b.Gudang.push_back({int(q->asInteger(QStringLiteral("idgudang"))),
-                            q->asString(QStringLiteral("asalgudang")), q->asDecimal(QStringLiteral("stok"))});
+        b.Gudang.push_back(GudangBarangDariBaris(*q));
 
     q = BukaBaca(conn,
                  QStringLiteral(
-                     "SELECT bh.idpelanggan, bh.hargajual, bh.idsatuan, p.nama, s.satuan "
+                     "SELECT bh.idpelanggan, bh.hargajual, bh.idsatuan, p.nama AS pelanggan, s.satuan "
                      "FROM barang_harga_pelanggan bh LEFT JOIN pelanggan p ON p.idpelanggan = bh.idpelanggan "
                      "LEFT JOIN satuan s ON s.idsatuan = bh.idsatuan WHERE bh.kodebarang = :kunci "
                      "ORDER BY bh.idpelanggan"),
                  p);
     for (q->first(); !q->eof(); q->next())
-        b.HargaPelanggan.push_back(
-            {int(q->asInteger(QStringLiteral("idpelanggan"))), q->asDecimal(QStringLiteral("hargajual")),
-             int(q->asInteger(QStringLiteral("idsatuan"))), q->asString(QStringLiteral("nama")),
-             q->asString(QStringLiteral("satuan"))});
+        b.HargaPelanggan.push_back(HargaPelangganDariBaris(*q));
     return b;
 }
 

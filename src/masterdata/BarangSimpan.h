@@ -13,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+namespace db {
+class Query;
+}
+
 // A price level (idharga 1..16); stored only with both a price and a unit.
 struct THargaLevel {
     int IdHarga = 0;
@@ -104,6 +108,13 @@ void CekIsianBarang(const TBarang& Barang);
 // above 0, and dropping a warehouse that still holds stock. Returns the key. Runs
 // in the caller's transaction or its own.
 QString SimpanBarang(db::Connection& conn, const TBarang& Barang, const TPenyimpanBarang& Oleh);
+
+// One row of an item's levels, conversion units, warehouses or customer prices,
+// from the item's tables or the editor's (their columns carry the same names).
+THargaLevel HargaLevelDariBaris(const db::Query& q);
+TSatuanKonversi SatuanKonversiDariBaris(const db::Query& q);
+TGudangBarang GudangBarangDariBaris(const db::Query& q);
+THargaPelanggan HargaPelangganDariBaris(const db::Query& q);
 
 // The item as the editor shows it; KodeBarang is empty when there is no such item.
 TBarang MuatBarang(db::Connection& conn, const QString& KodeBarang);

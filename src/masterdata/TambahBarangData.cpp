@@ -130,28 +130,16 @@ void BacaTabelTempBarang(db::Connection& conn, TBarang& b) {
     b.StokAwal.clear();
     auto q = BukaBaca(conn, QStringLiteral("SELECT * FROM barang_hargatemp ORDER BY idharga"));
     for (q->first(); !q->eof(); q->next())
-        b.Harga.push_back({int(q->asInteger(QStringLiteral("idharga"))),
-                           q->isNull(QStringLiteral("hargajual"))
-                               ? std::nullopt
-                               : std::optional<Decimal>(q->asDecimal(QStringLiteral("hargajual"))),
-                           int(q->asInteger(QStringLiteral("idsatuan"))),
-                           q->asString(QStringLiteral("satuan"))});
+        b.Harga.push_back(HargaLevelDariBaris(*q));
     q = BukaBaca(conn, QStringLiteral("SELECT * FROM barang_satuantemp ORDER BY idsatuan_konv"));
     for (q->first(); !q->eof(); q->next())
-        b.Satuan.push_back(
-            {int(q->asInteger(QStringLiteral("idsatuan_konv"))), q->asDecimal(QStringLiteral("jumlahkonv")),
-             q->asDecimal(QStringLiteral("jumlahasli")), int(q->asInteger(QStringLiteral("idsatuan_asli"))),
-             q->asString(QStringLiteral("satuan_konv")), q->asString(QStringLiteral("satuan_asli"))});
+        b.Satuan.push_back(SatuanKonversiDariBaris(*q));
     q = BukaBaca(conn, QStringLiteral("SELECT * FROM barang_stoktemp ORDER BY idgudang"));
     for (q->first(); !q->eof(); q->next())
-        b.Gudang.push_back({int(q->asInteger(QStringLiteral("idgudang"))),
-                            q->asString(QStringLiteral("asalgudang")), q->asDecimal(QStringLiteral("stok"))});
+        b.Gudang.push_back(GudangBarangDariBaris(*q));
     q = BukaBaca(conn, QStringLiteral("SELECT * FROM barang_harga_pelanggantemp ORDER BY idpelanggan"));
     for (q->first(); !q->eof(); q->next())
-        b.HargaPelanggan.push_back(
-            {int(q->asInteger(QStringLiteral("idpelanggan"))), q->asDecimal(QStringLiteral("hargajual")),
-             int(q->asInteger(QStringLiteral("idsatuan"))), q->asString(QStringLiteral("pelanggan")),
-             q->asString(QStringLiteral("satuan"))});
+        b.HargaPelanggan.push_back(HargaPelangganDariBaris(*q));
     q = BukaBaca(conn, QStringLiteral("SELECT idgudang, stok FROM stoktakingtemp ORDER BY idgudang"));
     for (q->first(); !q->eof(); q->next())
         b.StokAwal.push_back(
