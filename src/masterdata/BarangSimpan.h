@@ -84,9 +84,9 @@ struct TPenyimpanBarang {
 // The field a refusal is about, so the window can focus it.
 enum class NIsianBarang { ibLain, ibKode, ibNama, ibGrup, ibKategori, ibSatuan, ibQtyAsli, ibGudang };
 
-class EBarangDitolak : public EKsError {
+class EBarangDitolak : public EKsRefusal {
 public:
-    EBarangDitolak(NIsianBarang isian, const QString& message) : EKsError(message), m_isian(isian) {}
+    EBarangDitolak(NIsianBarang isian, const QString& message) : EKsRefusal(message), m_isian(isian) {}
     NIsianBarang Isian() const { return m_isian; }
 
 private:
