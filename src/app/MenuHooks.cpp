@@ -4,6 +4,7 @@
 #include "forms/DataForm.h"
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
+#include "masterdata/forms/LapDaftarBarangUnit.h"
 #include "setup/GantiPasswordUnit.h"
 #include "setup/LoginUnit.h"
 #include "setup/SettingDBAkuntansiUnit.h"
@@ -60,6 +61,8 @@ const QList<TOpenerRow>& OpenerTable() {
         {"_Merk", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataMerk); }},
         {"_Tipe", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataTipe); }},
         {"_Bank", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataBank); }},
+        {"_DaftarBarang",
+         [](TfrmMenuUtama& f) { ShowLapDaftarBarang(f.Action(QStringLiteral("_DaftarBarang"))); }},
     };
     return rows;
 }
