@@ -128,9 +128,10 @@ TEST_F(MenuHooksSignIn, OnlyActionsWhoseWindowsExistAreEnabled) {
         if (a->isEnabled())
             enabled << a->objectName();
     enabled.sort();
-    EXPECT_EQ(enabled, QStringList({"_About", "_Bank", "_GantiPassword", "_Gudang", "_Jabatan", "_Karyawan",
-                                    "_Kategori", "_Keluar", "_Logout", "_Merk", "_Pelanggan", "_Satuan",
-                                    "_Setting", "_SettingDB", "_Supplier", "_Termin", "_Tipe"}));
+    EXPECT_EQ(enabled,
+              QStringList({"_About", "_Bank", "_DaftarBarang", "_GantiPassword", "_Gudang", "_Jabatan",
+                           "_Karyawan", "_Kategori", "_Keluar", "_Logout", "_Merk", "_Pelanggan", "_Satuan",
+                           "_Setting", "_SettingDB", "_Supplier", "_Termin", "_Tipe"}));
 }
 
 TEST_F(MenuHooksSignIn, SignOutReturnsToTheSignedOutState) {
