@@ -4,15 +4,13 @@
 // Prints the ratio of each pair after the run. Aims: the code lookup within 1.2x
 // of the bare indexed select of `barang` by the same value; the item list's and
 // the cashier lookup's statements within 1.5x of bare Connector/C.
+#include "BenchSupport.h"
 #include "masterdata/BarangData.h"
 #include "masterdata/DaftarBarangData.h"
 #include "setup/BuatDatabaseUnit.h"
 #include "support/TestDatabase.h"
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
-#include <map>
 #include <memory>
-#include <mysql.h>
 
 namespace {
 
@@ -63,25 +61,9 @@ db::Connection& conn() {
     return *c;
 }
 
-MYSQL* bare() {
-    static MYSQL* my = nullptr;
-    if (my)
-        return my;
-    const auto s = testsupport::ServerSettings::fromEnv();
-    my = mysql_init(nullptr);
-    unsigned int protocol = MYSQL_PROTOCOL_TCP;
-    mysql_optionsv(my, MYSQL_OPT_PROTOCOL, &protocol);
-    mysql_optionsv(my, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    if (!mysql_real_connect(
-            my, s.host.toUtf8().constData(), s.user.toUtf8().constData(), s.password.toUtf8().constData(),
-            testsupport::testDatabaseName().toUtf8().constData(), unsigned(s.port), nullptr, 0))
-        qFatal("bare connect failed: %s", mysql_error(my));
-    return my;
-}
-
 void BareLoad(const QString& sql) {
     const QByteArray s = sql.toUtf8();
-    MYSQL* my = bare();
+    MYSQL* my = bench::BareConnection();
     if (mysql_real_query(my, s.constData(), s.size()))
         qFatal("bare query failed: %s", mysql_error(my));
     MYSQL_RES* r = mysql_store_result(my);
@@ -172,41 +154,14 @@ void BM_DaftarBarang_Bare(benchmark::State& state) {
         BareLoad(sql);
 }
 
-BENCHMARK(BM_KodeByKey_Ours)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_KodeByKey_Bare)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_KodeByBarcode_Ours)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_KodeByBarcode_Bare)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CariBarangKasir_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CariBarangKasir_Bare)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DaftarBarang_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DaftarBarang_Bare)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* pair :
-             {"BM_KodeByKey", "BM_KodeByBarcode", "BM_CariBarangKasir", "BM_DaftarBarang"}) {
-            const std::string ours = std::string(pair) + "_Ours", b = std::string(pair) + "_Bare";
-            if (times.count(ours) && times.count(b) && times[b] > 0)
-                std::printf("%s ratio ours/bare: %.2f\n", pair, times[ours] / times[b]);
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    auto us = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); };
+    auto ms = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(3); };
+    bench::RegisterPair("KodeByKey", BM_KodeByKey_Ours, BM_KodeByKey_Bare, us);
+    bench::RegisterPair("KodeByBarcode", BM_KodeByBarcode_Ours, BM_KodeByBarcode_Bare, us);
+    bench::RegisterPair("CariBarangKasir", BM_CariBarangKasir_Ours, BM_CariBarangKasir_Bare, ms);
+    bench::RegisterPair("DaftarBarang", BM_DaftarBarang_Ours, BM_DaftarBarang_Bare, ms);
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -37,7 +37,7 @@ protected:
 
 TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     const auto& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 26);
+    ASSERT_EQ(steps.size(), 27);
     EXPECT_EQ(steps.first().Tanggal, QDate(2018, 2, 2));
     EXPECT_EQ(steps[22].Tanggal, QDate(2019, 6, 20));
     for (int i = 1; i < steps.size(); ++i)
@@ -49,7 +49,7 @@ TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     EXPECT_EQ(steps[23].Statements,
               QStringList({"ALTER TABLE `barang_hpp_pakai` MODIFY `nourut` INT(11) NOT NULL"}));
     // The code lookup reads a scanned barcode by index.
-    EXPECT_EQ(steps[25].Statements, QStringList({"ALTER TABLE `barang` ADD KEY `Barcode` (`Barcode`)"}));
+    EXPECT_EQ(steps[26].Statements, QStringList({"ALTER TABLE `barang` ADD KEY `Barcode` (`Barcode`)"}));
     EXPECT_EQ(NewestUpgradeStep(), steps.last().Tanggal);
     EXPECT_GT(NewestUpgradeStep(), QDate(2019, 6, 20));
 }
