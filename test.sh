@@ -15,7 +15,8 @@ for _ in $(seq 50); do
 done
 [ -n "$TP_DB_PORT" ] || { echo "no free port found" >&2; exit 1; }
 export TP_DB_PORT
-export TP_DB_PASS=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
+# od reads exactly what it needs: no pipe is cut short under pipefail.
+export TP_DB_PASS=$(od -An -tx1 -N12 /dev/urandom | tr -d ' \n')
 export TP_DB_HOST=127.0.0.1 TP_DB_USER=root
 cleanup() { "$ROOT/scripts/dbserver.sh" stop || true; rm -rf "$TP_DB_DIR"; }
 trap cleanup EXIT
