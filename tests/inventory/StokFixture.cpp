@@ -26,184 +26,16 @@ QString L(int i) {
     return QString::number(i);
 }
 
+// A save: its own transaction, the stock rows locked before the header and lines
+// are written, then the document's posting.
 template <class F> void Transaksi(db::Connection& c, F f) {
     db::Transaction t(c);
     f();
     t.commit();
 }
 
-std::vector<TBarisStok> KeBaris(db::Connection& c, const std::vector<TLine>& lines, int gudang) {
-    std::vector<TBarisStok> b;
-    for (const TLine& l : lines)
-        b.push_back(TBarisStok{l.Kode, l.Gudang ? l.Gudang : gudang, l.Qty, l.Satuan});
-    IsiFaktorSatuan(c, b);
-    return b;
-}
-
-struct TDok {
-    QString Header, Detail, Kunci;
-    int Jenis;
-};
-
-TDok Info(NDok j) {
-    switch (j) {
-    case NDok::Jual:
-        return {QStringLiteral("jual"), QStringLiteral("jualdetail"), QStringLiteral("nonota"), jtPenjualan};
-    case NDok::Beli:
-        return {QStringLiteral("beli"), QStringLiteral("belidetail"), QStringLiteral("nofaktur"),
-                jtPembelian};
-    case NDok::Taking:
-        return {QStringLiteral("stoktaking"), QStringLiteral("stoktaking_detail"),
-                QStringLiteral("nostoktaking"), jtPenyesuaian};
-    case NDok::Mutasi:
-        return {QStringLiteral("mutasistok"), QStringLiteral("mutasistok_detail"),
-                QStringLiteral("nomutasistok"), jtMutasiBarang};
-    case NDok::ReturJual:
-        return {QStringLiteral("returjual"), QStringLiteral("returjual_detail"),
-                QStringLiteral("noreturjual"), jtReturJual};
-    case NDok::ReturBeli:
-        return {QStringLiteral("returbeli"), QStringLiteral("returbeli_detail"),
-                QStringLiteral("noreturbeli"), jtReturBeli};
-    }
-    return {};
-}
-
-// The stored lines of a document as the engine takes them (issuing lines of a
-// transfer at the source).
-struct TMuat {
-    std::vector<TBarisStok> Baris;
-    QDate Tanggal;
-    int Asal = 0, Tujuan = 0;
-};
-
-TMuat Muat(db::Connection& c, NDok j, const QString& no) {
-    const QString n = L(no);
-    QString sql;
-    switch (j) {
-    case NDok::Jual:
-        sql = "SELECT d.kodebarang, h.idgudang, d.qty, d.idsatuan, DATE(h.tanggal), 0 FROM jualdetail d JOIN "
-              "jual h ON "
-              "h.nonota = d.nonota WHERE d.nonota = " +
-              n + " ORDER BY d.nourut";
-        break;
-    case NDok::Beli:
-        sql = "SELECT d.kodebarang, h.idgudang, d.qty, d.idsatuan, h.tanggal, 0 FROM belidetail d JOIN beli "
-              "h ON "
-              "h.nofaktur = d.nofaktur WHERE d.nofaktur = " +
-              n + " ORDER BY d.nourut";
-        break;
-    case NDok::Taking:
-        sql =
-            "SELECT d.kodebarang, d.idgudang, d.qty, d.idsatuan, h.tanggal, 0 FROM stoktaking_detail d JOIN "
-            "stoktaking h ON h.nostoktaking = d.nostoktaking WHERE d.nostoktaking = " +
-            n + " ORDER BY d.nourut";
-        break;
-    case NDok::Mutasi:
-        sql = "SELECT d.kodebarang, h.idgudang_asal, d.qty, d.idsatuan, h.tanggal, h.idgudang_tujuan FROM "
-              "mutasistok_detail d JOIN mutasistok h ON h.nomutasistok = d.nomutasistok WHERE d.nomutasistok "
-              "= " +
-              n;
-        break;
-    case NDok::ReturJual:
-        sql = "SELECT d.kodebarang, h.idgudangretur, d.qty, d.idsatuan, h.tanggal, 0 FROM returjual_detail d "
-              "JOIN "
-              "returjual h ON h.noreturjual = d.noreturjual WHERE d.noreturjual = " +
-              n;
-        break;
-    case NDok::ReturBeli:
-        sql = "SELECT d.kodebarang, h.idgudang, d.qty, d.idsatuan, h.tanggal, 0 FROM returbeli_detail d JOIN "
-              "returbeli h ON h.noreturbeli = d.noreturbeli WHERE d.noreturbeli = " +
-              n;
-        break;
-    }
-    TMuat m;
-    for (const QStringList& r : Baris(c, sql)) {
-        m.Baris.push_back(TBarisStok{r[0], r[1].toInt(), Decimal::fromString(r[2]), r[3].toInt()});
-        m.Tanggal = QDate::fromString(r[4].left(10), QStringLiteral("yyyy-MM-dd"));
-        m.Asal = r[1].toInt();
-        m.Tujuan = r[5].toInt();
-    }
-    IsiFaktorSatuan(c, m.Baris);
-    return m;
-}
-
-std::vector<TPasanganStok> PasanganDokumen(NDok j, const TMuat& m) {
-    std::vector<TPasanganStok> p = PasanganStok(m.Baris);
-    if (j == NDok::Mutasi)
-        for (const TBarisStok& b : m.Baris)
-            p.push_back({b.KodeBarang, m.Tujuan});
-    return p;
-}
-
-void CallProc(db::Connection& c, const QString& proc, const QString& no) {
-    c.execute(QStringLiteral("CALL %1(%2)").arg(proc, L(no)));
-}
-
-// The posting body after the header and lines exist (posting = 1 is already set).
-void JalankanPosting(db::Connection& c, NDok j, const QString& no) {
-    const TMuat m = Muat(c, j, no);
-    KunciStok(c, PasanganDokumen(j, m));
-    const QDate hariIni = QDate::currentDate();
-    switch (j) {
-    case NDok::Jual: {
-        CallProc(c, QStringLiteral("sp_kartu_stok_jual"), no);
-        UbahStokAkhir(c, m.Baris, -1);
-        TDokumenHPP d{no, m.Tanggal, jtPenjualan};
-        const auto hasil = PakaiHPP(c, d, m.Baris);
-        // The line cost by the costing method, one statement per line (the test
-        // writes each line's own value).
-        int nourut = 0;
-        for (const QStringList& r :
-             Baris(c, "SELECT nourut FROM jualdetail WHERE nonota = " + L(no) + " ORDER BY nourut")) {
-            const size_t i = size_t(nourut++);
-            c.execute(
-                "UPDATE jualdetail SET hargapokok = " + L(HargaPokokBaris(MetodeHPP, m.Baris[i], hasil[i])) +
-                " WHERE nonota = " + L(no) + " AND nourut = " + r[0]);
-        }
-        break;
-    }
-    case NDok::Beli:
-        CallProc(c, QStringLiteral("sp_kartu_stok_beli"), no);
-        UbahStokAkhir(c, m.Baris, +1);
-        SesuaikanHPPMinus(c, no, m.Baris, hariIni);
-        break;
-    case NDok::Taking: {
-        CallProc(c, QStringLiteral("sp_kartu_stok_taking"), no);
-        UbahStokAkhir(c, m.Baris, +1);
-        SesuaikanHPPMinus(c, no, m.Baris, hariIni);
-        std::vector<TBarisStok> keluar;
-        for (TBarisStok b : m.Baris)
-            if (b.Qty < Decimal(0)) {
-                b.Qty = -b.Qty;
-                keluar.push_back(b);
-            }
-        PakaiHPP(c, TDokumenHPP{no, m.Tanggal, jtPenyesuaian}, keluar);
-        break;
-    }
-    case NDok::Mutasi: {
-        CallProc(c, QStringLiteral("sp_kartu_stok_mutasi"), no);
-        std::vector<TBarisStok> tujuan = m.Baris;
-        for (TBarisStok& b : tujuan)
-            b.IdGudang = m.Tujuan;
-        UbahStokAkhir(c, tujuan, +1);
-        UbahStokAkhir(c, m.Baris, -1);
-        PostingHppMutasi(c, no, m.Tanggal, m.Asal, m.Tujuan, m.Baris);
-        break;
-    }
-    case NDok::ReturJual:
-        CallProc(c, QStringLiteral("sp_kartu_stok_returjual"), no);
-        UbahStokAkhir(c, m.Baris, +1);
-        SesuaikanHPPMinus(c, no, m.Baris, hariIni);
-        break;
-    case NDok::ReturBeli: {
-        CallProc(c, QStringLiteral("sp_kartu_stok_returbeli"), no);
-        UbahStokAkhir(c, m.Baris, -1);
-        TDokumenHPP d{no, m.Tanggal, jtReturBeli};
-        d.GudangDiPotongan = false; // the purchase return writes its slices without warehouse
-        PakaiHPP(c, d, m.Baris);
-        break;
-    }
-    }
+QDate HariIni() {
+    return QDate::currentDate();
 }
 
 std::vector<TPasanganStok> PasanganLines(const std::vector<TLine>& lines, int gudang, int tujuan = 0) {
@@ -295,7 +127,7 @@ void Beli(db::Connection& c, const QString& no, const QDate& tgl, int gudang,
                 "VALUES (" +
                 L(no) + "," + L(++i) + "," + L(l.Kode) + "," + L(l.Qty) + "," + L(l.Satuan) + "," +
                 L(l.Harga) + "," + L(l.Harga * D("1.5")) + ")");
-        JalankanPosting(c, NDok::Beli, no);
+        PostingBeli(c, no, HariIni(), apSimpan);
     });
 }
 
@@ -317,7 +149,7 @@ void Jual(db::Connection& c, const QString& no, const QDate& tgl, int gudang, co
                 "INSERT INTO jualdetail (nonota, nourut, kodebarang, qty, idsatuan, hargajual) VALUES (" +
                 L(no) + "," + L(++i) + "," + L(l.Kode) + "," + L(l.Qty) + "," + L(l.Satuan) + "," +
                 L(l.Harga) + ")");
-        JalankanPosting(c, NDok::Jual, no);
+        PostingJual(c, no, MetodeHPP, apSimpan);
     });
 }
 
@@ -333,7 +165,7 @@ void Taking(db::Connection& c, const QString& no, const QDate& tgl, const std::v
                       "VALUES (" +
                       L(no) + "," + L(++i) + "," + L(l.Kode) + "," + L(l.Gudang) + "," + L(l.Qty) + "," +
                       L(l.Satuan) + "," + L(l.Harga) + ")");
-        JalankanPosting(c, NDok::Taking, no);
+        PostingPenyesuaian(c, no, HariIni(), apSimpan);
     });
 }
 
@@ -348,7 +180,7 @@ void Mutasi(db::Connection& c, const QString& no, const QDate& tgl, int asal, in
         for (const TLine& l : lines)
             c.execute("INSERT INTO mutasistok_detail (nomutasistok, kodebarang, qty, idsatuan) VALUES (" +
                       L(no) + "," + L(l.Kode) + "," + L(l.Qty) + "," + L(l.Satuan) + ")");
-        JalankanPosting(c, NDok::Mutasi, no);
+        PostingMutasi(c, no, apSimpan);
     });
 }
 
@@ -362,7 +194,7 @@ void ReturJual(db::Connection& c, const QString& no, const QDate& tgl, const QSt
         for (const TLine& l : lines)
             c.execute("INSERT INTO returjual_detail (noreturjual, kodebarang, qty, idsatuan) VALUES (" +
                       L(no) + "," + L(l.Kode) + "," + L(l.Qty) + "," + L(l.Satuan) + ")");
-        JalankanPosting(c, NDok::ReturJual, no);
+        PostingReturJual(c, no, HariIni(), apSimpan);
     });
 }
 
@@ -376,45 +208,54 @@ void ReturBeli(db::Connection& c, const QString& no, const QDate& tgl, const QSt
         for (const TLine& l : lines)
             c.execute("INSERT INTO returbeli_detail (noreturbeli, kodebarang, qty, idsatuan) VALUES (" +
                       L(no) + "," + L(l.Kode) + "," + L(l.Qty) + "," + L(l.Satuan) + ")");
-        JalankanPosting(c, NDok::ReturBeli, no);
+        PostingReturBeli(c, no, apSimpan);
     });
 }
 
 void Unposting(db::Connection& c, NDok jenis, const QString& no) {
-    const TDok info = Info(jenis);
-    Transaksi(c, [&] {
-        const TMuat m = Muat(c, jenis, no);
-        KunciStok(c, PasanganDokumen(jenis, m));
-        c.execute("UPDATE " + info.Header + " SET posting = 0 WHERE " + info.Kunci + " = " + L(no));
-        c.execute("DELETE FROM kartu_stok WHERE kodetransaksi = " + L(no) +
-                  " AND jenistransaksi = " + L(info.Jenis));
-        switch (jenis) {
-        case NDok::Jual:
-        case NDok::ReturBeli:
-            UbahStokAkhir(c, m.Baris, +1);
-            break;
-        case NDok::Mutasi: {
-            std::vector<TBarisStok> tujuan = m.Baris;
-            for (TBarisStok& b : tujuan)
-                b.IdGudang = m.Tujuan;
-            UbahStokAkhir(c, tujuan, -1);
-            UbahStokAkhir(c, m.Baris, +1);
-            break;
-        }
-        default:
-            UbahStokAkhir(c, m.Baris, -1);
-        }
-        // A purchase return's slices carry no warehouse: they go back in the return's.
-        KembalikanHPPPakai(c, no, lgGudangBaris, jenis == NDok::ReturBeli ? m.Asal : 0);
-    });
+    switch (jenis) {
+    case NDok::Jual:
+        UnpostingJual(c, no);
+        break;
+    case NDok::Beli:
+        UnpostingBeli(c, no);
+        break;
+    case NDok::Taking:
+        UnpostingPenyesuaian(c, no);
+        break;
+    case NDok::Mutasi:
+        UnpostingMutasi(c, no);
+        break;
+    case NDok::ReturJual:
+        UnpostingReturJual(c, no);
+        break;
+    case NDok::ReturBeli:
+        UnpostingReturBeli(c, no);
+        break;
+    }
 }
 
 void Posting(db::Connection& c, NDok jenis, const QString& no) {
-    const TDok info = Info(jenis);
-    Transaksi(c, [&] {
-        c.execute("UPDATE " + info.Header + " SET posting = 1 WHERE " + info.Kunci + " = " + L(no));
-        JalankanPosting(c, jenis, no);
-    });
+    switch (jenis) {
+    case NDok::Jual:
+        PostingJual(c, no, MetodeHPP);
+        break;
+    case NDok::Beli:
+        PostingBeli(c, no, HariIni());
+        break;
+    case NDok::Taking:
+        PostingPenyesuaian(c, no, HariIni());
+        break;
+    case NDok::Mutasi:
+        PostingMutasi(c, no);
+        break;
+    case NDok::ReturJual:
+        PostingReturJual(c, no, HariIni());
+        break;
+    case NDok::ReturBeli:
+        PostingReturBeli(c, no);
+        break;
+    }
 }
 
 Decimal Nilai(db::Connection& c, const QString& sql) {

@@ -1,9 +1,10 @@
 #pragma once
 // A full store database (created once per test program by the creation sequence)
 // with a few items, units and warehouses, and stock documents seeded as rows and
-// posted and unposted the way the document windows do it, through the stock and
-// cost engine.
+// posted and unposted the way the document windows do it, through the posting
+// functions of the inventory.
 #include "inventory/InvarianStok.h"
+#include "inventory/PostingStokUnit.h"
 #include "inventory/StokHppUnit.h"
 #include "platform/DbConnection.h"
 #include <QDate>

@@ -1,0 +1,458 @@
+#include "inventory/PostingStokUnit.h"
+#include "platform/DbQuery.h"
+#include "platform/DbTransaction.h"
+#include "units/KsMessages.h"
+#include <QStringList>
+
+const QString SSudahDiposting = QStringLiteral("Data %1 sudah diposting di komputer lain");
+const QString SSudahDiunposting = QStringLiteral("Data %1 sudah di unposting di komputer lain");
+const QString SDokumenTidakAda =
+    QStringLiteral("Data %1 tidak ditemukan, mungkin sudah dihapus di komputer lain");
+const QString SJualSudahDiproses =
+    QStringLiteral("Penjualan %1 sudah diretur atau sudah ada penerimaannya, tidak dapat di unposting");
+const QString SBeliSudahDiproses =
+    QStringLiteral("Pembelian %1 sudah diretur atau sudah ada pembayarannya, tidak dapat di unposting");
+const QString SBarangTT = QStringLiteral("Barang TT dapat dirubah melalui penjualan");
+
+namespace {
+
+QString Teks(const QString& s) {
+    return db::Connection::literal(QVariant(s));
+}
+
+// The tables and columns of one kind of document.
+struct TInfoDokumen {
+    QString Kepala;   // header table
+    QString Detail;   // line table
+    QString Kunci;    // document number column, in both
+    int JenisKartu;   // stock-card kind its procedure writes
+    QString Prosedur; // its stock-card procedure
+    QString Gudang;   // header warehouse column ("" for adjustments: the lines carry theirs)
+    QString Tujuan;   // a transfer's destination column
+    QString Urutan;   // line order
+    bool NoUrut;      // lines have `nourut`
+};
+
+const TInfoDokumen& Info(NDokumenStok j) {
+    static const TInfoDokumen jual{"jual",     "jualdetail", "nonota",   jtPenjualan, "sp_kartu_stok_jual",
+                                   "idgudang", "",           "d.nourut", true};
+    static const TInfoDokumen beli{"beli",     "belidetail", "nofaktur", jtPembelian, "sp_kartu_stok_beli",
+                                   "idgudang", "",           "d.nourut", true};
+    static const TInfoDokumen taking{"stoktaking",
+                                     "stoktaking_detail",
+                                     "nostoktaking",
+                                     jtPenyesuaian,
+                                     "sp_kartu_stok_taking",
+                                     "",
+                                     "",
+                                     "d.nourut",
+                                     true};
+    static const TInfoDokumen mutasi{"mutasistok",      "mutasistok_detail",    "nomutasistok",
+                                     jtMutasiBarang,    "sp_kartu_stok_mutasi", "idgudang_asal",
+                                     "idgudang_tujuan", "d.kodebarang",         false};
+    static const TInfoDokumen returJual{"returjual",
+                                        "returjual_detail",
+                                        "noreturjual",
+                                        jtReturJual,
+                                        "sp_kartu_stok_returjual",
+                                        "idgudangretur",
+                                        "",
+                                        "d.kodebarang",
+                                        false};
+    static const TInfoDokumen returBeli{
+        "returbeli", "returbeli_detail", "noreturbeli", jtReturBeli, "sp_kartu_stok_returbeli", "idgudang",
+        "",          "d.kodebarang",     false};
+    switch (j) {
+    case dkPenjualan:
+        return jual;
+    case dkPembelian:
+        return beli;
+    case dkPenyesuaian:
+    case dkKonsinyasi:
+        return taking;
+    case dkMutasi:
+        return mutasi;
+    case dkReturJual:
+        return returJual;
+    case dkReturBeli:
+        return returBeli;
+    }
+    return jual;
+}
+
+// The stored header: the values the posting needs and the flags it guards.
+struct TKepala {
+    bool Ada = false;
+    QDate Tanggal;
+    int IdGudang = 0, IdGudangTujuan = 0;
+    QVariant Posting;         // as stored (may be NULL)
+    QVariant PostingAk;       // sales and purchases
+    bool Diproses = false;    // a sale with a return or receipt, a purchase with a return or payment
+    bool TukarTambah = false; // a purchase recorded by a sale's trade-in lines
+    QString NoJurnal;
+};
+
+TKepala BacaKepala(db::Connection& conn, NDokumenStok j, const QString& no) {
+    const TInfoDokumen& d = Info(j);
+    enum Kolom { kTanggal, kGudang, kTujuan, kPosting, kPostingAk, kDiproses, kTukarTambah, kNoJurnal };
+    const QString n = Teks(no);
+    QString lain = QStringLiteral("NULL, 0, 0, NULL");
+    if (j == dkPenjualan)
+        lain = QStringLiteral("posting_ak, IFNULL(retur, 0) = 1 OR IFNULL(penerimaan, 0) = 1, 0, nojurnal");
+    else if (j == dkPembelian)
+        lain = QStringLiteral("posting_ak, IFNULL(retur, 0) = 1 OR IFNULL(pembayaran, 0) = 1, "
+                              "EXISTS (SELECT 1 FROM belidetail WHERE nofaktur = %1 AND status = 'TT'), "
+                              "nojurnal")
+                   .arg(n);
+    db::Query q(&conn, true);
+    q.setSql(QStringLiteral("SELECT tanggal, %1, %2, posting, %3 FROM %4 WHERE %5 = %6")
+                 .arg(d.Gudang.isEmpty() ? QStringLiteral("0") : d.Gudang,
+                      d.Tujuan.isEmpty() ? QStringLiteral("0") : d.Tujuan, lain, d.Kepala, d.Kunci, n));
+    q.open();
+    TKepala k;
+    if (q.isEmpty())
+        return k;
+    k.Ada = true;
+    k.Tanggal = QDate::fromString(QString::fromLatin1(q.rawValue(0, kTanggal).left(10)), Qt::ISODate);
+    k.IdGudang = q.rawValue(0, kGudang).toInt();
+    k.IdGudangTujuan = q.rawValue(0, kTujuan).toInt();
+    k.Posting = q.value(0, kPosting);
+    k.PostingAk = q.value(0, kPostingAk);
+    k.Diproses = q.rawValue(0, kDiproses).toInt() != 0;
+    k.TukarTambah = q.rawValue(0, kTukarTambah).toInt() != 0;
+    k.NoJurnal = q.value(0, kNoJurnal).toString();
+    return k;
+}
+
+// The document's lines with their unit factors, read in one query.
+std::vector<TBarisStok> BacaBaris(db::Connection& conn, NDokumenStok j, const QString& no, int gudangKepala,
+                                  std::vector<int>* noUrut) {
+    const TInfoDokumen& d = Info(j);
+    enum Kolom { kKode, kGudang, kQty, kSatuan, kFaktor, kNoUrut };
+    // The stock-card procedures convert the same way (a unit without a conversion
+    // row, or with a factor of 0, counts 1), so card, running stock and layers agree.
+    db::Query q(&conn, true);
+    q.setSql(QStringLiteral(
+                 "SELECT d.kodebarang, %1, d.qty, d.idsatuan, "
+                 "IFNULL(NULLIF(s.jumlahkonv * s.jumlahasli, 0), 1), %2 FROM %3 d "
+                 "LEFT JOIN barang b ON b.kodebarang = d.kodebarang "
+                 "LEFT JOIN barang_satuan s ON s.kodebarang = d.kodebarang AND s.idsatuan_konv = d.idsatuan "
+                 "AND IFNULL(b.idsatuan, -1) <> s.idsatuan_konv "
+                 "WHERE d.%4 = %5 ORDER BY %6")
+                 .arg(d.Gudang.isEmpty() ? QStringLiteral("d.idgudang") : QString::number(gudangKepala),
+                      d.NoUrut ? QStringLiteral("d.nourut") : QStringLiteral("0"), d.Detail, d.Kunci,
+                      Teks(no), d.Urutan));
+    q.open();
+    std::vector<TBarisStok> baris;
+    baris.reserve(size_t(q.rowCount()));
+    for (int r = 0; r < q.rowCount(); ++r) {
+        TBarisStok b;
+        b.KodeBarang = QString::fromUtf8(q.rawValue(r, kKode));
+        b.IdGudang = q.rawValue(r, kGudang).toInt();
+        const QByteArray qty = q.rawValue(r, kQty);
+        b.Qty = qty.isEmpty() ? Decimal() : Decimal::fromUtf8(qty.constData(), std::size_t(qty.size()));
+        b.IdSatuan = q.rawValue(r, kSatuan).toInt();
+        const QByteArray f = q.rawValue(r, kFaktor);
+        b.Faktor = Decimal::fromUtf8(f.constData(), std::size_t(f.size()));
+        if (b.IdSatuan == 0)
+            b.Faktor = Decimal(1);
+        baris.push_back(b);
+        if (noUrut)
+            noUrut->push_back(q.rawValue(r, kNoUrut).toInt());
+    }
+    return baris;
+}
+
+// The (item, warehouse) pairs a document's posting locks: a transfer's lines at
+// both ends.
+std::vector<TPasanganStok> PasanganDokumen(const TDokumenStok& d) {
+    std::vector<TPasanganStok> p = PasanganStok(d.Baris);
+    if (d.IdGudangTujuan != 0)
+        for (const TBarisStok& b : d.Baris)
+            p.push_back({b.KodeBarang, d.IdGudangTujuan});
+    return p;
+}
+
+// A loaded document and what its posting action needs.
+struct TMuat {
+    TKepala Kepala;
+    TDokumenStok Dokumen;
+    std::vector<int> NoUrut;
+};
+
+TMuat Muat(db::Connection& conn, NDokumenStok j, const QString& no) {
+    TMuat m;
+    m.Kepala = BacaKepala(conn, j, no);
+    if (!m.Kepala.Ada)
+        RaiseRefusal(SDokumenTidakAda.arg(no));
+    m.Dokumen.NoTrans = no;
+    m.Dokumen.Tanggal = m.Kepala.Tanggal;
+    m.Dokumen.IdGudang = m.Kepala.IdGudang;
+    m.Dokumen.IdGudangTujuan = m.Kepala.IdGudangTujuan;
+    m.Dokumen.Baris = BacaBaris(conn, j, no, m.Kepala.IdGudang, &m.NoUrut);
+    return m;
+}
+
+QString SamaDengan(const QVariant& v) {
+    return v.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ") + QString::number(v.toInt());
+}
+
+// posting from 0 to 1 (Posting) or from 1 to 0, changing only the flags that
+// belong to it, and only while they are still as read: a station that changed
+// them first makes this a refusal.
+void UbahPosting(db::Connection& conn, NDokumenStok j, const QString& no, const TKepala& k, bool Posting) {
+    const TInfoDokumen& d = Info(j);
+    const int sekarang = k.Posting.toInt();
+    if (Posting && sekarang == 1)
+        RaiseRefusal(SSudahDiposting.arg(no));
+    if (!Posting && sekarang != 1)
+        RaiseRefusal(SSudahDiunposting.arg(no));
+    QString set = QStringLiteral("posting = %1").arg(Posting ? 1 : 0);
+    QString syarat = QStringLiteral("posting") + SamaDengan(k.Posting);
+    if (j == dkPenjualan || j == dkPembelian) {
+        // A journal posting of the document does not survive a change of its posting.
+        set += QStringLiteral(", posting_ak = 0");
+        syarat += QStringLiteral(" AND posting_ak") + SamaDengan(k.PostingAk);
+        if (!Posting)
+            syarat += j == dkPenjualan
+                          ? QStringLiteral(" AND IFNULL(retur, 0) <> 1 AND IFNULL(penerimaan, 0) <> 1")
+                          : QStringLiteral(" AND IFNULL(retur, 0) <> 1 AND IFNULL(pembayaran, 0) <> 1");
+    }
+    const qint64 n = conn.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4 AND %5")
+                                      .arg(d.Kepala, set, d.Kunci, Teks(no), syarat));
+    if (n == 1)
+        return;
+    // Another station got there between the read and the update: say what it did.
+    const TKepala baru = BacaKepala(conn, j, no);
+    if (!baru.Ada)
+        RaiseRefusal(SDokumenTidakAda.arg(no));
+    if (baru.Posting.toInt() == (Posting ? 1 : 0))
+        RaiseRefusal((Posting ? SSudahDiposting : SSudahDiunposting).arg(no));
+    if (!Posting && baru.Diproses)
+        RaiseRefusal((j == dkPenjualan ? SJualSudahDiproses : SBeliSudahDiproses).arg(no));
+    RaiseRefusal(
+        QStringLiteral("Data %1 sudah diubah di komputer lain, tampilkan ulang data kemudian coba lagi")
+            .arg(no));
+}
+
+// The steps every posting starts with: read, lock, and from a list the flag.
+TMuat MulaiPosting(db::Connection& conn, NDokumenStok j, const QString& no, NAsalPosting asal) {
+    TMuat m = Muat(conn, j, no);
+    if (asal == apDaftar && j == dkPembelian && m.Kepala.TukarTambah)
+        RaiseRefusal(SBarangTT);
+    KunciStok(conn, PasanganDokumen(m.Dokumen), j == dkKonsinyasi);
+    if (asal == apDaftar)
+        UbahPosting(conn, j, no, m.Kepala, true);
+    conn.execute(QStringLiteral("CALL %1(%2)").arg(Info(j).Prosedur, Teks(no)));
+    return m;
+}
+
+TMuat MulaiUnposting(db::Connection& conn, NDokumenStok j, const QString& no) {
+    TMuat m = Muat(conn, j, no);
+    if (j == dkPembelian && m.Kepala.TukarTambah)
+        RaiseRefusal(SBarangTT);
+    if (m.Kepala.Posting.toInt() == 1 && m.Kepala.Diproses)
+        RaiseRefusal((j == dkPenjualan ? SJualSudahDiproses : SBeliSudahDiproses).arg(no));
+    KunciStok(conn, PasanganDokumen(m.Dokumen), j == dkKonsinyasi);
+    UbahPosting(conn, j, no, m.Kepala, false);
+    conn.execute(QStringLiteral("DELETE FROM kartu_stok WHERE kodetransaksi = %1 AND jenistransaksi = %2")
+                     .arg(Teks(no))
+                     .arg(Info(j).JenisKartu));
+    return m;
+}
+
+// The lines of an adjustment that issue stock, as positive quantities.
+std::vector<TBarisStok> BarisKeluar(const std::vector<TBarisStok>& baris) {
+    std::vector<TBarisStok> keluar;
+    for (TBarisStok b : baris)
+        if (b.Qty < Decimal(0)) {
+            b.Qty = -b.Qty;
+            keluar.push_back(b);
+        }
+    return keluar;
+}
+
+std::vector<TBarisStok> DiGudang(std::vector<TBarisStok> baris, int gudang) {
+    for (TBarisStok& b : baris)
+        b.IdGudang = gudang;
+    return baris;
+}
+
+void PostingTaking(db::Connection& conn, NDokumenStok j, const QString& no, const QDate& tanggalServer,
+                   NAsalPosting asal) {
+    db::Transaction t(conn);
+    const TMuat m = MulaiPosting(conn, j, no, asal);
+    const bool konsinyasi = j == dkKonsinyasi;
+    UbahStokAkhir(conn, m.Dokumen.Baris, +1); // signed line quantities
+    SesuaikanHPPMinus(conn, no, m.Dokumen.Baris, tanggalServer, konsinyasi ? lgSemuaGudang : lgGudangBaris);
+    TDokumenHPP d{no, m.Dokumen.Tanggal, jtPenyesuaian};
+    if (konsinyasi) {
+        d.Lingkup = lgSemuaGudang;
+        d.GudangDiPotongan = false;
+        d.CatatKekurangan = false;
+    }
+    PakaiHPP(conn, d, BarisKeluar(m.Dokumen.Baris));
+    t.commit();
+}
+
+void UnpostingTaking(db::Connection& conn, NDokumenStok j, const QString& no) {
+    db::Transaction t(conn);
+    const TMuat m = MulaiUnposting(conn, j, no);
+    UbahStokAkhir(conn, m.Dokumen.Baris, -1);
+    KembalikanHPPPakai(conn, no, j == dkKonsinyasi ? lgSemuaGudang : lgGudangBaris);
+    t.commit();
+}
+
+} // namespace
+
+TDokumenStok MuatDokumenStok(db::Connection& conn, NDokumenStok Jenis, const QString& NoTrans) {
+    const TKepala k = BacaKepala(conn, Jenis, NoTrans);
+    TDokumenStok d;
+    d.NoTrans = NoTrans;
+    if (!k.Ada)
+        return d;
+    d.Tanggal = k.Tanggal;
+    d.IdGudang = k.IdGudang;
+    d.IdGudangTujuan = k.IdGudangTujuan;
+    d.Baris = BacaBaris(conn, Jenis, NoTrans, k.IdGudang, nullptr);
+    return d;
+}
+
+// ---------------------------------------------------------------------------
+// Sales
+
+void PostingJual(db::Connection& conn, const QString& NoNota, const QString& MetodeHPP, NAsalPosting Asal) {
+    db::Transaction t(conn);
+    const TMuat m = MulaiPosting(conn, dkPenjualan, NoNota, Asal);
+    const std::vector<TBarisStok>& baris = m.Dokumen.Baris;
+    UbahStokAkhir(conn, baris, -1);
+    const std::vector<THasilPakai> hasil =
+        PakaiHPP(conn, TDokumenHPP{NoNota, m.Dokumen.Tanggal, jtPenjualan}, baris);
+    // Each line's cost of goods, in one statement.
+    if (!baris.empty()) {
+        QStringList kasus, nomor;
+        for (size_t i = 0; i < baris.size(); ++i) {
+            const QString n = QString::number(m.NoUrut[i]);
+            kasus << QStringLiteral("WHEN %1 THEN %2")
+                         .arg(n, HargaPokokBaris(MetodeHPP, baris[i], hasil[i]).toSqlString());
+            nomor << n;
+        }
+        conn.execute(QStringLiteral("UPDATE jualdetail SET hargapokok = CASE nourut %1 END "
+                                    "WHERE nonota = %2 AND nourut IN (%3)")
+                         .arg(kasus.join(QLatin1Char(' ')), Teks(NoNota), nomor.join(QLatin1Char(','))));
+    }
+    t.commit();
+}
+
+QString UnpostingJual(db::Connection& conn, const QString& NoNota) {
+    db::Transaction t(conn);
+    const TMuat m = MulaiUnposting(conn, dkPenjualan, NoNota);
+    UbahStokAkhir(conn, m.Dokumen.Baris, +1);
+    KembalikanHPPPakai(conn, NoNota);
+    t.commit();
+    return m.Kepala.PostingAk.toInt() != 0 ? m.Kepala.NoJurnal : QString();
+}
+
+// ---------------------------------------------------------------------------
+// Purchases
+
+void PostingBeli(db::Connection& conn, const QString& NoFaktur, const QDate& TanggalServer,
+                 NAsalPosting Asal) {
+    db::Transaction t(conn);
+    const TMuat m = MulaiPosting(conn, dkPembelian, NoFaktur, Asal);
+    UbahStokAkhir(conn, m.Dokumen.Baris, +1);
+    SesuaikanHPPMinus(conn, NoFaktur, m.Dokumen.Baris, TanggalServer);
+    t.commit();
+}
+
+QString UnpostingBeli(db::Connection& conn, const QString& NoFaktur) {
+    db::Transaction t(conn);
+    const TMuat m = MulaiUnposting(conn, dkPembelian, NoFaktur);
+    UbahStokAkhir(conn, m.Dokumen.Baris, -1);
+    KembalikanHPPPakai(conn, NoFaktur);
+    t.commit();
+    return m.Kepala.PostingAk.toInt() != 0 ? m.Kepala.NoJurnal : QString();
+}
+
+// ---------------------------------------------------------------------------
+// Stock adjustments and consignment intake
+
+void PostingPenyesuaian(db::Connection& conn, const QString& NoStokTaking, const QDate& TanggalServer,
+                        NAsalPosting Asal) {
+    PostingTaking(conn, dkPenyesuaian, NoStokTaking, TanggalServer, Asal);
+}
+
+void UnpostingPenyesuaian(db::Connection& conn, const QString& NoStokTaking) {
+    UnpostingTaking(conn, dkPenyesuaian, NoStokTaking);
+}
+
+void PostingKonsinyasi(db::Connection& conn, const QString& NoStokTaking, const QDate& TanggalServer,
+                       NAsalPosting Asal) {
+    PostingTaking(conn, dkKonsinyasi, NoStokTaking, TanggalServer, Asal);
+}
+
+void UnpostingKonsinyasi(db::Connection& conn, const QString& NoStokTaking) {
+    UnpostingTaking(conn, dkKonsinyasi, NoStokTaking);
+}
+
+// ---------------------------------------------------------------------------
+// Transfers
+
+void PostingMutasi(db::Connection& conn, const QString& NoMutasi, NAsalPosting Asal) {
+    db::Transaction t(conn);
+    const TMuat m = MulaiPosting(conn, dkMutasi, NoMutasi, Asal);
+    const TDokumenStok& d = m.Dokumen;
+    UbahStokAkhir(conn, DiGudang(d.Baris, d.IdGudangTujuan), +1);
+    UbahStokAkhir(conn, d.Baris, -1);
+    PostingHppMutasi(conn, NoMutasi, d.Tanggal, d.IdGudang, d.IdGudangTujuan, d.Baris);
+    t.commit();
+}
+
+void UnpostingMutasi(db::Connection& conn, const QString& NoMutasi) {
+    db::Transaction t(conn);
+    const TMuat m = MulaiUnposting(conn, dkMutasi, NoMutasi);
+    const TDokumenStok& d = m.Dokumen;
+    UbahStokAkhir(conn, DiGudang(d.Baris, d.IdGudangTujuan), -1);
+    UbahStokAkhir(conn, d.Baris, +1);
+    KembalikanHPPPakai(conn, NoMutasi);
+    t.commit();
+}
+
+// ---------------------------------------------------------------------------
+// Returns
+
+void PostingReturJual(db::Connection& conn, const QString& NoReturJual, const QDate& TanggalServer,
+                      NAsalPosting Asal) {
+    db::Transaction t(conn);
+    const TMuat m = MulaiPosting(conn, dkReturJual, NoReturJual, Asal);
+    UbahStokAkhir(conn, m.Dokumen.Baris, +1);
+    SesuaikanHPPMinus(conn, NoReturJual, m.Dokumen.Baris, TanggalServer);
+    t.commit();
+}
+
+void UnpostingReturJual(db::Connection& conn, const QString& NoReturJual) {
+    db::Transaction t(conn);
+    const TMuat m = MulaiUnposting(conn, dkReturJual, NoReturJual);
+    UbahStokAkhir(conn, m.Dokumen.Baris, -1);
+    KembalikanHPPPakai(conn, NoReturJual);
+    t.commit();
+}
+
+void PostingReturBeli(db::Connection& conn, const QString& NoReturBeli, NAsalPosting Asal) {
+    db::Transaction t(conn);
+    const TMuat m = MulaiPosting(conn, dkReturBeli, NoReturBeli, Asal);
+    UbahStokAkhir(conn, m.Dokumen.Baris, -1);
+    TDokumenHPP d{NoReturBeli, m.Dokumen.Tanggal, jtReturBeli};
+    d.GudangDiPotongan = false; // a purchase return's slices carry no warehouse
+    PakaiHPP(conn, d, m.Dokumen.Baris);
+    t.commit();
+}
+
+void UnpostingReturBeli(db::Connection& conn, const QString& NoReturBeli) {
+    db::Transaction t(conn);
+    const TMuat m = MulaiUnposting(conn, dkReturBeli, NoReturBeli);
+    UbahStokAkhir(conn, m.Dokumen.Baris, +1);
+    // Its slices carry no warehouse: they go back to the layers of the return's.
+    KembalikanHPPPakai(conn, NoReturBeli, lgGudangBaris, m.Dokumen.IdGudang);
+    t.commit();
+}

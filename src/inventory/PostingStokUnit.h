@@ -1,0 +1,122 @@
+#pragma once
+// Posting and unposting of every document that moves stock: the whole sequence a
+// save or a list's posting action runs on the document's stored rows, in the one
+// order every station follows, so that windows, tests and benchmarks run the same
+// code.
+//
+// Posting, inside the caller's transaction (each function opens a db::Transaction,
+// which joins an open one, so it also runs on its own):
+//   1. the document's lines are read back with their unit factors;
+//   2. KunciStok over all its (item, warehouse) pairs (a transfer's source and
+//      destination, every warehouse of the items for consignment intake);
+//   3. from a list (apDaftar): the stored flags are read again and `posting`
+//      changes from 0 to 1 with an UPDATE that expects 0; another station having
+//      changed it first is refused (EKsRefusal), and nothing is written;
+//   4. the document's stock-card procedure (sp_kartu_stok_...);
+//   5. the running stock `stokakhir`, + for stock received, - for stock issued;
+//   6. the cost layers: receiving lines settle earlier shortfalls
+//      (SesuaikanHPPMinus), issuing lines consume the oldest layers (PakaiHPP); a
+//      sale then writes each line's cost of goods.
+// Unposting reads the lines, locks, changes `posting` from 1 to 0 the same guarded
+// way, deletes the document's stock-card rows, reverses the running stock and
+// gives back its cost layers (KembalikanHPPPakai, refused while other documents
+// consumed its layers).
+//
+// A save locks its pairs with KunciStok before it writes its header and lines
+// (inserting lines takes shared locks on their items, so locking them afterwards
+// could deadlock with a purchase that changes an item's last cost), writes the
+// document posted, then calls the posting with apSimpan.
+//
+// Refusals are EKsRefusal: the caller rolls back and then shows the text. Nothing
+// here shows a box.
+#include "inventory/StokHppUnit.h"
+#include <QDate>
+#include <QString>
+#include <vector>
+
+// Where a posting is started.
+enum NAsalPosting {
+    apSimpan, // a save that has just written the document with posting = 1
+    apDaftar  // a list's posting action: posting goes from 0 to 1 here
+};
+
+// The documents that move stock through the cost layers.
+enum NDokumenStok {
+    dkPenjualan,   // jual / jualdetail (counter sales and invoices)
+    dkPembelian,   // beli / belidetail
+    dkPenyesuaian, // stoktaking / stoktaking_detail of every type but consignment
+    dkKonsinyasi,  // stoktaking / stoktaking_detail of type 8
+    dkMutasi,      // mutasistok / mutasistok_detail
+    dkReturJual,   // returjual / returjual_detail
+    dkReturBeli    // returbeli / returbeli_detail
+};
+
+// A document's stored lines as the engine takes them.
+struct TDokumenStok {
+    QString NoTrans;
+    QDate Tanggal;          // the date part of the header date
+    int IdGudang = 0;       // the header warehouse; a transfer's source
+    int IdGudangTujuan = 0; // a transfer's destination
+    std::vector<TBarisStok>
+        Baris; // line order, unit factors filled; adjustment lines carry their own warehouse
+};
+
+// The stored document with its lines (no lines when the document does not exist).
+TDokumenStok MuatDokumenStok(db::Connection& conn, NDokumenStok Jenis, const QString& NoTrans);
+
+// Texts of the refusals (with the document number in %1).
+extern const QString SSudahDiposting;    // another station posted it first
+extern const QString SSudahDiunposting;  // another station unposted it first
+extern const QString SDokumenTidakAda;   // no such document (deleted meanwhile)
+extern const QString SJualSudahDiproses; // a sale with a return or a receipt
+extern const QString SBeliSudahDiproses; // a purchase with a return or a payment
+extern const QString SBarangTT;          // "Barang TT dapat dirubah melalui penjualan"
+
+// ---- sales ----
+// MetodeHPP is the costing setting (pgHPP) for each line's `hargapokok`.
+void PostingJual(db::Connection& conn, const QString& NoNota, const QString& MetodeHPP,
+                 NAsalPosting Asal = apDaftar);
+// Also clears `posting_ak`; returns the journal number (`nojurnal`) whose header the
+// caller deletes from the accounting database, empty when the sale was not posted
+// to the journal. Refused while the sale has a return or a receipt.
+QString UnpostingJual(db::Connection& conn, const QString& NoNota);
+
+// ---- purchases ----
+// TanggalServer dates the settlements (the server's date). From a list, a trade-in
+// purchase (lines of status "TT") is refused: it changes only through its sale.
+void PostingBeli(db::Connection& conn, const QString& NoFaktur, const QDate& TanggalServer,
+                 NAsalPosting Asal = apDaftar);
+// As UnpostingJual; refused while the purchase has a return or a payment.
+QString UnpostingBeli(db::Connection& conn, const QString& NoFaktur);
+
+// ---- stock adjustments (every `stoktaking` type but consignment) ----
+// Positive lines make layers and settle shortfalls of their warehouse; negative
+// lines consume layers of their warehouse, recording what they do not cover.
+void PostingPenyesuaian(db::Connection& conn, const QString& NoStokTaking, const QDate& TanggalServer,
+                        NAsalPosting Asal = apDaftar);
+void UnpostingPenyesuaian(db::Connection& conn, const QString& NoStokTaking);
+
+// ---- consignment intake (`stoktaking` type 8) ----
+// As an adjustment, but settling and consuming over every warehouse of the item,
+// slices without their warehouse, and nothing recorded for what layers do not cover.
+void PostingKonsinyasi(db::Connection& conn, const QString& NoStokTaking, const QDate& TanggalServer,
+                       NAsalPosting Asal = apDaftar);
+void UnpostingKonsinyasi(db::Connection& conn, const QString& NoStokTaking);
+
+// ---- transfers ----
+// Out of the source and into the destination warehouse; the destination gets one
+// layer per item (PostingHppMutasi).
+void PostingMutasi(db::Connection& conn, const QString& NoMutasi, NAsalPosting Asal = apDaftar);
+void UnpostingMutasi(db::Connection& conn, const QString& NoMutasi);
+
+// ---- sales returns ----
+// Into the return's warehouse (`idgudangretur`) as a layer at the sale price.
+void PostingReturJual(db::Connection& conn, const QString& NoReturJual, const QDate& TanggalServer,
+                      NAsalPosting Asal = apDaftar);
+void UnpostingReturJual(db::Connection& conn, const QString& NoReturJual);
+
+// ---- purchase returns ----
+// Out of the return's warehouse; its slices carry no warehouse, and its unposting
+// gives them back to the layers of the return's warehouse.
+void PostingReturBeli(db::Connection& conn, const QString& NoReturBeli, NAsalPosting Asal = apDaftar);
+void UnpostingReturBeli(db::Connection& conn, const QString& NoReturBeli);

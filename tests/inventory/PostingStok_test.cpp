@@ -1,0 +1,179 @@
+// Posting and unposting from a list while other stations work on the same
+// documents: the stored flags decide, a station that changed them first makes the
+// second action a clear refusal, and the refused action leaves nothing written.
+#include "StokFixture.h"
+#include "inventory/PostingStokUnit.h"
+#include "platform/DbTransaction.h"
+#include "units/KsMessages.h"
+#include <QElapsedTimer>
+#include <QThread>
+#include <functional>
+#include <thread>
+
+using namespace stoktest;
+
+namespace {
+const QDate T1(2026, 4, 1), T2(2026, 4, 2), T3(2026, 4, 3);
+
+class PostingStok : public StokTest {
+protected:
+    // Everything posting changes: the stock and cost tables and the stock card.
+    QString Keadaan() {
+        return CitraStokHpp(conn()) + "|" +
+               Baris(conn(), "SELECT COUNT(*), IFNULL(SUM(CRC32(CONCAT_WS('|', kodebarang, idgudang, nourut, "
+                             "kodetransaksi, stok_in, stok_out))), 0) FROM kartu_stok")
+                   .front()
+                   .join('/');
+    }
+    // Waits until some transaction waits for a row lock (at most 10 seconds).
+    void TungguKunci() {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000) {
+            if (Nilai(conn(),
+                      "SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT'") >
+                D("0"))
+                return;
+            QThread::msleep(20);
+        }
+        ADD_FAILURE() << "no station waited for a lock";
+    }
+};
+
+// Posting or unposting a document whose flag another station already changed.
+struct KasusBasi {
+    const char* Nama;
+    NDok Jenis;
+    const char* No;
+};
+
+} // namespace
+
+TEST_F(PostingStok, AFlagAnotherStationChangedFirstIsRefusedAndNothingIsWritten) {
+    Beli(conn(), "P1", T1, G1, {{"A", D("10"), PCS, D("10")}, {"B", D("4"), PCS, D("8")}});
+    Jual(conn(), "S1", T2, G1, {{"B", D("1"), PCS, D("20")}});
+    Taking(conn(), "ST1", T2, {{"C", D("3"), PCS, D("5"), G2}});
+    Mutasi(conn(), "M1", T2, G1, G2, {{"A", D("2"), PCS}});
+    ReturJual(conn(), "RJ1", T3, "S1", G1, {{"B", D("1"), PCS}});
+    ReturBeli(conn(), "RB1", T3, "P1", G1, {{"A", D("1"), PCS}});
+    const KasusBasi kasus[] = {{"jual", NDok::Jual, "S1"},
+                               {"penyesuaian", NDok::Taking, "ST1"},
+                               {"mutasi", NDok::Mutasi, "M1"},
+                               {"retur jual", NDok::ReturJual, "RJ1"},
+                               {"retur beli", NDok::ReturBeli, "RB1"}};
+    auto lain = Sambung();
+    for (const KasusBasi& k : kasus) {
+        SCOPED_TRACE(k.Nama);
+        // Posting a document the list still shows unposted, but posted elsewhere.
+        Unposting(*lain, k.Jenis, k.No);
+        Posting(*lain, k.Jenis, k.No);
+        const QString diposting = Keadaan();
+        try {
+            Posting(conn(), k.Jenis, k.No);
+            ADD_FAILURE() << "posted twice";
+        } catch (const EKsRefusal& e) {
+            EXPECT_EQ(e.message(), SSudahDiposting.arg(k.No));
+        }
+        EXPECT_FALSE(conn().inTransaction());
+        EXPECT_EQ(Keadaan(), diposting);
+        // Unposting a document another station unposted first.
+        Unposting(*lain, k.Jenis, k.No);
+        const QString diunposting = Keadaan();
+        try {
+            Unposting(conn(), k.Jenis, k.No);
+            ADD_FAILURE() << "unposted twice";
+        } catch (const EKsRefusal& e) {
+            EXPECT_EQ(e.message(), SSudahDiunposting.arg(k.No));
+        }
+        EXPECT_EQ(Keadaan(), diunposting);
+        Posting(conn(), k.Jenis, k.No);
+    }
+    CekInvarian();
+}
+
+// The station that read the flag first, while another station's unposting of the
+// same purchase is still open: its guarded change finds the flag changed once the
+// other commits, and it refuses instead of taking the purchase's effects back twice.
+TEST_F(PostingStok, TheGuardCatchesAChangeBetweenReadAndWrite) {
+    Beli(conn(), "P1", T1, G1, {{"A", D("10"), PCS, D("10")}});
+    auto lain = Sambung();
+    db::Transaction t(*lain);
+    UnpostingBeli(*lain, "P1");
+    QString galat = "not refused";
+    std::thread stasiun([&] {
+        auto c = Sambung();
+        try {
+            UnpostingBeli(*c, "P1");
+        } catch (const EKsRefusal& e) {
+            galat = e.message();
+        } catch (const std::exception& e) {
+            galat = QString::fromUtf8(e.what());
+        }
+    });
+    TungguKunci();
+    t.commit();
+    stasiun.join();
+    EXPECT_EQ(galat, SSudahDiunposting.arg("P1"));
+    EXPECT_EQ(StokAkhir(conn(), "A", G1), D("0"));
+    EXPECT_EQ(Nilai(conn(), "SELECT COUNT(*) FROM kartu_stok"), D("0"));
+    EXPECT_EQ(Nilai(conn(), "SELECT posting FROM beli WHERE nofaktur = 'P1'"), D("0"));
+    CekInvarian();
+}
+
+TEST_F(PostingStok, SalesAndPurchasesKeepTheirOtherFlags) {
+    Beli(conn(), "P1", T1, G1, {{"A", D("10"), PCS, D("10")}});
+    Jual(conn(), "S1", T2, G1, {{"A", D("2"), PCS, D("20")}});
+    // A sale with a return (set by another station after the list was read) stays posted.
+    conn().execute("UPDATE jual SET retur = 1 WHERE nonota = 'S1'");
+    const QString sebelum = CitraStokHpp(conn());
+    try {
+        UnpostingJual(conn(), "S1");
+        ADD_FAILURE() << "not refused";
+    } catch (const EKsRefusal& e) {
+        EXPECT_EQ(e.message(), SJualSudahDiproses.arg("S1"));
+    }
+    EXPECT_EQ(CitraStokHpp(conn()), sebelum);
+    conn().execute("UPDATE jual SET retur = 0, posting_ak = 1, nojurnal = 'JU.01' WHERE nonota = 'S1'");
+    // Unposting a sale posted to the journal clears that flag and hands back the
+    // journal to delete; posting it again does not bring the flag back.
+    EXPECT_EQ(UnpostingJual(conn(), "S1"), "JU.01");
+    EXPECT_EQ(Baris(conn(), "SELECT posting, posting_ak, nojurnal FROM jual WHERE nonota = 'S1'")[0],
+              (QStringList{"0", "0", "JU.01"}));
+    PostingJual(conn(), "S1", MetodeHPP);
+    EXPECT_EQ(Baris(conn(), "SELECT posting, posting_ak FROM jual WHERE nonota = 'S1'")[0],
+              (QStringList{"1", "0"}));
+    EXPECT_EQ(UnpostingJual(conn(), "S1"), "");
+    // A purchase with a payment stays posted; a trade-in purchase changes only through its sale.
+    conn().execute("UPDATE beli SET pembayaran = 1 WHERE nofaktur = 'P1'");
+    EXPECT_THROW(UnpostingBeli(conn(), "P1"), EKsRefusal);
+    conn().execute("UPDATE beli SET pembayaran = 0 WHERE nofaktur = 'P1'");
+    conn().execute("UPDATE belidetail SET status = 'TT' WHERE nofaktur = 'P1'");
+    try {
+        UnpostingBeli(conn(), "P1");
+        ADD_FAILURE() << "not refused";
+    } catch (const EKsRefusal& e) {
+        EXPECT_EQ(e.message(), "Barang TT dapat dirubah melalui penjualan");
+    }
+    EXPECT_EQ(Nilai(conn(), "SELECT posting FROM beli WHERE nofaktur = 'P1'"), D("1"));
+    // A document that is not there.
+    EXPECT_THROW(PostingBeli(conn(), "P9", T3), EKsRefusal);
+    CekInvarian();
+}
+
+// Consignment intake through its posting: every warehouse's layers, and back.
+TEST_F(PostingStok, ConsignmentPostsAndUnpostsOverEveryWarehouse) {
+    Beli(conn(), "P1", T1, G2, {{"A", D("5"), PCS, D("10")}});
+    conn().execute("INSERT INTO stoktaking (nostoktaking, tanggal, idtipe, iduser, posting) "
+                   "VALUES ('K1', '2026-04-02', 8, 1, 0)");
+    conn().execute(
+        "INSERT INTO stoktaking_detail (nostoktaking, nourut, kodebarang, idgudang, qty, idsatuan, "
+        "harga) VALUES ('K1', 1, 'A', 1, -3, 1, 10)");
+    const QString sebelum = CitraStokHpp(conn());
+    PostingKonsinyasi(conn(), "K1", T2);
+    EXPECT_EQ(Lapisan(conn(), "P1", "A", G2), "5/3/0/0");
+    EXPECT_EQ(StokAkhir(conn(), "A", G1), D("-3"));
+    EXPECT_EQ(Baris(conn(), "SELECT idgudang FROM barang_hpp_pakai WHERE notranspakai = 'K1'")[0][0], "NULL");
+    UnpostingKonsinyasi(conn(), "K1");
+    EXPECT_EQ(CitraStokHpp(conn()), sebelum);
+    EXPECT_EQ(Nilai(conn(), "SELECT posting FROM stoktaking WHERE nostoktaking = 'K1'"), D("0"));
+}
