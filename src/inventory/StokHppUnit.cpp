@@ -4,6 +4,7 @@
 #include "units/KsMessages.h"
 #include <QHash>
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -12,14 +13,44 @@ const QString SBarangSudahDigunakan =
 
 namespace {
 
+// ---- SQL text ----
+
 QString Teks(const QString& s) {
     return db::Connection::literal(QVariant(s));
 }
 QString Angka(Decimal d) {
     return d.toSqlString();
 }
+QString AngkaBulat(int x) {
+    return QString::number(x);
+}
+// A date literal, NULL for no date. Written by hand: a sale writes one per slice and
+// per layer it touches, and the locale-aware formatting costs more than the rest.
 QString Tgl(const QDate& d) {
-    return d.isValid() ? db::Connection::literal(QVariant(d)) : QStringLiteral("NULL");
+    if (!d.isValid())
+        return QStringLiteral("NULL");
+    int y = 0, m = 0, h = 0;
+    d.getDate(&y, &m, &h);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "'%04d-%02d-%02d'", y, m, h);
+    return QString::fromLatin1(buf);
+}
+// The server's "yyyy-mm-dd" (a DATE, or the start of a DATETIME); no date for
+// anything else.
+QDate TglDari(const QByteArray& b) {
+    if (b.size() < 10 || b[4] != '-' || b[7] != '-')
+        return {};
+    auto angka = [&](int dari, int n) {
+        int v = 0;
+        for (int i = dari; i < dari + n; ++i) {
+            if (b[i] < '0' || b[i] > '9')
+                return -1;
+            v = v * 10 + (b[i] - '0');
+        }
+        return v;
+    };
+    const int y = angka(0, 4), m = angka(5, 2), h = angka(8, 2);
+    return y < 0 || m < 0 || h < 0 ? QDate() : QDate(y, m, h);
 }
 
 // Item codes compare without regard to case, as the server's collation does.
@@ -36,10 +67,21 @@ QString Kunci(const QString& notrans, const QString& kode, int gudang) {
 // One row of a VALUES list; built by joining, so that no value is read as a
 // placeholder of another.
 QString Tupel(std::initializer_list<QString> nilai) {
-    return QLatin1Char('(') + QStringList(nilai).join(QLatin1Char(',')) + QLatin1Char(')');
-}
-QString N(int x) {
-    return QString::number(x);
+    qsizetype n = 1 + qsizetype(nilai.size());
+    for (const QString& x : nilai)
+        n += x.size();
+    QString out;
+    out.reserve(n);
+    out += QLatin1Char('(');
+    bool pertama = true;
+    for (const QString& x : nilai) {
+        if (!pertama)
+            out += QLatin1Char(',');
+        out += x;
+        pertama = false;
+    }
+    out += QLatin1Char(')');
+    return out;
 }
 
 QString DaftarTeks(const QStringList& xs) {
@@ -69,7 +111,10 @@ QStringList BarangDari(const std::vector<TBarisStok>& baris, bool hanyaPositif) 
     return out;
 }
 
-// The rows of one read, as the server's text: cheap to read by position.
+// ---- reading ----
+
+// The rows of one read, as the server's text. Every query below names its
+// columns in an enum and copies each row into a struct of its own at once.
 class Baca {
 public:
     Baca(db::Connection& conn, const QString& sql) : m_q(&conn, true) {
@@ -77,18 +122,21 @@ public:
         m_q.open();
     }
     int rows() const { return m_q.rowCount(); }
-    QString s(int r, int c) const { return QString::fromUtf8(m_q.rawValue(r, c)); }
-    int i(int r, int c) const { return m_q.rawValue(r, c).toInt(); }
-    bool isNull(int r, int c) const { return m_q.value(r, c).isNull(); }
-    Decimal d(int r, int c) const {
+    QByteArray mentah(int r, int c) const { return m_q.rawValue(r, c); }
+    QString teks(int r, int c) const { return QString::fromUtf8(m_q.rawValue(r, c)); }
+    int bulat(int r, int c) const { return m_q.rawValue(r, c).toInt(); }
+    bool kosong(int r, int c) const { return m_q.rawValue(r, c).isNull(); }
+    Decimal desimal(int r, int c) const {
         const QByteArray b = m_q.rawValue(r, c);
         return b.isEmpty() ? Decimal() : Decimal::fromUtf8(b.constData(), std::size_t(b.size()));
     }
-    QDate t(int r, int c) const { return QDate::fromString(s(r, c).left(10), QStringLiteral("yyyy-MM-dd")); }
+    QDate tanggal(int r, int c) const { return TglDari(m_q.rawValue(r, c)); }
 
 private:
     db::Query m_q;
 };
+
+// ---- writing ----
 
 // A batched upsert that must only change rows that exist: every row sent changes,
 // so the server reports 2 per row; anything else means a row was missing and got
@@ -103,6 +151,7 @@ void UbahBaris(db::Connection& conn, const QString& kepala, const QStringList& n
         throw db::DbError(0, QStringLiteral("Baris lapisan HPP tidak ditemukan"), sql);
 }
 
+// One cost layer (`barang_hpp`) as a document works on it.
 struct Lapisan {
     QString NoTrans;
     QString Kode;
@@ -113,6 +162,8 @@ struct Lapisan {
     Decimal Dulu;  // settled by this document
     bool Habis = false;
     bool HabisBaru = false;
+    // Literals of the key, made once per layer rather than once per statement row.
+    QString NoTransSql, KodeSql, TanggalSql;
     Decimal Sisa() const { return QtyBrg - QtyPakai - QtyPakaiDulu - Ambil - Dulu; }
 };
 
@@ -139,13 +190,14 @@ void IsiFaktorSatuan(db::Connection& conn, std::vector<TBarisStok>& Baris) {
     kode.removeDuplicates();
     // The stock-card procedures convert the same way, so the card, the running
     // stock and the layers always agree on a line's base quantity.
+    enum Kolom { kKode, kSatuan, kFaktor };
     Baca r(conn, QStringLiteral("SELECT s.kodebarang, s.idsatuan_konv, s.jumlahkonv * s.jumlahasli "
                                 "FROM barang_satuan s JOIN barang b ON b.kodebarang = s.kodebarang "
                                 "WHERE s.kodebarang IN (%1) AND IFNULL(b.idsatuan, -1) <> s.idsatuan_konv")
                      .arg(DaftarTeks(kode)));
     QHash<QString, Decimal> faktor;
     for (int i = 0; i < r.rows(); ++i)
-        faktor.insert(Kunci(r.s(i, 0), r.i(i, 1)), r.d(i, 2));
+        faktor.insert(Kunci(r.teks(i, kKode), r.bulat(i, kSatuan)), r.desimal(i, kFaktor));
     for (TBarisStok& b : Baris) {
         if (b.IdSatuan == 0)
             continue;
@@ -186,7 +238,7 @@ void KunciStok(db::Connection& conn, std::vector<TPasanganStok> Pasangan, bool S
     for (const TPasanganStok& p : Pasangan) {
         if (kode.isEmpty() || Kunci(kode.last()) != Kunci(p.KodeBarang))
             kode << p.KodeBarang;
-        nilai << Tupel({Teks(p.KodeBarang), N(p.IdGudang), QStringLiteral("0")});
+        nilai << Tupel({Teks(p.KodeBarang), AngkaBulat(p.IdGudang), QStringLiteral("0")});
     }
     // The item rows first: a purchase or adjustment changes the item's last cost,
     // and every document's lines lock their item for reading; taking the items
@@ -216,7 +268,7 @@ void UbahStokAkhir(db::Connection& conn, const std::vector<TBarisStok>& Baris, i
         const Decimal q = Arah < 0 ? -b.QtyDasar() : b.QtyDasar();
         if (q.isZero())
             continue;
-        nilai << Tupel({Teks(b.KodeBarang), N(b.IdGudang), Angka(q)});
+        nilai << Tupel({Teks(b.KodeBarang), AngkaBulat(b.IdGudang), Angka(q)});
     }
     if (nilai.isEmpty())
         return;
@@ -229,71 +281,110 @@ void UbahStokAkhir(db::Connection& conn, const std::vector<TBarisStok>& Baris, i
 // ---------------------------------------------------------------------------
 // Consumption
 
+namespace {
+
+// What PakaiHPP reads in its one query: the open layers of its items (oldest
+// first), each item's last cost, and the document's highest slice number so far.
+struct TBacaanPakai {
+    std::vector<Lapisan> Terbuka;
+    QHash<QString, Decimal> HargaPokok; // item key -> barang.hargapokok
+    int NoUrutAkhir = 0;
+};
+
+TBacaanPakai BacaPakai(db::Connection& conn, const TDokumenHPP& Dokumen, const QStringList& kode,
+                       const std::set<int>& gudang) {
+    // One UNION, so that the three reads cost one round trip; each kind of row
+    // fills its own columns and leaves the others NULL.
+    enum Jenis { jLapisan, jHargaPokok, jNoUrut };
+    enum Kolom {
+        kJenis,
+        kNoTrans,
+        kKode,
+        kGudang,
+        kTanggal,
+        kQtyBrg,
+        kQtyPakai,
+        kQtyPakaiDulu,
+        kHpp,
+        kHargaPokok,
+        kNoUrutAkhir
+    };
+    const QString daftarKode = DaftarTeks(kode);
+    QString sql = QStringLiteral("SELECT 0 jenis, notrans, kodebarang, idgudang, tanggal, qtybrg, qtypakai, "
+                                 "qtypakaidulu, hpp, NULL hargapokok, NULL nourutakhir FROM barang_hpp "
+                                 "WHERE habis = 0 AND kodebarang IN (%1)")
+                      .arg(daftarKode);
+    if (Dokumen.Lingkup != lgSemuaGudang)
+        sql += QStringLiteral(" AND idgudang IN (%1)").arg(DaftarAngka(gudang));
+    sql += QStringLiteral(" UNION ALL SELECT 1, NULL, kodebarang, NULL, NULL, NULL, NULL, NULL, NULL, "
+                          "IFNULL(hargapokok, 0), NULL FROM barang WHERE kodebarang IN (%1)")
+               .arg(daftarKode);
+    sql += QStringLiteral(" UNION ALL SELECT 2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                          "IFNULL(MAX(nourut), 0) FROM barang_hpp_pakai WHERE notranspakai = %1 "
+                          "ORDER BY jenis, tanggal, notrans, idgudang")
+               .arg(Teks(Dokumen.NoTrans));
+    TBacaanPakai out;
+    Baca r(conn, sql);
+    out.Terbuka.reserve(size_t(r.rows()));
+    for (int i = 0; i < r.rows(); ++i) {
+        switch (r.bulat(i, kJenis)) {
+        case jHargaPokok:
+            out.HargaPokok.insert(Kunci(r.teks(i, kKode)), r.desimal(i, kHargaPokok));
+            break;
+        case jNoUrut:
+            out.NoUrutAkhir = r.bulat(i, kNoUrutAkhir);
+            break;
+        default: {
+            Lapisan y;
+            y.NoTrans = r.teks(i, kNoTrans);
+            y.Kode = r.teks(i, kKode);
+            y.Gudang = r.bulat(i, kGudang);
+            y.Tanggal = r.tanggal(i, kTanggal);
+            y.QtyBrg = r.desimal(i, kQtyBrg);
+            y.QtyPakai = r.desimal(i, kQtyPakai);
+            y.QtyPakaiDulu = r.desimal(i, kQtyPakaiDulu);
+            y.Hpp = r.desimal(i, kHpp);
+            out.Terbuka.push_back(std::move(y));
+        }
+        }
+    }
+    return out;
+}
+
+// The key literals of a layer, made the first time a statement needs them.
+void IsiSql(Lapisan& y) {
+    if (!y.KodeSql.isEmpty())
+        return;
+    y.NoTransSql = Teks(y.NoTrans);
+    y.KodeSql = Teks(y.Kode);
+    y.TanggalSql = Tgl(y.Tanggal);
+}
+
+} // namespace
+
 std::vector<THasilPakai> PakaiHPP(db::Connection& conn, const TDokumenHPP& Dokumen,
                                   const std::vector<TBarisStok>& Baris) {
     std::vector<THasilPakai> hasil(Baris.size());
     std::set<int> gudang;
-    bool ada = false;
     for (size_t i = 0; i < Baris.size(); ++i) {
         hasil[i].QtyDasar = Baris[i].QtyDasar();
-        if (hasil[i].QtyDasar > Decimal(0)) {
+        if (hasil[i].QtyDasar > Decimal(0))
             gudang.insert(Baris[i].IdGudang);
-            ada = true;
-        }
     }
-    if (!ada)
+    if (gudang.empty())
         return hasil;
-    const QStringList kode = BarangDari(Baris, true);
     const bool semua = Dokumen.Lingkup == lgSemuaGudang;
-
-    // One read for all of it: the open layers (kind 0, oldest first), the items'
-    // last costs (kind 1) and the document's highest slice number (kind 2).
-    QString sql =
-        QStringLiteral(
-            "SELECT 0 jenis, notrans, kodebarang, idgudang, tanggal, qtybrg, qtypakai, qtypakaidulu, "
-            "hpp FROM barang_hpp WHERE habis = 0 AND kodebarang IN (%1)")
-            .arg(DaftarTeks(kode));
-    if (!semua)
-        sql += QStringLiteral(" AND idgudang IN (%1)").arg(DaftarAngka(gudang));
-    sql += QStringLiteral(
-               " UNION ALL SELECT 1, NULL, kodebarang, NULL, NULL, NULL, NULL, NULL, IFNULL(hargapokok, 0) "
-               "FROM barang WHERE kodebarang IN (%1)")
-               .arg(DaftarTeks(kode));
-    sql += QStringLiteral(
-               " UNION ALL SELECT 2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, IFNULL(MAX(nourut), 0) "
-               "FROM barang_hpp_pakai WHERE notranspakai = %1 ORDER BY jenis, tanggal, notrans, idgudang")
-               .arg(Teks(Dokumen.NoTrans));
-    std::vector<Lapisan> lap;
+    TBacaanPakai baca = BacaPakai(conn, Dokumen, BarangDari(Baris, true), gudang);
+    std::vector<Lapisan>& lap = baca.Terbuka;
     QHash<QString, std::vector<int>> kelompok; // (item[, warehouse]) -> open layers, oldest first
-    QHash<QString, Decimal> hargaPokok;
-    int nourut = 0;
-    {
-        Baca r(conn, sql);
-        lap.reserve(size_t(r.rows()));
-        for (int i = 0; i < r.rows(); ++i) {
-            const int jenis = r.i(i, 0);
-            if (jenis == 1) {
-                hargaPokok.insert(Kunci(r.s(i, 2)), r.d(i, 8));
-                continue;
-            }
-            if (jenis == 2) {
-                nourut = r.d(i, 8).truncated();
-                continue;
-            }
-            Lapisan y;
-            y.NoTrans = r.s(i, 1);
-            y.Kode = r.s(i, 2);
-            y.Gudang = r.i(i, 3);
-            y.Tanggal = r.t(i, 4);
-            y.QtyBrg = r.d(i, 5);
-            y.QtyPakai = r.d(i, 6);
-            y.QtyPakaiDulu = r.d(i, 7);
-            y.Hpp = r.d(i, 8);
-            kelompok[semua ? Kunci(y.Kode) : Kunci(y.Kode, y.Gudang)].push_back(int(lap.size()));
-            lap.push_back(y);
-        }
-    }
+    for (size_t i = 0; i < lap.size(); ++i)
+        kelompok[semua ? Kunci(lap[i].Kode) : Kunci(lap[i].Kode, lap[i].Gudang)].push_back(int(i));
+    int nourut = baca.NoUrutAkhir;
+    const QString doc = Teks(Dokumen.NoTrans);
+    const QString tglDoc = Tgl(Dokumen.Tanggal);
+    const QString jenis = AngkaBulat(Dokumen.JenisTransaksi);
 
+    // Oldest layers first, line by line; each slice taken is one barang_hpp_pakai row.
     QStringList potongan;
     std::map<QString, std::pair<const TBarisStok*, Decimal>> kurang; // (item, warehouse) -> line, quantity
     for (size_t i = 0; i < Baris.size(); ++i) {
@@ -301,7 +392,7 @@ std::vector<THasilPakai> PakaiHPP(db::Connection& conn, const TDokumenHPP& Dokum
         THasilPakai& h = hasil[i];
         if (h.QtyDasar <= Decimal(0))
             continue;
-        h.HargaPokokBarang = hargaPokok.value(Kunci(b.KodeBarang));
+        h.HargaPokokBarang = baca.HargaPokok.value(Kunci(b.KodeBarang));
         Decimal perlu = h.QtyDasar;
         const auto it = kelompok.constFind(semua ? Kunci(b.KodeBarang) : Kunci(b.KodeBarang, b.IdGudang));
         if (it != kelompok.constEnd()) {
@@ -318,10 +409,11 @@ std::vector<THasilPakai> PakaiHPP(db::Connection& conn, const TDokumenHPP& Dokum
                     perlu -= ambil;
                     h.QtyLapisan += ambil;
                     h.Biaya += ambil * y.Hpp;
-                    potongan << Tupel({Teks(Dokumen.NoTrans), Teks(y.Kode), N(++nourut), Tgl(Dokumen.Tanggal),
-                                       Teks(y.NoTrans), N(Dokumen.JenisTransaksi), Angka(ambil),
-                                       Dokumen.GudangDiPotongan ? N(y.Gudang) : QStringLiteral("NULL"),
-                                       Dokumen.GudangDiPotongan ? Tgl(y.Tanggal) : QStringLiteral("NULL")});
+                    IsiSql(y);
+                    potongan << Tupel(
+                        {doc, y.KodeSql, AngkaBulat(++nourut), tglDoc, y.NoTransSql, jenis, Angka(ambil),
+                         Dokumen.GudangDiPotongan ? AngkaBulat(y.Gudang) : QStringLiteral("NULL"),
+                         Dokumen.GudangDiPotongan ? y.TanggalSql : QStringLiteral("NULL")});
                 }
                 if (y.Sisa() <= Decimal(0)) {
                     y.Habis = true;
@@ -342,10 +434,12 @@ std::vector<THasilPakai> PakaiHPP(db::Connection& conn, const TDokumenHPP& Dokum
     }
 
     QStringList ubahLapisan;
-    for (const Lapisan& y : lap)
-        if (y.Ambil > Decimal(0) || y.HabisBaru)
-            ubahLapisan << Tupel({Teks(y.NoTrans), Teks(y.Kode), N(y.Gudang), Angka(y.Ambil),
-                                  N(y.HabisBaru ? 1 : 0), Tgl(Dokumen.Tanggal)});
+    for (Lapisan& y : lap)
+        if (y.Ambil > Decimal(0) || y.HabisBaru) {
+            IsiSql(y);
+            ubahLapisan << Tupel({y.NoTransSql, y.KodeSql, AngkaBulat(y.Gudang), Angka(y.Ambil),
+                                  AngkaBulat(y.HabisBaru ? 1 : 0), tglDoc});
+        }
     UbahBaris(
         conn,
         QStringLiteral("INSERT INTO barang_hpp (notrans, kodebarang, idgudang, qtypakai, habis, tglhabis)"),
@@ -357,12 +451,14 @@ std::vector<THasilPakai> PakaiHPP(db::Connection& conn, const TDokumenHPP& Dokum
                          "INSERT INTO barang_hpp_pakai (notranspakai, kodebarang, nourut, tanggal, notrans, "
                          "jenistransaksi, qtypakai, idgudang, tglbrgmasuk) VALUES ") +
                      potongan.join(QLatin1Char(',')));
+    // What the layers did not cover: one unsettled row per item and warehouse, at
+    // the item's last cost.
     if (!kurang.empty()) {
         QStringList nilai;
         for (const auto& [k, v] : kurang)
-            nilai << Tupel({Teks(Dokumen.NoTrans), Teks(v.first->KodeBarang), Tgl(Dokumen.Tanggal),
-                            Angka(v.second), Angka(hargaPokok.value(Kunci(v.first->KodeBarang))),
-                            N(v.first->IdGudang)});
+            nilai << Tupel({doc, Teks(v.first->KodeBarang), tglDoc, Angka(v.second),
+                            Angka(baca.HargaPokok.value(Kunci(v.first->KodeBarang))),
+                            AngkaBulat(v.first->IdGudang)});
         conn.execute(
             QStringLiteral(
                 "INSERT INTO barang_hpp_minus (notrans, kodebarang, tanggal, qtypakai, hpp, idgudang) "
@@ -387,6 +483,7 @@ void SesuaikanHPPMinus(db::Connection& conn, const QString& NoTrans, const std::
     if (kode.isEmpty())
         return;
     const bool semua = Lingkup == lgSemuaGudang;
+    // The unsettled rows of the items, oldest first, grouped by item (and warehouse).
     struct Minus {
         QString NoTrans, Kode;
         int Gudang = 0;
@@ -396,13 +493,15 @@ void SesuaikanHPPMinus(db::Connection& conn, const QString& NoTrans, const std::
     std::vector<Minus> minus;
     QHash<QString, std::vector<int>> kelompok;
     {
+        enum Kolom { kNoTrans, kKode, kGudang, kTerbuka };
         Baca r(conn,
                QStringLiteral(
                    "SELECT notrans, kodebarang, idgudang, qtypakai - qtydisesuaikan FROM barang_hpp_minus "
                    "WHERE disesuaikan = 0 AND kodebarang IN (%1) ORDER BY tanggal, notrans, idgudang")
                    .arg(DaftarTeks(kode)));
         for (int i = 0; i < r.rows(); ++i) {
-            Minus m{r.s(i, 0), r.s(i, 1), r.i(i, 2), r.d(i, 3), Decimal()};
+            Minus m{r.teks(i, kNoTrans), r.teks(i, kKode), r.bulat(i, kGudang), r.desimal(i, kTerbuka),
+                    Decimal()};
             if (m.Terbuka <= Decimal(0) || Kunci(m.NoTrans) == Kunci(NoTrans))
                 continue;
             kelompok[semua ? Kunci(m.Kode) : Kunci(m.Kode, m.Gudang)].push_back(int(minus.size()));
@@ -411,9 +510,11 @@ void SesuaikanHPPMinus(db::Connection& conn, const QString& NoTrans, const std::
     }
     if (minus.empty())
         return;
+    // The receiving document's own layers of those items.
     std::vector<Lapisan> lap;
     QHash<QString, int> lapisanDokumen;
     {
+        enum Kolom { kKode, kGudang, kQtyBrg, kQtyPakai, kQtyPakaiDulu };
         Baca r(conn,
                QStringLiteral("SELECT kodebarang, idgudang, qtybrg, qtypakai, qtypakaidulu FROM barang_hpp "
                               "WHERE notrans = %1 AND kodebarang IN (%2)")
@@ -421,11 +522,11 @@ void SesuaikanHPPMinus(db::Connection& conn, const QString& NoTrans, const std::
         for (int i = 0; i < r.rows(); ++i) {
             Lapisan y;
             y.NoTrans = NoTrans;
-            y.Kode = r.s(i, 0);
-            y.Gudang = r.i(i, 1);
-            y.QtyBrg = r.d(i, 2);
-            y.QtyPakai = r.d(i, 3);
-            y.QtyPakaiDulu = r.d(i, 4);
+            y.Kode = r.teks(i, kKode);
+            y.Gudang = r.bulat(i, kGudang);
+            y.QtyBrg = r.desimal(i, kQtyBrg);
+            y.QtyPakai = r.desimal(i, kQtyPakai);
+            y.QtyPakaiDulu = r.desimal(i, kQtyPakaiDulu);
             lapisanDokumen.insert(Kunci(y.Kode, y.Gudang), int(lap.size()));
             lap.push_back(y);
         }
@@ -455,11 +556,12 @@ void SesuaikanHPPMinus(db::Connection& conn, const QString& NoTrans, const std::
         if (y.Dulu > Decimal(0) && y.Sisa() <= Decimal(0))
             y.HabisBaru = true;
     }
+    const QString tgl = Tgl(Tanggal);
     QStringList nilaiMinus;
     for (const Minus& m : minus)
         if (m.Sesuai > Decimal(0))
-            nilaiMinus << Tupel({Teks(m.NoTrans), Teks(m.Kode), N(m.Gudang), Angka(m.Sesuai),
-                                 N(m.Sesuai == m.Terbuka ? 1 : 0), Tgl(Tanggal)});
+            nilaiMinus << Tupel({Teks(m.NoTrans), Teks(m.Kode), AngkaBulat(m.Gudang), Angka(m.Sesuai),
+                                 AngkaBulat(m.Sesuai == m.Terbuka ? 1 : 0), tgl});
     UbahBaris(
         conn,
         QStringLiteral(
@@ -472,8 +574,8 @@ void SesuaikanHPPMinus(db::Connection& conn, const QString& NoTrans, const std::
     QStringList nilaiLapisan;
     for (const Lapisan& y : lap)
         if (y.Dulu > Decimal(0))
-            nilaiLapisan << Tupel({Teks(y.NoTrans), Teks(y.Kode), N(y.Gudang), Angka(y.Dulu),
-                                   N(y.HabisBaru ? 1 : 0), Tgl(Tanggal)});
+            nilaiLapisan << Tupel({Teks(y.NoTrans), Teks(y.Kode), AngkaBulat(y.Gudang), Angka(y.Dulu),
+                                   AngkaBulat(y.HabisBaru ? 1 : 0), tgl});
     UbahBaris(
         conn,
         QStringLiteral(
@@ -495,173 +597,267 @@ bool HPPSudahDipakai(db::Connection& conn, const QString& NoTrans) {
                           "IFNULL((SELECT SUM(qtypakai) FROM barang_hpp_pakai WHERE notranspakai = %1 "
                           "AND notrans = %1), 0)")
                .arg(Teks(NoTrans)));
-    return r.rows() > 0 && r.d(0, 0) > Decimal(0);
+    return r.rows() > 0 && r.desimal(0, 0) > Decimal(0);
 }
 
-void KembalikanHPPPakai(db::Connection& conn, const QString& NoTrans, NLingkupGudang Lingkup,
-                        int IdGudangPotongan) {
-    if (HPPSudahDipakai(conn, NoTrans))
-        RaiseRefusal(SBarangSudahDigunakan);
-    const QString doc = Teks(NoTrans);
-    const QString kunciDoc = Kunci(NoTrans);
+namespace {
 
-    // Layer changes, by layer key: qtypakai and qtypakaidulu to take off.
-    struct Kembali {
-        QString NoTrans, Kode;
-        int Gudang = 0;
-        Decimal Pakai, Dulu;
-    };
-    std::map<QString, Kembali> kembali;
-    auto tambah = [&](const QString& notrans, const QString& kode, int gudang, Decimal pakai, Decimal dulu) {
-        Kembali& k = kembali[Kunci(notrans, kode, gudang)];
+// What a give-back takes off other documents' layers, gathered per layer so that
+// they change in one statement.
+class TPengembalianLapisan {
+public:
+    void Tambah(const QString& notrans, const QString& kode, int gudang, Decimal pakai, Decimal dulu) {
+        Kembali& k = m_lapisan[Kunci(notrans, kode, gudang)];
         k.NoTrans = notrans;
         k.Kode = kode;
         k.Gudang = gudang;
         k.Pakai += pakai;
         k.Dulu += dulu;
-    };
-
-    // 1. Receiving side: what the document's layers settled goes back to the settled
-    // rows, newest first.
-    {
-        Baca dulu(conn, QStringLiteral("SELECT kodebarang, idgudang, qtypakaidulu FROM barang_hpp "
-                                       "WHERE notrans = %1 AND qtypakaidulu > 0")
-                            .arg(doc));
-        if (dulu.rows() > 0) {
-            QStringList kode;
-            for (int i = 0; i < dulu.rows(); ++i)
-                kode << dulu.s(i, 0);
-            kode.removeDuplicates();
-            Baca r(conn, QStringLiteral(
-                             "SELECT notrans, kodebarang, idgudang, qtydisesuaikan FROM barang_hpp_minus "
-                             "WHERE qtydisesuaikan > 0 AND kodebarang IN (%1) AND notrans <> %2 "
-                             "ORDER BY tanggal DESC, notrans DESC, idgudang DESC")
-                             .arg(DaftarTeks(kode), doc));
-            std::vector<Decimal> sisa(size_t(r.rows()));
-            for (int i = 0; i < r.rows(); ++i)
-                sisa[size_t(i)] = r.d(i, 3);
-            std::map<int, Decimal> buka; // row -> quantity reopened
-            for (int j = 0; j < dulu.rows(); ++j) {
-                Decimal R = dulu.d(j, 2);
-                for (int i = 0; i < r.rows() && R > Decimal(0); ++i) {
-                    if (Kunci(r.s(i, 1)) != Kunci(dulu.s(j, 0)))
-                        continue;
-                    if (Lingkup == lgGudangBaris && r.i(i, 2) != dulu.i(j, 1))
-                        continue;
-                    const Decimal x = std::min(R, sisa[size_t(i)]);
-                    if (x <= Decimal(0))
-                        continue;
-                    sisa[size_t(i)] -= x;
-                    buka[i] += x;
-                    R -= x;
-                }
-            }
-            QStringList nilai;
-            for (const auto& [i, x] : buka)
-                nilai << Tupel({Teks(r.s(i, 0)), Teks(r.s(i, 1)), N(r.i(i, 2)), Angka(x), QStringLiteral("0"),
-                                QStringLiteral("NULL")});
-            UbahBaris(
-                conn,
-                QStringLiteral("INSERT INTO barang_hpp_minus (notrans, kodebarang, idgudang, qtydisesuaikan, "
-                               "disesuaikan, tgldisesuaikan)"),
-                nilai,
-                QStringLiteral("qtydisesuaikan = qtydisesuaikan - VALUES(qtydisesuaikan), disesuaikan = 0, "
-                               "tgldisesuaikan = NULL"));
-        }
+    }
+    // qtypakai and qtypakaidulu go down, and the layers are open again.
+    void Tulis(db::Connection& conn) const {
+        QStringList nilai;
+        for (const auto& [kunci, k] : m_lapisan)
+            nilai << Tupel({Teks(k.NoTrans), Teks(k.Kode), AngkaBulat(k.Gudang), Angka(k.Pakai),
+                            Angka(k.Dulu), QStringLiteral("0"), QStringLiteral("NULL")});
+        UbahBaris(
+            conn,
+            QStringLiteral("INSERT INTO barang_hpp (notrans, kodebarang, idgudang, qtypakai, qtypakaidulu, "
+                           "habis, tglhabis)"),
+            nilai,
+            QStringLiteral("qtypakai = qtypakai - VALUES(qtypakai), "
+                           "qtypakaidulu = qtypakaidulu - VALUES(qtypakaidulu), habis = 0, tglhabis = NULL"));
     }
 
-    // 2. Issuing side: what the slices took goes back to exactly those layers.
-    Baca potongan(conn,
-                  QStringLiteral("SELECT notrans, kodebarang, idgudang, SUM(qtypakai) FROM barang_hpp_pakai "
-                                 "WHERE notranspakai = %1 GROUP BY notrans, kodebarang, idgudang")
-                      .arg(doc));
-    Baca minus(conn, QStringLiteral("SELECT kodebarang, idgudang, qtydisesuaikan FROM barang_hpp_minus "
-                                    "WHERE notrans = %1 AND qtydisesuaikan > 0")
+private:
+    struct Kembali {
+        QString NoTrans, Kode;
+        int Gudang = 0;
+        Decimal Pakai; // consumption taken off
+        Decimal Dulu;  // settlement taken off
+    };
+    std::map<QString, Kembali> m_lapisan;
+};
+
+// Receiving side: what the document's layers settled goes back to the settled
+// unsettled-issue rows of their item, newest first, in the layer's warehouse (or
+// any warehouse with lgSemuaGudang); those rows are unsettled again.
+void KembalikanPenyelesaian(db::Connection& conn, const QString& NoTrans, NLingkupGudang Lingkup) {
+    const QString doc = Teks(NoTrans);
+    struct Dulu {
+        QString Kode;
+        int Gudang = 0;
+        Decimal Qty; // qtypakaidulu of the document's layer
+    };
+    std::vector<Dulu> dulu;
+    {
+        enum Kolom { kKode, kGudang, kQtyPakaiDulu };
+        Baca r(conn, QStringLiteral("SELECT kodebarang, idgudang, qtypakaidulu FROM barang_hpp "
+                                    "WHERE notrans = %1 AND qtypakaidulu > 0")
                          .arg(doc));
-    if (potongan.rows() > 0) {
-        QStringList notrans, kode;
-        for (int i = 0; i < potongan.rows(); ++i) {
-            notrans << potongan.s(i, 0);
-            kode << potongan.s(i, 1);
+        for (int i = 0; i < r.rows(); ++i)
+            dulu.push_back({r.teks(i, kKode), r.bulat(i, kGudang), r.desimal(i, kQtyPakaiDulu)});
+    }
+    if (dulu.empty())
+        return;
+    QStringList kode;
+    for (const Dulu& d : dulu)
+        kode << d.Kode;
+    kode.removeDuplicates();
+    struct Selesai {
+        QString NoTrans, Kode;
+        int Gudang = 0;
+        Decimal Sisa; // qtydisesuaikan still to take back
+        Decimal Buka; // taken back now
+    };
+    std::vector<Selesai> selesai;
+    {
+        enum Kolom { kNoTrans, kKode, kGudang, kQtyDisesuaikan };
+        Baca r(conn,
+               QStringLiteral("SELECT notrans, kodebarang, idgudang, qtydisesuaikan FROM barang_hpp_minus "
+                              "WHERE qtydisesuaikan > 0 AND kodebarang IN (%1) AND notrans <> %2 "
+                              "ORDER BY tanggal DESC, notrans DESC, idgudang DESC")
+                   .arg(DaftarTeks(kode), doc));
+        for (int i = 0; i < r.rows(); ++i)
+            selesai.push_back({r.teks(i, kNoTrans), r.teks(i, kKode), r.bulat(i, kGudang),
+                               r.desimal(i, kQtyDisesuaikan), Decimal()});
+    }
+    for (const Dulu& d : dulu) {
+        Decimal sisa = d.Qty;
+        for (Selesai& m : selesai) {
+            if (sisa <= Decimal(0))
+                break;
+            if (Kunci(m.Kode) != Kunci(d.Kode))
+                continue;
+            if (Lingkup == lgGudangBaris && m.Gudang != d.Gudang)
+                continue;
+            const Decimal x = std::min(sisa, m.Sisa);
+            if (x <= Decimal(0))
+                continue;
+            m.Sisa -= x;
+            m.Buka += x;
+            sisa -= x;
         }
-        notrans.removeDuplicates();
-        kode.removeDuplicates();
+    }
+    QStringList nilai;
+    for (const Selesai& m : selesai)
+        if (m.Buka > Decimal(0))
+            nilai << Tupel({Teks(m.NoTrans), Teks(m.Kode), AngkaBulat(m.Gudang), Angka(m.Buka),
+                            QStringLiteral("0"), QStringLiteral("NULL")});
+    UbahBaris(conn,
+              QStringLiteral("INSERT INTO barang_hpp_minus (notrans, kodebarang, idgudang, qtydisesuaikan, "
+                             "disesuaikan, tgldisesuaikan)"),
+              nilai,
+              QStringLiteral("qtydisesuaikan = qtydisesuaikan - VALUES(qtydisesuaikan), disesuaikan = 0, "
+                             "tgldisesuaikan = NULL"));
+}
+
+// Issuing side: what the document's slices took goes back to exactly those
+// layers. A slice written without its warehouse (a purchase return's) matches its
+// layer by document and item in IdGudangPotongan, the warehouse the document
+// issued from (one receiving document may hold layers of the item in several
+// warehouses); with 0, in any warehouse. Returns whether the document has slices.
+bool KembalikanPotongan(db::Connection& conn, const QString& NoTrans, int IdGudangPotongan,
+                        TPengembalianLapisan& kembali) {
+    struct Potongan {
+        QString NoTrans, Kode;
+        int Gudang = 0; // 0: written without warehouse
+        Decimal Qty;
+    };
+    std::vector<Potongan> potongan;
+    {
+        enum Kolom { kNoTrans, kKode, kGudang, kQtyPakai };
+        Baca r(conn,
+               QStringLiteral("SELECT notrans, kodebarang, idgudang, SUM(qtypakai) FROM barang_hpp_pakai "
+                              "WHERE notranspakai = %1 GROUP BY notrans, kodebarang, idgudang")
+                   .arg(Teks(NoTrans)));
+        for (int i = 0; i < r.rows(); ++i)
+            potongan.push_back({r.teks(i, kNoTrans), r.teks(i, kKode),
+                                r.kosong(i, kGudang) ? IdGudangPotongan : r.bulat(i, kGudang),
+                                r.desimal(i, kQtyPakai)});
+    }
+    if (potongan.empty())
+        return false;
+    QStringList notrans, kode;
+    for (const Potongan& p : potongan) {
+        notrans << p.NoTrans;
+        kode << p.Kode;
+    }
+    notrans.removeDuplicates();
+    kode.removeDuplicates();
+    struct Dipakai {
+        QString NoTrans, Kode;
+        int Gudang = 0;
+        Decimal Sisa; // qtypakai still to take off
+    };
+    std::vector<Dipakai> lap;
+    {
+        enum Kolom { kNoTrans, kKode, kGudang, kQtyPakai };
         Baca r(conn, QStringLiteral(
                          "SELECT notrans, kodebarang, idgudang, qtypakai FROM barang_hpp "
                          "WHERE qtypakai > 0 AND notrans IN (%1) AND kodebarang IN (%2) ORDER BY idgudang")
                          .arg(DaftarTeks(notrans), DaftarTeks(kode)));
-        QHash<QString, Decimal> pakai; // layer -> consumed quantity still to take off
         for (int i = 0; i < r.rows(); ++i)
-            pakai.insert(Kunci(r.s(i, 0), r.s(i, 1), r.i(i, 2)), r.d(i, 3));
-        for (int p = 0; p < potongan.rows(); ++p) {
-            if (Kunci(potongan.s(p, 0)) == kunciDoc)
-                continue; // the document's own layers go below
-            Decimal q = potongan.d(p, 3);
-            for (int i = 0; i < r.rows() && q > Decimal(0); ++i) {
-                // A slice written without its warehouse matches the layer by document and
-                // item in the warehouse the document issued from: one receiving document
-                // (an adjustment) may hold layers of the item in several warehouses.
-                if (Kunci(r.s(i, 0)) != Kunci(potongan.s(p, 0)) ||
-                    Kunci(r.s(i, 1)) != Kunci(potongan.s(p, 1)))
-                    continue;
-                const int gudang = potongan.isNull(p, 2) ? IdGudangPotongan : potongan.i(p, 2);
-                if (gudang != 0 && r.i(i, 2) != gudang)
-                    continue;
-                Decimal& ada = pakai[Kunci(r.s(i, 0), r.s(i, 1), r.i(i, 2))];
-                const Decimal x = std::min(q, ada);
-                if (x <= Decimal(0))
-                    continue;
-                ada -= x;
-                q -= x;
-                tambah(r.s(i, 0), r.s(i, 1), r.i(i, 2), x, Decimal());
-            }
+            lap.push_back(
+                {r.teks(i, kNoTrans), r.teks(i, kKode), r.bulat(i, kGudang), r.desimal(i, kQtyPakai)});
+    }
+    const QString kunciDoc = Kunci(NoTrans);
+    for (const Potongan& p : potongan) {
+        if (Kunci(p.NoTrans) == kunciDoc)
+            continue; // the document's own layers go with it
+        Decimal q = p.Qty;
+        for (Dipakai& y : lap) {
+            if (q <= Decimal(0))
+                break;
+            if (Kunci(y.NoTrans) != Kunci(p.NoTrans) || Kunci(y.Kode) != Kunci(p.Kode))
+                continue;
+            if (p.Gudang != 0 && y.Gudang != p.Gudang)
+                continue;
+            const Decimal x = std::min(q, y.Sisa);
+            if (x <= Decimal(0))
+                continue;
+            y.Sisa -= x;
+            q -= x;
+            kembali.Tambah(y.NoTrans, y.Kode, y.Gudang, x, Decimal());
         }
     }
-    // The part of its shortfall that later receipts settled goes back to the layers
-    // that hold settled quantity, newest first, in the row's warehouse first.
-    if (minus.rows() > 0) {
-        QStringList kode;
-        for (int i = 0; i < minus.rows(); ++i)
-            kode << minus.s(i, 0);
-        kode.removeDuplicates();
+    return true;
+}
+
+// Issuing side, the shortfall: the part of the document's unsettled rows that
+// later receipts settled goes back to the layers holding settled quantity, newest
+// first, those of the row's own warehouse before the others.
+void KembalikanKekurangan(db::Connection& conn, const QString& NoTrans, TPengembalianLapisan& kembali) {
+    const QString doc = Teks(NoTrans);
+    struct Kurang {
+        QString Kode;
+        int Gudang = 0;
+        Decimal Qty; // qtydisesuaikan
+    };
+    std::vector<Kurang> kurang;
+    {
+        enum Kolom { kKode, kGudang, kQtyDisesuaikan };
+        Baca r(conn, QStringLiteral("SELECT kodebarang, idgudang, qtydisesuaikan FROM barang_hpp_minus "
+                                    "WHERE notrans = %1 AND qtydisesuaikan > 0")
+                         .arg(doc));
+        for (int i = 0; i < r.rows(); ++i)
+            kurang.push_back({r.teks(i, kKode), r.bulat(i, kGudang), r.desimal(i, kQtyDisesuaikan)});
+    }
+    if (kurang.empty())
+        return;
+    QStringList kode;
+    for (const Kurang& k : kurang)
+        kode << k.Kode;
+    kode.removeDuplicates();
+    struct Menyelesaikan {
+        QString NoTrans, Kode;
+        int Gudang = 0;
+        Decimal Sisa; // qtypakaidulu still to take off
+    };
+    std::vector<Menyelesaikan> lap;
+    {
+        enum Kolom { kNoTrans, kKode, kGudang, kQtyPakaiDulu };
         Baca r(conn, QStringLiteral("SELECT notrans, kodebarang, idgudang, qtypakaidulu FROM barang_hpp "
                                     "WHERE qtypakaidulu > 0 AND kodebarang IN (%1) AND notrans <> %2 "
                                     "ORDER BY tanggal DESC, notrans DESC, idgudang DESC")
                          .arg(DaftarTeks(kode), doc));
-        std::vector<Decimal> sisa(size_t(r.rows()));
         for (int i = 0; i < r.rows(); ++i)
-            sisa[size_t(i)] = r.d(i, 3);
-        for (int m = 0; m < minus.rows(); ++m) {
-            Decimal R = minus.d(m, 2);
-            for (int putaran = 0; putaran < 2; ++putaran) {
-                for (int i = 0; i < r.rows() && R > Decimal(0); ++i) {
-                    if (Kunci(r.s(i, 1)) != Kunci(minus.s(m, 0)))
-                        continue;
-                    if ((r.i(i, 2) == minus.i(m, 1)) != (putaran == 0))
-                        continue;
-                    const Decimal x = std::min(R, sisa[size_t(i)]);
-                    if (x <= Decimal(0))
-                        continue;
-                    sisa[size_t(i)] -= x;
-                    R -= x;
-                    tambah(r.s(i, 0), r.s(i, 1), r.i(i, 2), Decimal(), x);
-                }
+            lap.push_back(
+                {r.teks(i, kNoTrans), r.teks(i, kKode), r.bulat(i, kGudang), r.desimal(i, kQtyPakaiDulu)});
+    }
+    for (const Kurang& k : kurang) {
+        Decimal sisa = k.Qty;
+        for (const bool gudangSendiri : {true, false}) {
+            for (Menyelesaikan& y : lap) {
+                if (sisa <= Decimal(0))
+                    break;
+                if (Kunci(y.Kode) != Kunci(k.Kode) || (y.Gudang == k.Gudang) != gudangSendiri)
+                    continue;
+                const Decimal x = std::min(sisa, y.Sisa);
+                if (x <= Decimal(0))
+                    continue;
+                y.Sisa -= x;
+                sisa -= x;
+                kembali.Tambah(y.NoTrans, y.Kode, y.Gudang, Decimal(), x);
             }
         }
     }
-    QStringList nilai;
-    for (const auto& [k, v] : kembali)
-        nilai << Tupel({Teks(v.NoTrans), Teks(v.Kode), N(v.Gudang), Angka(v.Pakai), Angka(v.Dulu),
-                        QStringLiteral("0"), QStringLiteral("NULL")});
-    UbahBaris(
-        conn,
-        QStringLiteral("INSERT INTO barang_hpp (notrans, kodebarang, idgudang, qtypakai, qtypakaidulu, "
-                       "habis, tglhabis)"),
-        nilai,
-        QStringLiteral(
-            "qtypakai = qtypakai - VALUES(qtypakai), qtypakaidulu = qtypakaidulu - VALUES(qtypakaidulu), "
-            "habis = 0, tglhabis = NULL"));
-    if (potongan.rows() > 0)
+}
+
+} // namespace
+
+void KembalikanHPPPakai(db::Connection& conn, const QString& NoTrans, NLingkupGudang Lingkup,
+                        int IdGudangPotongan) {
+    if (HPPSudahDipakai(conn, NoTrans))
+        RaiseRefusal(SBarangSudahDigunakan);
+    KembalikanPenyelesaian(conn, NoTrans, Lingkup);
+    TPengembalianLapisan kembali;
+    const bool adaPotongan = KembalikanPotongan(conn, NoTrans, IdGudangPotongan, kembali);
+    KembalikanKekurangan(conn, NoTrans, kembali);
+    kembali.Tulis(conn);
+    // Then the document's own slices, unsettled rows and layers go.
+    const QString doc = Teks(NoTrans);
+    if (adaPotongan)
         conn.execute(QStringLiteral("DELETE FROM barang_hpp_pakai WHERE notranspakai = %1").arg(doc));
     conn.execute(QStringLiteral("DELETE FROM barang_hpp_minus WHERE notrans = %1").arg(doc));
     conn.execute(QStringLiteral("DELETE FROM barang_hpp WHERE notrans = %1").arg(doc));
@@ -680,20 +876,24 @@ void PostingHppMutasi(db::Connection& conn, const QString& NoMutasi, const QDate
     // has a layer to be sold from.
     QHash<QString, Decimal> hpp;
     {
+        enum Kolom { kKode, kHpp };
         Baca r(conn, QStringLiteral(
                          "SELECT h.kodebarang, h.hpp FROM barang_hpp h WHERE h.habis = 0 AND h.idgudang = %1 "
                          "AND h.kodebarang IN (%2) ORDER BY h.kodebarang, h.tanggal, h.notrans")
                          .arg(IdGudangAsal)
                          .arg(DaftarTeks(kode)));
         for (int i = 0; i < r.rows(); ++i)
-            if (!hpp.contains(Kunci(r.s(i, 0))))
-                hpp.insert(Kunci(r.s(i, 0)), r.d(i, 1));
+            if (!hpp.contains(Kunci(r.teks(i, kKode))))
+                hpp.insert(Kunci(r.teks(i, kKode)), r.desimal(i, kHpp));
+    }
+    {
+        enum Kolom { kKode, kHargaPokok };
         Baca b(conn,
                QStringLiteral("SELECT kodebarang, IFNULL(hargapokok, 0) FROM barang WHERE kodebarang IN (%1)")
                    .arg(DaftarTeks(kode)));
         for (int i = 0; i < b.rows(); ++i)
-            if (!hpp.contains(Kunci(b.s(i, 0))))
-                hpp.insert(Kunci(b.s(i, 0)), b.d(i, 1));
+            if (!hpp.contains(Kunci(b.teks(i, kKode))))
+                hpp.insert(Kunci(b.teks(i, kKode)), b.desimal(i, kHargaPokok));
     }
     QStringList nilai;
     std::vector<TBarisStok> asal;
@@ -702,7 +902,7 @@ void PostingHppMutasi(db::Connection& conn, const QString& NoMutasi, const QDate
             continue;
         nilai << Tupel({Teks(NoMutasi), Teks(b.KodeBarang), Tgl(Tanggal), Angka(b.QtyDasar()),
                         QStringLiteral("0"), QStringLiteral("0"), Angka(hpp.value(Kunci(b.KodeBarang))),
-                        QStringLiteral("0"), N(IdGudangTujuan)});
+                        QStringLiteral("0"), AngkaBulat(IdGudangTujuan)});
         TBarisStok s = b;
         s.IdGudang = IdGudangAsal;
         asal.push_back(s);

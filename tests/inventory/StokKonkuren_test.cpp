@@ -1,9 +1,10 @@
 // Eight stations selling and buying the same few items at once: every document
-// saves, none fails on a stock-card number, and the rules still hold.
+// saves, none fails on a stock-card number, no stock-card number is taken twice or
+// skipped, and the rules still hold. (How many documents they manage per second is
+// bench_stock's business.)
 #include "StokFixture.h"
 #include <QRandomGenerator>
 #include <atomic>
-#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -20,7 +21,7 @@ TEST_F(StokKonkuren, EightStationsSameItems) {
     std::mutex mu;
     QStringList galat;
     std::atomic<int> jual{0}, beli{0};
-    const auto akhir = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    constexpr int DokumenPerStasiun = 15;
     std::vector<std::thread> stasiun;
     for (int t = 0; t < 8; ++t)
         stasiun.emplace_back([&, t] {
@@ -28,7 +29,7 @@ TEST_F(StokKonkuren, EightStationsSameItems) {
                 auto c = Sambung();
                 QRandomGenerator rnd(quint32(1000 + t));
                 const QStringList kode{"A", "B", "C"};
-                for (int n = 1; std::chrono::steady_clock::now() < akhir; ++n) {
+                for (int n = 1; n <= DokumenPerStasiun; ++n) {
                     const QString no = QStringLiteral("K%1-%2").arg(t).arg(n, 5, 10, QLatin1Char('0'));
                     const int gudang = rnd.bounded(5) == 0 ? G2 : G1;
                     std::vector<TLine> l;
@@ -57,9 +58,16 @@ TEST_F(StokKonkuren, EightStationsSameItems) {
     for (std::thread& s : stasiun)
         s.join();
     EXPECT_TRUE(galat.isEmpty()) << galat.join('\n');
-    EXPECT_GT(jual.load(), 16);
-    EXPECT_GT(beli.load(), 8);
-    EXPECT_EQ(Nilai(conn(), "SELECT COUNT(*) FROM jual"), Decimal(jual.load()));
-    EXPECT_EQ(Nilai(conn(), "SELECT COUNT(*) FROM beli"), Decimal(beli.load() + 1));
+    EXPECT_EQ(jual.load() + beli.load(), 8 * DokumenPerStasiun);
+    EXPECT_EQ(Nilai(conn(), "SELECT COUNT(*) FROM jual WHERE posting = 1"), Decimal(jual.load()));
+    EXPECT_EQ(Nilai(conn(), "SELECT COUNT(*) FROM beli WHERE posting = 1"), Decimal(beli.load() + 1));
+    // Every line of every document has its stock-card row, and the rows of each item
+    // and warehouse are numbered 1, 2, 3, ... with no number taken twice or skipped.
+    EXPECT_EQ(Nilai(conn(), "SELECT COUNT(*) FROM kartu_stok"),
+              Nilai(conn(), "SELECT (SELECT COUNT(*) FROM jualdetail) + (SELECT COUNT(*) FROM belidetail)"));
+    EXPECT_EQ(Baris(conn(), "SELECT kodebarang, idgudang, COUNT(*), MAX(nourut), COUNT(DISTINCT nourut) "
+                            "FROM kartu_stok GROUP BY kodebarang, idgudang "
+                            "HAVING COUNT(*) <> MAX(nourut) OR COUNT(*) <> COUNT(DISTINCT nourut)"),
+              std::vector<QStringList>{});
     CekInvarian();
 }
