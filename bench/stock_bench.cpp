@@ -1,23 +1,41 @@
-// The stock and cost engine consuming a 30-line sale whose every line spans three
-// cost layers, against writing the same slice, layer and running-stock rows with
-// three batched statements:
+// The stock and cost engine on a shop's server:
 //   ./test.sh style server, then: build/bench/bench_stock
-// Reports both times, their ratio (engine / batched; the aim is within 2x) and
-// the statements each sends per line. Every iteration runs in a transaction that
-// is rolled back, so both always meet the same layers.
+//
+// Penjualan30: a 30-line sale whose every line spans three cost layers, through the
+// engine (KunciStok, UbahStokAkhir, PakaiHPP) against writing the same slice, layer
+// and running-stock rows with three batched statements. The pair runs in rounds
+// that alternate which side goes first, on one connection, and every iteration is
+// rolled back so both always meet the same layers. Reported per side: statements
+// and client CPU per line; at the end the ratio of the two sides' times (engine /
+// batched; the aim is at most 1.5).
+//
+// DelapanStasiun: eight stations selling and buying the same three items at once
+// through the posting functions for a few seconds; documents per second.
+//
+// The shared benchmark main runs the server as a shop's server and prints the
+// pair's ratio (ours = the engine, bare = the batched statements).
 #include "BenchSupport.h"
-#include "inventory/StokHppUnit.h"
+#include "inventory/PostingStokUnit.h"
+#include "platform/DbQuery.h"
+#include "platform/DbTransaction.h"
 #include "setup/BuatDatabaseUnit.h"
 #include "support/TestDatabase.h"
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <atomic>
 #include <benchmark/benchmark.h>
-#include <iostream>
-#include <map>
+#include <chrono>
+#include <ctime>
+#include <mutex>
+#include <thread>
 
 namespace {
 
 constexpr int kBaris = 30;
+
+QString Kode(int i) {
+    return QStringLiteral("I%1").arg(i, 2, 10, QLatin1Char('0'));
+}
 
 db::Connection& conn() {
     static std::unique_ptr<db::Connection> c;
@@ -26,11 +44,13 @@ db::Connection& conn() {
         BuatDatabase(*c, testsupport::testDatabaseName(),
                      TPasswordAwal{QStringLiteral("a"), QStringLiteral("k")}, {});
         c->execute(QStringLiteral("INSERT INTO satuan (idsatuan, kode, satuan) VALUES (1, 'PCS', 'Pcs')"));
+        c->execute(QStringLiteral("INSERT INTO supplier (idsupplier, nama) VALUES (1, 'Pemasok')"));
         for (int i = 1; i <= kBaris; ++i) {
-            const QString k = QStringLiteral("'I%1'").arg(i, 2, 10, QLatin1Char('0'));
-            c->execute(QStringLiteral("INSERT INTO barang (kodebarang, kode, nama, idsatuan, hargapokok) "
-                                      "VALUES (%1, %1, 'Barang', 1, 10)")
-                           .arg(k));
+            const QString k = QLatin1Char('\'') + Kode(i) + QLatin1Char('\'');
+            c->execute(
+                QStringLiteral("INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, hargapokok) "
+                               "VALUES (%1, %1, 'Barang', 'Barang', 1, 10)")
+                    .arg(k));
             c->execute(QStringLiteral("INSERT INTO stokakhir (kodebarang, idgudang, stok) VALUES (%1, 1, 6)")
                            .arg(k));
             for (int l = 1; l <= 3; ++l)
@@ -48,39 +68,55 @@ db::Connection& conn() {
 std::vector<TBarisStok> Penjualan() {
     std::vector<TBarisStok> b;
     for (int i = 1; i <= kBaris; ++i)
-        b.push_back(TBarisStok{QStringLiteral("I%1").arg(i, 2, 10, QLatin1Char('0')), 1, Decimal(5), 0});
+        b.push_back(TBarisStok{Kode(i), 1, Decimal(5), 0});
     return b;
 }
 
 std::atomic<long> g_statements{0};
 
-void Hitung(benchmark::State& state, long statements) {
-    state.counters["statements_per_line"] = double(statements) / double(state.iterations()) / kBaris;
+double CpuDetik() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-void BM_Engine(benchmark::State& state) {
+// Runs one side: each iteration in a transaction of its own that is rolled back
+// outside the timing; statements and client CPU are counted inside it only.
+void Jalankan(benchmark::State& state, const std::function<void(db::Connection&)>& kerja) {
     auto& c = conn();
-    const auto baris = Penjualan();
-    const TDokumenHPP dok{QStringLiteral("JL.0001"), QDate(2026, 2, 1), jtPenjualan};
-    const long awal = g_statements;
+    long statements = 0;
+    double cpu = 0;
     for (auto _ : state) {
         c.startTransaction();
-        KunciStok(c, baris);
-        UbahStokAkhir(c, baris, -1);
-        benchmark::DoNotOptimize(PakaiHPP(c, dok, baris));
+        const long s0 = g_statements;
+        const double c0 = CpuDetik();
+        kerja(c);
+        cpu += CpuDetik() - c0;
+        statements += g_statements - s0;
         state.PauseTiming();
         c.rollback();
         state.ResumeTiming();
     }
-    Hitung(state, g_statements - awal - 2 * long(state.iterations())); // less START and ROLLBACK
+    const double n = double(state.iterations()) * kBaris;
+    state.counters["statements_per_line"] = double(statements) / n;
+    state.counters["client_cpu_us_per_line"] = cpu * 1e6 / n;
 }
 
-void BM_Batched(benchmark::State& state) {
-    auto& c = conn();
+void Engine(benchmark::State& state) {
+    const auto baris = Penjualan();
+    const TDokumenHPP dok{QStringLiteral("JL.0001"), QDate(2026, 2, 1), jtPenjualan};
+    Jalankan(state, [&](db::Connection& c) {
+        KunciStok(c, baris);
+        UbahStokAkhir(c, baris, -1);
+        benchmark::DoNotOptimize(PakaiHPP(c, dok, baris));
+    });
+}
+
+void Batched(benchmark::State& state) {
     QStringList potongan, lapisan, stok;
     int nourut = 0;
     for (int i = 1; i <= kBaris; ++i) {
-        const QString k = QStringLiteral("'I%1'").arg(i, 2, 10, QLatin1Char('0'));
+        const QString k = QLatin1Char('\'') + Kode(i) + QLatin1Char('\'');
         for (int l = 1; l <= 3; ++l) {
             const QString q = l < 3 ? QStringLiteral("2") : QStringLiteral("1");
             potongan << QStringLiteral("('JL.0001',%1,%2,'2026-02-01','L%3',1,%4,1,'2026-01-0%3')")
@@ -106,42 +142,90 @@ void BM_Batched(benchmark::State& state) {
     const QString sqlStok = QStringLiteral("INSERT INTO stokakhir (kodebarang, idgudang, stok) VALUES ") +
                             stok.join(',') +
                             QStringLiteral(" ON DUPLICATE KEY UPDATE stok = stok + VALUES(stok)");
-    const long awal = g_statements;
-    for (auto _ : state) {
-        c.startTransaction();
+    Jalankan(state, [&](db::Connection& c) {
         c.execute(sqlStok);
         c.execute(sqlLapisan);
         c.execute(sqlPotongan);
-        state.PauseTiming();
-        c.rollback();
-        state.ResumeTiming();
-    }
-    Hitung(state, g_statements - awal - 2 * long(state.iterations()));
+    });
 }
 
-BENCHMARK(BM_Engine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Batched)->Unit(benchmark::kMillisecond);
-
-// The console report, then the ratio of the two.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
+// Eight stations, each on a connection of its own, for three seconds.
+void DelapanStasiun(benchmark::State& state) {
+    auto& c = conn();
+    for (int i = 1; i <= 3; ++i)
+        c.execute(QStringLiteral("UPDATE stokakhir SET stok = 1000 WHERE kodebarang = '%1'").arg(Kode(i)));
+    c.execute(QStringLiteral("UPDATE barang_hpp SET qtybrg = 1000 WHERE notrans = 'L1'"));
+    for (auto _ : state) {
+        std::atomic<long> dokumen{0};
+        std::mutex mu;
+        std::string galat;
+        const auto akhir = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        std::vector<std::thread> stasiun;
+        for (int t = 0; t < 8; ++t)
+            stasiun.emplace_back([&, t] {
+                try {
+                    auto s = testsupport::connectTestDb();
+                    QRandomGenerator rnd(quint32(77 + t));
+                    for (int n = 1; std::chrono::steady_clock::now() < akhir; ++n) {
+                        const QString no = QStringLiteral("B%1-%2").arg(t).arg(n, 6, 10, QLatin1Char('0'));
+                        const bool jual = rnd.bounded(10) < 7;
+                        std::vector<TPasanganStok> pasangan;
+                        for (int i = 1; i <= 3; ++i)
+                            pasangan.push_back({Kode(i), 1});
+                        db::Transaction tr(*s);
+                        KunciStok(*s, pasangan);
+                        if (jual) {
+                            s->execute(
+                                QStringLiteral("INSERT INTO jual (nonota, tanggal, idpelanggan, idgudang, "
+                                               "idtermin, subtotal, iduser, posting, dari) VALUES "
+                                               "('%1', '2026-03-01 10:00:00', 1, 1, 1, 60, 1, 1, 1)")
+                                    .arg(no));
+                            for (int i = 1; i <= 3; ++i)
+                                s->execute(
+                                    QStringLiteral("INSERT INTO jualdetail (nonota, nourut, kodebarang, qty, "
+                                                   "idsatuan, hargajual) VALUES ('%1', %2, '%3', 1, 1, 20)")
+                                        .arg(no)
+                                        .arg(i)
+                                        .arg(Kode(i)));
+                            PostingJual(*s, no, QStringLiteral("FIFO"), apSimpan);
+                        } else {
+                            s->execute(
+                                QStringLiteral("INSERT INTO beli (nofaktur, tanggal, idsupplier, idgudang, "
+                                               "idtermin, subtotal, iduser, posting) VALUES "
+                                               "('%1', '2026-03-01', 1, 1, 1, 30, 1, 1)")
+                                    .arg(no));
+                            for (int i = 1; i <= 3; ++i)
+                                s->execute(QStringLiteral(
+                                               "INSERT INTO belidetail (nofaktur, nourut, kodebarang, qty, "
+                                               "idsatuan, hargabeli, hargajual) "
+                                               "VALUES ('%1', %2, '%3', 1, 1, 10, 15)")
+                                               .arg(no)
+                                               .arg(i)
+                                               .arg(Kode(i)));
+                            PostingBeli(*s, no, QDate(2026, 3, 1), apSimpan);
+                        }
+                        tr.commit();
+                        ++dokumen;
+                    }
+                } catch (const std::exception& e) {
+                    std::lock_guard<std::mutex> g(mu);
+                    galat = e.what();
+                }
+            });
+        for (std::thread& s : stasiun)
+            s.join();
+        if (!galat.empty())
+            state.SkipWithError(galat.c_str());
+        state.counters["documents_per_second"] = double(dokumen.load()) / 3.0;
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (times.count("BM_Engine") && times.count("BM_Batched") && times["BM_Batched"] > 0)
-            std::cout << "engine / batched: " << times["BM_Engine"] / times["BM_Batched"] << "\n";
-    }
-    std::map<std::string, double> times;
-};
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     db::Connection::setStatementObserver([](const QString&) { ++g_statements; });
-    RatioReporter reporter;
-    return bench::RunBenchmarks(argc, argv, &reporter);
+    bench::RegisterPair("Penjualan30", Engine, Batched,
+                        [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
+    benchmark::RegisterBenchmark("DelapanStasiun", DelapanStasiun)->Iterations(1)->Unit(benchmark::kSecond);
+    return bench::RunBenchmarks(argc, argv);
 }

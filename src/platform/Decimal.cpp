@@ -76,14 +76,25 @@ Decimal Decimal::fromString(const QString& text, bool* ok) {
 }
 
 QString Decimal::toSqlString() const {
-    std::int64_t u = m_units;
-    bool neg = u < 0;
+    // Written backwards into a buffer: documents write one amount per row of their
+    // batched statements, and chained QString::arg cost more than the rest of a row.
+    const bool neg = m_units < 0;
     unsigned long long a =
-        neg ? 0ULL - static_cast<unsigned long long>(u) : static_cast<unsigned long long>(u);
-    return QStringLiteral("%1%2.%3")
-        .arg(neg ? QStringLiteral("-") : QString())
-        .arg(a / One)
-        .arg(a % One, Scale, 10, QLatin1Char('0'));
+        neg ? 0ULL - static_cast<unsigned long long>(m_units) : static_cast<unsigned long long>(m_units);
+    char buf[32];
+    char* p = buf + sizeof buf;
+    for (int i = 0; i < Scale; ++i) {
+        *--p = char('0' + a % 10);
+        a /= 10;
+    }
+    *--p = '.';
+    do {
+        *--p = char('0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    if (neg)
+        *--p = '-';
+    return QString::fromLatin1(p, qsizetype(buf + sizeof buf - p));
 }
 
 QString Decimal::toString() const {

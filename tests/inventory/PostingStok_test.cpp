@@ -25,18 +25,19 @@ protected:
                    .front()
                    .join('/');
     }
-    // Waits until some transaction waits for a row lock (at most 10 seconds).
+    // Waits until another session is in its statement that locks the items (at
+    // most 10 seconds): it has read the document by then.
     void TungguKunci() {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 10000) {
             if (Nilai(conn(),
-                      "SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT'") >
-                D("0"))
+                      "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() "
+                      "AND INFO LIKE 'SELECT kodebarang FROM barang %FOR UPDATE'") > D("0"))
                 return;
             QThread::msleep(20);
         }
-        ADD_FAILURE() << "no station waited for a lock";
+        ADD_FAILURE() << "no station waited for the items";
     }
 };
 

@@ -389,6 +389,9 @@ TEST(DecimalTest, ExactArithmeticAndText) {
     // 0.1 + 0.2 is exactly 0.3 here.
     EXPECT_EQ(Decimal::fromString("0.1") + Decimal::fromString("0.2"), Decimal::fromString("0.3"));
     EXPECT_EQ((Decimal(10) / Decimal(3)).toSqlString(), "3.3333");
+    EXPECT_EQ(Decimal().toSqlString(), "0.0000");
+    EXPECT_EQ(Decimal::fromUnits(-5).toSqlString(), "-0.0005");
+    EXPECT_EQ(Decimal::fromUnits(INT64_MIN).toSqlString(), "-922337203685477.5808");
     EXPECT_EQ((Decimal::fromString("2.5") * Decimal::fromString("1.5")).toString(), "3.75");
     QVariant v = QVariant::fromValue(Decimal::fromString("5.25"));
     EXPECT_DOUBLE_EQ(v.toDouble(), 5.25);
