@@ -3,6 +3,7 @@
 #include "platform/DbTransaction.h"
 #include "units/KsMessages.h"
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -234,25 +235,40 @@ void KunciStok(db::Connection& conn, std::vector<TPasanganStok> Pasangan, bool S
                                }),
                    Pasangan.end());
     QStringList kode;
-    QStringList nilai;
+    std::set<int> gudang;
     for (const TPasanganStok& p : Pasangan) {
         if (kode.isEmpty() || Kunci(kode.last()) != Kunci(p.KodeBarang))
             kode << p.KodeBarang;
-        nilai << Tupel({Teks(p.KodeBarang), AngkaBulat(p.IdGudang), QStringLiteral("0")});
+        gudang.insert(p.IdGudang);
     }
-    // The item rows first: a purchase or adjustment changes the item's last cost,
-    // and every document's lines lock their item for reading; taking the items
-    // in one order before anything else keeps stations from deadlocking.
-    conn.execute(QStringLiteral(
-                     "SELECT kodebarang FROM barang WHERE kodebarang IN (%1) ORDER BY kodebarang FOR UPDATE")
-                     .arg(DaftarTeks(kode)));
-    conn.execute(QStringLiteral("INSERT INTO stokakhir (kodebarang, idgudang, stok) VALUES %1 "
-                                "ON DUPLICATE KEY UPDATE stok = stok")
-                     .arg(nilai.join(QLatin1Char(','))));
-    if (SemuaGudang)
-        conn.execute(QStringLiteral("SELECT kodebarang FROM stokakhir WHERE kodebarang IN (%1) "
-                                    "ORDER BY kodebarang, idgudang FOR UPDATE")
-                         .arg(DaftarTeks(kode)));
+    // One read locks each item and then its running-stock rows, item after item in
+    // ascending code, the rows of an item by warehouse. The item rows come first: a
+    // purchase or adjustment changes the item's last cost, and every document's
+    // lines lock their item for reading; taking the items in one order before
+    // anything else keeps stations from deadlocking. (The rows of an item in a
+    // warehouse the document does not touch but another of its items does are
+    // locked as well; that only makes the wait a little wider.)
+    enum Kolom { kKode, kGudang };
+    Baca ada(conn, QStringLiteral("SELECT b.kodebarang, s.idgudang FROM barang b LEFT JOIN stokakhir s "
+                                  "ON s.kodebarang = b.kodebarang%1 WHERE b.kodebarang IN (%2) "
+                                  "ORDER BY b.kodebarang, s.idgudang FOR UPDATE")
+                       .arg(SemuaGudang ? QString()
+                                        : QStringLiteral(" AND s.idgudang IN (%1)").arg(DaftarAngka(gudang)),
+                            DaftarTeks(kode)));
+    QSet<QString> sudahAda;
+    for (int i = 0; i < ada.rows(); ++i)
+        if (!ada.kosong(i, kGudang))
+            sudahAda.insert(Kunci(ada.teks(i, kKode), ada.bulat(i, kGudang)));
+    // A pair without its row gets one with 0, locked by its insert; the item's lock
+    // above already keeps every other document away from it.
+    QStringList nilai;
+    for (const TPasanganStok& p : Pasangan)
+        if (!sudahAda.contains(Kunci(p.KodeBarang, p.IdGudang)))
+            nilai << Tupel({Teks(p.KodeBarang), AngkaBulat(p.IdGudang), QStringLiteral("0")});
+    if (!nilai.isEmpty())
+        conn.execute(QStringLiteral("INSERT INTO stokakhir (kodebarang, idgudang, stok) VALUES %1 "
+                                    "ON DUPLICATE KEY UPDATE stok = stok")
+                         .arg(nilai.join(QLatin1Char(','))));
 }
 
 void KunciStok(db::Connection& conn, const std::vector<TBarisStok>& Baris, bool SemuaGudang) {

@@ -72,9 +72,9 @@ void IsiFaktorSatuan(db::Connection& conn, std::vector<TBarisStok>& Baris);
 
 // The distinct (item, warehouse) pairs of the lines, ascending.
 std::vector<TPasanganStok> PasanganStok(const std::vector<TBarisStok>& Baris);
-// Locks the items (`barang`) and then their running-stock rows of the given pairs,
-// both in ascending order of item code then warehouse, creating a missing
-// `stokakhir` row with 0 first. With SemuaGudang every existing running-stock row
+// Locks each item (`barang`) and then its running-stock rows of the given pairs,
+// in ascending order of item code then warehouse, then creates a missing
+// `stokakhir` row with 0. With SemuaGudang every existing running-stock row
 // of those items is locked as well (documents whose layers or unsettled rows span
 // every warehouse). Two stations posting the same items then wait for each other.
 // Fails (DbError) when no transaction is open on the connection.

@@ -33,7 +33,7 @@ protected:
         while (t.elapsed() < 10000) {
             if (Nilai(conn(),
                       "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() "
-                      "AND INFO LIKE 'SELECT kodebarang FROM barang %FOR UPDATE'") > D("0"))
+                      "AND INFO LIKE '%FOR UPDATE'") > D("0"))
                 return;
             QThread::msleep(20);
         }
