@@ -295,6 +295,26 @@ void PostingTaking(db::Connection& conn, NDokumenStok j, const QString& no, cons
     t.commit();
 }
 
+// A document that only receives into its header's warehouse (a purchase, a sales
+// return): stock in, then it settles earlier shortfalls; unposting takes both back.
+void PostingPenerimaan(db::Connection& conn, NDokumenStok j, const QString& no, const QDate& tanggalServer,
+                       NAsalPosting asal) {
+    db::Transaction t(conn);
+    const TMuat m = MulaiPosting(conn, j, no, asal);
+    UbahStokAkhir(conn, m.Dokumen.Baris, +1);
+    SesuaikanHPPMinus(conn, no, m.Dokumen.Baris, tanggalServer);
+    t.commit();
+}
+
+TKepala UnpostingPenerimaan(db::Connection& conn, NDokumenStok j, const QString& no) {
+    db::Transaction t(conn);
+    const TMuat m = MulaiUnposting(conn, j, no);
+    UbahStokAkhir(conn, m.Dokumen.Baris, -1);
+    KembalikanHPPPakai(conn, no);
+    t.commit();
+    return m.Kepala;
+}
+
 void UnpostingTaking(db::Connection& conn, NDokumenStok j, const QString& no) {
     db::Transaction t(conn);
     const TMuat m = MulaiUnposting(conn, j, no);
@@ -358,20 +378,12 @@ QString UnpostingJual(db::Connection& conn, const QString& NoNota) {
 
 void PostingBeli(db::Connection& conn, const QString& NoFaktur, const QDate& TanggalServer,
                  NAsalPosting Asal) {
-    db::Transaction t(conn);
-    const TMuat m = MulaiPosting(conn, dkPembelian, NoFaktur, Asal);
-    UbahStokAkhir(conn, m.Dokumen.Baris, +1);
-    SesuaikanHPPMinus(conn, NoFaktur, m.Dokumen.Baris, TanggalServer);
-    t.commit();
+    PostingPenerimaan(conn, dkPembelian, NoFaktur, TanggalServer, Asal);
 }
 
 QString UnpostingBeli(db::Connection& conn, const QString& NoFaktur) {
-    db::Transaction t(conn);
-    const TMuat m = MulaiUnposting(conn, dkPembelian, NoFaktur);
-    UbahStokAkhir(conn, m.Dokumen.Baris, -1);
-    KembalikanHPPPakai(conn, NoFaktur);
-    t.commit();
-    return m.Kepala.PostingAk.toInt() != 0 ? m.Kepala.NoJurnal : QString();
+    const TKepala k = UnpostingPenerimaan(conn, dkPembelian, NoFaktur);
+    return k.PostingAk.toInt() != 0 ? k.NoJurnal : QString();
 }
 
 // ---------------------------------------------------------------------------
@@ -423,19 +435,11 @@ void UnpostingMutasi(db::Connection& conn, const QString& NoMutasi) {
 
 void PostingReturJual(db::Connection& conn, const QString& NoReturJual, const QDate& TanggalServer,
                       NAsalPosting Asal) {
-    db::Transaction t(conn);
-    const TMuat m = MulaiPosting(conn, dkReturJual, NoReturJual, Asal);
-    UbahStokAkhir(conn, m.Dokumen.Baris, +1);
-    SesuaikanHPPMinus(conn, NoReturJual, m.Dokumen.Baris, TanggalServer);
-    t.commit();
+    PostingPenerimaan(conn, dkReturJual, NoReturJual, TanggalServer, Asal);
 }
 
 void UnpostingReturJual(db::Connection& conn, const QString& NoReturJual) {
-    db::Transaction t(conn);
-    const TMuat m = MulaiUnposting(conn, dkReturJual, NoReturJual);
-    UbahStokAkhir(conn, m.Dokumen.Baris, -1);
-    KembalikanHPPPakai(conn, NoReturJual);
-    t.commit();
+    UnpostingPenerimaan(conn, dkReturJual, NoReturJual);
 }
 
 void PostingReturBeli(db::Connection& conn, const QString& NoReturBeli, NAsalPosting Asal) {
