@@ -79,6 +79,8 @@ TWaitCursor::~TWaitCursor() {
 
 TfrmSettingKoneksi::TfrmSettingKoneksi(db::Connection* conn, QWidget* parent)
     : TfrmDialog(parent), m_conn(conn) {
+    m_before = {conn->hostName(), conn->user(), conn->password(),
+                conn->database(), conn->port(), conn->isConnected()};
     edtServer = PlainEdit(pnlData, QStringLiteral("edtServer"));
     edtDatabase = PlainEdit(pnlData, QStringLiteral("edtDatabase"));
     edtPort = PlainEdit(pnlData, QStringLiteral("edtPort"));
@@ -213,4 +215,39 @@ QString TfrmSettingKoneksi::ConnectErrorText(const std::exception& e) {
     // A failure without a server code (a port that is no number, a name refused
     // before it was sent): the message alone.
     return QStringLiteral("Terjadi kesalahan \r\nPesan : ") + ErrorText(e);
+}
+
+void TfrmSettingKoneksi::FormClose() {
+    TfrmDialog::FormClose();
+    if (!m_saved)
+        RestoreConnection();
+}
+
+void TfrmSettingKoneksi::RestoreConnection() {
+    db::Connection& c = Conn();
+    const bool same = c.hostName() == m_before.host && c.user() == m_before.user &&
+                      c.password() == m_before.password && c.database() == m_before.database &&
+                      c.port() == m_before.port;
+    if (same && c.isConnected() == m_before.connected)
+        return; // the session may be new, but it is on the database it was on
+    if (!c.canReconnect())
+        return; // a transaction of its owner is open on it: not this dialog's to end
+    if (m_before.connected) {
+        const TWaitCursor wait;
+        try {
+            KsDB->ConnectTo(m_before.host, m_before.user, m_before.password, m_before.database, m_before.port,
+                            &c);
+            return;
+        } catch (const std::exception&) {
+            // The server went away meanwhile: the connection is down, as after any lost
+            // session, but on its own settings (below), never on the tested ones.
+        }
+    }
+    if (c.canReconnect())
+        c.disconnect();
+    c.setHostName(m_before.host);
+    c.setUser(m_before.user);
+    c.setPassword(m_before.password);
+    c.setDatabase(m_before.database);
+    c.setPort(m_before.port);
 }
