@@ -18,12 +18,7 @@ while [ ! -e "$FAKE_DIR/quit.$FAKE_NAME" ]; do sleep 0.1; done
 PROG
 chmod +x "$T/build/primatoko"
 
-port=""
-for _ in $(seq 50); do
-  p=$((20000 + RANDOM % 20000))
-  if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then port=$p; break; fi
-done
-[ -n "$port" ] || { echo "no free port found" >&2; exit 1; }
+port=$("$SRC/scripts/freeport.sh")
 export TP_RUN_PORT=$port QT_QPA_PLATFORM=offscreen FAKE_DIR=$T
 unset DISPLAY WAYLAND_DISPLAY PRIMATOKO_LISTEN TP_DB_BIND TP_DB_STATION_USER
 
