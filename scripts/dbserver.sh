@@ -50,7 +50,8 @@ start_server() {
   if [ ! -d "$DIR/data/mysql" ]; then
     mkdir -p "$DIR"
     mariadb-install-db --no-defaults --datadir="$DIR/data" --user="$(id -un)" \
-      --auth-root-authentication-method=normal --skip-test-db >"$DIR/install.log" 2>&1
+      --auth-root-authentication-method=normal --skip-test-db >"$DIR/install.log" 2>&1 ||
+      { cat "$DIR/install.log" >&2; exit 1; }
     fresh=1
     write_cnf ""
   else
