@@ -7,13 +7,7 @@ scripts/deps.sh
 scripts/build.sh
 
 export TP_DB_DIR=$(mktemp -d /tmp/primatoko-testdb.XXXXXX)
-# A free port: one nothing answers on (never an inherited setting, which may be a live server).
-TP_DB_PORT=""
-for _ in $(seq 50); do
-  p=$((20000 + RANDOM % 20000))
-  if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then TP_DB_PORT=$p; break; fi
-done
-[ -n "$TP_DB_PORT" ] || { echo "no free port found" >&2; exit 1; }
+TP_DB_PORT=$(scripts/freeport.sh)
 export TP_DB_PORT
 # od reads exactly what it needs: no pipe is cut short under pipefail.
 export TP_DB_PASS=$(od -An -tx1 -N12 /dev/urandom | tr -d ' \n')

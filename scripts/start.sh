@@ -1,13 +1,34 @@
 #!/usr/bin/env bash
 # Starts build/primatoko. The built-in database server is a private MariaDB on
-# 127.0.0.1:9393 with its data in ./dbrun; its root password is generated once
-# and kept in build/primatoko.conf (mode 0600), where the program reads it.
+# port 9393 with its data in ./dbrun; its root password is generated once and kept
+# in build/primatoko.conf (mode 0600), where the program reads it.
+#
+# Several copies may run at once: they share the one built-in server, which stops
+# when the last of them ends. Ending this script (Ctrl+C, kill) ends its program
+# first; should this script be killed outright, the server stays up while its
+# program runs.
+#
+# PRIMATOKO_LISTEN=<address> lets the other stations of the shop connect: the
+# server listens on that address (0.0.0.0: every network of this computer) instead
+# of 127.0.0.1, and the account "primatoko" (never root) gets a generated password,
+# kept in build/primatoko.conf, section [stations], with every right on the shop's
+# database named in build/setting.ini and nothing else.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 APP=build/primatoko
 INI=build/setting.ini
 CONF=build/primatoko.conf
-export TP_DB_DIR=$PWD/dbrun TP_DB_PORT=9393
+# (The tests of this script run it on another port.)
+export TP_DB_DIR=$PWD/dbrun TP_DB_PORT=${TP_RUN_PORT:-9393}
+
+new_password() {
+  head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20
+}
+
+# A key of one section of $CONF.
+conf_value() {
+  sed -n "/^\[$1\]/,/^\[/s/^$2=//p" "$CONF" | head -n 1
+}
 
 own_server=0
 if [ ! -f "$INI" ] || [ -d dbrun/data ]; then own_server=1; fi
@@ -20,31 +41,74 @@ if [ "$own_server" = 1 ]; then
       echo "Put the file back, or move ./dbrun away to set up a new, empty server." >&2
       exit 1
     fi
-    umask 077
-    pass=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
-    printf '[builtinserver]\nuser=root\nport=9393\npassword=%s\n' "$pass" >"$CONF"
+    mkdir -p build
+    (
+      umask 077
+      printf '[builtinserver]\nuser=root\nport=9393\npassword=%s\n' "$(new_password)" >"$CONF"
+    )
     chmod 600 "$CONF"
   fi
-  export TP_DB_PASS=$(sed -n 's/^password=//p' "$CONF")
-  if ! mariadb-admin --no-defaults --socket="$TP_DB_DIR/mysqld.sock" ping >/dev/null 2>&1; then
-    scripts/dbserver.sh start
-    trap 'scripts/dbserver.sh stop' EXIT
-  fi
+  TP_DB_PASS=$(conf_value builtinserver password)
+  export TP_DB_PASS
   if [ ! -f "$INI" ]; then
     # The password is stored scrambled (each byte complemented), as the program expects.
-    umask 077
     scrambled=$(TP_PW="$TP_DB_PASS" perl -e 'print join("", map { chr(~ord($_) & 0xFF) } split //, $ENV{TP_PW})')
-    printf '[database]\r\nserver=127.0.0.1\r\nusername=root\r\npassword=%s\r\ndatabasename=kv_toko_bakulass\r\nport=9393\r\n' \
-      "$scrambled" >"$INI"
+    (
+      umask 077
+      printf '[database]\r\nserver=127.0.0.1\r\nusername=root\r\npassword=%s\r\ndatabasename=kv_toko_bakulass\r\nport=%s\r\n' \
+        "$scrambled" "$TP_DB_PORT" >"$INI"
+    )
     chmod 600 "$INI"
   fi
-  # The program reads the password from $CONF; it need not sit in its environment.
-  unset TP_DB_PASS
+  if [ -n "${PRIMATOKO_LISTEN:-}" ]; then
+    export TP_DB_BIND=$PRIMATOKO_LISTEN
+    if [ -z "$(conf_value stations password)" ]; then
+      printf '[stations]\nuser=primatoko\npassword=%s\n' "$(new_password)" >>"$CONF"
+    fi
+    TP_DB_STATION_USER=$(conf_value stations user)
+    TP_DB_STATION_PASS=$(conf_value stations password)
+    TP_DB_STATION_DB=$(sed -n 's/^databasename=//p' "$INI" | tr -d '\r' | head -n 1)
+    export TP_DB_STATION_USER TP_DB_STATION_PASS TP_DB_STATION_DB
+  fi
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found; starting under a virtual X server (xvfb-run)." >&2
-  xvfb-run -a -s "-screen 0 1280x800x24" "$APP" "$@"
+  cmd=(xvfb-run -a -s "-screen 0 1280x800x24" "$APP" "$@")
 else
-  "$APP" "$@"
+  cmd=("$APP" "$@")
 fi
+
+if [ "$own_server" = 0 ]; then
+  exec "${cmd[@]}"
+fi
+
+# This script uses the server until its program runs, then the program itself does.
+app=""
+ended=0
+finish() {
+  trap - INT TERM HUP
+  if [ -n "$app" ] && [ "$ended" = 0 ]; then
+    kill -TERM -- "-$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+  fi
+  scripts/dbserver.sh detach $$ $app || true
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+scripts/dbserver.sh attach $$
+# Its own process group, so that ending this script ends it with whatever it
+# started (the virtual X server among them). It needs no password in its
+# environment: it reads $CONF.
+env -u TP_DB_PASS -u TP_DB_STATION_PASS setsid "${cmd[@]}" &
+app=$!
+scripts/dbserver.sh attach "$app"
+rc=0
+while :; do
+  wait "$app" || rc=$?
+  kill -0 "$app" 2>/dev/null || break
+done
+ended=1
+exit "$rc"

@@ -1,6 +1,7 @@
 #include "app/MenuUtamaUnit.h"
 #include "forms/BaseForm.h"
 #include "platform/Application.h"
+#include "platform/DbConnection.h"
 #include "platform/DisplayFormat.h"
 #include "platform/FileLookup.h"
 #include "platform/IniFile.h"
@@ -560,6 +561,11 @@ void TfrmMenuUtama::FormShow() {
         Terminate();
         return;
     }
+    // Said at once, and again whenever the connection comes or goes: the sign-in
+    // below must not open under "Terputus" while the program is connected.
+    ShowConnectionState();
+    connect(KsDB->FDBCon, &db::Connection::connectedChanged, this, &TfrmMenuUtama::ShowConnectionState,
+            Qt::UniqueConnection);
 
     if (hooks.loadSettings)
         hooks.loadSettings();
@@ -641,12 +647,19 @@ void TfrmMenuUtama::SetLogin(bool LoggedIn) {
 void TfrmMenuUtama::ApplyEdition() {
     const bool accounting = Edition == 2 || Edition == 3;
     const bool trading = Edition == 1 || Edition == 2;
-    pagerMenu->setTabVisible(pagerMenu->indexOf(findChild<QWidget*>(QStringLiteral("pageAkuntansi"))),
-                             accounting);
+    // A hidden page is also disabled: the tab bar's arrow keys and wheel pass over
+    // disabled tabs, not over hidden ones.
+    const auto showPage = [this](const char* name, bool shown) {
+        const int i = pagerMenu->indexOf(findChild<QWidget*>(QString::fromLatin1(name)));
+        pagerMenu->setTabVisible(i, shown);
+        pagerMenu->setTabEnabled(i, shown);
+        if (!shown && pagerMenu->currentIndex() == i)
+            pagerMenu->setCurrentIndex(0);
+    };
+    showPage("pageAkuntansi", accounting);
     for (const char* name : {"AdvToolBar3", "tlbPenukaran", "tlbHutangPiutang", "tlbReminder", "tlbOrder"})
         findChild<QGroupBox*>(QString::fromLatin1(name))->setVisible(trading);
-    pagerMenu->setTabVisible(pagerMenu->indexOf(findChild<QWidget*>(QStringLiteral("AdvPage1"))),
-                             Edition < 4);
+    showPage("AdvPage1", Edition < 4);
     // An action the edition hides, itself or with its page or toolbar, cannot be
     // reached by its shortcut either (a hidden toolbar's Ctrl+R opens no reminder).
     static const QStringList accountingOnly{"_SettingDBAkuntansi"};
@@ -698,6 +711,10 @@ void TfrmMenuUtama::tmrMainTimer() {
     const QDateTime now = serverTime();
     m_panels[1]->setText(fmt::formatDateTime(QStringLiteral("dd mmmm yyyy"), now));
     m_panels[2]->setText(fmt::formatDateTime(QStringLiteral("HH:nn"), now));
+    ShowConnectionState();
+}
+
+void TfrmMenuUtama::ShowConnectionState() {
     m_panels[0]->setText(KsDB && KsDB->Connected() ? QStringLiteral("Terhubung")
                                                    : QStringLiteral("Terputus"));
 }

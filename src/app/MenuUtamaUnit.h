@@ -163,6 +163,8 @@ private:
     void CreateStatusBar();
     void LoadBackground();
     void Terminate();
+    // Panel 0 by the state of the store connection.
+    void ShowConnectionState();
 
     QTabWidget* pagerMenu = nullptr;
     TMdiArea* m_mdi = nullptr;

@@ -35,9 +35,16 @@ int RunArchiveMode(const QString& arg) {
     const QDir dir(targetDir);
     const QString unpacked = dir.filePath(QStringLiteral("backupdatabase.sql"));
     const QString renamed = dir.filePath(newName);
-    // A name that is taken already keeps the unpacked file as it is, unreported.
-    if (!newName.isEmpty() && !QFileInfo::exists(renamed))
-        QFile::rename(unpacked, renamed);
+    // A name that is taken already (a link pointing nowhere included) keeps the
+    // unpacked file as it is, unreported; nothing is written through a link.
+    if (!newName.isEmpty()) {
+        try {
+            RenameNoReplace(unpacked, renamed);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", qPrintable(ErrorText(e)));
+            return 1;
+        }
+    }
     return 0;
 }
 

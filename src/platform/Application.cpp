@@ -1,4 +1,5 @@
 #include "platform/Application.h"
+#include "platform/FocusMarkStyle.h"
 #include "platform/MessageService.h"
 
 namespace {
@@ -8,7 +9,9 @@ Application::ExceptionHook& hook() {
 }
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    setStyle(new TFocusMarkStyle(style()->name()));
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

@@ -35,7 +35,17 @@ void Connection::setStatementObserver(std::function<void(const QString&)> o) {
     observer() = std::move(o);
 }
 
+void Connection::checkCanReconnect() const {
+    // Also after the session was lost: the work of that transaction is gone, and the
+    // code that began it must see its failure (rollback) before anything runs again,
+    // or its remaining statements would be committed on the new session without it.
+    if (!canReconnect())
+        throw DbError(CR_COMMANDS_OUT_OF_SYNC,
+                      QStringLiteral("The connection cannot be re-established while a transaction is open"));
+}
+
 void Connection::connect() {
+    checkCanReconnect();
     if (m_mysql)
         disconnect();
     MYSQL* my = mysql_init(nullptr);
@@ -93,12 +103,7 @@ void Connection::disconnect() {
 }
 
 void Connection::reconnect() {
-    // Also after the session was lost: the work of that transaction is gone, and the
-    // code that began it must see its failure (rollback) before anything runs again,
-    // or its remaining statements would be committed on the new session without it.
-    if (m_mysql && (m_inTransaction || !m_autoCommit))
-        throw DbError(CR_COMMANDS_OUT_OF_SYNC,
-                      QStringLiteral("The connection cannot be re-established while a transaction is open"));
+    checkCanReconnect();
     disconnect();
     connect();
 }

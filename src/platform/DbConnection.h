@@ -37,7 +37,8 @@ public:
 
     // Connects with the settings above, then sets up the session (strict sql_mode,
     // session group_concat_max_len, utf8mb4, READ COMMITTED) and runs afterConnect.
-    // Throws DbError; on failure the connection stays closed.
+    // Throws DbError; on failure the connection stays closed. An open session is
+    // closed first, under the same refusal as reconnect().
     void connect();
     void disconnect();
     // Closes and opens again with the same settings. Refused (DbError) while a
@@ -46,6 +47,9 @@ public:
     // setAutoCommit(true)) acknowledges that and allows a new session.
     void reconnect();
     bool canReconnect() const { return !m_mysql || (!m_inTransaction && m_autoCommit); }
+    // Throws the refusal of reconnect() when canReconnect() is false; for callers
+    // that change the settings before connecting again.
+    void checkCanReconnect() const;
     bool isConnected() const { return m_mysql != nullptr && !m_lost; }
     // True when the server answers; never reconnects.
     bool ping();

@@ -24,6 +24,9 @@ namespace {
     throw EKsError(message);
 }
 
+// Backups and restore scripts hold the whole shop's data and every password digest.
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 // Packing and unpacking a large dump takes a while: it runs on a worker thread
 // while this one keeps the windows painted (user input waits, as for a program).
 void RunInBackground(const std::function<void()>& work) {
@@ -238,7 +241,8 @@ QString FindClientProgram() {
 }
 
 bool BackupDatabase(const QString& FileName, const QString& Host, const QString& User,
-                    const QString& Password, const QString& Database, int Port, bool Compress) {
+                    const QString& Password, const QString& Database, int Port, bool Compress,
+                    QString* Written) {
     CheckServerName(Host);
     CheckPortNumber(Port);
     CheckDatabaseName(Database);
@@ -265,20 +269,34 @@ bool BackupDatabase(const QString& FileName, const QString& Host, const QString&
     if (QFileInfo(dump).size() <= 0)
         fail(QStringLiteral("Backup database gagal: hasil dump kosong"));
 
+    // A backup never replaces another one: two within the same minute get "_2", ...
+    const QString ext = target.suffix().isEmpty() ? QString() : QLatin1Char('.') + target.suffix();
     if (Compress) {
-        RunInBackground([&] { PackArchive({dump}, FileName + QStringLiteral(".kvb")); });
+        QString written;
+        RunInBackground([&] {
+            written = PackArchiveNew({dump}, FileName + QStringLiteral(".kvb"), ext + QStringLiteral(".kvb"));
+        });
+        if (Written)
+            *Written = written;
         return true;
     }
-    // The plain dump replaces an older file only once it is complete.
-    const QString part = FileName + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(dump, part))
+    // The plain dump appears under its name only once it is complete.
+    QTemporaryFile part(target.absoluteDir().filePath(QStringLiteral(".primatoko-XXXXXX")));
+    QFile in(dump);
+    if (!part.open() || !in.open(QIODevice::ReadOnly) || !part.setPermissions(OwnerOnly))
         fail(QStringLiteral("File backup tidak dapat ditulis: %1").arg(QDir::toNativeSeparators(FileName)));
-    QFile::remove(FileName);
-    if (!QFile::rename(part, FileName)) {
-        QFile::remove(part);
-        fail(QStringLiteral("File backup tidak dapat ditulis: %1").arg(QDir::toNativeSeparators(FileName)));
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(64 * 1024);
+        if (chunk.isEmpty() || part.write(chunk) != chunk.size())
+            fail(QStringLiteral("File backup tidak dapat ditulis: %1")
+                     .arg(QDir::toNativeSeparators(FileName)));
     }
+    if (!part.flush())
+        fail(QStringLiteral("File backup tidak dapat ditulis: %1").arg(QDir::toNativeSeparators(FileName)));
+    const QString written = RenameToFreeName(part.fileName(), FileName, ext);
+    part.setAutoRemove(false);
+    if (Written)
+        *Written = written;
     return true;
 }
 
@@ -390,17 +408,12 @@ const QStringList& TabelTransaksi() {
 }
 
 void KosongkanTransaksi(db::Connection& conn) {
+    // The upgrade before it creates every table of the list, so a table that cannot
+    // be emptied is a real failure: reporting "Selesai" would leave old documents
+    // behind unnoticed.
     const TForeignKeyChecksOff off(conn);
-    for (const QString& table : TabelTransaksi()) {
-        try {
-            conn.execute(QStringLiteral("TRUNCATE TABLE ") + db::Connection::quoteName(table));
-        } catch (const db::DbError& e) {
-            // A table missing from an old backup is no reason to stop; a lost
-            // session is, since nothing after it would run either.
-            if (e.isConnectionLost())
-                throw;
-        }
-    }
+    for (const QString& table : TabelTransaksi())
+        conn.execute(QStringLiteral("TRUNCATE TABLE ") + db::Connection::quoteName(table));
 }
 
 void KosongkanPenjualan(db::Connection& conn) {

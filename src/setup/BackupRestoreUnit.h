@@ -40,9 +40,13 @@ QString FindClientProgram();
 // Dumps Database (routines included, one consistent snapshot, rows streamed) into
 // FileName; with Compress the dump goes through a private temporary folder and
 // becomes the archive FileName + ".kvb" with the one entry "backupdatabase.sql".
-// The result appears only when complete: a failed dump leaves no file behind.
+// The result appears only when complete (a failed dump leaves no file behind),
+// readable by its owner alone, and never replaces an existing file: when the name
+// is taken, "_2", "_3", ... go before its extension (x.sql.kvb, x_2.sql.kvb).
+// Written receives the name written.
 bool BackupDatabase(const QString& FileName, const QString& Host, const QString& User,
-                    const QString& Password, const QString& Database, int Port, bool Compress);
+                    const QString& Password, const QString& Database, int Port, bool Compress,
+                    QString* Written = nullptr);
 
 // Checks FileName first (".sql" or ".kvb" whatever the case; an archive must hold
 // exactly the entry "backupdatabase.sql"; the script must not be empty) and the
@@ -60,8 +64,8 @@ QString BackupFileName(const QString& Folder, const QString& Host, int Port, con
 
 // The 24 transaction tables "Restore data barang" empties, in order.
 const QStringList& TabelTransaksi();
-// Empties TabelTransaksi() with foreign key checks off; a table that cannot be
-// emptied (for instance one that does not exist) is passed over.
+// Empties TabelTransaksi() with foreign key checks off (on again however it
+// ends). Stops at the first table that cannot be emptied.
 void KosongkanTransaksi(db::Connection& conn);
 // "Restore stok dan beli": empties the sales and sales returns and turns their
 // stock-card rows (kinds 1 and 6) into stock adjustments (kind 4), so the stock

@@ -1,4 +1,5 @@
 #include "setup/GantiPasswordUnit.h"
+#include "forms/FormRows.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
@@ -13,24 +14,19 @@ TfrmGantiPassword::TfrmGantiPassword(db::Connection* conn, QWidget* parent)
     setObjectName(QStringLiteral("frmGantiPassword"));
     setWindowTitle(QStringLiteral("Ganti Password"));
 
-    auto* grid = new QGridLayout(pnlData);
-    grid->setContentsMargins(24, 24, 24, 24);
-    grid->setVerticalSpacing(10);
-    auto addField = [&](int row, const char* label, const char* labelName, const char* editName, QLabel*& lbl,
+    TFormRows rows(pnlData, 24);
+    rows.Grid()->setVerticalSpacing(10);
+    auto addField = [&](const char* label, const char* labelName, const char* editName, QLabel*& lbl,
                         QLineEdit*& edt) {
-        lbl = new QLabel(QString::fromLatin1(label), pnlData);
-        lbl->setObjectName(QString::fromLatin1(labelName));
         edt = new QLineEdit(pnlData);
         edt->setObjectName(QString::fromLatin1(editName));
         edt->setEchoMode(QLineEdit::Password);
-        lbl->setBuddy(edt);
-        grid->addWidget(lbl, row, 0);
-        grid->addWidget(edt, row, 1);
+        lbl = rows.Add(QString::fromLatin1(label), edt, QString::fromLatin1(labelName));
     };
-    addField(0, "Password Lama", "lblPwdLama", "edtPwdLama", lblPwdLama, edtPwdLama);
-    addField(1, "Password Baru", "lblPwdBaru", "edtPwdBaru", lblPwdBaru, edtPwdBaru);
-    addField(2, "Ulangi password baru", "lblRePwd", "edtRePwd", lblRePwd, edtRePwd);
-    grid->setRowStretch(3, 1);
+    addField("Password Lama", "lblPwdLama", "edtPwdLama", lblPwdLama, edtPwdLama);
+    addField("Password Baru", "lblPwdBaru", "edtPwdBaru", lblPwdBaru, edtPwdBaru);
+    addField("Ulangi password baru", "lblRePwd", "edtRePwd", lblRePwd, edtRePwd);
+    rows.Grid()->setRowStretch(rows.NextRow(), 1);
     setTabOrder(edtPwdLama, edtPwdBaru);
     setTabOrder(edtPwdBaru, edtRePwd);
     setTabOrder(edtRePwd, btnOK);

@@ -1,4 +1,5 @@
 #include "setup/LoginUnit.h"
+#include "forms/FormRows.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
@@ -18,27 +19,18 @@ TfrmLogin::TfrmLogin(db::Connection* conn, QWidget* parent) : TfrmDialog(parent)
     // No border icons: the dialog ends through its own buttons only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    auto* grid = new QGridLayout(pnlData);
-    grid->setContentsMargins(24, 24, 24, 24);
-    grid->setVerticalSpacing(10);
-    lblUsername = new QLabel(QStringLiteral("Username"), pnlData);
-    lblUsername->setObjectName(QStringLiteral("lblUsername"));
     edtUsername = new QLineEdit(pnlData);
     edtUsername->setObjectName(QStringLiteral("edtUsername"));
     edtUsername->setMaxLength(20);
-    lblPassword = new QLabel(QStringLiteral("Password"), pnlData);
-    lblPassword->setObjectName(QStringLiteral("lblPassword"));
     edtPassword = new QLineEdit(pnlData);
     edtPassword->setObjectName(QStringLiteral("edtPassword"));
     edtPassword->setEchoMode(QLineEdit::Password);
     edtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // shown as "*"
-    lblUsername->setBuddy(edtUsername);
-    lblPassword->setBuddy(edtPassword);
-    grid->addWidget(lblUsername, 0, 0);
-    grid->addWidget(edtUsername, 0, 1);
-    grid->addWidget(lblPassword, 1, 0);
-    grid->addWidget(edtPassword, 1, 1);
-    grid->setRowStretch(2, 1);
+    TFormRows rows(pnlData, 24);
+    rows.Grid()->setVerticalSpacing(10);
+    lblUsername = rows.Add(QStringLiteral("Username"), edtUsername, QStringLiteral("lblUsername"));
+    lblPassword = rows.Add(QStringLiteral("Password"), edtPassword, QStringLiteral("lblPassword"));
+    rows.Grid()->setRowStretch(rows.NextRow(), 1);
     setTabOrder(edtUsername, edtPassword);
     setTabOrder(edtPassword, btnOK);
     setTabOrder(btnOK, btnBatal);

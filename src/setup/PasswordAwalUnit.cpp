@@ -1,4 +1,5 @@
 #include "setup/PasswordAwalUnit.h"
+#include "forms/FormRows.h"
 #include "units/KsMessages.h"
 #include <QGridLayout>
 #include <QLabel>
@@ -22,23 +23,16 @@ TfrmPasswordAwal::TfrmPasswordAwal(QWidget* parent) : TfrmDialog(parent) {
     edtUlangAdmin = PasswordEdit(pnlData, QStringLiteral("edtUlangAdmin"));
     edtPasswordKasir = PasswordEdit(pnlData, QStringLiteral("edtPasswordKasir"));
     edtUlangKasir = PasswordEdit(pnlData, QStringLiteral("edtUlangKasir"));
-    auto* grid = new QGridLayout(pnlData);
-    grid->setContentsMargins(16, 12, 16, 12);
+    TFormRows rows(pnlData, 12, 1);
+    rows.Grid()->setContentsMargins(16, 12, 16, 12);
     auto* info = new QLabel(QStringLiteral("Isi password awal untuk user admin dan kasir."), pnlData);
     info->setWordWrap(true);
-    grid->addWidget(info, 0, 0, 1, 2);
-    const QList<QPair<QString, QLineEdit*>> rows{{QStringLiteral("Password admin"), edtPasswordAdmin},
-                                                 {QStringLiteral("Ulangi password admin"), edtUlangAdmin},
-                                                 {QStringLiteral("Password kasir"), edtPasswordKasir},
-                                                 {QStringLiteral("Ulangi password kasir"), edtUlangKasir}};
-    int r = 1;
-    for (const auto& [caption, edit] : rows) {
-        auto* l = new QLabel(caption, pnlData);
-        l->setBuddy(edit);
-        grid->addWidget(l, r, 0);
-        grid->addWidget(edit, r++, 1);
-    }
-    grid->setRowStretch(r, 1);
+    rows.Grid()->addWidget(info, 0, 0, 1, 2);
+    rows.Add(QStringLiteral("Password admin"), edtPasswordAdmin);
+    rows.Add(QStringLiteral("Ulangi password admin"), edtUlangAdmin);
+    rows.Add(QStringLiteral("Password kasir"), edtPasswordKasir);
+    rows.Add(QStringLiteral("Ulangi password kasir"), edtUlangKasir);
+    rows.Grid()->setRowStretch(rows.NextRow(), 1);
 }
 
 void TfrmPasswordAwal::btnOKClick() {

@@ -53,6 +53,7 @@ void TfrmSettingDBAkuntansi::btnOKClick() {
             KsDB->SaveSetting(KsDB->SettingFile(), SSection, &Conn());
             AddStatusLineAk(SSettingDisimpan, -1);
             ShowInfo(SSettingDisimpan);
+            MarkSaved();
             saved = true;
         }
     } catch (const std::exception& e) {

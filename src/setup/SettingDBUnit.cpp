@@ -6,6 +6,7 @@
 #include "setup/PasswordAwalUnit.h"
 #include "setup/UpgradeDatabaseUnit.h"
 #include "units/KsDBModule.h"
+#include "units/KsFunctions.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QCheckBox>
@@ -140,7 +141,7 @@ void TfrmSettingDB::FormCreate() {
 void TfrmSettingDB::FormClose() {
     TfrmSettingKoneksi::FormClose();
     m_passwordAwal = {};
-    if (!m_saved)
+    if (!Saved())
         return; // Cancel writes nothing
     IniFile ini(KsDB->SettingFile());
     ini.load();
@@ -182,11 +183,7 @@ void TfrmSettingDB::btnTestKoneksiClick() {
     try {
         if (ConnectWithFields()) {
             AddStatusLine(STerhubung, line);
-            btnOK->setEnabled(true);
-            btnBackupData->setEnabled(true);
-            const bool admin = CurrentUser.IdUser == 1;
-            for (QPushButton* b : {btnRestoreData, btnRestoreDataBarang, btnRestoreDataPembelian})
-                b->setEnabled(admin);
+            EnableAfterConnect();
         } else {
             btnFillMasterData->setEnabled(false);
         }
@@ -217,7 +214,7 @@ void TfrmSettingDB::btnOKClick() {
             EnsureRights(Conn(), 1);
             AddStatusLine(SSettingDisimpan);
             ShowInfo(SSettingDisimpan);
-            m_saved = true;
+            MarkSaved();
         }
     } catch (const std::exception& e) {
         failed = true;
@@ -227,7 +224,7 @@ void TfrmSettingDB::btnOKClick() {
     if (!failed)
         btnOK->setEnabled(true);
     AddStatusLine(QString());
-    if (m_saved)
+    if (Saved())
         SetModalResult(mrOk);
 }
 
@@ -288,14 +285,35 @@ void TfrmSettingDB::btnFillMasterDataClick() {
     AddStatusLine(QString());
 }
 
+void TfrmSettingDB::EnableAfterConnect() {
+    btnOK->setEnabled(true);
+    btnBackupData->setEnabled(true);
+    const bool admin = CurrentUser.IdUser == 1;
+    for (QPushButton* b : {btnRestoreData, btnRestoreDataBarang, btnRestoreDataPembelian})
+        b->setEnabled(admin);
+}
+
 void TfrmSettingDB::RunCommand(QPushButton* button, const std::function<void()>& command) {
-    const TButtonBusy busy(button);
-    try {
-        command();
-    } catch (const std::exception& e) {
-        // These commands report like any unhandled failure: a message box, and the
-        // steps that assume success do not run.
-        ShowDBError(this, e);
+    m_restored = false;
+    {
+        const TButtonBusy busy(button);
+        try {
+            command();
+        } catch (const std::exception& e) {
+            // These commands report like any unhandled failure: a message box, and the
+            // steps that assume success do not run.
+            ShowDBError(this, e);
+        }
+    }
+    if (m_restored) {
+        // The database exists now and the connection is on it, as after a good test:
+        // nothing is left to create, and "Isi data contoh Master" belongs to a new
+        // database only.
+        btnBuatDB->setEnabled(false);
+        btnFillMasterData->setEnabled(false);
+        for (QPushButton* b : {btnBackupData, btnRestoreData, btnRestoreDataBarang, btnRestoreDataPembelian})
+            b->setEnabled(false);
+        EnableAfterConnect();
     }
 }
 
@@ -306,8 +324,8 @@ void TfrmSettingDB::btnBackupDataClick() {
         const int line = AddStatusLine(QStringLiteral("Mencoba proses backup database...."));
         const TWaitCursor wait;
         const int port = PortValue();
-        const QString file = BackupFileName(edtDirBackup->text(), edtServer->text(), port,
-                                            edtDatabase->text(), QDateTime::currentDateTime());
+        const QString file =
+            BackupFileName(edtDirBackup->text(), edtServer->text(), port, edtDatabase->text(), ComputerNow());
         BackupDatabase(file, edtServer->text(), edtUsername->text(), edtPassword->text(), edtDatabase->text(),
                        port, true);
         AddStatusLine(SSelesai, line);
@@ -336,7 +354,7 @@ bool TfrmSettingDB::RestoreFromFile(int& line) {
                     port);
     // The store connection's session lost its database with the drop; it goes on
     // with the restored one.
-    ConnectWithFields();
+    m_restored = ConnectWithFields();
     return true;
 }
 
@@ -380,28 +398,5 @@ void TfrmSettingDB::btnRestoreDataPembelianClick() {
 bool ShowSettingDB() {
     auto* frm = TfrmBase::Create<TfrmSettingDB>();
     frm->FillFields();
-    if (frm->ShowModal() == mrOk)
-        return true;
-    // The commands leave the store connection where they ran: after a test of
-    // another database, or on "mysql" after a failed creation. The program goes on
-    // with Cancel only on a store database, never upgrading another one into a
-    // store; otherwise it goes back to the saved settings, if they connect.
-    db::Connection& conn = *KsDB->FDBCon;
-    if (conn.isConnected()) {
-        bool store = false;
-        try {
-            store = IsStoreDatabase(conn);
-        } catch (const std::exception&) {
-        }
-        if (!store) {
-            conn.disconnect();
-            try {
-                if (KsDB->LoadSetting(QStringLiteral("database")))
-                    KsDB->Connect();
-            } catch (const std::exception&) {
-                // not connected: at start-up the program ends, as with no settings
-            }
-        }
-    }
-    return false;
+    return frm->ShowModal() == mrOk;
 }

@@ -46,13 +46,20 @@ public:
 
 private:
     TStatusFn StatusFn();
-    // Steps 1 to 4 of the whole restore; false when the user stopped it.
+    // The whole restore up to its "Selesai": the question, the choice of file, the
+    // drop, create and load of the database, and the reconnect to it; false when
+    // the user stopped it.
     bool RestoreFromFile(int& line);
     // The restore, reconnect and upgrade the two partial restores begin with.
     bool RestoreAndRestructure();
+    // Runs a backup or restore command with its button disabled meanwhile; a
+    // restore that reconnected sets the commands as a successful test does.
     void RunCommand(QPushButton* button, const std::function<void()>& command);
+    // A successful connect of "Test Koneksi" (or of a restore): "Simpan" and
+    // "Backup data", and the restores for the administrator user.
+    void EnableAfterConnect();
 
-    bool m_saved = false;
+    bool m_restored = false;
     // The first passwords typed for "Buat Database", for "Isi data contoh Master"
     // right after it; forgotten when the dialog closes.
     TPasswordAwal m_passwordAwal;
@@ -60,8 +67,8 @@ private:
 };
 
 // Opens the dialog with the store connection's settings; true when it was left
-// with a successful "Simpan". Left otherwise, the store connection stays on the
-// tested settings only when they name a store database; else it is disconnected.
+// with a successful "Simpan". Left otherwise, the store connection is back on the
+// database it had, connected as before, whatever was tested.
 bool ShowSettingDB();
 
 // True when the database the connection is on is a store database: it has

@@ -1,4 +1,5 @@
 #include "setup/SettingKoneksiForm.h"
+#include "forms/FormRows.h"
 #include "platform/DbConnection.h"
 #include "platform/IniFile.h"
 #include "setup/BackupRestoreUnit.h"
@@ -79,6 +80,8 @@ TWaitCursor::~TWaitCursor() {
 
 TfrmSettingKoneksi::TfrmSettingKoneksi(db::Connection* conn, QWidget* parent)
     : TfrmDialog(parent), m_conn(conn) {
+    m_before = {conn->hostName(), conn->user(), conn->password(),
+                conn->database(), conn->port(), conn->isConnected()};
     edtServer = PlainEdit(pnlData, QStringLiteral("edtServer"));
     edtDatabase = PlainEdit(pnlData, QStringLiteral("edtDatabase"));
     edtPort = PlainEdit(pnlData, QStringLiteral("edtPort"));
@@ -87,11 +90,6 @@ TfrmSettingKoneksi::TfrmSettingKoneksi(db::Connection* conn, QWidget* parent)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtPort));
     edtUsername = MaskedEdit(pnlData, QStringLiteral("edtUsername"));
     edtPassword = MaskedEdit(pnlData, QStringLiteral("edtPassword"));
-    lblServer = Label(pnlData, QStringLiteral("lblServer"), QStringLiteral("Nama Server"), edtServer);
-    lblDatabase = Label(pnlData, QStringLiteral("lblDatabase"), QStringLiteral("Nama Database"), edtDatabase);
-    lblPort = Label(pnlData, QStringLiteral("lblPort"), QStringLiteral("Port"), edtPort);
-    lblUsername = Label(pnlData, QStringLiteral("lblUsername"), QStringLiteral("Username"), edtUsername);
-    lblPassword = Label(pnlData, QStringLiteral("lblPassword"), QStringLiteral("Password"), edtPassword);
 
     chkServerDefault =
         new QCheckBox(QStringLiteral("Menggunakan server bawaan dari aplikasi (Direkomendasikan)"), pnlData);
@@ -107,25 +105,19 @@ TfrmSettingKoneksi::TfrmSettingKoneksi(db::Connection* conn, QWidget* parent)
     mmoStatus->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lblStatus = Label(pnlData, QStringLiteral("lblStatus"), QStringLiteral("Status "), mmoStatus);
 
-    m_grid = new QGridLayout(pnlData);
-    m_grid->setContentsMargins(12, 12, 12, 12);
-    const QList<QPair<QLabel*, QLineEdit*>> rows{{lblServer, edtServer},
-                                                 {lblDatabase, edtDatabase},
-                                                 {lblPort, edtPort},
-                                                 {lblUsername, edtUsername},
-                                                 {lblPassword, edtPassword}};
-    int r = 0;
-    for (const auto& [label, edit] : rows) {
-        m_grid->addWidget(label, r, 0);
-        m_grid->addWidget(edit, r, 1);
-        ++r;
-    }
+    TFormRows rows(pnlData);
+    m_grid = rows.Grid();
+    lblServer = rows.Add(QStringLiteral("Nama Server"), edtServer, QStringLiteral("lblServer"));
+    lblDatabase = rows.Add(QStringLiteral("Nama Database"), edtDatabase, QStringLiteral("lblDatabase"));
+    lblPort = rows.Add(QStringLiteral("Port"), edtPort, QStringLiteral("lblPort"));
+    lblUsername = rows.Add(QStringLiteral("Username"), edtUsername, QStringLiteral("lblUsername"));
+    lblPassword = rows.Add(QStringLiteral("Password"), edtPassword, QStringLiteral("lblPassword"));
+    int r = rows.NextRow();
     m_grid->addWidget(chkServerDefault, r++, 0, 1, 2);
     m_grid->addWidget(btnTestKoneksi, r++, 1, Qt::AlignLeft);
     m_grid->addWidget(lblStatus, r, 0, Qt::AlignTop);
     m_grid->addWidget(mmoStatus, r, 1, 1, 2);
     m_grid->setRowStretch(r, 1);
-    m_grid->setColumnStretch(1, 1);
     m_grid->setColumnStretch(2, 1);
 
     btnOK->setText(QStringLiteral("Simpan"));
@@ -213,4 +205,39 @@ QString TfrmSettingKoneksi::ConnectErrorText(const std::exception& e) {
     // A failure without a server code (a port that is no number, a name refused
     // before it was sent): the message alone.
     return QStringLiteral("Terjadi kesalahan \r\nPesan : ") + ErrorText(e);
+}
+
+void TfrmSettingKoneksi::FormClose() {
+    TfrmDialog::FormClose();
+    if (!m_saved)
+        RestoreConnection();
+}
+
+void TfrmSettingKoneksi::RestoreConnection() {
+    db::Connection& c = Conn();
+    const bool same = c.hostName() == m_before.host && c.user() == m_before.user &&
+                      c.password() == m_before.password && c.database() == m_before.database &&
+                      c.port() == m_before.port;
+    if (same && c.isConnected() == m_before.connected)
+        return; // the session may be new, but it is on the database it was on
+    if (!c.canReconnect())
+        return; // a transaction of its owner is open on it: not this dialog's to end
+    if (m_before.connected) {
+        const TWaitCursor wait;
+        try {
+            KsDB->ConnectTo(m_before.host, m_before.user, m_before.password, m_before.database, m_before.port,
+                            &c);
+            return;
+        } catch (const std::exception&) {
+            // The server went away meanwhile: the connection is down, as after any lost
+            // session, but on its own settings (below), never on the tested ones.
+        }
+    }
+    if (c.canReconnect())
+        c.disconnect();
+    c.setHostName(m_before.host);
+    c.setUser(m_before.user);
+    c.setPassword(m_before.password);
+    c.setDatabase(m_before.database);
+    c.setPort(m_before.port);
 }

@@ -77,10 +77,27 @@ public:
     // The status text of a failed connect by the server's native error code.
     static QString ConnectErrorText(const std::exception& e);
 
+    // Left without a successful save, the dialog puts its connection back on the
+    // settings it had when the dialog was made, connected again when it was
+    // connected then, closed when it was not: whatever was tested meanwhile.
+    void FormClose() override;
+
 protected:
+    // A successful save: the connection keeps the settings the dialog saved.
+    void MarkSaved() { m_saved = true; }
+    bool Saved() const { return m_saved; }
+
     // Where each dialog places its own controls beside and below the fields.
     QGridLayout* m_grid;
 
 private:
+    void RestoreConnection();
+
     db::Connection* m_conn;
+    bool m_saved = false;
+    struct {
+        QString host, user, password, database;
+        int port = 0;
+        bool connected = false;
+    } m_before;
 };

@@ -5,8 +5,15 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QtEndian>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <memory>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -191,12 +198,21 @@ void inflateEntry(ArchiveReader& r, QIODevice& out, qint64 size, const QString& 
 
 } // namespace
 
-void PackArchive(const QStringList& Files, const QString& ArchiveName) {
-    if (Files.isEmpty())
-        return;
-    QSaveFile archive(ArchiveName);
-    if (!archive.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("Arsip tidak dapat dibuat: %1 (%2)").arg(ArchiveName, archive.errorString()));
+namespace {
+
+// Owner-only: an archive or an unpacked entry is usually the whole store database.
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// A new file in Folder, owner-only, removed unless it is kept (renamed away).
+std::unique_ptr<QTemporaryFile> NewFileIn(const QString& Folder, const QString& forName) {
+    auto f = std::make_unique<QTemporaryFile>(QDir(Folder).filePath(QStringLiteral(".primatoko-XXXXXX")));
+    if (!f->open())
+        fail(QStringLiteral("File tidak dapat dibuat: %1 (%2)").arg(forName, f->errorString()));
+    f->setPermissions(OwnerOnly);
+    return f;
+}
+
+void WriteArchive(const QStringList& Files, QIODevice& archive, const QString& ArchiveName) {
     writeInt32(archive, qint32(Files.size()), ArchiveName);
 
     const QString tmpName = tempArchiveFile();
@@ -212,9 +228,7 @@ void PackArchive(const QStringList& Files, const QString& ArchiveName) {
         // A fresh file only: an existing one (or a link placed there) is never written through.
         QFile::remove(tmpName);
         QFile tmp(tmpName);
-        // Owner-only: the entry is usually a dump of the whole store database.
-        if (!tmp.open(QIODevice::ReadWrite | QIODevice::NewOnly,
-                      QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        if (!tmp.open(QIODevice::ReadWrite | QIODevice::NewOnly, OwnerOnly))
             fail(
                 QStringLiteral("File sementara tidak dapat dibuat: %1 (%2)").arg(tmpName, tmp.errorString()));
         const qint64 size = compressFile(in, tmp, tmpName);
@@ -228,8 +242,70 @@ void PackArchive(const QStringList& Files, const QString& ArchiveName) {
         tmp.close();
         QFile::remove(tmpName);
     }
+}
+
+void FlushArchive(QFileDevice& archive, const QString& ArchiveName) {
+    if (!archive.flush())
+        fail(QStringLiteral("Arsip tidak dapat ditulis: %1 (%2)").arg(ArchiveName, archive.errorString()));
+}
+
+} // namespace
+
+void PackArchive(const QStringList& Files, const QString& ArchiveName) {
+    if (Files.isEmpty())
+        return;
+    QSaveFile archive(ArchiveName);
+    if (!archive.open(QIODevice::WriteOnly))
+        fail(QStringLiteral("Arsip tidak dapat dibuat: %1 (%2)").arg(ArchiveName, archive.errorString()));
+    // Set on the file being written, before any data: a replaced archive's looser
+    // mode is not taken over either.
+    archive.setPermissions(OwnerOnly);
+    WriteArchive(Files, archive, ArchiveName);
     if (!archive.commit())
         fail(QStringLiteral("Arsip tidak dapat ditulis: %1 (%2)").arg(ArchiveName, archive.errorString()));
+}
+
+QString PackArchiveNew(const QStringList& Files, const QString& ArchiveName, const QString& Extension) {
+    if (Files.isEmpty())
+        return {};
+    const QFileInfo target(ArchiveName);
+    const auto tmp = NewFileIn(target.absolutePath(), ArchiveName);
+    WriteArchive(Files, *tmp, ArchiveName);
+    FlushArchive(*tmp, ArchiveName);
+    const QString name = RenameToFreeName(tmp->fileName(), ArchiveName, Extension);
+    tmp->setAutoRemove(false);
+    return name;
+}
+
+QString RenameToFreeName(const QString& From, const QString& Name, const QString& Extension) {
+    const bool hasExt = !Extension.isEmpty() && Name.endsWith(Extension);
+    const QString stem = hasExt ? Name.chopped(Extension.size()) : Name;
+    const QString ext = hasExt ? Extension : QString();
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? Name : stem + QStringLiteral("_%1").arg(n) + ext;
+        if (RenameNoReplace(From, name))
+            return name;
+    }
+}
+
+bool RenameNoReplace(const QString& From, const QString& To) {
+    const QByteArray from = QFile::encodeName(From), to = QFile::encodeName(To);
+    // Atomic and never following a link at To; hard links where the file system
+    // cannot rename without replacing.
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    int err = errno;
+    if (err == EINVAL || err == ENOSYS) {
+        if (::link(from.constData(), to.constData()) == 0) {
+            ::unlink(from.constData());
+            return true;
+        }
+        err = errno;
+    }
+    if (err == EEXIST)
+        return false;
+    fail(QStringLiteral("File tidak dapat diberi nama %1 (%2)")
+             .arg(To, QString::fromLocal8Bit(strerror(err))));
 }
 
 void UnpackArchive(const QString& ArchiveName, const QString& TargetDir) {
@@ -254,12 +330,16 @@ void UnpackArchive(const QString& ArchiveName, const QString& TargetDir) {
             r.corrupt(QStringLiteral("ukuran file \"%1\" tidak valid (%2)").arg(name).arg(size));
 
         const QString outPath = target.filePath(name);
-        QSaveFile out(outPath);
-        if (!out.open(QIODevice::WriteOnly))
-            fail(QStringLiteral("File tidak dapat ditulis: %1 (%2)").arg(outPath, out.errorString()));
-        inflateEntry(r, out, size, name);
-        if (!out.commit())
-            fail(QStringLiteral("File tidak dapat ditulis: %1 (%2)").arg(outPath, out.errorString()));
+        // A new file renamed over the name: whatever stood there (a symbolic link
+        // included) is replaced, and nothing is written where a link points.
+        const auto out = NewFileIn(target.absolutePath(), outPath);
+        inflateEntry(r, *out, size, name);
+        FlushArchive(*out, outPath);
+        if (::rename(QFile::encodeName(out->fileName()).constData(),
+                     QFile::encodeName(outPath).constData()) != 0)
+            fail(QStringLiteral("File tidak dapat ditulis: %1 (%2)")
+                     .arg(outPath, QString::fromLocal8Bit(strerror(errno))));
+        out->setAutoRemove(false);
     }
     if (!r.atEnd())
         r.corrupt(QStringLiteral("ada data setelah file terakhir (jumlah file tidak sesuai)"));

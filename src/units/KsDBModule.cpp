@@ -116,6 +116,7 @@ bool TKsDB::ConnectTo(const QString& host, const QString& user, const QString& p
     db::Connection* c = conn ? conn : FDBCon;
     if (!c)
         return false;
+    c->checkCanReconnect(); // before the settings change: a refusal leaves the session as it was
     c->disconnect();
     c->setHostName(host);
     c->setPort(port);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -102,6 +103,36 @@ TEST_F(ArchiveModeTest, TakenNameKeepsTheUnpackedFileSilently) {
     EXPECT_EQ(r.stdErr, QByteArray());
     EXPECT_EQ(readFile(dir + "/x.sql"), QByteArray("older dump"));
     EXPECT_EQ(readFile(dir + "/backupdatabase.sql"), kScript);
+}
+
+// Links placed in the archive's folder under the entry's name, or under the name
+// the dump takes afterwards, are never written through: the files they point to
+// stay as they were (or absent), and the dump is a regular file of its own.
+TEST_F(ArchiveModeTest, LinksInTheFolderAreNeverWrittenThrough) {
+    const QString outside = root.filePath("profile");
+    writeFile(outside, "keep me");
+    ASSERT_TRUE(QFile::link(outside, dir + "/backupdatabase.sql"));
+    ASSERT_TRUE(QFile::link(root.filePath("created-elsewhere"), dir + "/x.sql"));
+    writeFile(dir + "/x.sql.kvb", int32(1) + entry("backupdatabase.sql", kScript));
+    const ProgramRun r = runProgram({dir + "/x.sql.kvb"}, root.path());
+    EXPECT_EQ(r.exitCode, 0) << r.stdErr.constData();
+    EXPECT_EQ(readFile(outside), QByteArray("keep me"));
+    EXPECT_FALSE(QFileInfo::exists(root.filePath("created-elsewhere")));
+    // The taken name keeps the dump under its own name, now a regular file.
+    const QFileInfo dump(dir + "/backupdatabase.sql");
+    EXPECT_FALSE(dump.isSymLink());
+    EXPECT_EQ(readFile(dump.filePath()), kScript);
+    EXPECT_TRUE(QFileInfo(dir + "/x.sql").isSymLink());
+
+    QFile::remove(dir + "/x.sql");
+    QFile::remove(dir + "/backupdatabase.sql");
+    ASSERT_TRUE(QFile::link(outside, dir + "/backupdatabase.sql"));
+    const ProgramRun again = runProgram({dir + "/x.sql.kvb"}, root.path());
+    EXPECT_EQ(again.exitCode, 0) << again.stdErr.constData();
+    EXPECT_EQ(readFile(outside), QByteArray("keep me"));
+    EXPECT_FALSE(QFileInfo(dir + "/x.sql").isSymLink());
+    EXPECT_EQ(readFile(dir + "/x.sql"), kScript);
+    EXPECT_EQ(testsupport::fileMode(dir + "/x.sql"), 0600);
 }
 
 TEST_F(ArchiveModeTest, BadArchivesReportOnStandardErrorAndFail) {

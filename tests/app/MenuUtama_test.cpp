@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -170,12 +171,14 @@ TEST_F(MenuUtamaTest, FirstShowWithConnectionFillsStatusBarAndSignsOut) {
     frm->hooks.upgradeDatabase = [&] { steps << "upgradeDatabase:" + StoreId; };
     frm->hooks.ensureNumbering = [&] { steps << "ensureNumbering"; };
     frm->hooks.showLogin = [&] {
-        steps << "showLogin:" + StoreId;
+        steps << "showLogin:" + StoreId + ":" + frm->StatusPanel(0)->text();
         return false;
     };
     frm->FormShow();
 
-    EXPECT_EQ(steps, (QStringList{"loadSettings", "upgradeDatabase:", "ensureNumbering", "showLogin:7"}));
+    // The sign-in opens under the connection's true state, not the first "Terputus".
+    EXPECT_EQ(steps,
+              (QStringList{"loadSettings", "upgradeDatabase:", "ensureNumbering", "showLogin:7:Terhubung"}));
     EXPECT_EQ(rec.count(), 0) << qPrintable(rec.texts().join("|"));
     EXPECT_FALSE(frm->IsTerminated());
     EXPECT_TRUE(frm->isMaximized());
@@ -192,7 +195,7 @@ TEST_F(MenuUtamaTest, FirstShowWithConnectionFillsStatusBarAndSignsOut) {
             EXPECT_EQ(frm->StatusPanel(i)->textColor(), colors[i]) << i;
     }
     EXPECT_TRUE(frm->StatusBar()->font().bold());
-    EXPECT_EQ(frm->StatusPanel(0)->text(), "Terputus");
+    EXPECT_EQ(frm->StatusPanel(0)->text(), "Terhubung");
     EXPECT_TRUE(
         QRegularExpression("^\\d\\d (" + months + ") \\d{4}$").match(frm->StatusPanel(1)->text()).hasMatch())
         << qPrintable(frm->StatusPanel(1)->text());
@@ -206,8 +209,40 @@ TEST_F(MenuUtamaTest, FirstShowWithConnectionFillsStatusBarAndSignsOut) {
     frm->tmrMainTimer();
     EXPECT_EQ(frm->StatusPanel(0)->text(), "Terhubung");
     KsDB->FDBCon->disconnect();
+    EXPECT_EQ(frm->StatusPanel(0)->text(), "Terputus"); // at once, not at the next tick
     frm->tmrMainTimer();
     EXPECT_EQ(frm->StatusPanel(0)->text(), "Terputus");
+}
+
+// The pages an edition hides cannot be reached by the keyboard either: the arrow
+// keys on the tab bar and Ctrl+Tab pass over them.
+TEST_F(MenuUtamaTest, HiddenPagesAreUnreachableByKeyboard) {
+    for (int edition : {1, 4}) {
+        SCOPED_TRACE(edition);
+        Edition = std::uint8_t(edition);
+        frm->SetLogin(false);
+        QTabWidget* pager = frm->Pager();
+        const QStringList shown = edition == 1
+                                      ? QStringList{"pageFile", "pageMaster",  "pageProduk", "pageTransaksi",
+                                                    "AdvPage1", "pageUtility", "pagePanduan"}
+                                      : QStringList{"pageFile",      "pageMaster",  "pageProduk",
+                                                    "pageTransaksi", "pageUtility", "pagePanduan"};
+        const auto walk = [&](const std::function<void()>& step) {
+            pager->setCurrentIndex(0);
+            QStringList seen{pager->currentWidget()->objectName()};
+            for (int i = 0; i < pager->count() + 2; ++i) {
+                step();
+                const QString name = pager->currentWidget()->objectName();
+                if (seen.last() != name)
+                    seen << name;
+            }
+            return seen;
+        };
+        EXPECT_EQ(walk([&] { QTest::keyClick(pager->tabBar(), Qt::Key_Right); }), shown);
+        EXPECT_EQ(
+            walk([&] { QTest::keyClick(pager, Qt::Key_Tab, Qt::ControlModifier); }).mid(0, shown.size()),
+            shown);
+    }
 }
 
 TEST_F(MenuUtamaTest, NoSettingFileAsksAtOnceAndNoEndsSilently) {

@@ -337,6 +337,47 @@ TEST_F(DbTest, LostTransactionStaysOpenUntilItsOwnerRollsBack) {
     EXPECT_TRUE(con->isConnected());
 }
 
+// Connecting anew is re-establishing the session as much as reconnect() is: neither
+// may drop a transaction that is open (or auto-commit that is off), nor one whose
+// session was lost, before its owner has rolled back.
+TEST_F(DbTest, ConnectRefusesWhereReconnectDoes) {
+    auto killer = testsupport::connectTestDb();
+    enum class Open { Transaction, AutoCommitOff, LostTransaction };
+    for (const Open open : {Open::Transaction, Open::AutoCommitOff, Open::LostTransaction}) {
+        SCOPED_TRACE(int(open));
+        if (open == Open::AutoCommitOff)
+            con->setAutoCommit(false);
+        else
+            con->startTransaction();
+        con->execute(QStringLiteral("INSERT INTO barang_t (kode) VALUES ('C1')"));
+        const auto id = con->threadId();
+        if (open == Open::LostTransaction) {
+            killer->execute(QStringLiteral("KILL %1").arg(id));
+            EXPECT_FALSE(con->ping());
+        }
+        EXPECT_THROW(con->connect(), DbError);
+        EXPECT_THROW(con->reconnect(), DbError);
+        EXPECT_EQ(con->threadId(), id); // the session (or what is left of it) is still there
+        EXPECT_EQ(con->inTransaction(), open != Open::AutoCommitOff);
+        EXPECT_EQ(con->autoCommit(), open != Open::AutoCommitOff);
+        const auto count = [](db::Connection& c) {
+            Query q(&c, true);
+            q.setSql(QStringLiteral("SELECT COUNT(*) c FROM barang_t WHERE kode = 'C1'"));
+            q.open();
+            return q.asInteger("c");
+        };
+        if (open != Open::LostTransaction) {
+            EXPECT_EQ(count(*con), 1);    // still its own transaction's row
+            EXPECT_EQ(count(*killer), 0); // and nothing committed behind its owner's back
+        }
+        con->rollback();
+        con->setAutoCommit(true);
+        EXPECT_NO_THROW(con->connect());
+        EXPECT_NE(con->threadId(), id);
+        EXPECT_EQ(count(*con), 0);
+    }
+}
+
 // A re-read keeps the bookmark of every row whose primary key comes back, also when
 // other rows came in before it; a failed re-read leaves the rows that were there.
 TEST_F(DbTest, RefreshKeepsBookmarksByPrimaryKeyAndRowsOnFailure) {

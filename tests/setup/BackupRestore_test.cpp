@@ -1,5 +1,6 @@
 #include "BackupRestoreFixture.h"
 #include "setup/BackupRestoreUnit.h"
+#include "support/TestFiles.h"
 #include "units/KsArchive.h"
 #include "units/KsMessages.h"
 #include <QtEndian>
@@ -100,6 +101,34 @@ TEST_F(BackupRestore, ArchiveHoldsTheOneDumpEntry) {
     EXPECT_FALSE(text.contains("-- MariaDB dump"));    // comments skipped
 }
 
+// Two backups within the same minute: the second gets "_2" before the extension and
+// the first stays as it was; each archive is readable by its owner only.
+TEST_F(BackupRestore, BackupsOfTheSameMinuteKeepEachOther) {
+    const QString file = BackupFileName(work.path(), srv.host, srv.port, Name(QStringLiteral("br")),
+                                        QDateTime(QDate(2019, 6, 20), QTime(14, 30)));
+    const QString stem = file.chopped(4);
+    QString written;
+    ASSERT_TRUE(BackupDatabase(file, srv.host, srv.user, srv.password, Name(QStringLiteral("br")), srv.port,
+                               true, &written));
+    EXPECT_EQ(written, file + QStringLiteral(".kvb"));
+    const QByteArray first = testsupport::readFile(written);
+    s_conn->execute(QStringLiteral("UPDATE barang SET nama = 'sesudah' WHERE kodebarang = 'B2'"));
+    ASSERT_TRUE(BackupDatabase(file, srv.host, srv.user, srv.password, Name(QStringLiteral("br")), srv.port,
+                               true, &written));
+    EXPECT_EQ(written, stem + QStringLiteral("_2.sql.kvb"));
+    ASSERT_TRUE(Backup(file, false));
+    EXPECT_TRUE(Backup(file, false));
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QFileInfo(file).fileName(), QFileInfo(file).fileName() + QStringLiteral(".kvb"),
+                           QFileInfo(stem).fileName() + QStringLiteral("_2.sql"),
+                           QFileInfo(stem).fileName() + QStringLiteral("_2.sql.kvb")}));
+    EXPECT_EQ(testsupport::readFile(file + QStringLiteral(".kvb")), first);
+    for (const QString& f : QDir(work.path()).entryList(QDir::Files))
+        EXPECT_EQ(testsupport::fileMode(work.filePath(f)), 0600) << f;
+    UnpackArchive(written, work.path());
+    EXPECT_TRUE(testsupport::readFile(Temp(QStringLiteral("backupdatabase.sql"))).contains("sesudah"));
+}
+
 TEST(BackupFileNameTest, ServerPortDatabaseAndMinute) {
     EXPECT_EQ(BackupFileName(QStringLiteral("/data/bak/"), QStringLiteral("localhost"), 9393,
                              QStringLiteral("toko"), QDateTime(QDate(2019, 6, 20), QTime(14, 30, 59))),
@@ -130,11 +159,20 @@ TEST_F(BackupRestore, MasterDataRestoreEmptiesTheTransactionTables) {
     EXPECT_EQ(TabelTransaksi().size(), 24);
 }
 
-TEST_F(BackupRestore, MissingTableIsPassedOverAndChecksComeBack) {
+// Emptying the transaction tables runs after the upgrade, which makes every one of
+// them: a table that cannot be emptied is a failure to report, not to pass over.
+TEST_F(BackupRestore, MasterDataRestoreStopsAtATableItCannotEmpty) {
     s_conn->execute(QStringLiteral("DROP TABLE rewardpoin_penukaran"));
-    EXPECT_NO_THROW(KosongkanTransaksi(*s_conn));
-    EXPECT_EQ(Value(*s_conn, QStringLiteral("SELECT COUNT(*) FROM kartu_stok")).toInt(), 0);
+    try {
+        KosongkanTransaksi(*s_conn);
+        ADD_FAILURE() << "no error";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.code(), 1146);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("rewardpoin_penukaran"))) << e.what();
+    }
     EXPECT_EQ(Value(*s_conn, QStringLiteral("SELECT @@foreign_key_checks")).toInt(), 1);
+    // The tables after it in the list were not emptied.
+    EXPECT_EQ(Value(*s_conn, QStringLiteral("SELECT COUNT(*) FROM kartu_stok")).toInt(), 5);
 }
 
 TEST_F(BackupRestore, StockRestoreKeepsTheStockCardBalances) {

@@ -59,12 +59,14 @@ TEST_F(GantiPasswordUnit, ThreeMessagesAndOnlyTheNewPasswordSignsInAfterwards) {
     inModal<TfrmGantiPassword>({fillAndOk(QStringLiteral("bukan"), baru, baru),
                                 [](TfrmGantiPassword* d) {
                                     ASSERT_NE(d, nullptr);
-                                    EXPECT_TRUE(d->edtPwdLama->hasFocus() || !QApplication::focusWidget());
+                                    // The dialog's own focus: the application's stays empty
+                                    // offscreen while no window is active.
+                                    EXPECT_EQ(d->focusWidget(), d->edtPwdLama);
                                 },
                                 fillAndOk(kasirPwd(), baru, baru + QLatin1Char('x')),
                                 [](TfrmGantiPassword* d) {
                                     ASSERT_NE(d, nullptr);
-                                    EXPECT_TRUE(d->edtPwdBaru->hasFocus() || !QApplication::focusWidget());
+                                    EXPECT_EQ(d->focusWidget(), d->edtPwdBaru);
                                 },
                                 fillAndOk(kasirPwd(), baru, baru), cancelIfOpen()});
     EXPECT_TRUE(ShowGantiPassword());

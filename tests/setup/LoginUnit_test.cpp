@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
 
 namespace {
 
@@ -59,7 +60,9 @@ TEST_F(LoginUnit, WrongPairsKeepTheDialogOpenThenTheRightOneSignsIn) {
                         typeAndOk(QStringLiteral("kasir"), adminPwd()),
                         [](TfrmLogin* d) {
                             ASSERT_NE(d, nullptr); // still open after three wrong pairs
-                            EXPECT_TRUE(d->edtUsername->hasFocus() || !QApplication::focusWidget());
+                            // The dialog's own focus: the application's stays empty offscreen
+                            // while no window is active.
+                            EXPECT_EQ(d->focusWidget(), d->edtUsername);
                         },
                         typeAndOk(QStringLiteral("kasir"), kasirPwd()), cancelIfOpen()});
     EXPECT_TRUE(ShowLogin());
@@ -101,4 +104,25 @@ TEST_F(LoginUnit, SecondSignInOffersTheLastNameButNeverThePassword) {
     }});
     EXPECT_FALSE(ShowLogin());
     EXPECT_EQ(CurrentUser.IdUser, 0);
+}
+
+// Enter on the focused button presses it, "Cancel" included: whichever button has
+// the focus looks different, also when no Tab brought it there.
+TEST_F(LoginUnit, TheFocusedButtonIsMarked) {
+    inModal<TfrmLogin>({[](TfrmLogin* d) {
+        ASSERT_NE(d, nullptr);
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        for (QPushButton* b : {d->btnOK, d->btnBatal}) {
+            d->edtPassword->setFocus(Qt::OtherFocusReason);
+            d->setAttribute(Qt::WA_KeyboardFocusChange, false);
+            const QImage plain = b->grab().toImage();
+            b->setFocus(Qt::OtherFocusReason);
+            d->setAttribute(Qt::WA_KeyboardFocusChange, false);
+            ASSERT_TRUE(b->hasFocus()) << qPrintable(b->text());
+            EXPECT_NE(b->grab().toImage(), plain) << qPrintable(b->text());
+        }
+        d->btnBatal->click();
+    }});
+    EXPECT_FALSE(ShowLogin());
 }

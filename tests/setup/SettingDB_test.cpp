@@ -5,6 +5,7 @@
 #include "setup/UpgradeDatabaseUnit.h"
 #include "support/MessageRecorder.h"
 #include "units/KsDBModule.h"
+#include "units/KsFunctions.h"
 #include "units/TypeUnit.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -41,7 +42,7 @@ protected:
     static void TearDownTestSuite() {
         delete s_store;
         s_store = nullptr;
-        for (const char* s : {"sdb", "sdbnew", "sdbx"})
+        for (const char* s : {"sdb", "sdbnew", "sdbx", "sdb2", "sdbrestore"})
             Drop(QString::fromLatin1(s));
     }
     void SetUp() override {
@@ -319,45 +320,120 @@ TEST_F(SettingDB, SimpanRefusesAMissingOrForeignDatabase) {
     EXPECT_EQ(messages.count(), 0);
 }
 
-// Cancel keeps the tested settings only on a store database: after a test of
-// another one the store connection goes back to the saved settings (or none), so
-// the start-up never goes on to upgrade that database into a store.
-TEST_F(SettingDB, CancelLeavesNoForeignDatabaseConnected) {
+// Whatever was tested, Cancel leaves the program on the database it had, connected
+// as before: never on another shop's database (whose users the next sign-in would
+// check), and never disconnected from its own while somebody stays signed in.
+TEST_F(SettingDB, CancelLeavesTheProgramOnItsOwnDatabase) {
     const QString lain = Name(QStringLiteral("sdbx"));
     Drop(QStringLiteral("sdbx"));
     auto root = testsupport::connectServer();
     root->execute(QStringLiteral("CREATE DATABASE `%1`").arg(lain));
     root->execute(QStringLiteral("CREATE TABLE `%1`.pelanggan_lain (id INT)").arg(lain));
-    auto testThenCancel = [&](const QString& database) {
-        QTimer::singleShot(0, [&, database] {
+    Drop(QStringLiteral("sdb2"));
+    Create(QStringLiteral("sdb2")); // another shop's database, with users of its own
+    auto testThenCancel = [&](const QString& database, int port, const QString& password) {
+        QTimer::singleShot(0, [&, database, port, password] {
             auto* f = qobject_cast<TfrmSettingDB*>(QApplication::activeModalWidget());
             ASSERT_NE(f, nullptr);
             frm = f;
-            Type(database);
+            Type(database, port, password);
             Click(f->btnTestKoneksi);
-            EXPECT_TRUE(f->btnOK->isEnabled()) << database;
             Click(f->btnBatal);
         });
         return ShowSettingDB();
     };
-    const QString current = QStringLiteral("SELECT DATABASE()");
+    const QString own = Name(QStringLiteral("sdb"));
+    struct Case {
+        const char* what;
+        QString database;
+        int port;
+        QString password;
+    };
+    const QList<Case> cases{
+        {"another shop's database", Name(QStringLiteral("sdb2")), 0, QString()},
+        {"a name that does not exist", Name(QStringLiteral("tidakada")), 0, QString()},
+        {"another application's database", lain, 0, QString()},
+        {"a server that does not answer", own, testsupport::UnusedPort(), QString()},
+        {"a wrong password", own, 0, QStringLiteral("salah")},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_TRUE(KsDB->ConnectTo(srv.host, srv.user, srv.password, own, srv.port)); // a normal start
+        EXPECT_FALSE(testThenCancel(k.database, k.port, k.password));
+        ASSERT_TRUE(KsDB->Connected());
+        EXPECT_EQ(Value(*KsDB->FDBCon, QStringLiteral("SELECT DATABASE()")).toString(), own);
+        EXPECT_EQ(KsDB->FDBCon->database(), own);
+        EXPECT_EQ(KsDB->FDBCon->port(), srv.port);
+        EXPECT_EQ(KsDB->FDBCon->password(), srv.password);
+    }
 
-    EXPECT_FALSE(testThenCancel(lain));
-    EXPECT_FALSE(KsDB->FDBCon->isConnected()); // no saved settings to go back to
+    // At start-up the connection failed: Cancel leaves it closed on its own settings
+    // (the program then ends), not on the tested database.
+    KsDB->FDBCon->disconnect();
+    KsDB->FDBCon->setDatabase(Name(QStringLiteral("tidakada")));
+    EXPECT_FALSE(testThenCancel(Name(QStringLiteral("sdb2")), 0, QString()));
+    EXPECT_FALSE(KsDB->Connected());
+    EXPECT_EQ(KsDB->FDBCon->database(), Name(QStringLiteral("tidakada")));
 
-    EXPECT_FALSE(testThenCancel(Name(QStringLiteral("sdb"))));
-    ASSERT_TRUE(KsDB->FDBCon->isConnected()); // a store database: the tested settings hold
-    EXPECT_EQ(Value(*KsDB->FDBCon, current).toString(), Name(QStringLiteral("sdb")));
-
-    KsDB->SaveSetting(SettingFile(), QStringLiteral("database"), KsDB->FDBCon);
-    EXPECT_FALSE(testThenCancel(lain));
-    ASSERT_TRUE(KsDB->FDBCon->isConnected()); // back on the saved store database
-    EXPECT_EQ(Value(*KsDB->FDBCon, current).toString(), Name(QStringLiteral("sdb")));
+    EXPECT_FALSE(QFile::exists(SettingFile()));
     EXPECT_EQ(Rows(*root, QStringLiteral(
                               "SELECT table_name FROM information_schema.tables WHERE table_schema = '%1'")
                               .arg(lain)),
               QStringList{QStringLiteral("pelanggan_lain")});
     EXPECT_EQ(messages.count(), 0);
+    Drop(QStringLiteral("sdb2"));
+}
+
+// A restore re-creates the database and connects to it: the commands then follow
+// the state of a good test (nothing left to create, "Simpan" and "Backup data"
+// open, the restores only for the administrator), not the state before it.
+// Backups made within the same minute keep each other.
+TEST_F(SettingDB, AfterARestoreTheCommandsFollowAGoodTest) {
+    QTemporaryDir dir;
+    SetComputerClock([] { return QDateTime(QDate(2019, 6, 20), QTime(14, 30, 5)); });
+    struct ResetClock {
+        ~ResetClock() { SetComputerClock({}); }
+    } resetClock;
+    CurrentUser.IdUser = 1;
+    Open();
+    Type(Name(QStringLiteral("sdb")));
+    frm->edtDirBackup->setText(dir.path());
+    Click(frm->btnTestKoneksi);
+    Click(frm->btnBackupData);
+    Click(frm->btnBackupData);
+    const QString stem =
+        QStringLiteral("%1_%2_%3_20190620_1430").arg(srv.host).arg(srv.port).arg(Name("sdb"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{stem + QStringLiteral(".sql.kvb"), stem + QStringLiteral("_2.sql.kvb")}));
+    EXPECT_EQ(frm->StatusLines().filter(QStringLiteral("Mencoba proses backup database.... Selesai")).size(),
+              2);
+    delete frm.data();
+
+    for (const int userId : {0, 1}) {
+        SCOPED_TRACE(userId);
+        CurrentUser.IdUser = userId;
+        Drop(QStringLiteral("sdbrestore"));
+        Open();
+        Type(Name(QStringLiteral("sdbrestore")));
+        Click(frm->btnTestKoneksi); // the database is missing: create or restore it
+        ASSERT_EQ(Enabled(), (QStringList{QStringLiteral("btnBuatDB"), QStringLiteral("btnRestoreData"),
+                                          QStringLiteral("btnRestoreDataBarang"),
+                                          QStringLiteral("btnRestoreDataPembelian")}));
+        messages.queueAnswers({true});
+        ChooseFile(QDir(dir.path()).filePath(stem + QStringLiteral(".sql.kvb")));
+        Click(frm->btnRestoreData);
+        ASSERT_TRUE(
+            frm->StatusLines().contains(QStringLiteral("Mencoba proses restore database.... Selesai")))
+            << frm->StatusLines().join(QLatin1Char('|'));
+        QStringList expected{QStringLiteral("btnOK"), QStringLiteral("btnBackupData")};
+        if (userId == 1)
+            expected << QStringLiteral("btnRestoreData") << QStringLiteral("btnRestoreDataBarang")
+                     << QStringLiteral("btnRestoreDataPembelian");
+        EXPECT_EQ(Enabled(), expected);
+        EXPECT_EQ(Value(*KsDB->FDBCon, QStringLiteral("SELECT COUNT(*) FROM barang")).toInt(), 2);
+        delete frm.data();
+    }
+    Drop(QStringLiteral("sdbrestore"));
 }
 
 // "Buat Database" after the name was changed to another application's database

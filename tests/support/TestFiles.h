@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QStringList>
+#include <sys/stat.h>
 
 namespace testsupport {
 
@@ -21,6 +22,15 @@ inline QStringList allFiles(const QString& root) {
         out << QDir(root).relativeFilePath(it.next());
     out.sort();
     return out;
+}
+
+// The file's permission bits (0600: its owner may read and write, nobody else
+// anything); -1 when it does not exist. A link is not followed.
+inline int fileMode(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
 }
 
 } // namespace testsupport

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -99,6 +100,71 @@ TEST_F(KsArchiveTest, TwoFilesUnpackBothAndReplaceAnOlderCopy) {
     EXPECT_EQ(readFile(dst + "/a.sql"), first);
     EXPECT_EQ(readFile(dst + "/empty.bin"), QByteArray());
     EXPECT_EQ(readFile(dst + "/b.bin"), second);
+}
+
+// The archive is the whole shop's data with every password digest: owner-only,
+// also where it replaces an older, looser one, whatever the umask.
+TEST_F(KsArchiveTest, ArchivesAreReadableByTheirOwnerOnly) {
+    writeFile(src + "/backupdatabase.sql", "select 1;");
+    const QString archive = root.filePath("backup.sql.kvb");
+    const mode_t oldMask = ::umask(022);
+    PackArchive({src + "/backupdatabase.sql"}, archive);
+    EXPECT_EQ(testsupport::fileMode(archive), 0600);
+    QFile(archive).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                  QFileDevice::ReadOther);
+    PackArchive({src + "/backupdatabase.sql"}, archive);
+    EXPECT_EQ(testsupport::fileMode(archive), 0600);
+    const QString fresh = PackArchiveNew({src + "/backupdatabase.sql"}, root.filePath("baru.sql.kvb"),
+                                         QStringLiteral(".sql.kvb"));
+    EXPECT_EQ(testsupport::fileMode(fresh), 0600);
+    UnpackArchive(archive, dst);
+    EXPECT_EQ(testsupport::fileMode(dst + "/backupdatabase.sql"), 0600);
+    ::umask(oldMask);
+}
+
+// A second archive of the same name never replaces the first: "_2", "_3", ... go
+// before the extension, and a link of that name (even one pointing nowhere) counts
+// as taken, so nothing is ever written where a link points.
+TEST_F(KsArchiveTest, NewArchivesNeverReplaceAFile) {
+    writeFile(src + "/backupdatabase.sql", "select 1;");
+    const QString name = root.filePath("toko_20190620_1430.sql.kvb");
+    const QString ext = QStringLiteral(".sql.kvb");
+    EXPECT_EQ(PackArchiveNew({src + "/backupdatabase.sql"}, name, ext), name);
+    const QByteArray first = readFile(name);
+    writeFile(src + "/backupdatabase.sql", "select 2;");
+    EXPECT_EQ(PackArchiveNew({src + "/backupdatabase.sql"}, name, ext),
+              root.filePath("toko_20190620_1430_2.sql.kvb"));
+    ASSERT_TRUE(QFile::link(root.filePath("nowhere/target"), root.filePath("toko_20190620_1430_3.sql.kvb")));
+    EXPECT_EQ(PackArchiveNew({src + "/backupdatabase.sql"}, name, ext),
+              root.filePath("toko_20190620_1430_4.sql.kvb"));
+    EXPECT_EQ(readFile(name), first);
+    EXPECT_FALSE(QFile::exists(root.filePath("nowhere/target")));
+    UnpackArchive(root.filePath("toko_20190620_1430_4.sql.kvb"), dst);
+    EXPECT_EQ(readFile(dst + "/backupdatabase.sql"), QByteArray("select 2;"));
+    QStringList files = allFiles(root.path());
+    files.removeAll("out/backupdatabase.sql");
+    files.removeAll("src/backupdatabase.sql");
+    EXPECT_EQ(files, (QStringList{"toko_20190620_1430.sql.kvb", "toko_20190620_1430_2.sql.kvb",
+                                  "toko_20190620_1430_4.sql.kvb"})); // no temporary file left
+}
+
+// An entry's name taken by a symbolic link: the link is replaced by the entry as a
+// regular file; the file it pointed to is left alone.
+TEST_F(KsArchiveTest, UnpackNeverWritesThroughALink) {
+    const QString outside = root.filePath("outside.txt");
+    writeFile(outside, "keep me");
+    ASSERT_TRUE(QFile::link(outside, dst + "/a.sql"));
+    ASSERT_TRUE(QFile::link(root.filePath("nowhere.txt"), dst + "/b.sql"));
+    UnpackArchive(archiveWith(int32(2) + entry("a.sql", "A") + entry("b.sql", "B")), dst);
+    EXPECT_EQ(readFile(outside), QByteArray("keep me"));
+    EXPECT_FALSE(QFile::exists(root.filePath("nowhere.txt")));
+    for (const char* name : {"a.sql", "b.sql"}) {
+        const QFileInfo fi(dst + "/" + name);
+        EXPECT_FALSE(fi.isSymLink()) << name;
+        EXPECT_TRUE(fi.isFile()) << name;
+    }
+    EXPECT_EQ(readFile(dst + "/a.sql"), QByteArray("A"));
+    EXPECT_EQ(allFiles(dst), (QStringList{"a.sql", "b.sql"}));
 }
 
 TEST_F(KsArchiveTest, EmptyListWritesNothing) {

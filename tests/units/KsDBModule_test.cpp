@@ -265,6 +265,38 @@ TEST_F(KsDBTest, RefreshQueryNeverReconnectsUnderALostTransaction) {
 
 // The title click of a list grid sorts its dataset by the column's field, ascending
 // then descending.
+// The settings dialogs connect through ConnectTo: it refuses like reconnect() and
+// leaves the connection's settings and session as they were.
+TEST_F(KsDBTest, ConnectToRefusesUnderAnOpenTransaction) {
+    db::Connection& c = *KsDB->FDBCon;
+    const auto srv = testsupport::ServerSettings::fromEnv();
+    const QString database = c.database();
+    for (const bool autoCommitOff : {false, true}) {
+        SCOPED_TRACE(autoCommitOff);
+        if (autoCommitOff)
+            c.setAutoCommit(false);
+        else
+            c.startTransaction();
+        c.execute(QStringLiteral("INSERT INTO induk_t VALUES (9, 'baru')"));
+        const auto id = c.threadId();
+        EXPECT_THROW(KsDB->ConnectTo(srv.host, srv.user, srv.password, QStringLiteral("mysql"), srv.port),
+                     db::DbError);
+        EXPECT_EQ(c.database(), database);
+        EXPECT_EQ(c.threadId(), id);
+        EXPECT_EQ(
+            KsDB->GetValue(QStringLiteral("SELECT COUNT(*) FROM induk_t WHERE id = 9"), NValueKind::vkInteger)
+                .toInt(),
+            1);
+        c.rollback();
+        c.setAutoCommit(true);
+    }
+    EXPECT_TRUE(KsDB->ConnectTo(srv.host, srv.user, srv.password, database, srv.port));
+    EXPECT_EQ(
+        KsDB->GetValue(QStringLiteral("SELECT COUNT(*) FROM induk_t WHERE id = 9"), NValueKind::vkInteger)
+            .toInt(),
+        0);
+}
+
 TEST_F(KsDBTest, SortByColumnSortsTheGridsDatasetByTheColumnsField) {
     auto q = OpenReadOnlyQuery(QStringLiteral("SELECT id, nama FROM induk_t ORDER BY id"));
     QStandardItemModel model(0, 2);
