@@ -5,6 +5,8 @@
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "masterdata/forms/LapDaftarBarangUnit.h"
+#include "setup/DataUserLevelUnit.h"
+#include "setup/DataUserUnit.h"
 #include "setup/GantiPasswordUnit.h"
 #include "setup/LoginUnit.h"
 #include "setup/SettingDBAkuntansiUnit.h"
@@ -49,6 +51,8 @@ const QList<TOpenerRow>& OpenerTable() {
         {"_Setting", [](TfrmMenuUtama& f) { ShowSettingProgram(f.Action(QStringLiteral("_Setting"))); }},
         {"_SettingDBAkuntansi", [](TfrmMenuUtama&) { ShowSettingDBAkuntansi(); }},
         {"_About", [](TfrmMenuUtama&) { ShowAbout(); }},
+        {"_UserLevel", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataUserLevel); }},
+        {"_User", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataUser); }},
         // The reference lists and the customers; a list that cannot open says why.
         {"_Jabatan", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataJabatan); }},
         {"_Karyawan", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataKaryawan); }},

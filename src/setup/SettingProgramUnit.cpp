@@ -1,4 +1,8 @@
 #include "setup/SettingProgramUnit.h"
+#include "masterdata/DataMasterUnit.h"
+#include "masterdata/forms/DataReferensiUnit.h"
+#include "platform/DbGrid.h"
+#include "platform/DbTransaction.h"
 #include "platform/IniFile.h"
 #include "setup/SettingKoneksiForm.h"
 #include "units/KsComponents.h"
@@ -17,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -24,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -179,7 +185,13 @@ TfrmSettingProgram::TfrmSettingProgram(db::Connection* conn, QWidget* parent)
     // "Penomoran"
     tsNota = new QWidget;
     tsNota->setObjectName(QStringLiteral("tsNota"));
-    new QVBoxLayout(tsNota);
+    qryNota = new db::Query(nullptr, false, this);
+    qryNota->setObjectName(QStringLiteral("qryNota"));
+    qryNota->setSql(QStringLiteral("select * \nfrom tempnomor"));
+    qryNota->setUpdateTable(QStringLiteral("tempnomor"));
+    dbgNota = new db::Grid(tsNota);
+    dbgNota->setObjectName(QStringLiteral("dbgNota"));
+    (new QVBoxLayout(tsNota))->addWidget(dbgNota);
     pgcSetting->addTab(tsNota, QStringLiteral("Penomoran"));
 
     // "Pengaturan"
@@ -297,6 +309,7 @@ db::Connection& TfrmSettingProgram::Conn() const {
 
 void TfrmSettingProgram::FormCreate() {
     TfrmDialog::FormCreate();
+    SetTitleFromMenuAction(this, "_Setting");
     SetGlyph(btnCariAkuntansi, 11);
     SetGlyph(btnCariToko, 11);
     SetGlyph(btnHapusFoto, 3);
@@ -305,6 +318,28 @@ void TfrmSettingProgram::FormCreate() {
     const QStringList problems = EnsureNumbering(Conn());
     if (!problems.isEmpty())
         ShowWarning(problems.join(QStringLiteral("\r\n")));
+
+    // Only the prefix is edited; a changed row is written as soon as the grid
+    // leaves it, whatever OK or Cancel do afterwards.
+    db::GridColumn tabel{QStringLiteral("tabel"), QStringLiteral("Nama Nota")};
+    db::GridColumn noakhir{QStringLiteral("noakhir"), QStringLiteral("Nomor Nota")};
+    db::GridColumn prefix{QStringLiteral("prefix"), QStringLiteral("Awalan Nota")};
+    prefix.readOnly = false;
+    dbgNota->setColumns({tabel, noakhir, prefix});
+    dbgNota->setQuery(qryNota);
+    dbgNota->setReadOnly(false);
+    qryNota->setConnection(&Conn());
+    qryNota->open();
+    connect(dbgNota->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& cur) {
+                // Only a move to another row writes; the grid also reports its own
+                // returns to the row in edit.
+                if (!cur.isValid() || cur.row() == qryNota->recNo())
+                    return;
+                if (qryNota->isEditing() && !PostNota())
+                    return;
+                qryNota->moveTo(cur.row());
+            });
 
     const bool accounting = Edition == 2 || Edition == 3;
     lblAppAkuntansi->setVisible(accounting);
@@ -323,12 +358,23 @@ void TfrmSettingProgram::FormCreate() {
 }
 
 void TfrmSettingProgram::LoadToko(int id) {
-    auto q = OpenReadOnlyQuery(
-        QStringLiteral("select idgudang, asalgudang from gudang where idgudang = %1").arg(id), &Conn());
-    if (q->isEmpty())
+    const TDataGudang g = GetDataGudang(id, &Conn());
+    if (g.idgudang.isNull())
         ClearEditValue(edtToko);
     else
-        SetEditValue(edtToko, q->value(0, 0), q->value(0, 1).toString());
+        SetEditValue(edtToko, g.idgudang, g.asalgudang);
+}
+
+bool TfrmSettingProgram::PostNota() {
+    try {
+        db::Transaction t(Conn());
+        qryNota->post();
+        t.commit();
+    } catch (const db::DbError& e) {
+        HandleDBError(nullptr, e);
+        return false;
+    }
+    return true;
 }
 
 void TfrmSettingProgram::btnCariTokoClick() {}

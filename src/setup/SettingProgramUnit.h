@@ -18,7 +18,9 @@ class QWidget;
 
 namespace db {
 class Connection;
-}
+class Grid;
+class Query;
+} // namespace db
 
 // Reloads the main window's background after the settings were saved: from the
 // file of the program setting when it exists, else "bg.jpg" of the images folder
@@ -62,6 +64,8 @@ public:
     QPushButton* btnHapusFoto;
     // "Penomoran"
     QWidget* tsNota;
+    db::Grid* dbgNota;
+    db::Query* qryNota;
     // "Pengaturan"
     QWidget* tsSeting;
     QGroupBox* rgUkuranNota;
@@ -109,6 +113,9 @@ private:
     void LoadToko(int id);
     void ApplyControls();
     void pgcSettingChange(int index);
+    // Writes the prefix row in edit; false (the message shown, the row kept in
+    // edit) when the database refuses it.
+    bool PostNota();
 
     db::Connection* m_conn;
     QByteArray m_logo;

@@ -25,14 +25,14 @@ std::unique_ptr<db::Query> open(db::Connection& conn, const QString& sql, const 
 
 void checkRightsEditable(qint32 IdLevel, const TUser& Current) {
     if (!CanEditRights(IdLevel, Current))
-        RaiseError(SHakTidakBisaDiubah);
+        RaiseRefusal(SHakTidakBisaDiubah);
 }
 
 } // namespace
 
 void CheckUserEditable(qint32 IdUser, const TUser& Current) {
     if (IdUser != 0 && IdUser == Current.IdUser && IdUser != 1)
-        RaiseError(SUserAktifTidakBisaDiedit);
+        RaiseRefusal(SUserAktifTidakBisaDiedit);
 }
 
 bool IsLastAdministrator(db::Connection& conn, qint32 IdUser) {
@@ -60,12 +60,12 @@ void CheckUserRow(db::Connection& conn, const TUserRow& row, const TUser& Curren
                            (conn.inTransaction() ? QStringLiteral(" for update") : QString()),
                        {{QStringLiteral("id"), row.IdUser}});
     if (stored->isEmpty())
-        RaiseError(SDataTidakDitemukan);
+        RaiseRefusal(SDataTidakDitemukan);
     // The first account keeps the administrator level and stays active, so the
     // shop can always sign in with it.
     if (row.IdUser == 1 && (row.IdLevel != stored->asInteger(QStringLiteral("idlevel")) ||
                             row.Aktif != (stored->asInteger(QStringLiteral("aktif")) == 1)))
-        RaiseError(QStringLiteral("Level dan status aktif User Administrator tidak bisa diubah"));
+        RaiseRefusal(QStringLiteral("Level dan status aktif User Administrator tidak bisa diubah"));
 }
 
 qint32 SaveUser(db::Connection& conn, const TUserRow& row, const TUser& Current) {
@@ -102,17 +102,17 @@ qint32 SaveUser(db::Connection& conn, const TUserRow& row, const TUser& Current)
 
 void DeleteUser(db::Connection& conn, qint32 IdUser, const TUser& Current) {
     if (IdUser == Current.IdUser)
-        RaiseError(QStringLiteral("User sedang aktif jadi tidak bisa dihapus"));
+        RaiseRefusal(QStringLiteral("User sedang aktif jadi tidak bisa dihapus"));
     if (IdUser == 1)
-        RaiseError(QStringLiteral("User Administrator tidak bisa dihapus"));
+        RaiseRefusal(QStringLiteral("User Administrator tidak bisa dihapus"));
     if (IdUser == 2)
-        RaiseError(QStringLiteral("User Kasir tidak bisa dihapus"));
+        RaiseRefusal(QStringLiteral("User Kasir tidak bisa dihapus"));
     db::Transaction t(conn);
     // The count is taken under lock, so two stations cannot delete the last two
     // administrators at once.
     auto admins = open(conn, QStringLiteral("select iduser from `user` where idlevel = 1 for update"), {});
     if (admins->rowCount() == 1 && admins->asInteger(QStringLiteral("iduser")) == IdUser)
-        RaiseError(SAdministratorTidakDapatDihapus);
+        RaiseRefusal(SAdministratorTidakDapatDihapus);
     conn.execute(QStringLiteral("delete from `user` where iduser = :id"), {{QStringLiteral("id"), IdUser}});
     t.commit();
 }
@@ -129,16 +129,16 @@ void RefreshCurrentUser(db::Connection& conn, TUser& User) {
 
 void CheckLevelEditable(qint32 IdLevel) {
     if (IdLevel == 1)
-        RaiseError(QStringLiteral("User Level Administrator tidak bisa diedit"));
+        RaiseRefusal(QStringLiteral("User Level Administrator tidak bisa diedit"));
     if (IdLevel == 2)
-        RaiseError(QStringLiteral("User Level Kasir tidak bisa diedit"));
+        RaiseRefusal(QStringLiteral("User Level Kasir tidak bisa diedit"));
 }
 
 void CheckLevelDeletable(qint32 IdLevel) {
     if (IdLevel == 1)
-        RaiseError(QStringLiteral("User Level Administrator tidak bisa dihapus"));
+        RaiseRefusal(QStringLiteral("User Level Administrator tidak bisa dihapus"));
     if (IdLevel == 2)
-        RaiseError(QStringLiteral("User Level Kasir tidak bisa dihapus"));
+        RaiseRefusal(QStringLiteral("User Level Kasir tidak bisa dihapus"));
 }
 
 qint32 SaveUserLevel(db::Connection& conn, qint32 IdLevel, const QString& NamaLevel) {
@@ -154,7 +154,7 @@ qint32 SaveUserLevel(db::Connection& conn, qint32 IdLevel, const QString& NamaLe
             open(conn, QStringLiteral("select idlevel from user_level where idlevel = :id for update"),
                  {{QStringLiteral("id"), id}});
         if (stored->isEmpty())
-            RaiseError(SDataTidakDitemukan);
+            RaiseRefusal(SDataTidakDitemukan);
         conn.execute(QStringLiteral("update user_level set namalevel = :nama where idlevel = :id"),
                      {{QStringLiteral("nama"), NamaLevel}, {QStringLiteral("id"), id}});
     }
@@ -166,7 +166,7 @@ qint32 SaveUserLevel(db::Connection& conn, qint32 IdLevel, const QString& NamaLe
 void DeleteUserLevel(db::Connection& conn, qint32 IdLevel) {
     CheckLevelDeletable(IdLevel);
     if (IdLevel < 1)
-        RaiseError(SAdministratorTidakDapatDihapus);
+        RaiseRefusal(SAdministratorTidakDapatDihapus);
     db::Transaction t(conn);
     conn.execute(QStringLiteral("delete from user_level where idlevel = :id"),
                  {{QStringLiteral("id"), IdLevel}});

@@ -3,6 +3,8 @@
 #include "app/MenuHooks.h"
 #include "app/MenuUtamaUnit.h"
 #include "platform/SqlScript.h"
+#include "setup/DataUserLevelUnit.h"
+#include "setup/DataUserUnit.h"
 #include "setup/LoginUnit.h"
 #include "setup/SettingProgramUnit.h"
 #include "support/MessageRecorder.h"
@@ -131,7 +133,7 @@ TEST_F(MenuHooksSignIn, OnlyActionsWhoseWindowsExistAreEnabled) {
     EXPECT_EQ(enabled,
               QStringList({"_About", "_Bank", "_DaftarBarang", "_GantiPassword", "_Gudang", "_Jabatan",
                            "_Karyawan", "_Kategori", "_Keluar", "_Logout", "_Merk", "_Pelanggan", "_Satuan",
-                           "_Setting", "_SettingDB", "_Supplier", "_Termin", "_Tipe"}));
+                           "_Setting", "_SettingDB", "_Supplier", "_Termin", "_Tipe", "_User", "_UserLevel"}));
 }
 
 TEST_F(MenuHooksSignIn, SignOutReturnsToTheSignedOutState) {
@@ -184,4 +186,28 @@ TEST_F(MenuHooksSignIn, RightThreeWithAnEmptyCompanyNameOpensTheSettingsDialogAt
     signIn("gudang");
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(rec.texts(), QStringList({"Anda yakin untuk logout?", "Anda yakin untuk logout?"}));
+}
+
+TEST_F(MenuHooksSignIn, UserActionsOpenOneWindowEachWithTheSignedInUsersRights) {
+    conn->execute(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS karyawan (idkaryawan INT PRIMARY KEY, nama VARCHAR(40))"));
+    conn->execute(
+        QStringLiteral("insert into user_hakakses (idlevel, idmenu, status, tambah) values (3, 1, 1, 1)"));
+    signIn("gudang");
+    EXPECT_TRUE(frm->Action(QStringLiteral("_User"))->isEnabled());
+    EXPECT_FALSE(frm->Action(QStringLiteral("_UserLevel"))->isEnabled());
+    frm->Action(QStringLiteral("_User"))->trigger();
+    frm->Action(QStringLiteral("_User"))->trigger();
+    int windows = 0;
+    for (QWidget* w : OpenForms())
+        windows += qobject_cast<TfrmDataUser*>(w) != nullptr;
+    EXPECT_EQ(windows, 1);
+    auto* f = FindForm<TfrmDataUser>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->RightTambah);
+    EXPECT_FALSE(f->RightUbah);
+    EXPECT_EQ(f->qryDaftar->rowCount(), 3);
+    EXPECT_TRUE(rec.entries.isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    CloseAllForms(frm.get());
+    conn->execute(QStringLiteral("DROP TABLE karyawan"));
 }

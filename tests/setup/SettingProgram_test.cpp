@@ -1,4 +1,5 @@
 #include "SignInFixture.h"
+#include "platform/DbGrid.h"
 #include "platform/IniFile.h"
 #include "setup/SettingProgramUnit.h"
 #include <QButtonGroup>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -298,6 +300,48 @@ TEST_F(SettingProgram, CreationAddsMissingNumberingRowsAndWarnsOnceAboutTakenPre
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, MessageKind::Warning);
     EXPECT_TRUE(rec.last().text.contains("KAS"));
+}
+
+TEST_F(SettingProgram, PrefixGridEditsOnlyThePrefixAndWritesItWhenTheRowIsLeft) {
+    auto prefixOf = [&](int kind) {
+        db::Query q(conn, true);
+        q.setSql(QString("select prefix from tempnomor where idnomor=%1").arg(kind));
+        q.open();
+        return q.value(0, 0).toString();
+    };
+    run({[&](Dlg* d) {
+        ASSERT_NE(d, nullptr);
+        d->pgcSetting->setCurrentWidget(d->tsNota);
+        db::GridModel* m = d->dbgNota->model();
+        QStringList titles;
+        for (int c = 0; c < m->columnCount(); ++c)
+            titles << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_EQ(titles, QStringList({"Nama Nota", "Nomor Nota", "Awalan Nota"}));
+        EXPECT_EQ(m->rowCount(), 17); // every kind with a prefix
+        EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
+        EXPECT_FALSE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
+        EXPECT_TRUE(m->flags(m->index(0, 2)) & Qt::ItemIsEditable);
+        QTableView* v = d->dbgNota->view();
+        ASSERT_TRUE(d->qryNota->locate("idnomor", 1));
+        const int row1 = d->qryNota->recNo();
+        v->setCurrentIndex(m->index(row1, 2));
+        ASSERT_TRUE(m->setData(m->index(row1, 2), "JX", Qt::EditRole));
+        EXPECT_EQ(prefixOf(1), "JL"); // not before the row is left
+        v->setCurrentIndex(m->index(row1 + 1, 2));
+        EXPECT_EQ(prefixOf(1), "JX");
+        EXPECT_TRUE(rec.entries.isEmpty());
+        // A prefix another kind uses is refused; the row stays in edit.
+        const int row2 = d->qryNota->recNo();
+        ASSERT_TRUE(m->setData(m->index(row2, 2), "JP", Qt::EditRole));
+        v->setCurrentIndex(m->index(row2 + 1, 2));
+        ASSERT_EQ(rec.count(), 1);
+        EXPECT_TRUE(rec.last().text.startsWith("Terjadi duplikasi data\r\nPesan : "))
+            << rec.last().text.toStdString();
+        EXPECT_TRUE(d->qryNota->isEditing());
+        EXPECT_EQ(d->qryNota->recNo(), row2);
+        d->qryNota->cancel();
+    }});
+    EXPECT_EQ(prefixOf(1), "JX"); // Cancel keeps what was written
 }
 
 TEST_F(SettingProgram, EditionDecidesTheAccountingApplicationControls) {
