@@ -464,3 +464,16 @@ ALTER TABLE `penukaran_supplier` ADD KEY `nomor_periode` (`tglpenukaran`,`nopenu
 ALTER TABLE `rewardpoin_penukaran` ADD KEY `nomor_periode` (`tanggal`,`nomor`)$$
 ALTER TABLE `ordersupplier` ADD KEY `nomor_periode` (`tanggal`,`nomor`)$$
 ALTER TABLE `orderpelanggan` ADD KEY `nomor_periode` (`tanggal`,`nomor`)$$
+
+-- @step 2026-12-18
+-- Journals to take back from the accounting database: recorded in the store
+-- transaction that unposts, re-saves or deletes their document, cleared once the
+-- journal is gone there, retried while a record is left.
+CREATE TABLE `jurnalbatal` (
+  `nojurnal` VARCHAR(20) NOT NULL,
+  `sumber` TINYINT(4) NOT NULL,
+  `notrans` VARCHAR(20) NOT NULL,
+  `tanggal` TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (`nojurnal`),
+  KEY `jurnalbatal_notrans` (`sumber`,`notrans`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
