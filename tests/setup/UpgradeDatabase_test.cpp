@@ -43,8 +43,8 @@ TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     for (int i = 1; i < steps.size(); ++i)
         EXPECT_LT(steps[i - 1].Tanggal, steps[i].Tanggal);
     // The 23 steps of the first years hold 70 statements and one that gives layers without a
-    // warehouse the 0 a lax server gave them; two later steps mend the cost tables and
-    // one keys the numbered tables by date and number.
+    // warehouse the 0 a lax server gave them; two later steps mend the cost tables, one
+    // keys the numbered tables by date and number and one keeps the journals to take back.
     EXPECT_EQ(StatementsAfter(QDate(2000, 1, 1)) - StatementsAfter(QDate(2019, 6, 20)), 71);
     EXPECT_EQ(steps[23].Statements,
               QStringList({"ALTER TABLE `barang_hpp_pakai` MODIFY `nourut` INT(11) NOT NULL"}));

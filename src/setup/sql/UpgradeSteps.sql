@@ -468,3 +468,16 @@ ALTER TABLE `orderpelanggan` ADD KEY `nomor_periode` (`tanggal`,`nomor`)$$
 -- A scanned barcode read every item row: the code lookup matches the barcode too.
 -- @step 2026-12-18
 ALTER TABLE `barang` ADD KEY `Barcode` (`Barcode`)$$
+
+-- @step 2026-12-19
+-- Journals to take back from the accounting database: recorded in the store
+-- transaction that unposts, re-saves or deletes their document, cleared once the
+-- journal is gone there, retried while a record is left.
+CREATE TABLE `jurnalbatal` (
+  `nojurnal` VARCHAR(20) NOT NULL,
+  `sumber` TINYINT(4) NOT NULL,
+  `notrans` VARCHAR(20) NOT NULL,
+  `tanggal` TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (`nojurnal`),
+  KEY `jurnalbatal_notrans` (`sumber`,`notrans`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$

@@ -1,0 +1,13 @@
+#pragma once
+// The statements of this library are resources with {Name} placeholders for
+// identifiers of the code's own table descriptions; values are always bound.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// The text of :/finance/sql/<name>.sql with each {Key} replaced by its value.
+QString SqlFinance(const QString& name, const QHash<QString, QString>& names = {});
+// A list of SQL literals for an IN (...) clause; "NULL" for an empty list.
+QString DaftarLiteral(const QStringList& values);
+// The statements of a script, split at ";" at line ends.
+QStringList PisahSql(const QString& script);

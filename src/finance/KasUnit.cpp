@@ -1,0 +1,90 @@
+#include "finance/KasUnit.h"
+#include "finance/GLUnit.h"
+#include "platform/DbQuery.h"
+#include "platform/DbTransaction.h"
+#include "units/KsMessages.h"
+#include "units/TypeUnit.h"
+
+namespace {
+
+struct TKasLama {
+    bool Ada = false;
+    int Posted = 0;
+    QString NoJurnal;
+};
+
+TKasLama Kunci(db::Connection& conn, const QString& nomor) {
+    db::Query q(&conn, true);
+    q.setSql(QStringLiteral("SELECT `posted`, `nojurnal` FROM `aruskas` WHERE `nomor` = :n FOR UPDATE"));
+    q.setParam(QStringLiteral("n"), nomor);
+    q.open();
+    TKasLama k;
+    if (q.isEmpty())
+        return k;
+    k.Ada = true;
+    k.Posted = int(q.asInteger(QStringLiteral("posted")));
+    k.NoJurnal = q.asString(QStringLiteral("nojurnal"));
+    return k;
+}
+
+} // namespace
+
+THasilKas SimpanKas(db::Connection& conn, const TKas& kas) {
+    if (kas.Nominal.isZero())
+        RaiseRefusal(QStringLiteral("Nominal harus diisi"));
+    if (kas.Keterangan.trimmed().isEmpty())
+        RaiseRefusal(QStringLiteral("Keterangan harus diisi"));
+    if (kas.IdItemTransaksi.isNull() || kas.IdItemTransaksi.toString().isEmpty())
+        RaiseRefusal(QStringLiteral("ItemTransaksi harus diisi"));
+
+    db::Transaction t(conn);
+    THasilKas hasil;
+    db::Params p{{QStringLiteral("tanggal"), kas.Tanggal},
+                 {QStringLiteral("masuk"), QVariant::fromValue(kas.Keluar ? Decimal(0) : kas.Nominal)},
+                 {QStringLiteral("keluar"), QVariant::fromValue(kas.Keluar ? kas.Nominal : Decimal(0))},
+                 {QStringLiteral("nobukti"), kas.NoBukti},
+                 {QStringLiteral("ket"), kas.Keterangan},
+                 {QStringLiteral("user"), kas.IdUser},
+                 {QStringLiteral("item"), kas.IdItemTransaksi},
+                 {QStringLiteral("bank"), kas.IdBank}};
+    if (kas.Nomor.isEmpty()) {
+        hasil.Nomor = GetNomorOtomatis(conn, 19, QStringLiteral("aruskas"), QStringLiteral("nomor"),
+                                       QStringLiteral("tanggal"), kas.Tanggal.date());
+        p.insert(QStringLiteral("nomor"), hasil.Nomor);
+        conn.execute(
+            QStringLiteral("INSERT INTO `aruskas` (`nomor`, `tanggal`, `masuk`, `keluar`, `nobukti`, "
+                           "`keterangan`, `iduser`, `iditemtransaksi`, `idbank`, `posted`) "
+                           "VALUES (:nomor, :tanggal, :masuk, :keluar, :nobukti, :ket, :user, :item, "
+                           ":bank, 0)"),
+            p);
+    } else {
+        const TKasLama lama = Kunci(conn, kas.Nomor);
+        if (!lama.Ada)
+            RaiseRefusal(QStringLiteral("Data tidak ditemukan"));
+        hasil.Nomor = kas.Nomor;
+        p.insert(QStringLiteral("nomor"), kas.Nomor);
+        // The journal follows the entry: an edited entry is pending again.
+        conn.execute(QStringLiteral("UPDATE `aruskas` SET `tanggal` = :tanggal, `masuk` = :masuk, "
+                                    "`keluar` = :keluar, `nobukti` = :nobukti, `keterangan` = :ket, "
+                                    "`iduser` = :user, `iditemtransaksi` = :item, `idbank` = :bank, "
+                                    "`posted` = 0 WHERE `nomor` = :nomor"),
+                     p);
+        hasil.NoJurnal = lama.NoJurnal;
+        CatatJurnalBatal(conn, sjArusKas, kas.Nomor, lama.NoJurnal);
+    }
+    t.commit();
+    return hasil;
+}
+
+QString HapusKas(db::Connection& conn, const QString& nomor) {
+    if (nomor.isEmpty())
+        return {};
+    db::Transaction t(conn);
+    const TKasLama lama = Kunci(conn, nomor);
+    if (!lama.Ada)
+        RaiseRefusal(QStringLiteral("Data tidak ditemukan"));
+    conn.execute(QStringLiteral("DELETE FROM `aruskas` WHERE `nomor` = :n"), {{QStringLiteral("n"), nomor}});
+    CatatJurnalBatal(conn, sjArusKas, nomor, lama.NoJurnal);
+    t.commit();
+    return lama.NoJurnal;
+}

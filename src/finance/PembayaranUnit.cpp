@@ -1,0 +1,395 @@
+#include "finance/PembayaranUnit.h"
+#include "finance/FinanceSql.h"
+#include "platform/DbQuery.h"
+#include "platform/DbTransaction.h"
+#include "units/KsMessages.h"
+#include "units/TypeUnit.h"
+#include <QSet>
+#include <map>
+
+const TSisiBayar& SisiHutang() {
+    static const TSisiBayar s{
+        9,
+        sjPembayaranHutang,
+        QStringLiteral("pembayaran"),
+        QStringLiteral("idpembayaran"),
+        QStringLiteral("idsupplier"),
+        QStringLiteral("pembayaran_penyelesaian"),
+        QStringLiteral("pembayaran_terbayar"),
+        QStringLiteral("beli"),
+        QStringLiteral("nofaktur"),
+        QStringLiteral("pembayaran"),
+        true,
+        QStringLiteral("Jumlah bayar anda melebihi total hutang anda"),
+        QStringLiteral("\r\nNo.Faktur : "),
+        QStringLiteral("Maaf, total hutang yang akan dibayarkan dan Nominal pembayaran tidak "
+                       "sama, Silakan Isi data kembali dengan benar")};
+    return s;
+}
+
+const TSisiBayar& SisiPiutang() {
+    static const TSisiBayar s{
+        10,
+        sjPenerimaanPiutang,
+        QStringLiteral("penerimaan"),
+        QStringLiteral("idpenerimaan"),
+        QStringLiteral("idpelanggan"),
+        QStringLiteral("penerimaan_penyelesaian"),
+        QStringLiteral("penerimaan_terbayar"),
+        QStringLiteral("jual"),
+        QStringLiteral("nonota"),
+        QStringLiteral("penerimaan"),
+        false,
+        QStringLiteral("Jumlah diterima anda melebihi total piutang anda"),
+        QStringLiteral("\r\nNo.Nota : "),
+        QStringLiteral("Maaf, total piutang yang akan dibayarkan dan nominal diterima tidak "
+                       "sama, Silakan Isi data kembali dengan benar")};
+    return s;
+}
+
+namespace {
+
+QHash<QString, QString> Nama(const TSisiBayar& s, const QString& daftar = {}) {
+    const auto q = &db::Connection::quoteName;
+    return {{QStringLiteral("Tabel"), q(s.Tabel)},
+            {QStringLiteral("KunciDok"), q(s.KunciDok)},
+            {QStringLiteral("Pihak"), q(s.Pihak)},
+            {QStringLiteral("Alokasi"), q(s.Alokasi)},
+            {QStringLiteral("Terbayar"), q(s.Terbayar)},
+            {QStringLiteral("Faktur"), q(s.Faktur)},
+            {QStringLiteral("Kunci"), q(s.Kunci)},
+            {QStringLiteral("Flag"), q(s.Flag)},
+            {QStringLiteral("Angkut"), s.DenganAngkut ? QStringLiteral("+ f.`biayaangkut`") : QString()},
+            {QStringLiteral("Daftar"), daftar}};
+}
+
+std::unique_ptr<db::Query> Buka(db::Connection& conn, const QString& sql, const db::Params& p = {}) {
+    auto q = std::make_unique<db::Query>(&conn, true);
+    q->setSql(sql);
+    for (auto it = p.cbegin(); it != p.cend(); ++it)
+        q->setParam(it.key(), it.value());
+    q->open();
+    return q;
+}
+
+std::vector<TSaldoFaktur> BacaSaldo(db::Connection& conn, const TSqlSaldo& s) {
+    auto q = Buka(conn, s.Sql, s.Params);
+    std::vector<TSaldoFaktur> out;
+    out.reserve(size_t(q->rowCount()));
+    for (q->first(); !q->eof(); q->next()) {
+        TSaldoFaktur f;
+        f.Faktur = q->asString(QStringLiteral("faktur"));
+        f.NoNota = q->asString(QStringLiteral("nonota"));
+        f.NoFaktur = q->asString(QStringLiteral("nofaktur"));
+        f.Tanggal = q->asDate(QStringLiteral("tanggal"));
+        f.JatuhTempo = q->asDateTime(QStringLiteral("jatuhtempo"));
+        f.IdPihak = qint32(q->asInteger(QStringLiteral("idpihak")));
+        f.Total = q->asDecimal(QStringLiteral("total"));
+        f.Terbayar = q->asDecimal(QStringLiteral("terbayar"));
+        f.Sisa = q->asDecimal(QStringLiteral("sisa"));
+        f.BatasWaktu = q->value(QStringLiteral("bataswaktu"));
+        out.push_back(f);
+    }
+    return out;
+}
+
+void Tolak(const TSisiBayar& s, const QString& faktur) {
+    RaiseRefusal(s.TeksLebih + s.LabelFaktur + faktur);
+}
+
+QStringList Kolom(db::Query& q, const QString& field) {
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.asString(field);
+    return out;
+}
+
+struct TKepala {
+    bool Ada = false;
+    int Posting = 0;
+    int PostingAk = 0;
+    QString NoJurnal;
+};
+
+TKepala KunciKepala(db::Connection& conn, const TSisiBayar& s, const QString& id) {
+    auto q =
+        Buka(conn, SqlFinance(QStringLiteral("KunciDokumenBayar"), Nama(s)), {{QStringLiteral("id"), id}});
+    TKepala k;
+    if (q->isEmpty())
+        return k;
+    k.Ada = true;
+    k.Posting = int(q->asInteger(QStringLiteral("posting")));
+    k.PostingAk = int(q->asInteger(QStringLiteral("posting_ak")));
+    k.NoJurnal = q->asString(QStringLiteral("nojurnal"));
+    return k;
+}
+
+// Locks the invoices in ascending key order; returns them by key.
+struct TFakturKunci {
+    qint64 IdPihak = 0;
+    QVariant IdTermin;
+    Decimal Total;
+};
+std::map<QString, TFakturKunci> KunciFaktur(db::Connection& conn, const TSisiBayar& s, QStringList keys) {
+    std::map<QString, TFakturKunci> out;
+    if (keys.isEmpty())
+        return out;
+    keys.sort();
+    auto q = Buka(conn, SqlFinance(QStringLiteral("KunciFaktur"), Nama(s, DaftarLiteral(keys))));
+    for (q->first(); !q->eof(); q->next())
+        out[q->asString(QStringLiteral("faktur"))] = {q->asInteger(QStringLiteral("idpihak")),
+                                                      q->value(QStringLiteral("idtermin")),
+                                                      q->asDecimal(QStringLiteral("total"))};
+    return out;
+}
+
+QStringList FakturLama(db::Connection& conn, const TSisiBayar& s, const QString& id) {
+    if (id.isEmpty())
+        return {};
+    auto q = Buka(conn, SqlFinance(QStringLiteral("AlokasiDokumen"), Nama(s)), {{QStringLiteral("id"), id}});
+    return Kolom(*q, QStringLiteral("faktur"));
+}
+
+// The flag of each invoice becomes whether an allocation of it remains: one
+// statement, after the allocations are written or deleted.
+void TulisFlag(db::Connection& conn, const TSisiBayar& s, const QStringList& keys) {
+    if (keys.isEmpty())
+        return;
+    const auto q = &db::Connection::quoteName;
+    conn.execute(QStringLiteral("UPDATE %1 f SET f.%2 = EXISTS (SELECT 1 FROM %3 a WHERE a.%4 = f.%4) "
+                                "WHERE f.%4 IN (%5)")
+                     .arg(q(s.Faktur), q(s.Flag), q(s.Alokasi), q(s.Kunci), DaftarLiteral(keys)));
+}
+
+void HapusBaris(db::Connection& conn, const TSisiBayar& s, const QString& id) {
+    const auto q = &db::Connection::quoteName;
+    const db::Params p{{QStringLiteral("id"), id}};
+    conn.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(q(s.Alokasi), q(s.KunciDok)), p);
+    conn.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(q(s.Terbayar), q(s.KunciDok)), p);
+}
+
+QStringList Gabung(QStringList a, const QStringList& b) {
+    a += b;
+    a.removeDuplicates();
+    a.sort();
+    return a;
+}
+
+} // namespace
+
+TSqlSaldo SqlSaldoFaktur(const TSisiBayar& sisi, const QVariant& idPihak, const QVariant& faktur,
+                         bool lunasJuga) {
+    TSqlSaldo s;
+    s.Sql = SqlFinance(QStringLiteral("SaldoFaktur"), Nama(sisi));
+    s.Params = {{QStringLiteral("semua"), idPihak.isNull() ? 1 : 0},
+                {QStringLiteral("pihak"), idPihak},
+                {QStringLiteral("faktur"), faktur},
+                {QStringLiteral("lunas"), lunasJuga ? 1 : 0}};
+    return s;
+}
+
+std::vector<TSaldoFaktur> FakturTerbuka(db::Connection& conn, const TSisiBayar& sisi, qint32 idPihak) {
+    return BacaSaldo(conn, SqlSaldoFaktur(sisi, idPihak, {}, false));
+}
+
+std::vector<TSaldoFaktur> SemuaFakturTerbuka(db::Connection& conn, const TSisiBayar& sisi, bool lunasJuga) {
+    return BacaSaldo(conn, SqlSaldoFaktur(sisi, {}, {}, lunasJuga));
+}
+
+std::optional<TSaldoFaktur> SaldoFaktur(db::Connection& conn, const TSisiBayar& sisi, const QString& faktur) {
+    auto rows = BacaSaldo(conn, SqlSaldoFaktur(sisi, {}, faktur, true));
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front();
+}
+
+THasilBayar SimpanBayar(db::Connection& conn, const TSisiBayar& s, const TDokBayar& dok) {
+    // Checks that need no data come first: nothing is locked for them.
+    Decimal totalAlokasi, totalBayar;
+    QStringList baru;
+    for (const TAlokasi& a : dok.Alokasi) {
+        if (baru.contains(a.Faktur))
+            Tolak(s, a.Faktur);
+        baru << a.Faktur;
+        totalAlokasi += a.Jumlah;
+    }
+    for (const TCaraBayar& c : dok.CaraBayar)
+        totalBayar += c.Jumlah;
+    if (totalAlokasi != totalBayar)
+        RaiseRefusal(s.TeksTidakSama);
+
+    db::Transaction t(conn);
+    // The invoices first (old and new, ascending), then the document's own header.
+    QStringList lama = FakturLama(conn, s, dok.Id);
+    auto faktur = KunciFaktur(conn, s, Gabung(lama, baru));
+    THasilBayar hasil;
+    if (!dok.Id.isEmpty()) {
+        const TKepala k = KunciKepala(conn, s, dok.Id);
+        if (!k.Ada)
+            RaiseRefusal(QStringLiteral("Data tidak ditemukan"));
+        if (k.Posting != 0)
+            RaiseRefusal(QStringLiteral("Transaksi sudah diposting"));
+        // Another station may have re-saved it between the first read and the lock.
+        const QStringList lamaKini = FakturLama(conn, s, dok.Id);
+        if (lamaKini != lama) {
+            lama = lamaKini;
+            faktur = KunciFaktur(conn, s, Gabung(lama, baru));
+        }
+        hasil.NoJurnal = k.NoJurnal;
+    }
+
+    // Each remaining from the documents: total less every allocation but this
+    // document's own old rows.
+    std::map<QString, Decimal> lain;
+    if (!baru.isEmpty()) {
+        auto q = Buka(conn, SqlFinance(QStringLiteral("TerbayarLain"), Nama(s, DaftarLiteral(baru))),
+                      {{QStringLiteral("id"), dok.Id}});
+        for (q->first(); !q->eof(); q->next())
+            lain[q->asString(QStringLiteral("faktur"))] = q->asDecimal(QStringLiteral("terbayar"));
+    }
+    std::vector<Decimal> sisaSetelah;
+    for (const TAlokasi& a : dok.Alokasi) {
+        const auto it = faktur.find(a.Faktur);
+        if (it == faktur.end() || it->second.IdPihak != dok.IdPihak || it->second.IdTermin.isNull() ||
+            it->second.IdTermin.toLongLong() == 1)
+            Tolak(s, a.Faktur);
+        const Decimal sebelum = it->second.Total - lain[a.Faktur];
+        const Decimal setelah = sebelum - a.Jumlah;
+        if ((a.Jumlah > Decimal(0) && setelah < Decimal(0)) ||
+            (a.Jumlah < Decimal(0) && setelah > Decimal(0)))
+            Tolak(s, a.Faktur);
+        sisaSetelah.push_back(setelah);
+    }
+
+    const auto q = &db::Connection::quoteName;
+    const db::Params kepala{{QStringLiteral("tanggal"), dok.Tanggal},
+                            {QStringLiteral("pihak"), dok.IdPihak},
+                            {QStringLiteral("ref"), dok.NoReferensi.trimmed()},
+                            {QStringLiteral("memo"), dok.Memo.trimmed()}};
+    if (dok.Id.isEmpty()) {
+        hasil.Id =
+            GetNomorOtomatis(conn, s.Kind, s.Tabel, s.KunciDok, QStringLiteral("tanggal"), dok.Tanggal);
+        db::Params p = kepala;
+        p.insert(QStringLiteral("id"), hasil.Id);
+        conn.execute(QStringLiteral("INSERT INTO %1 (%2, `tanggal`, %3, `noreferensi`, `memo`, `posting`) "
+                                    "VALUES (:id, :tanggal, :pihak, :ref, :memo, 1)")
+                         .arg(q(s.Tabel), q(s.KunciDok), q(s.Pihak)),
+                     p);
+    } else {
+        hasil.Id = dok.Id;
+        db::Params p = kepala;
+        p.insert(QStringLiteral("id"), dok.Id);
+        // A re-save posts the document again; a journal it had is taken back.
+        conn.execute(QStringLiteral("UPDATE %1 SET `tanggal` = :tanggal, %3 = :pihak, `noreferensi` = :ref, "
+                                    "`memo` = :memo, `posting` = 1, `posting_ak` = 0 "
+                                    "WHERE %2 = :id AND `posting` = 0")
+                         .arg(q(s.Tabel), q(s.KunciDok), q(s.Pihak)),
+                     p);
+        HapusBaris(conn, s, dok.Id);
+        CatatJurnalBatal(conn, s.Sumber, dok.Id, hasil.NoJurnal);
+    }
+
+    // Rows as a whole, numbered 1..n, one statement per table.
+    db::Params p{{QStringLiteral("id"), hasil.Id}};
+    if (!dok.Alokasi.empty()) {
+        QStringList rows;
+        for (size_t i = 0; i < dok.Alokasi.size(); ++i) {
+            const QString n = QString::number(i);
+            rows << QStringLiteral("(:id, %1, :t%2, :f%2, :j%2, :j%2, :s%2)").arg(i + 1).arg(n);
+            p.insert(QStringLiteral("t") + n, dok.Alokasi[i].TipeTransaksi);
+            p.insert(QStringLiteral("f") + n, dok.Alokasi[i].Faktur);
+            p.insert(QStringLiteral("j") + n, QVariant::fromValue(dok.Alokasi[i].Jumlah));
+            p.insert(QStringLiteral("s") + n, QVariant::fromValue(sisaSetelah[i]));
+        }
+        conn.execute(
+            QStringLiteral("INSERT INTO %1 (%2, `nourut`, `tipetransaksi`, %3, `saldo`, `bayar`, `sisa`) "
+                           "VALUES ")
+                    .arg(q(s.Alokasi), q(s.KunciDok), q(s.Kunci)) +
+                rows.join(QLatin1Char(',')),
+            p);
+    }
+    if (!dok.CaraBayar.empty()) {
+        db::Params pb{{QStringLiteral("id"), hasil.Id}};
+        QStringList rows;
+        for (size_t i = 0; i < dok.CaraBayar.size(); ++i) {
+            const TCaraBayar& c = dok.CaraBayar[i];
+            const QString n = QString::number(i);
+            rows << QStringLiteral("(:id, %1, :j%2, :m%2, :n%2, :d%2, :b%2)").arg(i + 1).arg(n);
+            pb.insert(QStringLiteral("j") + n, QVariant::fromValue(c.Jumlah));
+            pb.insert(QStringLiteral("m") + n, c.Metode.isEmpty() ? QVariant() : QVariant(c.Metode));
+            pb.insert(QStringLiteral("n") + n, c.NomorDokumen);
+            pb.insert(QStringLiteral("d") + n, c.TglDokumen.isValid() ? QVariant(c.TglDokumen) : QVariant());
+            pb.insert(QStringLiteral("b") + n, c.IdBank);
+        }
+        conn.execute(QStringLiteral("INSERT INTO %1 (%2, `nourut`, `saldo`, `metodebayar`, `nomordokumen`, "
+                                    "`tgldokumen`, `idbank`) VALUES ")
+                             .arg(q(s.Terbayar), q(s.KunciDok)) +
+                         rows.join(QLatin1Char(',')),
+                     pb);
+    }
+    TulisFlag(conn, s, Gabung(lama, baru));
+    t.commit();
+    return hasil;
+}
+
+QString HapusBayar(db::Connection& conn, const TSisiBayar& s, const QString& id) {
+    db::Transaction t(conn);
+    QStringList lama = FakturLama(conn, s, id);
+    KunciFaktur(conn, s, lama);
+    const TKepala k = KunciKepala(conn, s, id);
+    if (!k.Ada)
+        RaiseRefusal(QStringLiteral("Data tidak ditemukan"));
+    if (k.Posting != 0)
+        RaiseRefusal(QStringLiteral("Transaksi sudah diposting"));
+    const QStringList lamaKini = FakturLama(conn, s, id);
+    if (lamaKini != lama) {
+        KunciFaktur(conn, s, lamaKini);
+        lama = Gabung(lama, lamaKini);
+    }
+    HapusBaris(conn, s, id);
+    conn.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :id")
+                     .arg(db::Connection::quoteName(s.Tabel), db::Connection::quoteName(s.KunciDok)),
+                 {{QStringLiteral("id"), id}});
+    TulisFlag(conn, s, lama);
+    CatatJurnalBatal(conn, s.Sumber, id, k.NoJurnal);
+    t.commit();
+    return k.NoJurnal;
+}
+
+QString PostingBayar(db::Connection& conn, const TSisiBayar& s, const QString& id, bool posting) {
+    db::Transaction t(conn);
+    const TKepala k = KunciKepala(conn, s, id);
+    if (!k.Ada)
+        RaiseRefusal(QStringLiteral("Data tidak ditemukan"));
+    if (posting && k.Posting != 0)
+        RaiseRefusal(QStringLiteral("Transaksi sudah diposting"));
+    if (!posting && k.Posting != 1)
+        RaiseRefusal(QStringLiteral("Transaksi belum diposting"));
+    const qint64 n =
+        conn.execute(QStringLiteral("UPDATE %1 SET `posting` = :baru, `posting_ak` = 0 "
+                                    "WHERE %2 = :id AND `posting` = :lama")
+                         .arg(db::Connection::quoteName(s.Tabel), db::Connection::quoteName(s.KunciDok)),
+                     {{QStringLiteral("id"), id},
+                      {QStringLiteral("baru"), posting ? 1 : 0},
+                      {QStringLiteral("lama"), k.Posting}});
+    if (n != 1)
+        RaiseRefusal(posting ? QStringLiteral("Transaksi sudah diposting")
+                             : QStringLiteral("Transaksi belum diposting"));
+    QString batal;
+    if (k.PostingAk != 0) {
+        batal = k.NoJurnal;
+        CatatJurnalBatal(conn, s.Sumber, id, batal);
+    }
+    t.commit();
+    return batal;
+}
+
+QStringList CekInvarianBayar(db::Connection& conn, const TSisiBayar& s) {
+    QStringList out;
+    for (const QString& sql : PisahSql(SqlFinance(QStringLiteral("CekInvarianBayar"), Nama(s)))) {
+        auto q = Buka(conn, sql);
+        for (q->first(); !q->eof(); q->next())
+            out << s.Tabel + QStringLiteral(": ") + q->asString(q->fieldDef(0).name);
+    }
+    return out;
+}

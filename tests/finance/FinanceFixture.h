@@ -1,0 +1,232 @@
+#pragma once
+// A full store database (made once per test program by the creation sequence,
+// numbering rows ensured as at every start) and an accounting stand-in in a second
+// database, with small seeders for credit invoices and readers for the tests.
+#include "finance/FinanceSql.h"
+#include "finance/GLUnit.h"
+#include "finance/PembayaranUnit.h"
+#include "platform/DbQuery.h"
+#include "platform/DbTransaction.h"
+#include "setup/BuatDatabaseUnit.h"
+#include "support/TestDatabase.h"
+#include "units/TypeUnit.h"
+#include <QFile>
+#include <gtest/gtest.h>
+#include <memory>
+
+inline void PrintTo(const Decimal& d, std::ostream* os) {
+    *os << d.toString().toStdString();
+}
+inline Decimal D(const char* text) {
+    return Decimal::fromString(QString::fromLatin1(text));
+}
+
+namespace fintest {
+
+constexpr int SUP1 = 1, SUP2 = 2, PEL1 = 1, PEL2 = 2;
+constexpr int TUNAI = 1, KREDIT = 2;
+
+inline QString AkName() {
+    return testsupport::testDatabaseName() + QStringLiteral("_ak");
+}
+
+// The stand-in script's statements, split at "$$" line ends.
+inline void BuatAkuntansi(db::Connection& c) {
+    const QString script = SqlFinance(QStringLiteral("DatabaseAkuntansi"));
+    for (const QString& part : script.split(QStringLiteral("$$\n"))) {
+        QString s;
+        for (const QString& line : part.split(QLatin1Char('\n')))
+            if (!line.startsWith(QStringLiteral("--")))
+                s += line + QLatin1Char('\n');
+        s = s.trimmed();
+        if (s.endsWith(QStringLiteral("$$")))
+            s.chop(2);
+        if (!s.isEmpty())
+            c.execute(s);
+    }
+}
+
+inline std::unique_ptr<db::Connection> Store() {
+    static bool made = false;
+    if (!made) {
+        auto c = testsupport::connectTestDb();
+        BuatDatabase(*c, testsupport::testDatabaseName(),
+                     TPasswordAwal{QStringLiteral("a"), QStringLiteral("k")}, {});
+        {
+            db::Transaction t(*c);
+            EnsureNumbering(*c);
+            t.commit();
+        }
+        auto s = testsupport::connectServer();
+        s->execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(AkName()));
+        s->execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8").arg(AkName()));
+        s->disconnect();
+        s->setDatabase(AkName());
+        s->connect();
+        BuatAkuntansi(*s);
+        static struct Cleanup {
+            ~Cleanup() {
+                try {
+                    testsupport::connectServer()->execute(
+                        QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(AkName()));
+                } catch (...) {
+                }
+            }
+        } cleanup;
+        made = true;
+    }
+    return testsupport::connectTestDb();
+}
+
+inline std::unique_ptr<db::Connection> Akuntansi() {
+    Store();
+    auto c = testsupport::connectServer();
+    c->disconnect();
+    c->setDatabase(AkName());
+    c->connect();
+    return c;
+}
+
+inline QVariant Value(db::Connection& c, const QString& sql) {
+    db::Query q(&c, true);
+    q.setSql(sql);
+    q.open();
+    return q.isEmpty() ? QVariant() : q.value(0);
+}
+inline Decimal Angka(db::Connection& c, const QString& sql) {
+    db::Query q(&c, true);
+    q.setSql(sql);
+    q.open();
+    return q.isEmpty() || q.value(0).isNull() ? Decimal() : q.asDecimal(q.fieldDef(0).name);
+}
+// Every row of a statement, fields joined by "|".
+inline QStringList Rows(db::Connection& c, const QString& sql) {
+    db::Query q(&c, true);
+    q.setSql(sql);
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList f;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            f << QString::fromUtf8(q.rawValue(q.recNo(), i));
+        out << f.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+inline void Kosongkan(db::Connection& c, db::Connection* ak = nullptr) {
+    c.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
+    for (const char* t :
+         {"pembayaran_penyelesaian", "pembayaran_terbayar", "pembayaran", "penerimaan_penyelesaian",
+          "penerimaan_terbayar", "penerimaan", "belidetail", "beli", "jualdetail", "jual", "aruskas",
+          "jurnalbatal", "supplier", "pelanggan", "bank", "itemtransaksi"})
+        c.execute(QStringLiteral("DELETE FROM `%1`").arg(QLatin1String(t)));
+    c.execute(QStringLiteral("UPDATE `tempnomor` SET `noakhir` = 0"));
+    // Only the columns the tests read; the others as a lax server fills them.
+    const QString mode = Value(c, QStringLiteral("SELECT @@SESSION.sql_mode")).toString();
+    c.execute(QStringLiteral("SET SESSION sql_mode = ''"));
+    c.execute(QStringLiteral(
+        "INSERT INTO `supplier` (`idsupplier`, `nama`) VALUES (1, 'Sumber Jaya'), (2, 'Maju')"));
+    c.execute(QStringLiteral("INSERT INTO `pelanggan` (`idpelanggan`, `noktp`, `nama`) VALUES (1, 'K1', "
+                             "'Budi'), (2, 'K2', 'Sari')"));
+    c.execute(QStringLiteral("SET SESSION FOREIGN_KEY_CHECKS = 1, SESSION sql_mode = :m"),
+              {{QStringLiteral("m"), mode}});
+    if (ak) {
+        ak->execute(QStringLiteral("DELETE FROM `ak_jurnal_detail`"));
+        ak->execute(QStringLiteral("DELETE FROM `ak_jurnal`"));
+    }
+}
+
+// A credit (or cash) purchase: subtotal, freight, tax and discounts on the header.
+struct TFaktur {
+    QString No;
+    int Pihak = SUP1;
+    int Termin = KREDIT;
+    Decimal Subtotal;
+    Decimal Angkut;
+    QDate JatuhTempo = QDate::currentDate();
+    Decimal Pajak, DiskNominal, DiskNilai, DiskAbc, Pembulatan;
+};
+
+inline void Beli(db::Connection& c, const TFaktur& f) {
+    c.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
+    c.execute(QStringLiteral(
+                  "INSERT INTO `beli` (`nofaktur`, `nonota`, `tanggal`, `idsupplier`, `idtermin`, "
+                  "`jatuhtempo`, `subtotal`, `disknominal`, `disknilai`, `diskabcnominal`, `pajaknominal`, "
+                  "`biayaangkut`, `posting`) VALUES (:n, :nota, :t, :p, :tm, :jt, :s, :dn, :dv, :da, :pj, "
+                  ":a, 1)"),
+              {{QStringLiteral("n"), f.No},
+               {QStringLiteral("nota"), QStringLiteral("SUP-") + f.No},
+               {QStringLiteral("t"), f.JatuhTempo.addDays(-7)},
+               {QStringLiteral("p"), f.Pihak},
+               {QStringLiteral("tm"), f.Termin},
+               {QStringLiteral("jt"), f.JatuhTempo.startOfDay()},
+               {QStringLiteral("s"), QVariant::fromValue(f.Subtotal)},
+               {QStringLiteral("dn"), QVariant::fromValue(f.DiskNominal)},
+               {QStringLiteral("dv"), QVariant::fromValue(f.DiskNilai)},
+               {QStringLiteral("da"), QVariant::fromValue(f.DiskAbc)},
+               {QStringLiteral("pj"), QVariant::fromValue(f.Pajak)},
+               {QStringLiteral("a"), QVariant::fromValue(f.Angkut)}});
+    c.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+}
+
+inline void Jual(db::Connection& c, const TFaktur& f) {
+    c.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
+    c.execute(QStringLiteral(
+                  "INSERT INTO `jual` (`nonota`, `nofaktur`, `tanggal`, `idpelanggan`, `idtermin`, "
+                  "`jatuhtempo`, `subtotal`, `disknominal`, `disknilai`, `diskabcnominal`, `pajaknominal`, "
+                  "`biayaangkut`, `pembulatan`, `posting`) VALUES (:n, :nota, :t, :p, :tm, :jt, :s, :dn, "
+                  ":dv, :da, :pj, :a, :b, 1)"),
+              {{QStringLiteral("n"), f.No},
+               {QStringLiteral("nota"), QStringLiteral("F-") + f.No},
+               {QStringLiteral("t"), f.JatuhTempo.addDays(-7)},
+               {QStringLiteral("p"), f.Pihak},
+               {QStringLiteral("tm"), f.Termin},
+               {QStringLiteral("jt"), f.JatuhTempo.startOfDay()},
+               {QStringLiteral("s"), QVariant::fromValue(f.Subtotal)},
+               {QStringLiteral("dn"), QVariant::fromValue(f.DiskNominal)},
+               {QStringLiteral("dv"), QVariant::fromValue(f.DiskNilai)},
+               {QStringLiteral("da"), QVariant::fromValue(f.DiskAbc)},
+               {QStringLiteral("pj"), QVariant::fromValue(f.Pajak)},
+               {QStringLiteral("a"), QVariant::fromValue(f.Angkut)},
+               {QStringLiteral("b"), QVariant::fromValue(f.Pembulatan)}});
+    c.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+}
+
+inline void Faktur(db::Connection& c, const TSisiBayar& s, const TFaktur& f) {
+    if (s.Faktur == QLatin1String("beli"))
+        Beli(c, f);
+    else
+        Jual(c, f);
+}
+
+// A document of the side paying the given invoices in full amounts, by cash.
+inline TDokBayar Dok(int pihak, std::vector<TAlokasi> alokasi, QString id = {}) {
+    TDokBayar d;
+    d.Id = std::move(id);
+    d.Tanggal = QDate::currentDate();
+    d.IdPihak = pihak;
+    Decimal total;
+    for (const TAlokasi& a : alokasi)
+        total += a.Jumlah;
+    d.Alokasi = std::move(alokasi);
+    d.CaraBayar = {TCaraBayar{total, QStringLiteral("Cash"), {}, QDate::currentDate(), {}}};
+    return d;
+}
+
+class FinanceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!s_conn) {
+            s_conn = Store();
+            s_ak = Akuntansi();
+        }
+    }
+    void SetUp() override { Kosongkan(*s_conn, s_ak.get()); }
+    static db::Connection& conn() { return *s_conn; }
+    static db::Connection& ak() { return *s_ak; }
+    static inline std::unique_ptr<db::Connection> s_conn;
+    static inline std::unique_ptr<db::Connection> s_ak;
+};
+
+} // namespace fintest
