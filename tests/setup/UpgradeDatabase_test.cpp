@@ -37,19 +37,21 @@ protected:
 
 TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     const auto& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 27);
+    ASSERT_EQ(steps.size(), 28);
     EXPECT_EQ(steps.first().Tanggal, QDate(2018, 2, 2));
     EXPECT_EQ(steps[22].Tanggal, QDate(2019, 6, 20));
     for (int i = 1; i < steps.size(); ++i)
         EXPECT_LT(steps[i - 1].Tanggal, steps[i].Tanggal);
     // The 23 steps of the first years hold 70 statements and one that gives layers without a
     // warehouse the 0 a lax server gave them; two later steps mend the cost tables, one
-    // keys the numbered tables by date and number and one keeps the journals to take back.
+    // keys the numbered tables by date and number, one keys items by barcode and one keeps
+    // the journals to take back.
     EXPECT_EQ(StatementsAfter(QDate(2000, 1, 1)) - StatementsAfter(QDate(2019, 6, 20)), 71);
     EXPECT_EQ(steps[23].Statements,
               QStringList({"ALTER TABLE `barang_hpp_pakai` MODIFY `nourut` INT(11) NOT NULL"}));
     // The code lookup reads a scanned barcode by index.
     EXPECT_EQ(steps[26].Statements, QStringList({"ALTER TABLE `barang` ADD KEY `Barcode` (`Barcode`)"}));
+    EXPECT_EQ(steps[27].Tanggal, QDate(2026, 12, 19));
     EXPECT_EQ(NewestUpgradeStep(), steps.last().Tanggal);
     EXPECT_GT(NewestUpgradeStep(), QDate(2019, 6, 20));
 }
