@@ -1,4 +1,5 @@
 #include "forms/LapForm.h"
+#include "forms/LapPeriodPanel.h"
 #include "platform/DbQuery.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
@@ -75,23 +76,9 @@ TfrmLap::TfrmLap(QWidget* parent, QObject* owner) : TfrmBase(parent, owner) {
     optBodyLayout->addWidget(btnPilihan);
     OnClick(btnPilihan, [this] { btnPilihanClick(); });
 
-    pnlOptTanggal = new QWidget(optBody);
-    pnlOptTanggal->setObjectName(QStringLiteral("pnlOptTanggal"));
-    auto* grid = new QGridLayout(pnlOptTanggal);
-    lblDari = new QLabel(QStringLiteral("Dari"), pnlOptTanggal);
-    lblSampai = new QLabel(QStringLiteral("Sampai"), pnlOptTanggal);
-    dtp1 = new QDateTimeEdit(pnlOptTanggal);
-    dtp2 = new QDateTimeEdit(pnlOptTanggal);
-    dtp1->setObjectName(QStringLiteral("dtp1"));
-    dtp2->setObjectName(QStringLiteral("dtp2"));
-    for (QDateTimeEdit* d : {dtp1, dtp2}) {
-        d->setDisplayFormat(QStringLiteral("dddd, dd MMMM yyyy"));
-        d->setCalendarPopup(true);
-    }
-    grid->addWidget(lblDari, 0, 0);
-    grid->addWidget(dtp1, 0, 1, 1, 3);
-    grid->addWidget(lblSampai, 1, 0);
-    grid->addWidget(dtp2, 1, 1, 1, 3);
+    pnlOptTanggal = new TLapPeriodPanel(optBody);
+    dtp1 = pnlOptTanggal->dtp1;
+    dtp2 = pnlOptTanggal->dtp2;
     optBodyLayout->addWidget(pnlOptTanggal);
 
     pnlOptButton = new QWidget(optBody);
@@ -118,30 +105,17 @@ TfrmLap::TfrmLap(QWidget* parent, QObject* owner) : TfrmBase(parent, owner) {
     _Cetak = NewAction(QStringLiteral("_Cetak"), QStringLiteral("Pratinjau"),
                        QKeySequence(Qt::CTRL | Qt::Key_P), 10);
     _Cetak->setToolTip(QStringLiteral("Pratinjau Laporan"));
-    _ThisMonth = NewAction(QStringLiteral("_ThisMonth"), QStringLiteral("Bulan Ini"), {}, 13);
-    _PrevMonth = NewAction(QStringLiteral("_PrevMonth"), QString(), {}, 14);
-    _NextMonth = NewAction(QStringLiteral("_NextMonth"), QString(), {}, 15);
-    _Today = NewAction(QStringLiteral("_Today"), QStringLiteral("Hari Ini"), {}, 13);
-    _PrevDay = NewAction(QStringLiteral("_PrevDay"), QString(), {}, 14);
-    _NextDay = NewAction(QStringLiteral("_NextDay"), QString(), {}, 15);
+    _ThisMonth = pnlOptTanggal->_ThisMonth;
+    _PrevMonth = pnlOptTanggal->_PrevMonth;
+    _NextMonth = pnlOptTanggal->_NextMonth;
+    _Today = pnlOptTanggal->_Today;
+    _PrevDay = pnlOptTanggal->_PrevDay;
+    _NextDay = pnlOptTanggal->_NextDay;
     _Layout = NewAction(QStringLiteral("_Layout"), QStringLiteral("Layout"),
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), 12);
     _Layout->setToolTip(QStringLiteral("Atur Layout Laporan"));
     _PrepareDataset = NewAction(QStringLiteral("_PrepareDataset"), QStringLiteral("Prepare"), {});
 
-    auto periodButton = [this](QToolButton*& b, const char* name, QAction* a, int row, int col) {
-        b = new QToolButton(pnlOptTanggal);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setDefaultAction(a);
-        b->setToolButtonStyle(a->text().isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-        static_cast<QGridLayout*>(pnlOptTanggal->layout())->addWidget(b, row, col);
-    };
-    periodButton(btnPrevMonth, "btnPrevMonth", _PrevMonth, 2, 1);
-    periodButton(btnThisMonth, "btnThisMonth", _ThisMonth, 2, 2);
-    periodButton(btnNextMonth, "btnNextMonth", _NextMonth, 2, 3);
-    periodButton(btnPrevDay, "btnPrevDay", _PrevDay, 3, 1);
-    periodButton(btnToday, "btnToday", _Today, 3, 2);
-    periodButton(btnNextDay, "btnNextDay", _NextDay, 3, 3);
     for (QAction* a : {_ThisMonth, _PrevMonth, _NextMonth, _Today, _PrevDay, _NextDay})
         OnTrigger(a, [this, a] { _ThisMonthExecute(a); });
 
@@ -169,9 +143,7 @@ void TfrmLap::FormCreate() {
     }
     Query = std::make_unique<db::Query>(KsDB->FDBCon, true);
     Proc = std::make_unique<db::StoredProc>(KsDB->FDBCon);
-    const QDate today = ComputerToday();
-    dtp1->setDateTime(QDateTime(FirstDayOfMonth(today), QTime(0, 0)));
-    dtp2->setDateTime(QDateTime(LastDayOfMonth(today), QTime(0, 0)));
+    pnlOptTanggal->SetMonth(ComputerToday());
 }
 
 void TfrmLap::FormShow() {
@@ -252,24 +224,7 @@ void TfrmLap::AddDetailDataset(const QString& alias, const QString& masterFields
 }
 
 void TfrmLap::_ThisMonthExecute(QAction* sender) {
-    const QDate d1 = dtp1->date();
-    if (sender == _ThisMonth) {
-        const QDate today = ComputerToday();
-        dtp1->setDateTime(QDateTime(FirstDayOfMonth(today), QTime(0, 0)));
-        dtp2->setDateTime(QDateTime(LastDayOfMonth(today), QTime(0, 0)));
-    } else if (sender == _PrevMonth || sender == _NextMonth) {
-        const QDate first = FirstDayOfMonth(d1).addMonths(sender == _PrevMonth ? -1 : 1);
-        dtp1->setDateTime(QDateTime(first, QTime(0, 0)));
-        dtp2->setDateTime(QDateTime(LastDayOfMonth(first), QTime(0, 0)));
-    } else if (sender == _Today) {
-        const QDateTime now = ComputerNow();
-        dtp1->setDateTime(now);
-        dtp2->setDateTime(now);
-    } else if (sender == _PrevDay || sender == _NextDay) {
-        const QDateTime d = dtp1->dateTime().addDays(sender == _PrevDay ? -1 : 1);
-        dtp1->setDateTime(d);
-        dtp2->setDateTime(d);
-    }
+    pnlOptTanggal->ApplyPeriod(sender);
 }
 
 void TfrmLap::_PrepareDatasetExecute() {
@@ -294,7 +249,9 @@ void TfrmLap::_PrepareDatasetExecute() {
 }
 
 db::Query* TfrmLap::PreparedDataset() {
-    _PrepareDataset->trigger();
+    // Called directly: a failed preparation must end the action, not go on with
+    // the previous report's dataset.
+    _PrepareDatasetExecute();
     db::Query* main = Report->Dataset;
     if (main) {
         if (!main->isOpen())

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QDateTimeEdit;
+class TLapPeriodPanel;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -34,17 +35,9 @@ public:
     QToolButton* btnOptionFold; // the roll-out panel's caption
     QToolButton* btnPilihan;
     QMenu* pmLaporan;
-    QWidget* pnlOptTanggal;
-    QLabel* lblDari;
+    TLapPeriodPanel* pnlOptTanggal; // with lblDari, dtp1, lblSampai, dtp2 and the period buttons
     QDateTimeEdit* dtp1;
-    QLabel* lblSampai;
     QDateTimeEdit* dtp2;
-    QToolButton* btnThisMonth;
-    QToolButton* btnPrevMonth;
-    QToolButton* btnNextMonth;
-    QToolButton* btnPrevDay;
-    QToolButton* btnToday;
-    QToolButton* btnNextDay;
     QWidget* pnlOptButton;
     QPushButton* btnOptCetak;
     QPushButton* btnOptLayout;
