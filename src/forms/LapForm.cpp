@@ -1,5 +1,5 @@
 #include "forms/LapForm.h"
-#include "forms/LapPeriodPanel.h"
+#include "forms/PeriodPanel.h"
 #include "platform/DbQuery.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
@@ -76,7 +76,7 @@ TfrmLap::TfrmLap(QWidget* parent, QObject* owner) : TfrmBase(parent, owner) {
     optBodyLayout->addWidget(btnPilihan);
     OnClick(btnPilihan, [this] { btnPilihanClick(); });
 
-    pnlOptTanggal = new TLapPeriodPanel(optBody);
+    pnlOptTanggal = new TPeriodPanel(optBody, TPeriodPanel::ForReport);
     dtp1 = pnlOptTanggal->dtp1;
     dtp2 = pnlOptTanggal->dtp2;
     optBodyLayout->addWidget(pnlOptTanggal);
@@ -143,7 +143,7 @@ void TfrmLap::FormCreate() {
     }
     Query = std::make_unique<db::Query>(KsDB->FDBCon, true);
     Proc = std::make_unique<db::StoredProc>(KsDB->FDBCon);
-    pnlOptTanggal->SetMonth(ComputerToday());
+    pnlOptTanggal->SetMonth(ComputerNow());
 }
 
 void TfrmLap::FormShow() {
@@ -223,8 +223,9 @@ void TfrmLap::AddDetailDataset(const QString& alias, const QString& masterFields
     m_details.push_back(std::move(q));
 }
 
-void TfrmLap::_ThisMonthExecute(QAction* sender) {
-    pnlOptTanggal->ApplyPeriod(sender);
+void TfrmLap::_ThisMonthExecute(QAction*) {
+    // The panel has set the dates before this runs; nothing is re-read, the
+    // period is used at the next preview. Report windows add to it here.
 }
 
 void TfrmLap::_PrepareDatasetExecute() {

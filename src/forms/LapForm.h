@@ -12,7 +12,7 @@
 #include <vector>
 
 class QDateTimeEdit;
-class TLapPeriodPanel;
+class TPeriodPanel;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -35,7 +35,7 @@ public:
     QToolButton* btnOptionFold; // the roll-out panel's caption
     QToolButton* btnPilihan;
     QMenu* pmLaporan;
-    TLapPeriodPanel* pnlOptTanggal; // with lblDari, dtp1, lblSampai, dtp2 and the period buttons
+    TPeriodPanel* pnlOptTanggal; // with lblDari, dtp1, lblSampai, dtp2 and the period buttons
     QDateTimeEdit* dtp1;
     QDateTimeEdit* dtp2;
     QWidget* pnlOptButton;

@@ -7,9 +7,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-TPeriodPanel::TPeriodPanel(QWidget* parent) : QWidget(parent) {
+TPeriodPanel::TPeriodPanel(QWidget* parent, Use use) : QWidget(parent), m_use(use) {
     setObjectName(QStringLiteral("pnlOptTanggal"));
-    setFixedHeight(120);
+    if (use == ForList)
+        setFixedHeight(120);
     auto* g = new QGridLayout(this);
     g->setContentsMargins(4, 4, 4, 4);
     lblDari = new QLabel(QStringLiteral("Dari"), this);
@@ -28,7 +29,8 @@ TPeriodPanel::TPeriodPanel(QWidget* parent) : QWidget(parent) {
         b->setObjectName(QLatin1String(name));
         return b;
     };
-    btnFilter = button("btnFilter", QStringLiteral("Filter"));
+    if (use == ForList)
+        btnFilter = button("btnFilter", QStringLiteral("Filter"));
     btnPrevMonth = button("btnPrevMonth");
     btnThisMonth = button("btnThisMonth");
     btnNextMonth = button("btnNextMonth");
@@ -39,7 +41,8 @@ TPeriodPanel::TPeriodPanel(QWidget* parent) : QWidget(parent) {
     g->addWidget(dtp1, 0, 1, 1, 2);
     g->addWidget(lblSampai, 1, 0);
     g->addWidget(dtp2, 1, 1, 1, 2);
-    g->addWidget(btnFilter, 0, 3, 2, 1);
+    if (btnFilter)
+        g->addWidget(btnFilter, 0, 3, 2, 1);
     g->addWidget(btnPrevMonth, 2, 0);
     g->addWidget(btnThisMonth, 2, 1, 1, 2);
     g->addWidget(btnNextMonth, 2, 3);
@@ -47,14 +50,18 @@ TPeriodPanel::TPeriodPanel(QWidget* parent) : QWidget(parent) {
     g->addWidget(btnToday, 3, 1, 1, 2);
     g->addWidget(btnNextDay, 3, 3);
 
-    _ThisMonth = newPeriodAction(QStringLiteral("_ThisMonth"), QStringLiteral("Bulan ini"), QString(), 13,
-                                 ThisMonth, btnThisMonth);
+    // The two kinds of window spell the captions apart.
+    const bool list = use == ForList;
+    _ThisMonth = newPeriodAction(QStringLiteral("_ThisMonth"),
+                                 list ? QStringLiteral("Bulan ini") : QStringLiteral("Bulan Ini"), QString(),
+                                 13, ThisMonth, btnThisMonth);
     _PrevMonth = newPeriodAction(QStringLiteral("_PrevMonth"), QString(), QStringLiteral("Bulan sebelumnya"),
                                  14, PrevMonth, btnPrevMonth);
     _NextMonth = newPeriodAction(QStringLiteral("_NextMonth"), QString(), QStringLiteral("Bulan berikutnya"),
                                  15, NextMonth, btnNextMonth);
-    _Today = newPeriodAction(QStringLiteral("_Today"), QStringLiteral("Hari ini"), QStringLiteral("Hari ini"),
-                             13, Today, btnToday);
+    _Today = newPeriodAction(QStringLiteral("_Today"),
+                             list ? QStringLiteral("Hari ini") : QStringLiteral("Hari Ini"),
+                             list ? QStringLiteral("Hari ini") : QString(), 13, Today, btnToday);
     _PrevDay = newPeriodAction(QStringLiteral("_PrevDay"), QString(), QStringLiteral("Hari sebelumnya"), 14,
                                PrevDay, btnPrevDay);
     _NextDay = newPeriodAction(QStringLiteral("_NextDay"), QString(), QStringLiteral("Hari berikutnya"), 15,
@@ -79,7 +86,10 @@ QAction* TPeriodPanel::newPeriodAction(const QString& name, const QString& capti
 }
 
 QList<QPushButton*> TPeriodPanel::Buttons() const {
-    return {btnFilter, btnPrevMonth, btnThisMonth, btnNextMonth, btnPrevDay, btnToday, btnNextDay};
+    QList<QPushButton*> all{btnPrevMonth, btnThisMonth, btnNextMonth, btnPrevDay, btnToday, btnNextDay};
+    if (btnFilter)
+        all.prepend(btnFilter);
+    return all;
 }
 
 QDateTime TPeriodPanel::Date1() const {
@@ -90,9 +100,15 @@ QDateTime TPeriodPanel::Date2() const {
     return dtp2->dateTime();
 }
 
+QDateTime TPeriodPanel::monthStart(const QDateTime& moment) const {
+    const QDateTime first = FirstDayOfMonth(moment);
+    return m_use == ForList ? first : QDateTime(first.date(), QTime(0, 0));
+}
+
 void TPeriodPanel::SetMonth(const QDateTime& moment) {
-    dtp1->setDateTime(FirstDayOfMonth(moment));
-    dtp2->setDateTime(LastDayOfMonth(moment));
+    const QDateTime first = monthStart(moment);
+    dtp1->setDateTime(first);
+    dtp2->setDateTime(LastDayOfMonth(first));
 }
 
 void TPeriodPanel::ApplyPeriod(Period p) {
@@ -102,14 +118,8 @@ void TPeriodPanel::ApplyPeriod(Period p) {
         SetMonth(ComputerNow());
         return;
     case PrevMonth:
-        d1 = FirstDayOfMonth(d1).addMonths(-1);
-        dtp1->setDateTime(d1);
-        dtp2->setDateTime(LastDayOfMonth(d1));
-        return;
     case NextMonth:
-        d1 = FirstDayOfMonth(d1).addMonths(1);
-        dtp1->setDateTime(d1);
-        dtp2->setDateTime(LastDayOfMonth(d1));
+        SetMonth(monthStart(d1).addMonths(p == PrevMonth ? -1 : 1));
         return;
     case Today:
         dtp1->setDateTime(ComputerNow());

@@ -1,4 +1,5 @@
 #include "masterdata/forms/LapDaftarBarangUnit.h"
+#include "forms/PeriodPanel.h"
 #include "masterdata/DaftarBarangData.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"

@@ -1,4 +1,5 @@
 // The price list window: its right, its options and the report it prepares.
+#include "forms/PeriodPanel.h"
 #include "masterdata/forms/LapDaftarBarangUnit.h"
 #include "platform/DbQuery.h"
 #include "support/MessageRecorder.h"
