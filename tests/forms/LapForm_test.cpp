@@ -131,6 +131,23 @@ TEST_F(LapTest, EachPreviewHasItsOwnPeriodAndDetailsStandUnderTheirMaster) {
     EXPECT_TRUE(messages.entries.isEmpty());
 }
 
+TEST_F(LapTest, AFailedPreparationShowsItsErrorAndNeverThePreviousReport) {
+    TfrmLapUji* f = shown();
+    f->_Cetak->trigger();
+    settle();
+    ASSERT_TRUE(f->Report->IsShowing());
+    QTest::keyClick(f, Qt::Key_Escape); // back from the preview
+    settle();
+    f->brokenStatement = true;
+    f->_PrevMonth->trigger();
+    f->_Cetak->trigger();
+    settle();
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_TRUE(messages.last().text.contains("tabel_yang_tidak_ada")) << messages.last().text;
+    EXPECT_FALSE(f->Report->IsShowing());
+    EXPECT_TRUE(f->_Cetak->isEnabled());
+}
+
 TEST_F(LapTest, NoRowsWarnsAndThePreviewIsEnabledAgain) {
     TfrmLapUji* f = shown();
     f->_NextMonth->trigger();

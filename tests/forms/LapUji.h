@@ -15,8 +15,11 @@ public:
         TfrmLap::FormCreate();
         SetTitle(pnlTitle, windowTitle());
     }
+    bool brokenStatement = false; // the next preparation's main statement fails
     void _PrepareDatasetExecute() override {
         TfrmLap::_PrepareDatasetExecute();
+        if (brokenStatement)
+            OpenReportQuery("SELECT nonota FROM tabel_yang_tidak_ada", {});
         SetReportAlias("Jual");
         SetReportFile(QStringLiteral(TEST_SOURCE_DIR "/data/LapUji.fr3"));
         OpenReportQuery(
