@@ -3,6 +3,7 @@
 // database, a signed-in user with every right on menu 5 and a message recorder.
 #include "forms/DataDtlForm.h"
 #include "platform/DbConnection.h"
+#include "support/ListWindows.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "units/KsDBModule.h"
@@ -93,30 +94,13 @@ protected:
         CurrentUser = TUser{};
     }
 
-    template <class T = TfrmUjiList> T* openList() {
-        T* f = TfrmBase::Create<T>();
-        opened << f;
-        f->resize(1000, 600);
-        f->LoadList();
-        f->show();
-        QApplication::setActiveWindow(f);
-        f->activateWindow();
-        QTest::qWait(10);
-        return f;
-    }
+    template <class T = TfrmUjiList> T* openList() { return testsupport::OpenList<T>(opened); }
 
-    // Presses a key in the focused control of a window (as the keyboard does).
     static void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QWidget* target = w->focusWidget() ? w->focusWidget() : w;
-        QTest::keyClick(target, k, m);
+        testsupport::KeyInFocus(w, k, m);
     }
 
-    QVariant storedb(const QString& sql) {
-        db::Query q(conn, true);
-        q.setSql(sql);
-        q.open();
-        return q.isEmpty() ? QVariant() : q.value(0);
-    }
+    QVariant storedb(const QString& sql) { return testsupport::FirstValue(conn, sql); }
     int storedbCount() { return storedb(QStringLiteral("SELECT COUNT(*) FROM uji_barang")).toInt(); }
 
     static QStringList names(const db::Query& q) {

@@ -4,6 +4,7 @@
 #include "platform/DbControls.h"
 #include "setup/DataUserLevelUnit.h"
 #include "setup/DataUserUnit.h"
+#include "support/ListWindows.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -53,27 +54,11 @@ protected:
         CurrentUser = TUser{};
         ASSERT_TRUE(SignInUser(*conn, uname, pwd, CurrentUser));
     }
-    template <class T> T* open() {
-        T* f = TfrmBase::Create<T>();
-        opened << f;
-        f->resize(1000, 700);
-        f->LoadList();
-        f->show();
-        QApplication::setActiveWindow(f);
-        f->activateWindow();
-        QTest::qWait(10);
-        return f;
-    }
+    template <class T> T* open() { return testsupport::OpenList<T>(opened, {1000, 700}); }
     static void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QWidget* target = w->focusWidget() ? w->focusWidget() : w;
-        QTest::keyClick(target, k, m);
+        testsupport::KeyInFocus(w, k, m);
     }
-    QVariant value(const QString& sql) {
-        db::Query q(conn, true);
-        q.setSql(sql);
-        q.open();
-        return q.isEmpty() ? QVariant() : q.value(0, 0);
-    }
+    QVariant value(const QString& sql) { return testsupport::FirstValue(conn, sql); }
     static void go(TfrmData* f, const QString& field, const QVariant& v) {
         ASSERT_TRUE(f->qryDaftar->locate(field, v));
     }
@@ -88,7 +73,7 @@ TEST_F(UserLists, NewUserByKeyboardGetsTheDigestAndSignsIn) {
     f->dbgDaftar->view()->setFocus();
     key(f, Qt::Key_Insert);
     ASSERT_EQ(f->qryDaftar->state(), db::Query::State::Insert);
-    EXPECT_TRUE(f->edtUsername->hasFocus() || !QApplication::focusWidget());
+    EXPECT_EQ(f->focusWidget(), f->edtUsername);
     EXPECT_TRUE(f->chkGantiPassword->isChecked());
     EXPECT_TRUE(f->chkGantiPassword->isHidden());
     EXPECT_TRUE(f->edtPassword->isEnabled());
