@@ -1,14 +1,12 @@
 #include "StokFixture.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
-#include "setup/BuatDatabaseUnit.h"
+#include "support/StoreSchema.h"
 #include "support/TestDatabase.h"
 
 namespace stoktest {
 
 namespace {
-
-bool g_dibuat = false;
 
 QString L(const QVariant& v) {
     return db::Connection::literal(v);
@@ -51,48 +49,39 @@ std::vector<TPasanganStok> PasanganLines(const std::vector<TLine>& lines, int gu
 } // namespace
 
 std::unique_ptr<db::Connection> Sambung() {
-    if (!g_dibuat) {
-        auto c = testsupport::connectTestDb();
-        BuatDatabase(*c, testsupport::testDatabaseName(),
-                     TPasswordAwal{QStringLiteral("a"), QStringLiteral("k")}, {});
-        g_dibuat = true;
-    }
-    return testsupport::connectTestDb();
+    return testsupport::connectStoreDb();
 }
 
 void KosongkanData(db::Connection& c) {
-    c.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
-    for (const char* t : {"kartu_stok",
-                          "stokakhir",
-                          "barang_hpp",
-                          "barang_hpp_pakai",
-                          "barang_hpp_minus",
-                          "barang_stok",
-                          "barang_harga",
-                          "barang_satuan",
-                          "jualdetail",
-                          "jual",
-                          "belidetail",
-                          "beli",
-                          "stoktaking_detail",
-                          "stoktaking",
-                          "mutasistok_detail",
-                          "mutasistok",
-                          "returjual_detail",
-                          "returjual",
-                          "returbeli_detail",
-                          "returbeli",
-                          "penukaran_pelanggan_bs",
-                          "penukaran_pelanggan_standart",
-                          "penukaran_pelanggan",
-                          "penukaran_supplier_bs",
-                          "penukaran_supplier_standart",
-                          "penukaran_supplier",
-                          "barang",
-                          "satuan",
-                          "supplier"})
-        c.execute(QStringLiteral("TRUNCATE TABLE `%1`").arg(QLatin1String(t)));
-    c.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+    testsupport::emptyTables(c, {"kartu_stok",
+                                 "stokakhir",
+                                 "barang_hpp",
+                                 "barang_hpp_pakai",
+                                 "barang_hpp_minus",
+                                 "barang_stok",
+                                 "barang_harga",
+                                 "barang_satuan",
+                                 "jualdetail",
+                                 "jual",
+                                 "belidetail",
+                                 "beli",
+                                 "stoktaking_detail",
+                                 "stoktaking",
+                                 "mutasistok_detail",
+                                 "mutasistok",
+                                 "returjual_detail",
+                                 "returjual",
+                                 "returbeli_detail",
+                                 "returbeli",
+                                 "penukaran_pelanggan_bs",
+                                 "penukaran_pelanggan_standart",
+                                 "penukaran_pelanggan",
+                                 "penukaran_supplier_bs",
+                                 "penukaran_supplier_standart",
+                                 "penukaran_supplier",
+                                 "barang",
+                                 "satuan",
+                                 "supplier"});
     c.execute(QStringLiteral(
         "INSERT IGNORE INTO gudang (idgudang, asalgudang) VALUES (1, 'Etalase'), (2, 'Gudang Stok'), "
         "(3, 'Cabang')"));

@@ -1,50 +1,37 @@
 #include "BarangFixture.h"
-#include "setup/BuatDatabaseUnit.h"
+#include "support/StoreSchema.h"
 #include "support/TestDatabase.h"
 
 namespace barangtest {
 
-namespace {
-bool g_dibuat = false;
-}
-
 std::unique_ptr<db::Connection> Sambung() {
-    if (!g_dibuat) {
-        auto c = testsupport::connectTestDb();
-        BuatDatabase(*c, testsupport::testDatabaseName(),
-                     TPasswordAwal{QStringLiteral("a"), QStringLiteral("k")}, {});
-        g_dibuat = true;
-    }
-    return testsupport::connectTestDb();
+    return testsupport::connectStoreDb();
 }
 
 void KosongkanData(db::Connection& c) {
-    c.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
-    for (const char* t : {"kartu_stok",
-                          "stokakhir",
-                          "barang_hpp",
-                          "barang_hpp_pakai",
-                          "barang_hpp_minus",
-                          "barang_stok",
-                          "barang_harga",
-                          "barang_harga_pelanggan",
-                          "barang_satuan",
-                          "stoktaking_detail",
-                          "stoktaking",
-                          "jualdetail",
-                          "jual",
-                          "belidetail",
-                          "beli",
-                          "rewardpoin",
-                          "barang",
-                          "satuan",
-                          "kategori",
-                          "merk",
-                          "tipe",
-                          "supplier"})
-        c.execute(QStringLiteral("TRUNCATE TABLE `%1`").arg(QLatin1String(t)));
     c.execute(QStringLiteral("DROP TRIGGER IF EXISTS gagal_stoktaking_detail"));
-    c.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+    testsupport::emptyTables(c, {"kartu_stok",
+                                 "stokakhir",
+                                 "barang_hpp",
+                                 "barang_hpp_pakai",
+                                 "barang_hpp_minus",
+                                 "barang_stok",
+                                 "barang_harga",
+                                 "barang_harga_pelanggan",
+                                 "barang_satuan",
+                                 "stoktaking_detail",
+                                 "stoktaking",
+                                 "jualdetail",
+                                 "jual",
+                                 "belidetail",
+                                 "beli",
+                                 "rewardpoin",
+                                 "barang",
+                                 "satuan",
+                                 "kategori",
+                                 "merk",
+                                 "tipe",
+                                 "supplier"});
     c.execute(QStringLiteral("UPDATE tempnomor SET noakhir = 0 WHERE tabel = 'Barang'"));
     c.execute(QStringLiteral("INSERT IGNORE INTO gudang (idgudang, asalgudang) VALUES (1, 'Etalase'), "
                              "(2, 'Gudang Stok'), (3, 'Cabang')"));
