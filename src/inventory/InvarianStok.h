@@ -4,8 +4,8 @@
 // open layers less the unsettled shortfall equal the running stock; each
 // document's slices plus its shortfall equal what it issued; each layer's use
 // equals its slices; settled quantity agrees between layers and unsettled rows.
-// Documents that write the stock card only (customer and supplier exchanges) and
-// consumption that records no shortfall (consignment intake) are outside them.
+// Documents that write the stock card only (customer and supplier exchanges) are
+// outside them.
 #include "platform/DbConnection.h"
 #include <QStringList>
 

@@ -4,10 +4,9 @@
 #include "units/KsMessages.h"
 #include <QStringList>
 
-const QString SSudahDiposting = QStringLiteral("Data %1 sudah diposting di komputer lain");
-const QString SSudahDiunposting = QStringLiteral("Data %1 sudah di unposting di komputer lain");
-const QString SDokumenTidakAda =
-    QStringLiteral("Data %1 tidak ditemukan, mungkin sudah dihapus di komputer lain");
+const QString SSudahDiposting = QStringLiteral("Transaksi sudah diposting");
+const QString SSudahDiunposting = QStringLiteral("Transaksi belum diposting");
+const QString SDokumenTidakAda = QStringLiteral("Data tidak ditemukan");
 const QString SJualSudahDiproses =
     QStringLiteral("Penjualan %1 sudah diretur atau sudah ada penerimaannya, tidak dapat di unposting");
 const QString SBeliSudahDiproses =
@@ -104,10 +103,14 @@ TKepala BacaKepala(db::Connection& conn, NDokumenStok j, const QString& no) {
                               "EXISTS (SELECT 1 FROM belidetail WHERE nofaktur = %1 AND status = 'TT'), "
                               "nojurnal")
                    .arg(n);
+    // Inside a transaction the header is the first row a posting locks: a second
+    // station posting the same document waits here and then reads the flags as the
+    // first one left them.
     db::Query q(&conn, true);
-    q.setSql(QStringLiteral("SELECT tanggal, %1, %2, posting, %3 FROM %4 WHERE %5 = %6")
+    q.setSql(QStringLiteral("SELECT tanggal, %1, %2, posting, %3 FROM %4 WHERE %5 = %6%7")
                  .arg(d.Gudang.isEmpty() ? QStringLiteral("0") : d.Gudang,
-                      d.Tujuan.isEmpty() ? QStringLiteral("0") : d.Tujuan, lain, d.Kepala, d.Kunci, n));
+                      d.Tujuan.isEmpty() ? QStringLiteral("0") : d.Tujuan, lain, d.Kepala, d.Kunci, n,
+                      conn.inTransaction() ? QStringLiteral(" FOR UPDATE") : QString()));
     q.open();
     TKepala k;
     if (q.isEmpty())
@@ -184,7 +187,7 @@ TMuat Muat(db::Connection& conn, NDokumenStok j, const QString& no) {
     TMuat m;
     m.Kepala = BacaKepala(conn, j, no);
     if (!m.Kepala.Ada)
-        RaiseRefusal(SDokumenTidakAda.arg(no));
+        RaiseRefusal(SDokumenTidakAda);
     m.Dokumen.NoTrans = no;
     m.Dokumen.Tanggal = m.Kepala.Tanggal;
     m.Dokumen.IdGudang = m.Kepala.IdGudang;
@@ -204,9 +207,9 @@ void UbahPosting(db::Connection& conn, NDokumenStok j, const QString& no, const 
     const TInfoDokumen& d = Info(j);
     const int sekarang = k.Posting.toInt();
     if (Posting && sekarang == 1)
-        RaiseRefusal(SSudahDiposting.arg(no));
+        RaiseRefusal(SSudahDiposting);
     if (!Posting && sekarang != 1)
-        RaiseRefusal(SSudahDiunposting.arg(no));
+        RaiseRefusal(SSudahDiunposting);
     QString set = QStringLiteral("posting = %1").arg(Posting ? 1 : 0);
     QString syarat = QStringLiteral("posting") + SamaDengan(k.Posting);
     if (j == dkPenjualan || j == dkPembelian) {
@@ -225,9 +228,9 @@ void UbahPosting(db::Connection& conn, NDokumenStok j, const QString& no, const 
     // Another station got there between the read and the update: say what it did.
     const TKepala baru = BacaKepala(conn, j, no);
     if (!baru.Ada)
-        RaiseRefusal(SDokumenTidakAda.arg(no));
+        RaiseRefusal(SDokumenTidakAda);
     if (baru.Posting.toInt() == (Posting ? 1 : 0))
-        RaiseRefusal((Posting ? SSudahDiposting : SSudahDiunposting).arg(no));
+        RaiseRefusal(Posting ? SSudahDiposting : SSudahDiunposting);
     if (!Posting && baru.Diproses)
         RaiseRefusal((j == dkPenjualan ? SJualSudahDiproses : SBeliSudahDiproses).arg(no));
     RaiseRefusal(
@@ -240,7 +243,7 @@ TMuat MulaiPosting(db::Connection& conn, NDokumenStok j, const QString& no, NAsa
     TMuat m = Muat(conn, j, no);
     if (asal == apDaftar && j == dkPembelian && m.Kepala.TukarTambah)
         RaiseRefusal(SBarangTT);
-    KunciStok(conn, PasanganDokumen(m.Dokumen), j == dkKonsinyasi);
+    KunciStok(conn, PasanganDokumen(m.Dokumen));
     if (asal == apDaftar)
         UbahPosting(conn, j, no, m.Kepala, true);
     conn.execute(QStringLiteral("CALL %1(%2)").arg(Info(j).Prosedur, Teks(no)));
@@ -253,7 +256,7 @@ TMuat MulaiUnposting(db::Connection& conn, NDokumenStok j, const QString& no) {
         RaiseRefusal(SBarangTT);
     if (m.Kepala.Posting.toInt() == 1 && m.Kepala.Diproses)
         RaiseRefusal((j == dkPenjualan ? SJualSudahDiproses : SBeliSudahDiproses).arg(no));
-    KunciStok(conn, PasanganDokumen(m.Dokumen), j == dkKonsinyasi);
+    KunciStok(conn, PasanganDokumen(m.Dokumen));
     UbahPosting(conn, j, no, m.Kepala, false);
     conn.execute(QStringLiteral("DELETE FROM kartu_stok WHERE kodetransaksi = %1 AND jenistransaksi = %2")
                      .arg(Teks(no))
@@ -282,16 +285,11 @@ void PostingTaking(db::Connection& conn, NDokumenStok j, const QString& no, cons
                    NAsalPosting asal) {
     db::Transaction t(conn);
     const TMuat m = MulaiPosting(conn, j, no, asal);
-    const bool konsinyasi = j == dkKonsinyasi;
+    // Consignment intake too moves cost in its line's warehouse only: its card and
+    // running stock move there, so layers of other warehouses are not its to take.
     UbahStokAkhir(conn, m.Dokumen.Baris, +1); // signed line quantities
-    SesuaikanHPPMinus(conn, no, m.Dokumen.Baris, tanggalServer, konsinyasi ? lgSemuaGudang : lgGudangBaris);
-    TDokumenHPP d{no, m.Dokumen.Tanggal, jtPenyesuaian};
-    if (konsinyasi) {
-        d.Lingkup = lgSemuaGudang;
-        d.GudangDiPotongan = false;
-        d.CatatKekurangan = false;
-    }
-    PakaiHPP(conn, d, BarisKeluar(m.Dokumen.Baris));
+    SesuaikanHPPMinus(conn, no, m.Dokumen.Baris, tanggalServer);
+    PakaiHPP(conn, TDokumenHPP{no, m.Dokumen.Tanggal, jtPenyesuaian}, BarisKeluar(m.Dokumen.Baris));
     t.commit();
 }
 
@@ -319,7 +317,9 @@ void UnpostingTaking(db::Connection& conn, NDokumenStok j, const QString& no) {
     db::Transaction t(conn);
     const TMuat m = MulaiUnposting(conn, j, no);
     UbahStokAkhir(conn, m.Dokumen.Baris, -1);
-    KembalikanHPPPakai(conn, no, j == dkKonsinyasi ? lgSemuaGudang : lgGudangBaris);
+    // Slices stored without a warehouse (consignment intake of older versions) go
+    // back to any layer of their document and item.
+    KembalikanHPPPakai(conn, no);
     t.commit();
 }
 

@@ -8,7 +8,7 @@
 // which joins an open one, so it also runs on its own):
 //   1. the document's lines are read back with their unit factors;
 //   2. KunciStok over all its (item, warehouse) pairs (a transfer's source and
-//      destination, every warehouse of the items for consignment intake);
+//      destination);
 //   3. from a list (apDaftar): the stored flags are read again and `posting`
 //      changes from 0 to 1 with an UPDATE that expects 0; another station having
 //      changed it first is refused (EKsRefusal), and nothing is written;
@@ -64,7 +64,7 @@ struct TDokumenStok {
 // The stored document with its lines (no lines when the document does not exist).
 TDokumenStok MuatDokumenStok(db::Connection& conn, NDokumenStok Jenis, const QString& NoTrans);
 
-// Texts of the refusals (with the document number in %1).
+// Texts of the refusals.
 extern const QString SSudahDiposting;    // another station posted it first
 extern const QString SSudahDiunposting;  // another station unposted it first
 extern const QString SDokumenTidakAda;   // no such document (deleted meanwhile)
@@ -97,8 +97,8 @@ void PostingPenyesuaian(db::Connection& conn, const QString& NoStokTaking, const
 void UnpostingPenyesuaian(db::Connection& conn, const QString& NoStokTaking);
 
 // ---- consignment intake (`stoktaking` type 8) ----
-// As an adjustment, but settling and consuming over every warehouse of the item,
-// slices without their warehouse, and nothing recorded for what layers do not cover.
+// Exactly as an adjustment: its line's warehouse only, slices with their warehouse,
+// what layers do not cover booked as its shortfall there.
 void PostingKonsinyasi(db::Connection& conn, const QString& NoStokTaking, const QDate& TanggalServer,
                        NAsalPosting Asal = apDaftar);
 void UnpostingKonsinyasi(db::Connection& conn, const QString& NoStokTaking);

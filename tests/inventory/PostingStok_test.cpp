@@ -73,7 +73,7 @@ TEST_F(PostingStok, AFlagAnotherStationChangedFirstIsRefusedAndNothingIsWritten)
             Posting(conn(), k.Jenis, k.No);
             ADD_FAILURE() << "posted twice";
         } catch (const EKsRefusal& e) {
-            EXPECT_EQ(e.message(), SSudahDiposting.arg(k.No));
+            EXPECT_EQ(e.message(), SSudahDiposting);
         }
         EXPECT_FALSE(conn().inTransaction());
         EXPECT_EQ(Keadaan(), diposting);
@@ -84,7 +84,7 @@ TEST_F(PostingStok, AFlagAnotherStationChangedFirstIsRefusedAndNothingIsWritten)
             Unposting(conn(), k.Jenis, k.No);
             ADD_FAILURE() << "unposted twice";
         } catch (const EKsRefusal& e) {
-            EXPECT_EQ(e.message(), SSudahDiunposting.arg(k.No));
+            EXPECT_EQ(e.message(), SSudahDiunposting);
         }
         EXPECT_EQ(Keadaan(), diunposting);
         Posting(conn(), k.Jenis, k.No);
@@ -114,7 +114,7 @@ TEST_F(PostingStok, TheGuardCatchesAChangeBetweenReadAndWrite) {
     TungguKunci();
     t.commit();
     stasiun.join();
-    EXPECT_EQ(galat, SSudahDiunposting.arg("P1"));
+    EXPECT_EQ(galat, SSudahDiunposting);
     EXPECT_EQ(StokAkhir(conn(), "A", G1), D("0"));
     EXPECT_EQ(Nilai(conn(), "SELECT COUNT(*) FROM kartu_stok"), D("0"));
     EXPECT_EQ(Nilai(conn(), "SELECT posting FROM beli WHERE nofaktur = 'P1'"), D("0"));
@@ -161,20 +161,30 @@ TEST_F(PostingStok, SalesAndPurchasesKeepTheirOtherFlags) {
     CekInvarian();
 }
 
-// Consignment intake through its posting: every warehouse's layers, and back.
-TEST_F(PostingStok, ConsignmentPostsAndUnpostsOverEveryWarehouse) {
-    Beli(conn(), "P1", T1, G2, {{"A", D("5"), PCS, D("10")}});
+// Consignment intake moves cost in its line's warehouse only: a -7 line in G1 takes
+// G1's layers, books the rest as its shortfall in G1 and leaves G2's layers alone;
+// unposting gives back exactly what it took.
+TEST_F(PostingStok, ConsignmentPostsAndUnpostsInItsLinesWarehouse) {
+    Beli(conn(), "P1", T1, G1, {{"A", D("5"), PCS, D("10")}});
+    Beli(conn(), "P2", T1, G2, {{"A", D("5"), PCS, D("12")}});
     conn().execute("INSERT INTO stoktaking (nostoktaking, tanggal, idtipe, iduser, posting) "
                    "VALUES ('K1', '2026-04-02', 8, 1, 0)");
     conn().execute(
         "INSERT INTO stoktaking_detail (nostoktaking, nourut, kodebarang, idgudang, qty, idsatuan, "
-        "harga) VALUES ('K1', 1, 'A', 1, -3, 1, 10)");
+        "harga) VALUES ('K1', 1, 'A', 1, -7, 1, 10)");
     const QString sebelum = CitraStokHpp(conn());
     PostingKonsinyasi(conn(), "K1", T2);
-    EXPECT_EQ(Lapisan(conn(), "P1", "A", G2), "5/3/0/0");
-    EXPECT_EQ(StokAkhir(conn(), "A", G1), D("-3"));
-    EXPECT_EQ(Baris(conn(), "SELECT idgudang FROM barang_hpp_pakai WHERE notranspakai = 'K1'")[0][0], "NULL");
+    EXPECT_EQ(Lapisan(conn(), "P1", "A", G1), "5/5/0/1");
+    EXPECT_EQ(Lapisan(conn(), "P2", "A", G2), "5/0/0/0");
+    EXPECT_EQ(Minus(conn(), "K1", "A", G1), "2/0/0");
+    EXPECT_EQ(StokAkhir(conn(), "A", G1), D("-2"));
+    EXPECT_EQ(StokAkhir(conn(), "A", G2), D("5"));
+    EXPECT_EQ(
+        Baris(conn(), "SELECT idgudang, tglbrgmasuk FROM barang_hpp_pakai WHERE notranspakai = 'K1'")[0],
+        QStringList({"1", T1.toString(Qt::ISODate)}));
+    CekInvarian();
     UnpostingKonsinyasi(conn(), "K1");
     EXPECT_EQ(CitraStokHpp(conn()), sebelum);
     EXPECT_EQ(Nilai(conn(), "SELECT posting FROM stoktaking WHERE nostoktaking = 'K1'"), D("0"));
+    CekInvarian();
 }

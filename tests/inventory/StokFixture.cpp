@@ -143,34 +143,29 @@ void Jual(db::Connection& c, const QString& no, const QDate& tgl, int gudang, co
 }
 
 void Taking(db::Connection& c, const QString& no, const QDate& tgl, const std::vector<TLine>& lines) {
-    Transaksi(c, [&] {
-        KunciStok(c, PasanganLines(lines, 0));
-        c.execute("INSERT INTO stoktaking (nostoktaking, tanggal, idtipe, iduser, posting) VALUES (" + L(no) +
-                  "," + L(tgl) + ",2,1,1)");
-        int i = 0;
-        for (const TLine& l : lines)
-            c.execute("INSERT INTO stoktaking_detail (nostoktaking, nourut, kodebarang, idgudang, qty, "
-                      "idsatuan, harga) "
-                      "VALUES (" +
-                      L(no) + "," + L(++i) + "," + L(l.Kode) + "," + L(l.Gudang) + "," + L(l.Qty) + "," +
-                      L(l.Satuan) + "," + L(l.Harga) + ")");
-        PostingPenyesuaian(c, no, HariIni(), apSimpan);
-    });
+    TPenyesuaianStok d;
+    d.NoStokTaking = no;
+    d.Tanggal = tgl;
+    d.IdTipe = 2;
+    d.IdKaryawan = 1;
+    d.IdUser = 1;
+    for (const TLine& l : lines)
+        d.Baris.push_back(TBarisPenyesuaian{l.Kode, l.Gudang, QString(), l.Qty, l.Satuan, l.Harga});
+    SimpanPenyesuaianStok(c, d, HariIni());
 }
 
 void Mutasi(db::Connection& c, const QString& no, const QDate& tgl, int asal, int tujuan,
             const std::vector<TLine>& lines) {
-    Transaksi(c, [&] {
-        KunciStok(c, PasanganLines(lines, asal, tujuan));
-        c.execute(
-            "INSERT INTO mutasistok (nomutasistok, tanggal, idgudang_asal, idgudang_tujuan, iduser, posting) "
-            "VALUES (" +
-            L(no) + "," + L(tgl) + "," + L(asal) + "," + L(tujuan) + ",1,1)");
-        for (const TLine& l : lines)
-            c.execute("INSERT INTO mutasistok_detail (nomutasistok, kodebarang, qty, idsatuan) VALUES (" +
-                      L(no) + "," + L(l.Kode) + "," + L(l.Qty) + "," + L(l.Satuan) + ")");
-        PostingMutasi(c, no, apSimpan);
-    });
+    TMutasiStok d;
+    d.NoMutasi = no;
+    d.Tanggal = tgl;
+    d.IdGudangAsal = asal;
+    d.IdGudangTujuan = tujuan;
+    d.IdKaryawan = 1;
+    d.IdUser = 1;
+    for (const TLine& l : lines)
+        d.Baris.push_back(TBarisMutasi{l.Kode, l.Qty, l.Satuan});
+    SimpanMutasiStok(c, d);
 }
 
 void ReturJual(db::Connection& c, const QString& no, const QDate& tgl, const QString& nonota, int gudang,
@@ -210,10 +205,10 @@ void Unposting(db::Connection& c, NDok jenis, const QString& no) {
         UnpostingBeli(c, no);
         break;
     case NDok::Taking:
-        UnpostingPenyesuaian(c, no);
+        UnpostingPenyesuaianStok(c, no);
         break;
     case NDok::Mutasi:
-        UnpostingMutasi(c, no);
+        UnpostingMutasiStok(c, no);
         break;
     case NDok::ReturJual:
         UnpostingReturJual(c, no);
@@ -233,10 +228,10 @@ void Posting(db::Connection& c, NDok jenis, const QString& no) {
         PostingBeli(c, no, HariIni());
         break;
     case NDok::Taking:
-        PostingPenyesuaian(c, no, HariIni());
+        PostingPenyesuaianStok(c, no, HariIni());
         break;
     case NDok::Mutasi:
-        PostingMutasi(c, no);
+        PostingMutasiStok(c, no);
         break;
     case NDok::ReturJual:
         PostingReturJual(c, no, HariIni());

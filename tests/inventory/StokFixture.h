@@ -3,6 +3,7 @@
 // with a few items, units and warehouses, and stock documents seeded as rows and
 // posted and unposted the way the document windows do it, through the posting
 // functions of the inventory.
+#include "inventory/DokumenStokUnit.h"
 #include "inventory/InvarianStok.h"
 #include "inventory/PostingStokUnit.h"
 #include "inventory/StokHppUnit.h"

@@ -37,21 +37,25 @@ protected:
 
 TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     const auto& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 28);
+    ASSERT_EQ(steps.size(), 29);
     EXPECT_EQ(steps.first().Tanggal, QDate(2018, 2, 2));
     EXPECT_EQ(steps[22].Tanggal, QDate(2019, 6, 20));
     for (int i = 1; i < steps.size(); ++i)
         EXPECT_LT(steps[i - 1].Tanggal, steps[i].Tanggal);
     // The 23 steps of the first years hold 70 statements and one that gives layers without a
     // warehouse the 0 a lax server gave them; two later steps mend the cost tables, one
-    // keys the numbered tables by date and number, one keys items by barcode and one keeps
-    // the journals to take back.
+    // keys the numbered tables by date and number, one keys items by barcode, one keeps
+    // the journals to take back and one keys the stock card.
     EXPECT_EQ(StatementsAfter(QDate(2000, 1, 1)) - StatementsAfter(QDate(2019, 6, 20)), 71);
     EXPECT_EQ(steps[23].Statements,
               QStringList({"ALTER TABLE `barang_hpp_pakai` MODIFY `nourut` INT(11) NOT NULL"}));
     // The code lookup reads a scanned barcode by index.
     EXPECT_EQ(steps[26].Statements, QStringList({"ALTER TABLE `barang` ADD KEY `Barcode` (`Barcode`)"}));
     EXPECT_EQ(steps[27].Tanggal, QDate(2026, 12, 19));
+    // Consignment slices get their layer's warehouse; the stock card is keyed by
+    // document and by date.
+    EXPECT_EQ(steps[28].Tanggal, QDate(2026, 12, 20));
+    EXPECT_EQ(steps[28].Statements.size(), 3);
     EXPECT_EQ(NewestUpgradeStep(), steps.last().Tanggal);
     EXPECT_GT(NewestUpgradeStep(), QDate(2019, 6, 20));
 }
@@ -202,9 +206,10 @@ TEST_F(UpgradeDatabaseTest, AnEmptyApplogCountsAsEarlierThanEveryStep) {
     const TUpgradeResult r = UpgradeDatabase(*c);
     EXPECT_EQ(r.Queued, 1 + StatementsAfter(QDate(2000, 1, 1)));
     // Everything fails as already there but the applog row, four procedures (drop and
-    // create), four layer and shortfall updates, the re-made foreign key (drop and add),
-    // the modifications of jual.tanggal and of the three cost-table keys.
-    EXPECT_EQ(r.Skipped, r.Queued - 1 - 8 - 4 - 2 - 4);
+    // create), four layer and shortfall updates and the consignment slices' update, the
+    // re-made foreign key (drop and add), the modifications of jual.tanggal and of the
+    // three cost-table keys.
+    EXPECT_EQ(r.Skipped, r.Queued - 1 - 8 - 5 - 2 - 4);
     EXPECT_EQ(Value(*c, QStringLiteral("SELECT DATE(aupdate) FROM applog")).toDate(), NewestUpgradeStep());
     EXPECT_EQ(Schema(*c), *newSchema);
 }

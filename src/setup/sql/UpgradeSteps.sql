@@ -481,3 +481,19 @@ CREATE TABLE `jurnalbatal` (
   PRIMARY KEY (`nojurnal`),
   KEY `jurnalbatal_notrans` (`sumber`,`notrans`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+
+-- @step 2026-12-20
+-- Consignment intake gives back to the very layers it consumed: its older slices,
+-- written without a warehouse, get the one warehouse their layer lies in.
+UPDATE `barang_hpp_pakai` p
+  JOIN `stoktaking` s ON s.`nostoktaking` = p.`notranspakai` AND s.`idtipe` = 8
+  JOIN (SELECT `notrans`, `kodebarang`, MIN(`idgudang`) `idgudang`, MIN(`tanggal`) `tanggal`
+          FROM `barang_hpp` GROUP BY `notrans`, `kodebarang`
+          HAVING COUNT(DISTINCT `idgudang`) = 1) h
+    ON h.`notrans` = p.`notrans` AND h.`kodebarang` = p.`kodebarang`
+  SET p.`idgudang` = h.`idgudang`, p.`tglbrgmasuk` = h.`tanggal`
+  WHERE p.`idgudang` IS NULL$$
+-- Re-saves, unpostings and deletes remove card rows by document number; the stock
+-- card reads by date.
+ALTER TABLE `kartu_stok` ADD KEY `kodetransaksi` (`kodetransaksi`,`jenistransaksi`)$$
+ALTER TABLE `kartu_stok` ADD KEY `tanggal` (`tanggal`)$$
