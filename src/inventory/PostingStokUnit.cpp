@@ -1,4 +1,5 @@
 #include "inventory/PostingStokUnit.h"
+#include "inventory/LangkahHppUnit.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include "units/KsMessages.h"
@@ -264,17 +265,6 @@ TMuat MulaiUnposting(db::Connection& conn, NDokumenStok j, const QString& no) {
     return m;
 }
 
-// The lines of an adjustment that issue stock, as positive quantities.
-std::vector<TBarisStok> BarisKeluar(const std::vector<TBarisStok>& baris) {
-    std::vector<TBarisStok> keluar;
-    for (TBarisStok b : baris)
-        if (b.Qty < Decimal(0)) {
-            b.Qty = -b.Qty;
-            keluar.push_back(b);
-        }
-    return keluar;
-}
-
 std::vector<TBarisStok> DiGudang(std::vector<TBarisStok> baris, int gudang) {
     for (TBarisStok& b : baris)
         b.IdGudang = gudang;
@@ -285,11 +275,10 @@ void PostingTaking(db::Connection& conn, NDokumenStok j, const QString& no, cons
                    NAsalPosting asal) {
     db::Transaction t(conn);
     const TMuat m = MulaiPosting(conn, j, no, asal);
+    UbahStokAkhir(conn, m.Dokumen.Baris, +1); // signed line quantities
     // Consignment intake too moves cost in its line's warehouse only: its card and
     // running stock move there, so layers of other warehouses are not its to take.
-    UbahStokAkhir(conn, m.Dokumen.Baris, +1); // signed line quantities
-    SesuaikanHPPMinus(conn, no, m.Dokumen.Baris, tanggalServer);
-    PakaiHPP(conn, TDokumenHPP{no, m.Dokumen.Tanggal, jtPenyesuaian}, BarisKeluar(m.Dokumen.Baris));
+    BiayaPenyesuaian(conn, no, m.Dokumen.Tanggal, tanggalServer, m.Dokumen.Baris);
     t.commit();
 }
 
@@ -300,7 +289,7 @@ void PostingPenerimaan(db::Connection& conn, NDokumenStok j, const QString& no, 
     db::Transaction t(conn);
     const TMuat m = MulaiPosting(conn, j, no, asal);
     UbahStokAkhir(conn, m.Dokumen.Baris, +1);
-    SesuaikanHPPMinus(conn, no, m.Dokumen.Baris, tanggalServer);
+    BiayaPenerimaan(conn, no, tanggalServer, m.Dokumen.Baris);
     t.commit();
 }
 
@@ -344,23 +333,8 @@ TDokumenStok MuatDokumenStok(db::Connection& conn, NDokumenStok Jenis, const QSt
 void PostingJual(db::Connection& conn, const QString& NoNota, const QString& MetodeHPP, NAsalPosting Asal) {
     db::Transaction t(conn);
     const TMuat m = MulaiPosting(conn, dkPenjualan, NoNota, Asal);
-    const std::vector<TBarisStok>& baris = m.Dokumen.Baris;
-    UbahStokAkhir(conn, baris, -1);
-    const std::vector<THasilPakai> hasil =
-        PakaiHPP(conn, TDokumenHPP{NoNota, m.Dokumen.Tanggal, jtPenjualan}, baris);
-    // Each line's cost of goods, in one statement.
-    if (!baris.empty()) {
-        QStringList kasus, nomor;
-        for (size_t i = 0; i < baris.size(); ++i) {
-            const QString n = QString::number(m.NoUrut[i]);
-            kasus << QStringLiteral("WHEN %1 THEN %2")
-                         .arg(n, HargaPokokBaris(MetodeHPP, baris[i], hasil[i]).toSqlString());
-            nomor << n;
-        }
-        conn.execute(QStringLiteral("UPDATE jualdetail SET hargapokok = CASE nourut %1 END "
-                                    "WHERE nonota = %2 AND nourut IN (%3)")
-                         .arg(kasus.join(QLatin1Char(' ')), Teks(NoNota), nomor.join(QLatin1Char(','))));
-    }
+    UbahStokAkhir(conn, m.Dokumen.Baris, -1);
+    BiayaJual(conn, NoNota, m.Dokumen.Tanggal, m.Dokumen.Baris, m.NoUrut, MetodeHPP);
     t.commit();
 }
 
@@ -446,9 +420,7 @@ void PostingReturBeli(db::Connection& conn, const QString& NoReturBeli, NAsalPos
     db::Transaction t(conn);
     const TMuat m = MulaiPosting(conn, dkReturBeli, NoReturBeli, Asal);
     UbahStokAkhir(conn, m.Dokumen.Baris, -1);
-    TDokumenHPP d{NoReturBeli, m.Dokumen.Tanggal, jtReturBeli};
-    d.GudangDiPotongan = false; // a purchase return's slices carry no warehouse
-    PakaiHPP(conn, d, m.Dokumen.Baris);
+    BiayaReturBeli(conn, NoReturBeli, m.Dokumen.Tanggal, m.Dokumen.Baris);
     t.commit();
 }
 

@@ -32,8 +32,9 @@ template <class F> void Transaksi(db::Connection& c, F f) {
     t.commit();
 }
 
-QDate HariIni() {
-    return QDate::currentDate();
+// The settlement date of a save: the server's date, or the document's own.
+QDate HariIni(const QDate& tgl) {
+    return SesuaiTanggalDokumen ? tgl : QDate::currentDate();
 }
 
 std::vector<TPasanganStok> PasanganLines(const std::vector<TLine>& lines, int gudang, int tujuan = 0) {
@@ -116,7 +117,7 @@ void Beli(db::Connection& c, const QString& no, const QDate& tgl, int gudang,
                 "VALUES (" +
                 L(no) + "," + L(++i) + "," + L(l.Kode) + "," + L(l.Qty) + "," + L(l.Satuan) + "," +
                 L(l.Harga) + "," + L(l.Harga * D("1.5")) + ")");
-        PostingBeli(c, no, HariIni(), apSimpan);
+        PostingBeli(c, no, HariIni(tgl), apSimpan);
     });
 }
 
@@ -151,7 +152,7 @@ void Taking(db::Connection& c, const QString& no, const QDate& tgl, const std::v
     d.IdUser = 1;
     for (const TLine& l : lines)
         d.Baris.push_back(TBarisPenyesuaian{l.Kode, l.Gudang, QString(), l.Qty, l.Satuan, l.Harga});
-    SimpanPenyesuaianStok(c, d, HariIni());
+    SimpanPenyesuaianStok(c, d, HariIni(tgl));
 }
 
 void Mutasi(db::Connection& c, const QString& no, const QDate& tgl, int asal, int tujuan,
@@ -178,7 +179,7 @@ void ReturJual(db::Connection& c, const QString& no, const QDate& tgl, const QSt
         for (const TLine& l : lines)
             c.execute("INSERT INTO returjual_detail (noreturjual, kodebarang, qty, idsatuan) VALUES (" +
                       L(no) + "," + L(l.Kode) + "," + L(l.Qty) + "," + L(l.Satuan) + ")");
-        PostingReturJual(c, no, HariIni(), apSimpan);
+        PostingReturJual(c, no, HariIni(tgl), apSimpan);
     });
 }
 
@@ -225,16 +226,16 @@ void Posting(db::Connection& c, NDok jenis, const QString& no) {
         PostingJual(c, no, MetodeHPP);
         break;
     case NDok::Beli:
-        PostingBeli(c, no, HariIni());
+        PostingBeli(c, no, QDate::currentDate());
         break;
     case NDok::Taking:
-        PostingPenyesuaianStok(c, no, HariIni());
+        PostingPenyesuaianStok(c, no, QDate::currentDate());
         break;
     case NDok::Mutasi:
         PostingMutasiStok(c, no);
         break;
     case NDok::ReturJual:
-        PostingReturJual(c, no, HariIni());
+        PostingReturJual(c, no, QDate::currentDate());
         break;
     case NDok::ReturBeli:
         PostingReturBeli(c, no);
@@ -298,6 +299,7 @@ void StokTest::TearDownTestSuite() {}
 
 void StokTest::SetUp() {
     MetodeHPP = QStringLiteral("FIFO");
+    SesuaiTanggalDokumen = false;
     KosongkanData(conn());
 }
 

@@ -48,6 +48,9 @@ void KosongkanData(db::Connection& conn);
 // The costing method the sales use (setting pgHPP).
 inline QString MetodeHPP = QStringLiteral("FIFO");
 
+// Saves settle earlier shortfalls with the document's own date instead of today's.
+inline bool SesuaiTanggalDokumen = false;
+
 // Documents: each writes its rows and posts them in one transaction, in the order
 // the document windows follow.
 void Beli(db::Connection& c, const QString& no, const QDate& tgl, int gudang,

@@ -1,0 +1,454 @@
+#include "inventory/HitungUlangHppUnit.h"
+#include "inventory/LangkahHppUnit.h"
+#include "platform/DbQuery.h"
+#include "platform/DbTransaction.h"
+#include <QHash>
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <map>
+
+const QString SPenyesuaianTanya = QStringLiteral(" Anda yakin akan melakukan penyesuaian?? ");
+const QString SPenyesuaianBerhasil = QStringLiteral("Penyesuaian berhasil");
+const QString SPenyesuaianGagal = QStringLiteral("Penyesuaian gagal");
+const QString SPenyesuaianDipakai =
+    QStringLiteral("Penyesuaian gagal\r\nData stok sedang dipakai di komputer lain");
+const QString SPenyesuaianDibatalkan = QStringLiteral("Penyesuaian dibatalkan");
+
+namespace {
+
+QString Teks(const QString& s) {
+    return db::Connection::literal(QVariant(s));
+}
+QString Tgl(const QDate& d) {
+    return db::Connection::literal(QVariant(d));
+}
+QString Kunci(const QString& kode) {
+    return kode.trimmed().toUpper();
+}
+
+Decimal Desimal(const QByteArray& b) {
+    return b.isEmpty() ? Decimal() : Decimal::fromUtf8(b.constData(), std::size_t(b.size()));
+}
+
+// Rows of one read as the server's text.
+class Baca {
+public:
+    Baca(db::Connection& conn, const QString& sql) : m_q(&conn, true) {
+        m_q.setSql(sql);
+        m_q.open();
+    }
+    int rows() const { return m_q.rowCount(); }
+    QString teks(int r, int c) const { return QString::fromUtf8(m_q.rawValue(r, c)); }
+    QByteArray mentah(int r, int c) const { return m_q.rawValue(r, c); }
+    int bulat(int r, int c) const { return m_q.rawValue(r, c).toInt(); }
+    Decimal desimal(int r, int c) const { return Desimal(m_q.rawValue(r, c)); }
+
+private:
+    db::Query m_q;
+};
+
+// Batched upserts that only change existing rows, a few hundred rows a statement.
+void Tulis(db::Connection& conn, const QString& kepala, const QStringList& nilai, const QString& ubah) {
+    constexpr int Potong = 500;
+    for (int i = 0; i < nilai.size(); i += Potong) {
+        const QStringList bagian = nilai.mid(i, Potong);
+        const QString sql = kepala + QStringLiteral(" VALUES ") + bagian.join(QLatin1Char(',')) +
+                            QStringLiteral(" ON DUPLICATE KEY UPDATE ") + ubah;
+        if (conn.execute(sql) != 2 * qint64(bagian.size()))
+            throw db::DbError(0, QStringLiteral("Baris lapisan HPP tidak ditemukan"), sql);
+    }
+}
+
+// ---- clearing the range ----
+
+// Slices of the range go back to the older layers they took from. A slice
+// without its warehouse is a purchase return's (its return's warehouse) or a
+// consignment intake's (any layer of its document and item).
+void KembalikanPotonganRentang(db::Connection& conn, const QString& dari,
+                               std::map<QString, std::array<Decimal, 2>>& kembali) {
+    enum KolomP { pNoTrans, pKode, pGudang, pQty };
+    Baca p(conn,
+           QStringLiteral("SELECT p.notrans, p.kodebarang, COALESCE(p.idgudang, rb.idgudang, -1), "
+                          "SUM(p.qtypakai) FROM barang_hpp_pakai p "
+                          "LEFT JOIN returbeli rb ON p.idgudang IS NULL AND rb.noreturbeli = p.notranspakai "
+                          "WHERE p.tanggal >= %1 GROUP BY 1, 2, 3")
+               .arg(dari));
+    if (p.rows() == 0)
+        return;
+    struct Lap {
+        QString NoTrans, Kode;
+        int Gudang;
+        Decimal Sisa;
+    };
+    std::vector<Lap> lap;
+    QHash<QString, std::vector<int>> perDok; // (document, item) -> its older layers
+    enum KolomL { lNoTrans, lKode, lGudang, lQty };
+    Baca l(conn, QStringLiteral("SELECT h.notrans, h.kodebarang, h.idgudang, h.qtypakai FROM barang_hpp h "
+                                "JOIN (SELECT DISTINCT notrans FROM barang_hpp_pakai WHERE tanggal >= %1) p "
+                                "ON p.notrans = h.notrans WHERE h.tanggal < %1 AND h.qtypakai > 0 "
+                                "ORDER BY h.idgudang")
+                     .arg(dari));
+    for (int i = 0; i < l.rows(); ++i) {
+        perDok[Kunci(l.teks(i, lNoTrans)) + QChar(0x1f) + Kunci(l.teks(i, lKode))].push_back(int(lap.size()));
+        lap.push_back({l.teks(i, lNoTrans), l.teks(i, lKode), l.bulat(i, lGudang), l.desimal(i, lQty)});
+    }
+    for (int i = 0; i < p.rows(); ++i) {
+        const auto it = perDok.constFind(Kunci(p.teks(i, pNoTrans)) + QChar(0x1f) + Kunci(p.teks(i, pKode)));
+        if (it == perDok.constEnd())
+            continue; // a layer of the range: it goes whole
+        const int gudang = p.bulat(i, pGudang);
+        Decimal q = p.desimal(i, pQty);
+        for (int li : *it) {
+            Lap& y = lap[size_t(li)];
+            if (q <= Decimal(0))
+                break;
+            if (gudang >= 0 && y.Gudang != gudang)
+                continue;
+            const Decimal x = std::min(q, y.Sisa);
+            if (x <= Decimal(0))
+                continue;
+            y.Sisa -= x;
+            q -= x;
+            const QString k = Teks(y.NoTrans) + QLatin1Char(',') + Teks(y.Kode) + QLatin1Char(',') +
+                              QString::number(y.Gudang);
+            kembali[k][0] += x;
+        }
+    }
+}
+
+// Settlement across the range's edge. Per item and warehouse, what the range's
+// layers settled less what was settled of the range's unsettled rows is, when
+// positive, settlement the range's receipts made of older rows (they become
+// unsettled again, newest first) and, when negative, settlement older layers made
+// of the range's rows (taken off those layers, newest first). A remainder that
+// the warehouse cannot take goes to the item's other warehouses.
+void KembalikanPenyelesaianRentang(db::Connection& conn, const QString& dari,
+                                   std::map<QString, std::array<Decimal, 2>>& kembaliLapisan) {
+    struct Net {
+        QString Kode;
+        int Gudang = 0;
+        Decimal Qty;
+    };
+    std::map<std::pair<QString, int>, Net> net;
+    {
+        Baca r(conn,
+               QStringLiteral("SELECT kodebarang, idgudang, SUM(qtypakaidulu), 0 FROM barang_hpp "
+                              "WHERE tanggal >= %1 AND qtypakaidulu > 0 GROUP BY kodebarang, idgudang "
+                              "UNION ALL SELECT kodebarang, IFNULL(idgudang, 0), 0, SUM(qtydisesuaikan) "
+                              "FROM barang_hpp_minus WHERE tanggal >= %1 AND qtydisesuaikan > 0 "
+                              "GROUP BY kodebarang, idgudang")
+                   .arg(dari));
+        for (int i = 0; i < r.rows(); ++i) {
+            Net& n = net[{Kunci(r.teks(i, 0)), r.bulat(i, 1)}];
+            n.Kode = r.teks(i, 0);
+            n.Gudang = r.bulat(i, 1);
+            n.Qty += r.desimal(i, 2) - r.desimal(i, 3);
+        }
+    }
+    QStringList kodeMinus, kodeLapisan;
+    for (const auto& [k, n] : net) {
+        if (n.Qty > Decimal(0))
+            kodeMinus << Teks(n.Kode);
+        else if (n.Qty < Decimal(0))
+            kodeLapisan << Teks(n.Kode);
+    }
+    struct Lama {
+        QString NoTrans, Kode;
+        int Gudang = 0;
+        Decimal Sisa, Buka;
+    };
+    // Older rows holding settled quantity, newest first.
+    auto baca = [&](const QString& sql, const QStringList& kode) {
+        std::vector<Lama> out;
+        for (int i = 0; i < kode.size(); i += 500) {
+            Baca r(conn, sql.arg(dari, kode.mid(i, 500).join(QLatin1Char(','))));
+            for (int j = 0; j < r.rows(); ++j)
+                out.push_back({r.teks(j, 0), r.teks(j, 1), r.bulat(j, 2), r.desimal(j, 3), Decimal()});
+        }
+        return out;
+    };
+    auto bagi = [&](std::vector<Lama>& lama, bool positif) {
+        for (const auto& [k, n] : net) {
+            if (positif ? n.Qty <= Decimal(0) : n.Qty >= Decimal(0))
+                continue;
+            Decimal sisa = positif ? n.Qty : -n.Qty;
+            for (const bool sendiri : {true, false})
+                for (Lama& m : lama) {
+                    if (sisa <= Decimal(0))
+                        break;
+                    if (Kunci(m.Kode) != k.first || (m.Gudang == n.Gudang) != sendiri)
+                        continue;
+                    const Decimal x = std::min(sisa, m.Sisa);
+                    if (x <= Decimal(0))
+                        continue;
+                    m.Sisa -= x;
+                    m.Buka += x;
+                    sisa -= x;
+                }
+        }
+    };
+    kodeMinus.removeDuplicates();
+    kodeLapisan.removeDuplicates();
+    if (!kodeMinus.isEmpty()) {
+        std::vector<Lama> minus =
+            baca(QStringLiteral(
+                     "SELECT notrans, kodebarang, IFNULL(idgudang, 0), qtydisesuaikan FROM barang_hpp_minus "
+                     "WHERE tanggal < %1 AND qtydisesuaikan > 0 AND kodebarang IN (%2) "
+                     "ORDER BY tanggal DESC, notrans DESC, idgudang DESC"),
+                 kodeMinus);
+        bagi(minus, true);
+        QStringList nilai;
+        for (const Lama& m : minus)
+            if (m.Buka > Decimal(0))
+                nilai << QStringLiteral("(%1,%2,%3,%4,0,NULL)")
+                             .arg(Teks(m.NoTrans), Teks(m.Kode), QString::number(m.Gudang),
+                                  m.Buka.toSqlString());
+        Tulis(conn,
+              QStringLiteral("INSERT INTO barang_hpp_minus (notrans, kodebarang, idgudang, qtydisesuaikan, "
+                             "disesuaikan, tgldisesuaikan)"),
+              nilai,
+              QStringLiteral("qtydisesuaikan = qtydisesuaikan - VALUES(qtydisesuaikan), disesuaikan = 0, "
+                             "tgldisesuaikan = NULL"));
+    }
+    if (!kodeLapisan.isEmpty()) {
+        std::vector<Lama> lap =
+            baca(QStringLiteral("SELECT notrans, kodebarang, idgudang, qtypakaidulu FROM barang_hpp "
+                                "WHERE tanggal < %1 AND qtypakaidulu > 0 AND kodebarang IN (%2) "
+                                "ORDER BY tanggal DESC, notrans DESC, idgudang DESC"),
+                 kodeLapisan);
+        bagi(lap, false);
+        for (const Lama& y : lap)
+            if (y.Buka > Decimal(0))
+                kembaliLapisan[Teks(y.NoTrans) + QLatin1Char(',') + Teks(y.Kode) + QLatin1Char(',') +
+                               QString::number(y.Gudang)][1] += y.Buka;
+    }
+}
+
+void KosongkanRentang(db::Connection& conn, const QDate& Dari) {
+    const QString dari = Tgl(Dari);
+    std::map<QString, std::array<Decimal, 2>>
+        kembali; // layer key literals -> {qtypakai, qtypakaidulu} to take off
+    KembalikanPotonganRentang(conn, dari, kembali);
+    KembalikanPenyelesaianRentang(conn, dari, kembali);
+    QStringList nilai;
+    for (const auto& [k, v] : kembali)
+        nilai << QStringLiteral("(%1,%2,%3,0,NULL)").arg(k, v[0].toSqlString(), v[1].toSqlString());
+    Tulis(conn,
+          QStringLiteral(
+              "INSERT INTO barang_hpp (notrans, kodebarang, idgudang, qtypakai, qtypakaidulu, habis, "
+              "tglhabis)"),
+          nilai,
+          QStringLiteral("qtypakai = qtypakai - VALUES(qtypakai), qtypakaidulu = qtypakaidulu - "
+                         "VALUES(qtypakaidulu), habis = 0, tglhabis = NULL"));
+    conn.execute(QStringLiteral("DELETE FROM barang_hpp_pakai WHERE tanggal >= %1").arg(dari));
+    conn.execute(QStringLiteral("DELETE FROM barang_hpp_minus WHERE tanggal >= %1").arg(dari));
+    conn.execute(QStringLiteral("DELETE FROM barang_hpp WHERE tanggal >= %1").arg(dari));
+}
+
+// ---- replay ----
+
+enum NJenisUlang { juPenyesuaian, juPembelian, juMutasi, juReturJual, juPenjualan, juReturBeli };
+
+// One posted document of a day with its lines as its posting reads them.
+struct TDokUlang {
+    QString No;
+    int Tujuan = 0;          // a transfer's destination
+    bool Konsinyasi = false; // an adjustment of type 8
+    std::vector<TBarisStok> Baris;
+    std::vector<QByteArray> Harga; // the layer price per line unit, as its stock-card procedure takes it
+    std::vector<int> NoUrut;
+};
+
+// The posted documents of one kind dated on one day, lines and unit factors in
+// one read, in the order they are replayed.
+std::vector<TDokUlang> BacaHari(db::Connection& conn, NJenisUlang j, const QDate& hari) {
+    struct Info {
+        const char *Kepala, *Detail, *Kunci, *Gudang, *Tujuan, *Harga, *NoUrut, *Tipe, *Urutan;
+    };
+    static const Info info[] = {
+        {"stoktaking", "stoktaking_detail", "nostoktaking", "d.idgudang", "0", "d.harga", "d.nourut",
+         "h.idtipe", "h.nostoktaking, d.nourut"},
+        {"beli", "belidetail", "nofaktur", "h.idgudang", "0",
+         "d.hargabeli - d.disknominal - d.disknilai - d.diskabcnominal", "d.nourut", "0",
+         "h.nofaktur, d.nourut"},
+        {"mutasistok", "mutasistok_detail", "nomutasistok", "h.idgudang_asal", "h.idgudang_tujuan", "0", "0",
+         "0", "h.nomutasistok, d.kodebarang"},
+        // A sale may hold the item on several lines: the return takes the first one's price.
+        {"returjual", "returjual_detail", "noreturjual", "h.idgudangretur", "0",
+         "(SELECT jd.hargajual FROM jualdetail jd WHERE jd.nonota = h.nonota AND jd.kodebarang = "
+         "d.kodebarang "
+         "ORDER BY jd.nourut LIMIT 1)",
+         "0", "0", "h.noreturjual, d.kodebarang"},
+        {"jual", "jualdetail", "nonota", "h.idgudang", "0", "0", "d.nourut", "0",
+         "h.tanggal, h.nonota, d.nourut"},
+        {"returbeli", "returbeli_detail", "noreturbeli", "h.idgudang", "0", "0", "0", "0",
+         "h.noreturbeli, d.kodebarang"},
+    };
+    const Info& f = info[j];
+    enum Kolom { kNo, kKode, kGudang, kQty, kSatuan, kFaktor, kHarga, kNoUrut, kTipe, kTujuan };
+    // The stock-card procedures convert the same way (a unit without a conversion
+    // row, or with a factor of 0, counts 1).
+    Baca r(conn,
+           QStringLiteral(
+               "SELECT h.%3, d.kodebarang, %4, d.qty, d.idsatuan, "
+               "IFNULL(NULLIF(s.jumlahkonv * s.jumlahasli, 0), 1), IFNULL(%5, 0), %6, IFNULL(%7, 0), %8 "
+               "FROM %1 h JOIN %2 d ON d.%3 = h.%3 "
+               "LEFT JOIN barang b ON b.kodebarang = d.kodebarang "
+               "LEFT JOIN barang_satuan s ON s.kodebarang = d.kodebarang AND s.idsatuan_konv = d.idsatuan "
+               "AND IFNULL(b.idsatuan, -1) <> s.idsatuan_konv "
+               "WHERE h.posting = 1 AND h.tanggal >= %9 AND h.tanggal < %10 ORDER BY %11")
+               .arg(QLatin1String(f.Kepala), QLatin1String(f.Detail), QLatin1String(f.Kunci),
+                    QLatin1String(f.Gudang), QLatin1String(f.Harga), QLatin1String(f.NoUrut),
+                    QLatin1String(f.Tipe), QLatin1String(f.Tujuan), Tgl(hari))
+               .arg(Tgl(hari.addDays(1)), QLatin1String(f.Urutan)));
+    std::vector<TDokUlang> dok;
+    for (int i = 0; i < r.rows(); ++i) {
+        const QString no = r.teks(i, kNo);
+        if (dok.empty() || dok.back().No != no) {
+            dok.push_back({});
+            dok.back().No = no;
+            dok.back().Tujuan = r.bulat(i, kTujuan);
+            dok.back().Konsinyasi = r.bulat(i, kTipe) == 8;
+        }
+        TDokUlang& d = dok.back();
+        TBarisStok b;
+        b.KodeBarang = r.teks(i, kKode);
+        b.IdGudang = r.bulat(i, kGudang);
+        b.Qty = r.desimal(i, kQty);
+        b.IdSatuan = r.bulat(i, kSatuan);
+        b.Faktor = b.IdSatuan == 0 ? Decimal(1) : r.desimal(i, kFaktor);
+        d.Baris.push_back(b);
+        d.Harga.push_back(r.mentah(i, kHarga));
+        d.NoUrut.push_back(r.bulat(i, kNoUrut));
+    }
+    return dok;
+}
+
+// The layers a receiving document's stock-card procedure makes: one per line (a
+// purchase line replaces an earlier one of the same item, other documents add
+// theirs, and take only lines that receive).
+void BuatLapisan(db::Connection& conn, const TDokUlang& d, const QDate& hari, bool ganti) {
+    QStringList nilai;
+    const QString no = Teks(d.No), tgl = Tgl(hari);
+    for (size_t i = 0; i < d.Baris.size(); ++i) {
+        const TBarisStok& b = d.Baris[i];
+        if (!ganti && b.QtyDasar() <= Decimal(0))
+            continue;
+        const QString f = b.Faktor.toSqlString();
+        nilai << QStringLiteral("(%1,%2,%3,%4 * %5,0,0,%6 / %5,0,%7)")
+                     .arg(no, Teks(b.KodeBarang), tgl, b.Qty.toSqlString(), f,
+                          QString::fromLatin1(d.Harga[i].isEmpty() ? QByteArray("0") : d.Harga[i]),
+                          QString::number(b.IdGudang));
+    }
+    if (nilai.isEmpty())
+        return;
+    conn.execute(QStringLiteral("INSERT INTO barang_hpp (notrans, kodebarang, tanggal, qtybrg, qtypakai, "
+                                "qtypakaidulu, hpp, habis, idgudang) VALUES %1 ON DUPLICATE KEY UPDATE %2")
+                     .arg(nilai.join(QLatin1Char(',')),
+                          ganti
+                              ? QStringLiteral("tanggal = VALUES(tanggal), qtybrg = VALUES(qtybrg), "
+                                               "hpp = VALUES(hpp), qtypakai = 0, habis = 0")
+                              : QStringLiteral("qtybrg = qtybrg + VALUES(qtybrg), qtypakai = 0, habis = 0")));
+}
+
+void Ulang(db::Connection& conn, NJenisUlang j, const TDokUlang& d, const QDate& hari,
+           const QString& metode) {
+    switch (j) {
+    case juPenyesuaian:
+        BuatLapisan(conn, d, hari, false);
+        BiayaPenyesuaian(conn, d.No, hari, hari, d.Baris);
+        break;
+    case juPembelian:
+        BuatLapisan(conn, d, hari, true);
+        BiayaPenerimaan(conn, d.No, hari, d.Baris);
+        break;
+    case juMutasi:
+        PostingHppMutasi(conn, d.No, hari, d.Baris.front().IdGudang, d.Tujuan, d.Baris);
+        break;
+    case juReturJual:
+        BuatLapisan(conn, d, hari, false);
+        BiayaPenerimaan(conn, d.No, hari, d.Baris);
+        break;
+    case juPenjualan:
+        BiayaJual(conn, d.No, hari, d.Baris, d.NoUrut, metode);
+        break;
+    case juReturBeli:
+        BiayaReturBeli(conn, d.No, hari, d.Baris);
+        break;
+    }
+}
+
+void BangunStokAkhir(db::Connection& conn) {
+    conn.execute(QStringLiteral(
+        "INSERT INTO stokakhir (kodebarang, idgudang, stok) "
+        "SELECT x.kodebarang, x.idgudang, SUM(x.stok) FROM ("
+        "SELECT kodebarang, idgudang, 0 stok FROM barang_stok WHERE idgudang IS NOT NULL "
+        "UNION ALL SELECT kodebarang, idgudang, 0 FROM stokakhir "
+        "UNION ALL SELECT kodebarang, idgudang, SUM(qtybrg - qtypakai - qtypakaidulu) FROM barang_hpp "
+        "WHERE habis = 0 GROUP BY kodebarang, idgudang "
+        "UNION ALL SELECT kodebarang, idgudang, -SUM(qtypakai - qtydisesuaikan) FROM barang_hpp_minus "
+        "WHERE disesuaikan = 0 AND idgudang IS NOT NULL GROUP BY kodebarang, idgudang) x "
+        "GROUP BY x.kodebarang, x.idgudang ON DUPLICATE KEY UPDATE stok = VALUES(stok)"));
+}
+
+} // namespace
+
+QDate AkhirPenyesuaianHPP(db::Connection& conn, const QDate& Sampai) {
+    Baca r(conn, QStringLiteral("SELECT MAX(t) FROM ("
+                                "SELECT DATE(MAX(tanggal)) t FROM stoktaking WHERE posting = 1 "
+                                "UNION ALL SELECT DATE(MAX(tanggal)) FROM beli WHERE posting = 1 "
+                                "UNION ALL SELECT DATE(MAX(tanggal)) FROM mutasistok WHERE posting = 1 "
+                                "UNION ALL SELECT DATE(MAX(tanggal)) FROM returjual WHERE posting = 1 "
+                                "UNION ALL SELECT DATE(MAX(tanggal)) FROM jual WHERE posting = 1 "
+                                "UNION ALL SELECT DATE(MAX(tanggal)) FROM returbeli WHERE posting = 1 "
+                                "UNION ALL SELECT MAX(tanggal) FROM barang_hpp "
+                                "UNION ALL SELECT MAX(tanggal) FROM barang_hpp_pakai "
+                                "UNION ALL SELECT MAX(tanggal) FROM barang_hpp_minus) x"));
+    const QDate terbaru = r.rows() ? QDate::fromString(r.teks(0, 0).left(10), Qt::ISODate) : QDate();
+    return terbaru.isValid() && terbaru > Sampai ? terbaru : Sampai;
+}
+
+THasilPenyesuaianHPP PenyesuaianHPP(db::Connection& conn, const QDate& Dari, const QDate& Sampai,
+                                    const QString& MetodeHPP, const FKemajuanHpp& Kemajuan) {
+    if (conn.inTransaction())
+        throw db::DbError(0, QStringLiteral("PenyesuaianHPP: a transaction is already open"));
+    db::Transaction t(conn);
+    // Every stock writer locks its items first: holding them all keeps the layers
+    // still while they are rebuilt, and not waiting tells the user at once.
+    try {
+        conn.execute(QStringLiteral("SELECT kodebarang FROM barang ORDER BY kodebarang FOR UPDATE NOWAIT"));
+    } catch (const db::DbError& e) {
+        if (e.code() == 1205 || e.code() == 3572 || e.code() == 1213)
+            RaiseRefusal(SPenyesuaianDipakai);
+        throw;
+    }
+    THasilPenyesuaianHPP hasil;
+    if (Dari <= Sampai) {
+        hasil.Akhir = AkhirPenyesuaianHPP(conn, Sampai);
+        KosongkanRentang(conn, Dari);
+        TKemajuanHpp k;
+        k.JumlahHari = int(Dari.daysTo(hasil.Akhir)) + 1;
+        for (QDate hari = Dari; hari <= hasil.Akhir; hari = hari.addDays(1)) {
+            ++k.Hari;
+            for (const NJenisUlang j :
+                 {juPenyesuaian, juPembelian, juMutasi, juReturJual, juPenjualan, juReturBeli}) {
+                const std::vector<TDokUlang> dok = BacaHari(conn, j, hari);
+                k.JumlahDokumen = int(dok.size());
+                k.Dokumen = 0;
+                for (const TDokUlang& d : dok) {
+                    if (Kemajuan && !Kemajuan(k))
+                        throw EPenyesuaianBatal();
+                    Ulang(conn, j, d, hari, MetodeHPP);
+                    ++k.Dokumen;
+                    ++hasil.JumlahDokumen;
+                }
+            }
+            if (Kemajuan && !Kemajuan(k))
+                throw EPenyesuaianBatal();
+        }
+    }
+    BangunStokAkhir(conn);
+    t.commit();
+    return hasil;
+}
