@@ -2,6 +2,8 @@
 #include "app/AboutUnit.h"
 #include "app/MenuUtamaUnit.h"
 #include "forms/DataForm.h"
+#include "inventory/forms/LaporanStokUnit.h"
+#include "inventory/forms/PenyesuaianHargaPokokUnit.h"
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "masterdata/forms/LapDaftarBarangUnit.h"
@@ -67,6 +69,10 @@ const QList<TOpenerRow>& OpenerTable() {
         {"_Bank", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataBank); }},
         {"_DaftarBarang",
          [](TfrmMenuUtama& f) { ShowLapDaftarBarang(f.Action(QStringLiteral("_DaftarBarang"))); }},
+        // Stock reports and the cost utilities.
+        {"_LaporanStok", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowLaporanStok); }},
+        {"_PenyesuaianHargaPokok",
+         [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowPenyesuaianHargaPokok(); }); }},
     };
     return rows;
 }

@@ -1,0 +1,267 @@
+#include "inventory/LaporanStokData.h"
+#include "platform/DbConnection.h"
+
+namespace {
+
+QString Teks(const QString& s) {
+    return db::Connection::literal(QVariant(s));
+}
+QString Tgl(const QDate& d) {
+    return db::Connection::literal(QVariant(d));
+}
+bool Ada(const QVariant& v) {
+    return v.isValid() && !v.isNull() && !v.toString().isEmpty();
+}
+
+} // namespace
+
+QString SyaratPilihan(bool Semua, const QString& Kolom, const QString& Kunci) {
+    return QStringLiteral(" AND (1=%1 OR %2=%3) ").arg(Semua ? 1 : 0).arg(Kolom, Kunci);
+}
+
+QString KunciTeks(const TPilihan& p) {
+    return Ada(p.Kunci) ? Teks(p.Kunci.toString()) : QStringLiteral("null");
+}
+
+QString KunciAngka(const TPilihan& p) {
+    bool ok = false;
+    const qlonglong n = p.Kunci.toLongLong(&ok);
+    return Ada(p.Kunci) && ok ? QString::number(n) : QStringLiteral("null");
+}
+
+// ---------------------------------------------------------------------------
+// Stock report
+
+QString SqlStokAkhir(const TOpsiStokAkhir& o) {
+    QString sql =
+        QStringLiteral(
+            "SELECT b.*, m.merk, t.tipe, s.satuan, k.kategori, hj.idharga, "
+            "IFNULL(IF(hj.idsatuan IS NULL OR hj.idsatuan = b.idsatuan OR IFNULL(bs.jumlahasli, 0) = 0, "
+            "hj.hargajual, hj.hargajual / bs.jumlahasli), 0) hargajual, "
+            "IFNULL(SUM(sa.stok), 0) totalstok, sa.idgudang, g.asalgudang "
+            "FROM barang b "
+            "LEFT JOIN stokakhir sa ON sa.kodebarang = b.kodebarang%1"
+            "LEFT JOIN gudang g ON g.idgudang = sa.idgudang "
+            "LEFT JOIN merk m ON m.idmerk = b.idmerk "
+            "LEFT JOIN tipe t ON t.idtipe = b.idtipe "
+            "LEFT JOIN satuan s ON s.idsatuan = b.idsatuan "
+            "LEFT JOIN kategori k ON k.idkategori = b.idkategori "
+            "LEFT JOIN barang_harga hj ON hj.kodebarang = b.kodebarang AND hj.idharga = 1 "
+            "LEFT JOIN barang_satuan bs ON bs.kodebarang = b.kodebarang AND bs.idsatuan_konv = hj.idsatuan "
+            "WHERE TRUE%2%3"
+            "GROUP BY b.`kodebarang`, sa.`idgudang` ")
+            .arg(SyaratPilihan(o.Gudang.Semua, QStringLiteral("sa.idgudang"), KunciTeks(o.Gudang)),
+                 SyaratPilihan(o.Kategori.Semua, QStringLiteral("b.idkategori"), KunciTeks(o.Kategori)),
+                 SyaratPilihan(o.Merk.Semua, QStringLiteral("b.idmerk"), KunciTeks(o.Merk)));
+    if (!o.TampilkanNol)
+        sql += QStringLiteral(" HAVING totalstok>%1").arg(o.MinStok);
+    sql += QStringLiteral(" ORDER BY kategori, merk, tipe , nama ASC ");
+    return sql;
+}
+
+QString SqlStokPertanggal(const QDate& D, bool Fifo, bool TampilkanNol) {
+    const QString d = Tgl(D);
+    // Layers open on D; the slices up to D summed once per layer, only for those
+    // layers; the item's shortfall of D summed once per item. Slices without their
+    // warehouse (a purchase return's) count on the layer of their document and item.
+    const QString baris =
+        QStringLiteral(
+            "SELECT b.kodebarang, hb.notrans, hb.tanggal, hb.hpp, "
+            "IFNULL(hb.qtybrg, 0) - IFNULL(hb.qtypakaidulu, 0) - IFNULL(pk.pakai, 0) - "
+            "IF(ROW_NUMBER() OVER (PARTITION BY b.kodebarang ORDER BY hb.tanggal, hb.notrans, hb.idgudang) = "
+            "1, "
+            "IFNULL(sm.stokminus, 0), 0) stok "
+            "FROM barang b "
+            "LEFT JOIN barang_hpp hb ON hb.kodebarang = b.kodebarang AND hb.tanggal <= %1 "
+            "AND (hb.tglhabis >= %1 OR hb.habis = 0) "
+            "LEFT JOIN (SELECT p.notrans, p.kodebarang, p.idgudang, SUM(p.qtypakai) pakai "
+            "FROM barang_hpp_pakai p JOIN barang_hpp h ON h.notrans = p.notrans AND h.kodebarang = "
+            "p.kodebarang "
+            "AND (h.idgudang = p.idgudang OR p.idgudang IS NULL) "
+            "WHERE p.tanggal <= %1 AND h.tanggal <= %1 AND (h.tglhabis >= %1 OR h.habis = 0) "
+            "GROUP BY p.notrans, p.kodebarang, p.idgudang) pk ON pk.notrans = hb.notrans "
+            "AND pk.kodebarang = hb.kodebarang AND (pk.idgudang = hb.idgudang OR pk.idgudang IS NULL) "
+            "LEFT JOIN (SELECT x.kodebarang, SUM(x.q) stokminus FROM ("
+            "SELECT kodebarang, SUM(qtypakai) q FROM barang_hpp_minus WHERE tanggal <= %1 GROUP BY "
+            "kodebarang "
+            "UNION ALL SELECT kodebarang, -SUM(qtypakaidulu) FROM barang_hpp WHERE tanggal <= %1 "
+            "AND qtypakaidulu <> 0 GROUP BY kodebarang) x GROUP BY x.kodebarang) sm ON sm.kodebarang = "
+            "b.kodebarang "
+            "WHERE b.grup = 'barang' AND b.tutup = 0")
+            .arg(d);
+    QString sql = QStringLiteral("SELECT b.*, DATE(%1) pertanggal, IFNULL(hj.hargajual, 0) hargajual1, "
+                                 "s.kode kodesatuan, s.satuan, "
+                                 "m.merk, t.tipe, k.kategori, ")
+                      .arg(d);
+    if (Fifo)
+        sql +=
+            QStringLiteral("IFNULL(x.tanggal, DATE(0)) tanggal, IFNULL(x.hpp, b.hargapokok) hpp, x.notrans, "
+                           "x.stok ");
+    else
+        sql += QStringLiteral(
+            "MIN(IFNULL(x.tanggal, DATE(0))) tanggal, b.hargapokok hpp, MIN(x.notrans) notrans, "
+            "SUM(x.stok) stok ");
+    sql += QStringLiteral("FROM (%1) x JOIN barang b ON b.kodebarang = x.kodebarang "
+                          "LEFT JOIN barang_harga hj ON hj.kodebarang = b.kodebarang AND hj.idharga = 1 "
+                          "LEFT JOIN satuan s ON s.idsatuan = b.idsatuan "
+                          "LEFT JOIN merk m ON m.idmerk = b.idmerk "
+                          "LEFT JOIN tipe t ON t.idtipe = b.idtipe "
+                          "LEFT JOIN kategori k ON k.idkategori = b.idkategori ")
+               .arg(baris);
+    if (!Fifo)
+        sql += QStringLiteral(" GROUP BY b.kodebarang ");
+    if (!TampilkanNol)
+        sql += QStringLiteral(" HAVING stok > 0 ");
+    sql += Fifo
+               ? QStringLiteral(" ORDER BY idkategori, idmerk, tipe , nama ASC, x.tanggal ASC, x.notrans ASC")
+               : QStringLiteral(" ORDER BY idkategori, idmerk, tipe , nama ASC");
+    return sql;
+}
+
+// ---------------------------------------------------------------------------
+// Stock card
+
+QString SyaratPeriode(const QString& Kolom, const QDate& D1, const QDate& D2) {
+    return QStringLiteral(" where %1 >= %2 and %1 < %3").arg(Kolom, Tgl(D1), Tgl(D2.addDays(1)));
+}
+
+QString SyaratSortirKartuStok(const TSortirKartuStok& s) {
+    QString out;
+    if (s.Gudang && Ada(s.IdGudang))
+        out += QStringLiteral(" AND g.idgudang = ") + Teks(s.IdGudang.toString());
+    if (s.Merk && Ada(s.IdMerk))
+        out += QStringLiteral(" AND m.idmerk = ") + Teks(s.IdMerk.toString());
+    if (s.Tipe && Ada(s.IdTipe))
+        out += QStringLiteral(" AND t.idtipe = ") + Teks(s.IdTipe.toString());
+    if (s.Jenis)
+        out += QStringLiteral(" AND ks.jenistransaksi = ") + QString::number(s.JenisTransaksi);
+    if (s.Barang && !s.KodeBarang.isEmpty())
+        out += QStringLiteral(" AND b.kodebarang = ") + Teks(s.KodeBarang);
+    if (s.Kategori && Ada(s.IdKategori))
+        out += QStringLiteral(" AND b.idkategori = ") + Teks(s.IdKategori.toString());
+    return out;
+}
+
+QString SqlKartuStok(const QDate& D1, const QDate& D2, const TSortirKartuStok* Panel) {
+    const QString periode = SyaratPeriode(QStringLiteral("ks.tanggal"), D1, D2);
+    // The balance before D1, once per item and warehouse of the period.
+    const QString awal =
+        QStringLiteral(
+            "SELECT a.kodebarang, a.idgudang, SUM(a.stok_in - a.stok_out) stokawal FROM kartu_stok a "
+            "JOIN (SELECT DISTINCT kodebarang, idgudang FROM kartu_stok WHERE tanggal >= %1 AND tanggal < "
+            "%2) p "
+            "ON p.kodebarang = a.kodebarang AND p.idgudang = a.idgudang WHERE a.tanggal < %1 "
+            "GROUP BY a.kodebarang, a.idgudang")
+            .arg(Tgl(D1), Tgl(D2.addDays(1)));
+    QString sql =
+        QStringLiteral(
+            "SELECT ks.*, b.kode, b.nama, b.idkategori, kt.kategori, st.idtipe, stt.tipe, m.idmerk, m.merk, "
+            "t.idtipe idtipebarang, t.tipe tipebarang, g.asalgudang, j.jenistransaksi namajenistransaksi, "
+            "DATE(ks.tanggal) tanggalks, IFNULL(aw.stokawal, 0) stokawal "
+            "FROM kartu_stok ks "
+            "LEFT JOIN barang b ON b.kodebarang = ks.kodebarang "
+            "LEFT JOIN kategori kt ON kt.idkategori = b.idkategori "
+            "LEFT JOIN merk m ON m.idmerk = b.idmerk "
+            "LEFT JOIN tipe t ON t.idtipe = b.idtipe "
+            "LEFT JOIN gudang g ON g.idgudang = ks.idgudang "
+            "LEFT JOIN jenistransaksi j ON j.id = ks.jenistransaksi "
+            "LEFT JOIN stoktaking st ON st.nostoktaking = ks.kodetransaksi "
+            "LEFT JOIN stoktaking_tipe stt ON stt.id = st.idtipe "
+            "LEFT JOIN (%1) aw ON aw.kodebarang = ks.kodebarang AND aw.idgudang = ks.idgudang")
+            .arg(awal);
+    sql += periode;
+    if (Panel)
+        sql += QLatin1Char(' ') + SyaratSortirKartuStok(*Panel) +
+               QStringLiteral(" ORDER BY ks.idgudang, ks.tanggal, b.nama, ks.kodetransaksi");
+    else
+        sql += QStringLiteral(" ORDER BY ks.idgudang, b.nama, ks.tanggal, ks.nourut");
+    return sql;
+}
+
+QString SqlKartuStokCetak(const QDate& D1, const QDate& D2, const TSortirKartuStok& Panel) {
+    return QStringLiteral(
+               "SELECT ks.kodebarang, ks.idgudang, MIN(ks.tanggal) tanggal, SUM(ks.stok_in) stok_in, "
+               "SUM(ks.stok_out) stok_out, b.kode, b.nama, g.asalgudang, "
+               "MIN(DATE(ks.tanggal)) tanggalks "
+               "FROM kartu_stok ks "
+               "LEFT JOIN barang b ON b.kodebarang = ks.kodebarang "
+               "LEFT JOIN gudang g ON g.idgudang = ks.idgudang "
+               "LEFT JOIN jenistransaksi j ON j.id = ks.jenistransaksi "
+               "LEFT JOIN merk m ON m.idmerk = b.idmerk "
+               "LEFT JOIN tipe t ON t.idtipe = b.idtipe") +
+           SyaratPeriode(QStringLiteral("ks.tanggal"), D1, D2) + QLatin1Char(' ') +
+           SyaratSortirKartuStok(Panel) + QStringLiteral(" GROUP BY b.kodebarang, g.idgudang");
+}
+
+QString SqlCetakDetailJual(const QDate& D1, const QDate& D2, const TSortirKartuStok& Panel) {
+    // The kind box means nothing for sales lines: no customer condition.
+    TSortirKartuStok p = Panel;
+    p.Jenis = false;
+    p.Kategori = false;
+    QString syarat = SyaratSortirKartuStok(p);
+    syarat.replace(QStringLiteral(" AND b.kodebarang = "), QStringLiteral(" AND jd.kodebarang = "));
+    return QStringLiteral(
+               "SELECT j.nonota, j.nofaktur, j.idpelanggan, j.tanggal, j.idgudang, g.asalgudang, m.merk, "
+               "t.tipe, "
+               "b.kode, jd.*, s.satuan, "
+               "(SELECT SUM((x.hargajual * (1 - IFNULL(x.diskpersen, 0) / 100) - IFNULL(x.disknilai, 0)) * "
+               "x.qty) "
+               "FROM jualdetail x WHERE x.nonota = j.nonota) subtotal1, "
+               "jd.qty * (jd.hargajual - (IFNULL(jd.disknominal, 0) + IFNULL(jd.disknilai, 0) + "
+               "IFNULL(jd.diskabcnominal, 0))) subtotalperitem, "
+               "j.diskpersen, j.disknominal, j.diskabc, j.diskabcnominal, j.disknilai, "
+               "IFNULL(j.disknominal, 0) + IFNULL(j.disknilai, 0) + IFNULL(j.diskabcnominal, 0) disktotal, "
+               "j.subtotal, j.subtotal - (IFNULL(j.disknominal, 0) + IFNULL(j.disknilai, 0) + "
+               "IFNULL(j.diskabcnominal, 0)) + IFNULL(j.pajaknominal, 0) totalsemua, "
+               "IFNULL(j.subtotal - IFNULL(j.diskpersen, 0) / 100 * j.subtotal - IFNULL(j.disknilai, 0), 0) "
+               "total, "
+               "j.pajaknominal, j.pajakpersen, p.nama namapelanggan, p.alamat, k.nama namakaryawan, "
+               "j.posting, "
+               "j.penerimaan, j.retur "
+               "FROM jual j LEFT JOIN jualdetail jd ON jd.nonota = j.nonota "
+               "LEFT JOIN pelanggan p ON p.idpelanggan = j.idpelanggan "
+               "LEFT JOIN satuan s ON s.idsatuan = jd.idsatuan "
+               "LEFT JOIN karyawan k ON k.idkaryawan = j.idkaryawan "
+               "LEFT JOIN barang b ON b.kodebarang = jd.kodebarang "
+               "LEFT JOIN gudang g ON g.idgudang = j.idgudang "
+               "LEFT JOIN merk m ON m.idmerk = b.idmerk "
+               "LEFT JOIN tipe t ON t.idtipe = b.idtipe") +
+           SyaratPeriode(QStringLiteral("j.tanggal"), D1, D2) + syarat;
+}
+
+// ---------------------------------------------------------------------------
+// Item activity
+
+QString SqlAktifitasBarang(const QDate& D1, const QDate& D2, const TOpsiAktifitas& o) {
+    const QString d1 = Tgl(D1), d2 = Tgl(D2);
+    // A slice's cost is its layer's in the slice's own warehouse; a slice without
+    // one takes the first of its document's layers of the item by warehouse.
+    const QString brg =
+        QStringLiteral(
+            "SELECT notrans, kodebarang, tanggal, qtybrg qtymasuk, 0 qtykeluar, idgudang, hpp hargamasuk, "
+            "0 hargakeluar FROM barang_hpp WHERE tanggal BETWEEN %1 AND %2 "
+            "UNION ALL SELECT p.notranspakai, p.kodebarang, p.tanggal, 0, p.qtypakai, p.idgudang, 0, "
+            "IFNULL(h.hpp, (SELECT h2.hpp FROM barang_hpp h2 WHERE h2.notrans = p.notrans "
+            "AND h2.kodebarang = p.kodebarang ORDER BY h2.idgudang LIMIT 1)) "
+            "FROM barang_hpp_pakai p LEFT JOIN barang_hpp h ON h.notrans = p.notrans "
+            "AND h.kodebarang = p.kodebarang AND h.idgudang = p.idgudang "
+            "WHERE p.tanggal BETWEEN %1 AND %2 "
+            "UNION ALL SELECT notrans, kodebarang, tanggal, 0, qtypakai, idgudang, 0, hpp FROM "
+            "barang_hpp_minus "
+            "WHERE tanggal BETWEEN %1 AND %2")
+            .arg(d1, d2);
+    return QStringLiteral(
+               "SELECT brg.*, b.kode, b.nama, g.asalgudang, k.kategori, m.merk, t.tipe FROM (%1) brg "
+               "LEFT JOIN barang b ON b.kodebarang = brg.kodebarang "
+               "LEFT JOIN gudang g ON g.idgudang = brg.idgudang "
+               "LEFT JOIN kategori k ON k.idkategori = b.idkategori "
+               "LEFT JOIN merk m ON m.idmerk = b.idmerk "
+               "LEFT JOIN tipe t ON t.idtipe = b.idtipe WHERE TRUE ")
+               .arg(brg) +
+           SyaratPilihan(o.Gudang.Semua, QStringLiteral("brg.idgudang"), KunciAngka(o.Gudang)) +
+           SyaratPilihan(o.Kategori.Semua, QStringLiteral("b.idkategori"), KunciTeks(o.Kategori)) +
+           SyaratPilihan(o.Barang.Semua, QStringLiteral("b.kodebarang"), KunciTeks(o.Barang)) +
+           SyaratPilihan(o.Merk.Semua, QStringLiteral("b.idmerk"), KunciTeks(o.Merk)) +
+           SyaratPilihan(o.Tipe.Semua, QStringLiteral("b.idtipe"), KunciTeks(o.Tipe)) +
+           QStringLiteral(" ORDER BY k.kategori, b.kode, brg.tanggal, brg.notrans");
+}
