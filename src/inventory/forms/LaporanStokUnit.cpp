@@ -1,4 +1,5 @@
 #include "inventory/forms/LaporanStokUnit.h"
+#include "forms/PeriodPanel.h"
 #include "inventory/LaporanStokData.h"
 #include "inventory/forms/OpsiPilihan.h"
 #include "masterdata/forms/DataReferensiUnit.h"
