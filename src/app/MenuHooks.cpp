@@ -2,6 +2,8 @@
 #include "app/AboutUnit.h"
 #include "app/MenuUtamaUnit.h"
 #include "forms/DataForm.h"
+#include "inventory/forms/AktifitasBarangUnit.h"
+#include "inventory/forms/KartuStokUnit.h"
 #include "inventory/forms/LaporanStokUnit.h"
 #include "inventory/forms/PenyesuaianHargaPokokUnit.h"
 #include "masterdata/forms/DataPelangganUnit.h"
@@ -71,6 +73,8 @@ const QList<TOpenerRow>& OpenerTable() {
          [](TfrmMenuUtama& f) { ShowLapDaftarBarang(f.Action(QStringLiteral("_DaftarBarang"))); }},
         // Stock reports and the cost utilities.
         {"_LaporanStok", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowLaporanStok); }},
+        {"_KartuStok", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowKartuStok); }},
+        {"_AktifitasBarang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowAktifitasBarang); }},
         {"_PenyesuaianHargaPokok",
          [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowPenyesuaianHargaPokok(); }); }},
     };

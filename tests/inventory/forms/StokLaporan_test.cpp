@@ -1,124 +1,15 @@
 // The stock windows as real widgets on a real store database: the cost rebuild
 // driven by keyboard (its question, its run, Batal), and the stock report's final
 // stock and stock per date.
+#include "StokFormFixture.h"
 #include "inventory/HitungUlangHppUnit.h"
-#include "inventory/PostingStokUnit.h"
 #include "inventory/forms/LaporanStokUnit.h"
 #include "inventory/forms/OpsiPilihan.h"
 #include "inventory/forms/PenyesuaianHargaPokokUnit.h"
-#include "platform/DbQuery.h"
-#include "platform/DbTransaction.h"
-#include "support/MessageRecorder.h"
-#include "support/StoreFixture.h"
-#include "units/KsComponents.h"
-#include "units/KsDBModule.h"
-#include "units/KsFunctions.h"
-#include "units/TypeUnit.h"
-#include <QApplication>
-#include <QCheckBox>
-#include <QDateEdit>
-#include <QDateTimeEdit>
-#include <QLineEdit>
-#include <QPointer>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QTest>
-#include <QTimer>
-#include <QToolButton>
-#include <gtest/gtest.h>
+
+using namespace stokform;
 
 namespace {
-
-void settle() {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
-db::Connection& C() {
-    return *KsDB->FDBCon;
-}
-
-QString L(const QString& s) {
-    return db::Connection::literal(QVariant(s));
-}
-
-QString Nilai(const QString& sql) {
-    return storefixture::Value(C(), sql).toString();
-}
-
-// Documents written and posted as their windows save them.
-void Beli(const QString& no, const QDate& tgl, int gudang, const QString& kode, int qty, int harga) {
-    db::Transaction t(C());
-    KunciStok(C(), std::vector<TPasanganStok>{{kode, gudang}});
-    C().execute(QStringLiteral("INSERT INTO beli (nofaktur, tanggal, idsupplier, idgudang, idtermin, subtotal, iduser, "
-                               "posting) VALUES (%1, '%2', 1, %3, 1, 0, 1, 1)")
-                    .arg(L(no), tgl.toString(Qt::ISODate))
-                    .arg(gudang));
-    C().execute(
-        QStringLiteral("INSERT INTO belidetail (nofaktur, nourut, kodebarang, qty, idsatuan, hargabeli, "
-                       "hargajual) VALUES (%1, 1, %2, %3, 91, %4, 0)")
-            .arg(L(no), L(kode))
-            .arg(qty)
-            .arg(harga));
-    PostingBeli(C(), no, tgl, apSimpan);
-    t.commit();
-}
-
-void Jual(const QString& no, const QDate& tgl, int gudang, const QString& kode, int qty) {
-    db::Transaction t(C());
-    KunciStok(C(), std::vector<TPasanganStok>{{kode, gudang}});
-    C().execute(QStringLiteral("INSERT INTO jual (nonota, tanggal, idgudang, iduser, posting) VALUES "
-                               "(%1, '%2 09:00:00', %3, 1, 1)")
-                    .arg(L(no), tgl.toString(Qt::ISODate))
-                    .arg(gudang));
-    C().execute(
-        QStringLiteral("INSERT INTO jualdetail (nonota, nourut, kodebarang, qty, idsatuan, hargajual) "
-                       "VALUES (%1, 1, %2, %3, 91, 500)")
-            .arg(L(no), L(kode))
-            .arg(qty));
-    PostingJual(C(), no, QStringLiteral("FIFO"), apSimpan);
-    t.commit();
-}
-
-class StokFormTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        storefixture::Install();
-        storefixture::Seed(
-            C(),
-            {"DELETE FROM kartu_stok", "DELETE FROM stokakhir", "DELETE FROM barang_hpp",
-             "DELETE FROM barang_hpp_pakai", "DELETE FROM barang_hpp_minus", "DELETE FROM jualdetail",
-             "DELETE FROM jual", "DELETE FROM belidetail", "DELETE FROM beli", "DELETE FROM barang_stok",
-             "DELETE FROM barang_harga", "DELETE FROM barang_satuan", "DELETE FROM barang",
-             "INSERT IGNORE INTO satuan (idsatuan, kode, satuan) VALUES (91, 'PCS', 'Pcs'), "
-             "(92, 'LSN', 'Lusin')",
-             "INSERT IGNORE INTO kategori (idkategori, kategori) VALUES (1, 'Sabun'), (2, 'Pasta')",
-             "INSERT IGNORE INTO merk (idmerk, merk) VALUES (1, 'Wangi'), (2, 'Putih')",
-             "INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, idkategori, idmerk, hargapokok, "
-             "tutup) VALUES ('K1', 'SBN', 'Sabun', 'Barang', 91, 1, 1, 7, 0), "
-             "('K2', 'PST', 'Pasta', 'Barang', 91, 2, 2, 9, 0), "
-             "('K3', 'SKT', 'Sikat', 'Barang', 91, 1, 2, 4, 0)",
-             "INSERT IGNORE INTO gudang (idgudang, asalgudang) VALUES (1, 'Toko'), (2, 'Gudang')",
-                  "INSERT IGNORE INTO supplier (idsupplier, nama) VALUES (1, 'Pemasok')",
-                  "INSERT IGNORE INTO termin (idtermin, termin) VALUES (1, 'Tunai')",
-                  "UPDATE gudang SET asalgudang = 'Toko' WHERE idgudang = 1",
-                  "UPDATE gudang SET asalgudang = 'Gudang' WHERE idgudang = 2"});
-        CurrentUser = TUser();
-        CurrentUser.IdUser = 1;
-        for (int m = 1; m <= MenuCount; ++m)
-            CurrentUser.Hak[size_t(m)] = AllRights;
-        Pengaturan[pgHPP] = QStringLiteral("FIFO");
-        ReportPath = QStringLiteral(TEST_SOURCE_DIR "/../../../report/");
-        SetComputerClock([] { return QDateTime(QDate(2026, 3, 20), QTime(10, 0)); });
-    }
-    void TearDown() override {
-        SetComputerClock({});
-        CloseAllForms();
-        settle();
-    }
-    MessageRecorder messages;
-};
 
 // ---------------------------------------------------------------------------
 // Cost rebuild
@@ -227,27 +118,9 @@ protected:
         return f;
     }
     // The main dataset's rows as "col1|col2|...".
-    static QStringList Urut(QStringList x) {
-        x.sort();
-        return x;
-    }
     static QStringList Baris(TfrmLaporanStok* f, const QStringList& kolom) {
         f->_PrepareDataset->trigger();
-        QStringList out;
-        db::Query* q = f->Report->Dataset;
-        if (!q)
-            return out;
-        for (int r = 0; r < q->rowCount(); ++r) {
-            QStringList x;
-            for (const QString& k : kolom) {
-                const QVariant v = q->value(r, q->fieldIndex(k));
-                bool ok = false;
-                const double d = v.toDouble(&ok);
-                x << (v.isNull() ? QStringLiteral("-") : ok ? QString::number(d) : v.toString());
-            }
-            out << x.join(QLatin1Char('|'));
-        }
-        return out;
+        return StokFormTest::Baris(f->Report->Dataset, kolom);
     }
 };
 
@@ -318,8 +191,8 @@ TEST_F(LaporanStokTest, StockPerDateSumsToTheCardUpToThatDay) {
             EXPECT_EQ(jumlah, kartu) << kode;
         }
     }
-    // On day 4 (by category, brand, type, name): B2's layer with J2's part deducted is used up, the shortfall shows
-    // on the item's first row; the item without layers shows its last cost.
+    // On day 4 (by category, brand, type, name): B2's layer with J2's part deducted is used up, the shortfall
+    // shows on the item's first row; the item without layers shows its last cost.
     f->dtpHari->setDate(d1.addDays(3));
     EXPECT_EQ(Baris(f, {"kodebarang", "notrans", "hpp", "stok"}),
               (QStringList{"K1|B1|100|-2", "K1|B2|130|0", "K3|-|4|0", "K2|-|20|-1"}));
