@@ -121,3 +121,8 @@ void TDocListOption::CheckReprintRight() const {
     if (!m_frm->RightCetak)
         ShowError(SAksesDitolak, true);
 }
+
+void TDocListOption::AddPanel(QWidget* panel) {
+    auto* lay = qobject_cast<QVBoxLayout*>(pnlOptButton->parentWidget()->layout());
+    lay->insertWidget(lay->indexOf(pnlOptButton), panel);
+}

@@ -37,6 +37,8 @@ public:
     void SetOpen(bool open);
     // The thirteen buttons take their actions' glyphs.
     void SetGlyphs();
+    // Puts a list's own filter panel below the period, above the buttons.
+    void AddPanel(QWidget* panel);
     // _Reprint: enabled exactly when visible, with the print right and rows.
     void UpdateReprint();
     // The list's variables: "Tgl1", "Tgl2", "Tanggal1", "Tanggal2" with the period

@@ -186,6 +186,11 @@ QAction* TfrmLap::AddReport(const QString& caption, std::function<void()> chosen
     return a;
 }
 
+void TfrmLap::AddOptionPanel(QWidget* panel) {
+    auto* lay = qobject_cast<QVBoxLayout*>(pnlOptButton->parentWidget()->layout());
+    lay->insertWidget(lay->indexOf(pnlOptButton), panel);
+}
+
 void TfrmLap::SetReportName(const QString& caption) {
     ReportName = caption;
     SetTitle(pnlTitle, BaseTitle + QStringLiteral(" :: ") + withoutAccelerator(caption));

@@ -73,6 +73,8 @@ public:
     // A menu entry of pmLaporan for one report: choosing it remembers the report and
     // sets the title; chosen runs after that (the window shows the options it needs).
     QAction* AddReport(const QString& caption, std::function<void()> chosen = {});
+    // Puts a window's own option panel above the preview and layout buttons.
+    void AddOptionPanel(QWidget* panel);
     QAction* ChosenReport() const { return m_chosen; }
 
     void FormCreate() override;

@@ -1,4 +1,5 @@
 #include "inventory/HitungUlangHppUnit.h"
+#include "inventory/BacaSql.h"
 #include "inventory/LangkahHppUnit.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
@@ -17,6 +18,8 @@ const QString SPenyesuaianDibatalkan = QStringLiteral("Penyesuaian dibatalkan");
 
 namespace {
 
+using stokdb::Baca;
+
 QString Teks(const QString& s) {
     return db::Connection::literal(QVariant(s));
 }
@@ -26,27 +29,6 @@ QString Tgl(const QDate& d) {
 QString Kunci(const QString& kode) {
     return kode.trimmed().toUpper();
 }
-
-Decimal Desimal(const QByteArray& b) {
-    return b.isEmpty() ? Decimal() : Decimal::fromUtf8(b.constData(), std::size_t(b.size()));
-}
-
-// Rows of one read as the server's text.
-class Baca {
-public:
-    Baca(db::Connection& conn, const QString& sql) : m_q(&conn, true) {
-        m_q.setSql(sql);
-        m_q.open();
-    }
-    int rows() const { return m_q.rowCount(); }
-    QString teks(int r, int c) const { return QString::fromUtf8(m_q.rawValue(r, c)); }
-    QByteArray mentah(int r, int c) const { return m_q.rawValue(r, c); }
-    int bulat(int r, int c) const { return m_q.rawValue(r, c).toInt(); }
-    Decimal desimal(int r, int c) const { return Desimal(m_q.rawValue(r, c)); }
-
-private:
-    db::Query m_q;
-};
 
 // Batched upserts that only change existing rows, a few hundred rows a statement.
 void Tulis(db::Connection& conn, const QString& kepala, const QStringList& nilai, const QString& ubah) {

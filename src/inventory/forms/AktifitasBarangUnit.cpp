@@ -19,11 +19,6 @@ namespace {
 constexpr int MenuAktifitasBarang = 18;
 } // namespace
 
-void TambahOpsiDaftar(TfrmDataTrans* f, QWidget* panel) {
-    auto* lay = qobject_cast<QVBoxLayout*>(f->pnlOption->pnlOptButton->parentWidget()->layout());
-    lay->insertWidget(lay->indexOf(f->pnlOption->pnlOptButton), panel);
-}
-
 TfrmAktifitasBarang::TfrmAktifitasBarang(QWidget* parent) : TfrmDataTrans(parent) {
     setObjectName(QStringLiteral("frmAktifitasBarang"));
     setWindowTitle(QStringLiteral("Aktifitas Barang"));
@@ -31,7 +26,7 @@ TfrmAktifitasBarang::TfrmAktifitasBarang(QWidget* parent) : TfrmDataTrans(parent
                        const char* btn) {
         auto* p = new TOpsiPilihan(QString::fromUtf8(judul), QString::fromUtf8(semua), QString::fromUtf8(chk),
                                    QString::fromUtf8(edt), QString::fromUtf8(btn), this);
-        TambahOpsiDaftar(this, p);
+        pnlOption->AddPanel(p);
         // Ticking an "all" box and a choice re-read the list.
         p->Dicentang = [this] { _Filter->trigger(); };
         p->Dipilih = [this] { _Filter->trigger(); };
@@ -80,24 +75,13 @@ void TfrmAktifitasBarang::FormCreate() {
     TfrmDataTrans::FormCreate();
     SetTitle(pnlTitle, windowTitle());
     using F = db::GridColumn::Footer;
-    QList<db::GridColumn> k;
-    k << db::GridColumn{QStringLiteral("kode"), QStringLiteral("KodeBarang")};
-    k.back().footer = F::Count;
-    k << db::GridColumn{QStringLiteral("nama"), QStringLiteral("Nama Barang")};
-    k.back().footer = F::Text;
-    k.back().footerText = QStringLiteral("DATA");
-    k << db::GridColumn{QStringLiteral("asalgudang"), QStringLiteral("Gudang")};
-    k << db::GridColumn{QStringLiteral("tanggal"), QStringLiteral("Tanggal")};
-    k << db::GridColumn{QStringLiteral("notrans"), QStringLiteral("Kode Transaksi")};
-    k.back().footer = F::Text;
-    k.back().footerText = QStringLiteral("TOTAL");
-    for (const char* f : {"qtymasuk", "qtykeluar"}) {
-        k << db::GridColumn{QString::fromLatin1(f),
-                            f[3] == 'm' ? QStringLiteral("Qty Masuk") : QStringLiteral("Qty Keluar")};
-        k.back().footer = F::Sum;
-        k.back().footerFormat = QStringLiteral(",0.##");
-    }
-    k << db::GridColumn{QStringLiteral("kodebarang"), QStringLiteral("kodebarang"), false};
+    QList<db::GridColumn> k = KolomBarangGudang();
+    k << KolomStok(QStringLiteral("tanggal"), QStringLiteral("Tanggal"))
+      << KolomStok(QStringLiteral("notrans"), QStringLiteral("Kode Transaksi"), F::Text,
+                   QStringLiteral("TOTAL"))
+      << KolomStok(QStringLiteral("qtymasuk"), QStringLiteral("Qty Masuk"), F::Sum, QStringLiteral(",0.##"))
+      << KolomStok(QStringLiteral("qtykeluar"), QStringLiteral("Qty Keluar"), F::Sum, QStringLiteral(",0.##"))
+      << db::GridColumn{QStringLiteral("kodebarang"), QStringLiteral("kodebarang"), false};
     dbgDaftar->setColumns(k);
     dbgDaftar->setFooterSimple(false);
     for (TOpsiPilihan* p : {pnlOptGudang, pnlKategori, pnlOptMerk, pnlOptTipe, pnlOptBarang}) {

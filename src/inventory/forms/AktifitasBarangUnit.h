@@ -12,9 +12,6 @@ class TOpsiPilihan;
 // an empty code when nothing was chosen. The application installs it.
 inline std::function<TDataBarang(const QString& keyword, const TFilterBarang& filter)> CariBarangStok;
 
-// The option panel's filters of the stock lists go below the period.
-void TambahOpsiDaftar(TfrmDataTrans* f, QWidget* panel);
-
 class TfrmAktifitasBarang : public TfrmDataTrans {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "inventory/forms/KartuStokUnit.h"
 #include "inventory/forms/AktifitasBarangUnit.h"
+#include "inventory/forms/OpsiPilihan.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbGrid.h"
 #include "units/KsComponents.h"
@@ -84,7 +85,7 @@ TfrmKartuStok::TfrmKartuStok(QWidget* parent) : TfrmDataTrans(parent) {
     btnFilterLap->setObjectName(QStringLiteral("btnFilterLap"));
     btnFilterLap->setAutoDefault(false);
     g->addWidget(btnFilterLap, baris++, 0, 1, 2);
-    TambahOpsiDaftar(this, pnlSort);
+    pnlOption->AddPanel(pnlSort);
     connect(pnlSort, &QGroupBox::toggled, this, [this](bool open) { SetSortTerbuka(open); });
 
     // Ticking a box enables its choice and filters nothing; unticking clears the
@@ -202,28 +203,18 @@ void TfrmKartuStok::FormCreate() {
     TfrmDataTrans::FormCreate();
     SetTitle(pnlTitle, windowTitle());
     using F = db::GridColumn::Footer;
-    QList<db::GridColumn> k;
-    k << db::GridColumn{QStringLiteral("kode"), QStringLiteral("KodeBarang")};
-    k.back().footer = F::Count;
-    k << db::GridColumn{QStringLiteral("nama"), QStringLiteral("Nama Barang")};
-    k.back().footer = F::Text;
-    k.back().footerText = QStringLiteral("DATA");
-    k << db::GridColumn{QStringLiteral("asalgudang"), QStringLiteral("Gudang")};
-    k << db::GridColumn{QStringLiteral("tanggalks"), QStringLiteral("Tanggal")};
-    k << db::GridColumn{QStringLiteral("namajenistransaksi"), QStringLiteral("JenisTransaksi")};
-    k << db::GridColumn{QStringLiteral("kodetransaksi"), QStringLiteral("Kode Transaksi")};
-    k.back().footer = F::Text;
-    k.back().footerText = QStringLiteral("TOTAL");
-    k << db::GridColumn{QStringLiteral("stok_in"), QStringLiteral("Stok In")};
-    k.back().footer = F::Sum;
-    k << db::GridColumn{QStringLiteral("stok_out"), QStringLiteral("Stok Out")};
-    k.back().footer = F::Sum;
-    k << db::GridColumn{QStringLiteral("kodebarang"), QStringLiteral("kodebarang"), false};
+    QList<db::GridColumn> k = KolomBarangGudang();
+    k << KolomStok(QStringLiteral("tanggalks"), QStringLiteral("Tanggal"))
+      << KolomStok(QStringLiteral("namajenistransaksi"), QStringLiteral("JenisTransaksi"))
+      << KolomStok(QStringLiteral("kodetransaksi"), QStringLiteral("Kode Transaksi"), F::Text,
+                   QStringLiteral("TOTAL"))
+      << KolomStok(QStringLiteral("stok_in"), QStringLiteral("Stok In"), F::Sum)
+      << KolomStok(QStringLiteral("stok_out"), QStringLiteral("Stok Out"), F::Sum)
+      << db::GridColumn{QStringLiteral("kodebarang"), QStringLiteral("kodebarang"), false};
     for (const auto& [f, t] : {std::pair{"harga_in", "Harga In"}, std::pair{"harga_out", "Harga Out"},
                                std::pair{"harga_saldo", "Harga Saldo"}}) {
-        k << db::GridColumn{QString::fromLatin1(f), QString::fromLatin1(t), false};
-        k.back().footer = F::Sum;
-        k.back().footerFormat = QStringLiteral("0,00");
+        k << KolomStok(QString::fromLatin1(f), QString::fromLatin1(t), F::Sum, QStringLiteral("0,00"));
+        k.back().visible = false;
     }
     dbgDaftar->setColumns(k);
     dbgDaftar->setFooterSimple(false);

@@ -19,10 +19,6 @@
 namespace {
 constexpr int MenuLaporanStok = 33;
 
-void TambahOpsi(TfrmLap* f, QWidget* panel) {
-    auto* lay = qobject_cast<QVBoxLayout*>(f->pnlOptButton->parentWidget()->layout());
-    lay->insertWidget(lay->indexOf(f->pnlOptButton), panel);
-}
 } // namespace
 
 TfrmLaporanStok::TfrmLaporanStok(QWidget* parent) : TfrmLap(parent) {
@@ -49,7 +45,7 @@ TfrmLaporanStok::TfrmLaporanStok(QWidget* parent) : TfrmLap(parent) {
     g->addWidget(btnHariSebelum, 2, 0);
     g->addWidget(btnHariIni, 2, 1, 1, 2);
     g->addWidget(btnHariSesudah, 2, 3);
-    TambahOpsi(this, pnlOptHari);
+    AddOptionPanel(pnlOptHari);
     OnClick(btnHariIni, [this] { dtpHari->setDate(ComputerToday()); });
     OnClick(btnHariSebelum, [this] { dtpHari->setDate(dtpHari->date().addDays(-1)); });
     OnClick(btnHariSesudah, [this] { dtpHari->setDate(dtpHari->date().addDays(1)); });
@@ -76,7 +72,7 @@ TfrmLaporanStok::TfrmLaporanStok(QWidget* parent) : TfrmLap(parent) {
         return TOpsiPilihan::THasil{d.idmerk, d.merk};
     };
     for (TOpsiPilihan* p : {pnlOptGudang, pnlOptKategori, pnlOptMerk})
-        TambahOpsi(this, p);
+        AddOptionPanel(p);
 
     pnlOptDetail = new QWidget(this);
     pnlOptDetail->setObjectName(QStringLiteral("pnlOptDetail"));
@@ -89,7 +85,7 @@ TfrmLaporanStok::TfrmLaporanStok(QWidget* parent) : TfrmLap(parent) {
     d->addWidget(chkTampilNol, 0, 0, 1, 2);
     d->addWidget(new QLabel(QStringLiteral("Tampilkan barang dg stok >"), pnlOptDetail), 1, 0);
     d->addWidget(seMinStok, 1, 1);
-    TambahOpsi(this, pnlOptDetail);
+    AddOptionPanel(pnlOptDetail);
 
     mniStokPertanggal =
         AddReport(QStringLiteral("Laporan History Barang"), [this] { mniPilihanClick(lpPertanggal); });

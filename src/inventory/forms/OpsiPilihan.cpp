@@ -72,3 +72,21 @@ void TOpsiPilihan::btnClick() {
     if (Dipilih)
         Dipilih();
 }
+
+db::GridColumn KolomStok(const QString& Field, const QString& Title, db::GridColumn::Footer Footer,
+                         const QString& Teks) {
+    db::GridColumn k{Field, Title};
+    k.footer = Footer;
+    if (Footer == db::GridColumn::Footer::Text)
+        k.footerText = Teks;
+    else
+        k.footerFormat = Teks;
+    return k;
+}
+
+QList<db::GridColumn> KolomBarangGudang() {
+    using F = db::GridColumn::Footer;
+    return {KolomStok(QStringLiteral("kode"), QStringLiteral("KodeBarang"), F::Count),
+            KolomStok(QStringLiteral("nama"), QStringLiteral("Nama Barang"), F::Text, QStringLiteral("DATA")),
+            KolomStok(QStringLiteral("asalgudang"), QStringLiteral("Gudang"))};
+}

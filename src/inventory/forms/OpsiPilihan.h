@@ -5,6 +5,7 @@
 // unticking enables them. The button opens its picker with the edit's text as
 // keyword and puts a chosen record into the edit.
 #include "inventory/LaporanStokData.h"
+#include "platform/DbGrid.h"
 #include <QVariant>
 #include <QWidget>
 #include <functional>
@@ -48,3 +49,12 @@ private:
     void chkClick(bool on);
     void btnClick();
 };
+
+// A grid column of the stock lists with its footer: a fixed text (Teks), a count or
+// a sum in Format.
+db::GridColumn KolomStok(const QString& Field, const QString& Title,
+                         db::GridColumn::Footer Footer = db::GridColumn::Footer::None,
+                         const QString& Teks = {});
+// The columns the stock lists start with: the item's code (counted), its name
+// ("DATA") and the warehouse.
+QList<db::GridColumn> KolomBarangGudang();

@@ -17,11 +17,6 @@
 namespace {
 constexpr int MenuDaftarBarang = 40;
 
-// Puts an option panel above the preview and layout buttons.
-void TambahOpsi(TfrmLap* f, QWidget* panel) {
-    auto* lay = qobject_cast<QVBoxLayout*>(f->pnlOptButton->parentWidget()->layout());
-    lay->insertWidget(lay->indexOf(f->pnlOptButton), panel);
-}
 } // namespace
 
 TfrmLapDaftarBarang::TfrmLapDaftarBarang(QWidget* parent) : TfrmLap(parent) {
@@ -52,7 +47,7 @@ TfrmLapDaftarBarang::TfrmLapDaftarBarang(QWidget* parent) : TfrmLap(parent) {
     g->addWidget(btnHariIni, 2, 1, 1, 2);
     g->addWidget(btnHariSesudah, 2, 3);
     g->addWidget(chkAbaikanTanggal, 3, 0, 1, 4);
-    TambahOpsi(this, pnlOptTgl);
+    AddOptionPanel(pnlOptTgl);
 
     pnlOptHarga = new QWidget(this);
     pnlOptHarga->setObjectName(QStringLiteral("pnlOptHarga"));
@@ -61,7 +56,7 @@ TfrmLapDaftarBarang::TfrmLapDaftarBarang(QWidget* parent) : TfrmLap(parent) {
     cbxKelompokHarga = new QComboBox(pnlOptHarga);
     cbxKelompokHarga->setObjectName(QStringLiteral("cbxKelompokHarga"));
     h->addWidget(cbxKelompokHarga);
-    TambahOpsi(this, pnlOptHarga);
+    AddOptionPanel(pnlOptHarga);
 
     connect(btnHariIni, &QToolButton::clicked, this, [this] { btnHariIniClick(); });
     connect(btnHariSebelum, &QToolButton::clicked, this,
