@@ -235,8 +235,7 @@ enum NJenisUlang { juPenyesuaian, juPembelian, juMutasi, juReturJual, juPenjuala
 // One posted document of a day with its lines as its posting reads them.
 struct TDokUlang {
     QString No;
-    int Tujuan = 0;          // a transfer's destination
-    bool Konsinyasi = false; // an adjustment of type 8
+    int Tujuan = 0; // a transfer's destination
     std::vector<TBarisStok> Baris;
     std::vector<QByteArray> Harga; // the layer price per line unit, as its stock-card procedure takes it
     std::vector<int> NoUrut;
@@ -246,44 +245,42 @@ struct TDokUlang {
 // one read, in the order they are replayed.
 std::vector<TDokUlang> BacaHari(db::Connection& conn, NJenisUlang j, const QDate& hari) {
     struct Info {
-        const char *Kepala, *Detail, *Kunci, *Gudang, *Tujuan, *Harga, *NoUrut, *Tipe, *Urutan;
+        const char *Kepala, *Detail, *Kunci, *Gudang, *Tujuan, *Harga, *NoUrut, *Urutan;
     };
     static const Info info[] = {
         {"stoktaking", "stoktaking_detail", "nostoktaking", "d.idgudang", "0", "d.harga", "d.nourut",
-         "h.idtipe", "h.nostoktaking, d.nourut"},
+         "h.nostoktaking, d.nourut"},
         {"beli", "belidetail", "nofaktur", "h.idgudang", "0",
-         "d.hargabeli - d.disknominal - d.disknilai - d.diskabcnominal", "d.nourut", "0",
-         "h.nofaktur, d.nourut"},
+         "d.hargabeli - d.disknominal - d.disknilai - d.diskabcnominal", "d.nourut", "h.nofaktur, d.nourut"},
         {"mutasistok", "mutasistok_detail", "nomutasistok", "h.idgudang_asal", "h.idgudang_tujuan", "0", "0",
-         "0", "h.nomutasistok, d.kodebarang"},
+         "h.nomutasistok, d.kodebarang"},
         // A sale may hold the item on several lines: the return takes the first one's price.
         {"returjual", "returjual_detail", "noreturjual", "h.idgudangretur", "0",
          "(SELECT jd.hargajual FROM jualdetail jd WHERE jd.nonota = h.nonota AND jd.kodebarang = "
          "d.kodebarang "
          "ORDER BY jd.nourut LIMIT 1)",
-         "0", "0", "h.noreturjual, d.kodebarang"},
-        {"jual", "jualdetail", "nonota", "h.idgudang", "0", "0", "d.nourut", "0",
-         "h.tanggal, h.nonota, d.nourut"},
-        {"returbeli", "returbeli_detail", "noreturbeli", "h.idgudang", "0", "0", "0", "0",
+         "0", "h.noreturjual, d.kodebarang"},
+        {"jual", "jualdetail", "nonota", "h.idgudang", "0", "0", "d.nourut", "h.tanggal, h.nonota, d.nourut"},
+        {"returbeli", "returbeli_detail", "noreturbeli", "h.idgudang", "0", "0", "0",
          "h.noreturbeli, d.kodebarang"},
     };
     const Info& f = info[j];
-    enum Kolom { kNo, kKode, kGudang, kQty, kSatuan, kFaktor, kHarga, kNoUrut, kTipe, kTujuan };
+    enum Kolom { kNo, kKode, kGudang, kQty, kSatuan, kFaktor, kHarga, kNoUrut, kTujuan };
     // The stock-card procedures convert the same way (a unit without a conversion
     // row, or with a factor of 0, counts 1).
     Baca r(conn,
            QStringLiteral(
                "SELECT h.%3, d.kodebarang, %4, d.qty, d.idsatuan, "
-               "IFNULL(NULLIF(s.jumlahkonv * s.jumlahasli, 0), 1), IFNULL(%5, 0), %6, IFNULL(%7, 0), %8 "
+               "IFNULL(NULLIF(s.jumlahkonv * s.jumlahasli, 0), 1), IFNULL(%5, 0), %6, %7 "
                "FROM %1 h JOIN %2 d ON d.%3 = h.%3 "
                "LEFT JOIN barang b ON b.kodebarang = d.kodebarang "
                "LEFT JOIN barang_satuan s ON s.kodebarang = d.kodebarang AND s.idsatuan_konv = d.idsatuan "
                "AND IFNULL(b.idsatuan, -1) <> s.idsatuan_konv "
-               "WHERE h.posting = 1 AND h.tanggal >= %9 AND h.tanggal < %10 ORDER BY %11")
+               "WHERE h.posting = 1 AND h.tanggal >= %8 AND h.tanggal < %9 ORDER BY %10")
                .arg(QLatin1String(f.Kepala), QLatin1String(f.Detail), QLatin1String(f.Kunci),
                     QLatin1String(f.Gudang), QLatin1String(f.Harga), QLatin1String(f.NoUrut),
-                    QLatin1String(f.Tipe), QLatin1String(f.Tujuan), Tgl(hari))
-               .arg(Tgl(hari.addDays(1)), QLatin1String(f.Urutan)));
+                    QLatin1String(f.Tujuan), Tgl(hari), Tgl(hari.addDays(1)))
+               .arg(QLatin1String(f.Urutan)));
     std::vector<TDokUlang> dok;
     for (int i = 0; i < r.rows(); ++i) {
         const QString no = r.teks(i, kNo);
@@ -291,7 +288,6 @@ std::vector<TDokUlang> BacaHari(db::Connection& conn, NJenisUlang j, const QDate
             dok.push_back({});
             dok.back().No = no;
             dok.back().Tujuan = r.bulat(i, kTujuan);
-            dok.back().Konsinyasi = r.bulat(i, kTipe) == 8;
         }
         TDokUlang& d = dok.back();
         TBarisStok b;
