@@ -6,6 +6,8 @@
 #include "inventory/forms/KartuStokUnit.h"
 #include "inventory/forms/LaporanStokUnit.h"
 #include "inventory/forms/PenyesuaianHargaPokokUnit.h"
+#include "masterdata/forms/CetakBarcodeUnit.h"
+#include "masterdata/forms/DataBarangUnit.h"
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "masterdata/forms/LapDaftarBarangUnit.h"
@@ -69,6 +71,9 @@ const QList<TOpenerRow>& OpenerTable() {
         {"_Merk", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataMerk); }},
         {"_Tipe", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataTipe); }},
         {"_Bank", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataBank); }},
+        {"_Barang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataBarang); }},
+        {"_CetakBarcode",
+         [](TfrmMenuUtama& f) { ShowCetakBarcode(f.Action(QStringLiteral("_CetakBarcode"))); }},
         {"_DaftarBarang",
          [](TfrmMenuUtama& f) { ShowLapDaftarBarang(f.Action(QStringLiteral("_DaftarBarang"))); }},
         // Stock reports and the cost utilities.
