@@ -130,6 +130,17 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* ev) override {
         auto* e = qobject_cast<QLineEdit*>(o);
+        // An editor the model's re-read took away has nothing left to write.
+        if (e && ev->type() == QEvent::FocusOut) {
+            if (!e->isVisibleTo(m_grid->view()->viewport()))
+                return true;
+            // Focus gone elsewhere: what the cell holds is kept, as Enter keeps it.
+            for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+                if (w == e)
+                    return false;
+            commitAndClose(e);
+            return false;
+        }
         if (!e || ev->type() != QEvent::KeyPress)
             return QStyledItemDelegate::eventFilter(o, ev);
         auto* ke = static_cast<QKeyEvent*>(ev);

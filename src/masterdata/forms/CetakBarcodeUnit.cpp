@@ -1,5 +1,6 @@
 #include "masterdata/forms/CetakBarcodeUnit.h"
 #include "forms/DataForm.h"
+#include "forms/PeriodPanel.h"
 #include "masterdata/DaftarBarangData.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"

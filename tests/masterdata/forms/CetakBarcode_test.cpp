@@ -1,6 +1,7 @@
 // The barcode label window: its right, the name bounds chosen through the item
 // lookup, and the labels it prepares (goods only, by name, one each).
 #include "BarangFormFixture.h"
+#include "forms/PeriodPanel.h"
 #include "masterdata/BarangSimpan.h"
 #include "masterdata/forms/CetakBarcodeUnit.h"
 #include "platform/DbQuery.h"
