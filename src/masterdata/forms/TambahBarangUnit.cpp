@@ -690,6 +690,11 @@ void TfrmTambahBarang::btnSimpanClick() {
         FokusIsian(m_isianGagal);
 }
 
+void TfrmTambahBarang::btnBatalClick() {
+    // "Batal" closes without saving and without a question, typed input or not.
+    SetModalResult(mrCancel);
+}
+
 int ShowTambahBarang(const QVariant& Key, std::function<void()> OnAfterSaved) {
     CloseFormsByClass(QStringLiteral("TfrmTambahBarang"));
     return TfrmTransaksi::OpenWithAfterSaved([] { return new TfrmTambahBarang(); }, MenuBarang, Key,

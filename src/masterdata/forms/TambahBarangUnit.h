@@ -80,6 +80,7 @@ public:
     void FormCreate() override;
     bool FormKeyDown(QKeyEvent* event) override;
     void btnSimpanClick() override;
+    void btnBatalClick() override;
     virtual void _OnClearFormExecute();
     virtual void _OnLoadExecute();
     virtual void btnCariKategoriClick();

@@ -363,14 +363,19 @@ TEST_F(TambahBarangTest, OpenerNeedsTheRightToAddOrEdit) {
     pesan.clear();
     EXPECT_EQ(ShowTambahBarang(QStringLiteral("B0000009")), mrCancel);
     EXPECT_EQ(pesan.texts(), QStringList{"Anda tidak diperkenankan mengakses menu ini"});
-    // With the right the editor opens modally; Batal closes it without saving.
+    // With the right the editor opens modally; Batal closes it without saving and
+    // without a question, also after typing.
     pesan.clear();
     whenModal([](QWidget* w) {
         auto* f = qobject_cast<TfrmTambahBarang*>(w);
         ASSERT_TRUE(f);
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Data Barang"));
+        f->edtKode->setFocus();
+        ketik(f->edtKode, QStringLiteral("BATAL"));
+        f->InputStarted = true;
         f->btnBatal->click();
     });
     EXPECT_EQ(ShowTambahBarang(QVariant()), mrCancel);
     EXPECT_EQ(pesan.count(), 0);
+    EXPECT_EQ(nilai("SELECT COUNT(*) FROM barang"), QStringLiteral("0"));
 }
