@@ -393,3 +393,33 @@ QStringList CekInvarianBayar(db::Connection& conn, const TSisiBayar& s) {
     }
     return out;
 }
+
+// ---------------------------------------------------------------------------
+// Credit limits
+
+Decimal SisaKreditPihak(db::Connection& conn, const TSisiBayar& sisi, qint32 idPihak,
+                        const QString& kecuali) {
+    auto q = Buka(conn, SqlFinance(QStringLiteral("SisaKreditPihak"), Nama(sisi)),
+                  {{QStringLiteral("pihak"), idPihak}, {QStringLiteral("kecuali"), kecuali}});
+    return q->asDecimal(QStringLiteral("sisa"));
+}
+
+TBatasKredit CekBatasKredit(db::Connection& conn, const TSisiBayar& sisi, qint32 idPihak,
+                            const QVariant& idTermin, Decimal total, const QString& kecuali) {
+    const bool hutang = &sisi == &SisiHutang();
+    QHash<QString, QString> nama = Nama(sisi);
+    nama[QStringLiteral("Tabel")] = hutang ? QStringLiteral("`supplier`") : QStringLiteral("`pelanggan`");
+    nama[QStringLiteral("Batas")] = hutang ? QStringLiteral("`maxhutang`") : QStringLiteral("`maxpiutang`");
+    auto q = Buka(conn, SqlFinance(QStringLiteral("KunciPihak"), nama), {{QStringLiteral("pihak"), idPihak}});
+    TBatasKredit b;
+    if (q->isEmpty())
+        return b;
+    b.Ada = true;
+    b.NamaPihak = q->asString(QStringLiteral("nama"));
+    b.Batas = q->asDecimal(QStringLiteral("batas"));
+    if (b.Batas <= Decimal(0) || idTermin.isNull() || idTermin.toInt() == 1)
+        return b;
+    b.Sisa = SisaKreditPihak(conn, sisi, idPihak, kecuali);
+    b.Lewat = b.Batas < total + b.Sisa;
+    return b;
+}

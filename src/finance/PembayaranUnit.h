@@ -127,3 +127,28 @@ QString PostingBayar(db::Connection& conn, const TSisiBayar& sisi, const QString
 // allocations of a document add up to its means of payment, line numbers 1..n,
 // no line without its header. Empty when every rule holds.
 QStringList CekInvarianBayar(db::Connection& conn, const TSisiBayar& sisi);
+
+// ---------------------------------------------------------------------------
+// Credit limits
+
+// A party's credit position at one check.
+struct TBatasKredit {
+    bool Ada = false;   // the party row exists
+    QString NamaPihak;  // its name
+    Decimal Batas;      // its limit (maxhutang, maxpiutang; NULL as 0)
+    Decimal Sisa;       // its open credit without the document being edited
+    bool Lewat = false; // the document's total would take it past the limit
+};
+
+// What the party still owes or is owed on credit documents (term other than 1),
+// each document once at its total without freight, less every allocation to
+// them; the document Kecuali (the one being edited) is left out.
+Decimal SisaKreditPihak(db::Connection& conn, const TSisiBayar& sisi, qint32 idPihak, const QString& kecuali);
+
+// The credit check of a document of Total with term IdTermin: locks the party's
+// row (FOR UPDATE, so that two stations saving against one party check one after
+// the other inside their transactions), then Lewat is true when a limit is set
+// (> 0), the term is not cash (1), and the limit is below Total plus the party's
+// open credit without Kecuali. Equality passes.
+TBatasKredit CekBatasKredit(db::Connection& conn, const TSisiBayar& sisi, qint32 idPihak,
+                            const QVariant& idTermin, Decimal total, const QString& kecuali);
