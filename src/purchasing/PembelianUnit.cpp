@@ -1,6 +1,7 @@
 #include "purchasing/PembelianUnit.h"
 #include "finance/GLUnit.h"
 #include "finance/PembayaranUnit.h"
+#include "inventory/DokumenStokUnit.h"
 #include "inventory/PostingStokUnit.h"
 #include "platform/DbError.h"
 #include "platform/DbQuery.h"
@@ -12,11 +13,6 @@
 #include <stdexcept>
 
 const QString SSupplierHarusDiisi = QStringLiteral("Supplier harus diisi");
-const QString SQtyMinus = QStringLiteral("Qty tidak boleh minus.");
-const QString SDetailBelumDiisi = QStringLiteral("Detail data barang belum diisi");
-const QString SDataTidakDitemukan = QStringLiteral("Data tidak ditemukan");
-const QString STransaksiDiposting = QStringLiteral("Transaksi sudah diposting");
-const QString STransaksiBelumPosting = QStringLiteral("Transaksi belum diposting");
 const QString SBeliDiproses =
     QStringLiteral("Pembelian sudah diretur atau sudah ada pembayaran, tidak dapat di unposting");
 const QString SDataSudahDigunakan = QStringLiteral("Data sudah digunakan, jadi tidak bisa dihapus");
@@ -83,9 +79,9 @@ TKepalaBeli KunciKepala(db::Connection& conn, const QString& no) {
 TKepalaBeli KunciBelumPosting(db::Connection& conn, const QString& no) {
     const TKepalaBeli k = KunciKepala(conn, no);
     if (!k.Ada)
-        RaiseRefusal(SDataTidakDitemukan);
+        RaiseRefusal(SDokumenTidakAda);
     if (k.Posting == 1)
-        RaiseRefusal(STransaksiDiposting);
+        RaiseRefusal(SSudahDiposting);
     return k;
 }
 
@@ -227,7 +223,7 @@ void CekBeli(const TBeli& b) {
         if (x.Qty < Decimal(0))
             RaiseRefusal(SQtyMinus);
     if (b.Baris.empty())
-        RaiseRefusal(SDetailBelumDiisi);
+        RaiseRefusal(SDetailBarangKosong);
 }
 
 QString CekHutangSupplier(db::Connection& conn, const TBeli& b) {
@@ -286,9 +282,9 @@ QString UnpostingPembelian(db::Connection& conn, const QString& NoFaktur) {
     db::Transaction t(conn);
     const TKepalaBeli k = KunciKepala(conn, NoFaktur);
     if (!k.Ada)
-        RaiseRefusal(SDataTidakDitemukan);
+        RaiseRefusal(SDokumenTidakAda);
     if (k.Posting != 1)
-        RaiseRefusal(STransaksiBelumPosting);
+        RaiseRefusal(SSudahDiunposting);
     if (k.TukarTambah)
         RaiseRefusal(SBarangTT);
     if (k.Diproses)

@@ -376,4 +376,27 @@ TEST_F(Pembelian, ThePickerData) {
     EXPECT_EQ(d.tanggal, TGL);
 }
 
+// A failure after the header and lines are written (here a trigger that raises on
+// the stock card) leaves no row anywhere, and the number stays unused.
+TEST_F(Pembelian, AFailureLateInTheSaveLeavesNothingAndTheNumberUnused) {
+    conn().execute("CREATE TRIGGER uji_gagal BEFORE INSERT ON kartu_stok FOR EACH ROW "
+                   "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'gagal uji'");
+    struct Hapus {
+        ~Hapus() { BeliTest::conn().execute("DROP TRIGGER IF EXISTS uji_gagal"); }
+    } hapus;
+    try {
+        Simpan(Beli({Baris1("A", "2", "10"), Baris1("B", "1", "10")}));
+        ADD_FAILURE() << "saved";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains("gagal uji")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(Nilai(conn(), "SELECT (SELECT COUNT(*) FROM beli) + (SELECT COUNT(*) FROM belidetail) + "
+                            "(SELECT COUNT(*) FROM kartu_stok) + (SELECT COUNT(*) FROM barang_hpp) + "
+                            "(SELECT COUNT(*) FROM stokakhir WHERE stok <> 0)")
+                  .toInt(),
+              0);
+    conn().execute("DROP TRIGGER uji_gagal");
+    EXPECT_TRUE(Simpan(Beli({Baris1("A", "1", "10")})).endsWith(QStringLiteral("0001")));
+}
 } // namespace
