@@ -6,6 +6,7 @@
 #include "inventory/forms/KartuStokUnit.h"
 #include "inventory/forms/LaporanStokUnit.h"
 #include "inventory/forms/PenyesuaianHargaPokokUnit.h"
+#include "inventory/forms/UtilityPenyesuaianStokMinusUnit.h"
 #include "masterdata/forms/CetakBarcodeUnit.h"
 #include "masterdata/forms/DataBarangUnit.h"
 #include "masterdata/forms/DataPelangganUnit.h"
@@ -82,6 +83,8 @@ const QList<TOpenerRow>& OpenerTable() {
         {"_AktifitasBarang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowAktifitasBarang); }},
         {"_PenyesuaianHargaPokok",
          [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowPenyesuaianHargaPokok(); }); }},
+        {"_PenyesuaianStokMinus",
+         [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowPenyesuaianStokMinus(); }); }},
     };
     return rows;
 }

@@ -130,15 +130,33 @@ TEST_F(MenuHooksSignIn, OnlyActionsWhoseWindowsExistAreEnabled) {
         if (a->isEnabled())
             enabled << a->objectName();
     enabled.sort();
-    EXPECT_EQ(enabled, QStringList({"_About",         "_AktifitasBarang", "_Bank",
-                                    "_Barang",        "_CetakBarcode",    "_DaftarBarang",
-                                    "_GantiPassword", "_Gudang",          "_Jabatan",
-                                    "_KartuStok",     "_Karyawan",        "_Kategori",
-                                    "_Keluar",        "_LaporanStok",     "_Logout",
-                                    "_Merk",          "_Pelanggan",       "_PenyesuaianHargaPokok",
-                                    "_Satuan",        "_Setting",         "_SettingDB",
-                                    "_Supplier",      "_Termin",          "_Tipe",
-                                    "_User",          "_UserLevel"}));
+    EXPECT_EQ(enabled, QStringList({"_About",
+                                    "_AktifitasBarang",
+                                    "_Bank",
+                                    "_Barang",
+                                    "_CetakBarcode",
+                                    "_DaftarBarang",
+                                    "_GantiPassword",
+                                    "_Gudang",
+                                    "_Jabatan",
+                                    "_KartuStok",
+                                    "_Karyawan",
+                                    "_Kategori",
+                                    "_Keluar",
+                                    "_LaporanStok",
+                                    "_Logout",
+                                    "_Merk",
+                                    "_Pelanggan",
+                                    "_PenyesuaianHargaPokok",
+                                    "_PenyesuaianStokMinus",
+                                    "_Satuan",
+                                    "_Setting",
+                                    "_SettingDB",
+                                    "_Supplier",
+                                    "_Termin",
+                                    "_Tipe",
+                                    "_User",
+                                    "_UserLevel"}));
 }
 
 TEST_F(MenuHooksSignIn, SignOutReturnsToTheSignedOutState) {
