@@ -1,6 +1,11 @@
 #include "app/MenuHooks.h"
 #include "app/AboutUnit.h"
 #include "app/MenuUtamaUnit.h"
+#include "finance/forms/DataHutangUnit.h"
+#include "finance/forms/DataPembayaranUnit.h"
+#include "finance/forms/FinanceFormUnit.h"
+#include "finance/forms/KasFormUnit.h"
+#include "finance/forms/ReminderHutangPiutangUnit.h"
 #include "forms/DataForm.h"
 #include "inventory/forms/AktifitasBarangUnit.h"
 #include "inventory/forms/KartuStokUnit.h"
@@ -75,6 +80,12 @@ const QList<TOpenerRow>& OpenerTable() {
         {"_Barang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataBarang); }},
         {"_CetakBarcode",
          [](TfrmMenuUtama& f) { ShowCetakBarcode(f.Action(QStringLiteral("_CetakBarcode"))); }},
+        // Payments, receipts and the open debts and receivables.
+        {"_DataHutang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataHutang); }},
+        {"_PembayaranHutang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataPembayaranHutang); }},
+        {"_DataPiutang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataPiutang); }},
+        {"_PenerimaanPiutang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataPenerimaanPiutang); }},
+        {"_ArusKas", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowKas); }},
         {"_DaftarBarang",
          [](TfrmMenuUtama& f) { ShowLapDaftarBarang(f.Action(QStringLiteral("_DaftarBarang"))); }},
         // Stock reports and the cost utilities.
@@ -126,6 +137,9 @@ void InstallMenuHooks(TfrmMenuUtama& frm) {
             ShowDBError(nullptr, e);
         }
     };
-    // Steps still to come, each set by the module that builds it:
-    //   frm.hooks.showReminder    ShowReminderHutangPiutang(caller)
+    frm.hooks.showReminder = [](const QString& caller) {
+        RunHandler(nullptr, [caller] { ShowReminderHutangPiutang(caller); });
+    };
+    // The finance lists bring the accounting connection up through its dialog.
+    SettingDBAkuntansiHook = [] { return ShowSettingDBAkuntansi(); };
 }

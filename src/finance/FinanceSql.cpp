@@ -41,3 +41,12 @@ QStringList PisahSql(const QString& script) {
     }
     return out;
 }
+
+std::unique_ptr<db::Query> Buka(db::Connection& conn, const QString& sql, const db::Params& p) {
+    auto q = std::make_unique<db::Query>(&conn, true);
+    q->setSql(sql);
+    for (auto it = p.cbegin(); it != p.cend(); ++it)
+        q->setParam(it.key(), it.value());
+    q->open();
+    return q;
+}

@@ -1,9 +1,11 @@
 #pragma once
 // The statements of this library are resources with {Name} placeholders for
 // identifiers of the code's own table descriptions; values are always bound.
+#include "platform/DbQuery.h"
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // The text of :/finance/sql/<name>.sql with each {Key} replaced by its value.
 QString SqlFinance(const QString& name, const QHash<QString, QString>& names = {});
@@ -11,3 +13,5 @@ QString SqlFinance(const QString& name, const QHash<QString, QString>& names = {
 QString DaftarLiteral(const QStringList& values);
 // The statements of a script, split at ";" at line ends.
 QStringList PisahSql(const QString& script);
+// A read-only query of sql with its bound values, open at its first row.
+std::unique_ptr<db::Query> Buka(db::Connection& conn, const QString& sql, const db::Params& p = {});

@@ -8,15 +8,6 @@
 
 namespace {
 
-std::unique_ptr<db::Query> Buka(db::Connection& conn, const QString& sql, const db::Params& p = {}) {
-    auto q = std::make_unique<db::Query>(&conn, true);
-    q->setSql(sql);
-    for (auto it = p.cbegin(); it != p.cend(); ++it)
-        q->setParam(it.key(), it.value());
-    q->open();
-    return q;
-}
-
 QVariant Nilai(db::Connection& conn, const QString& sql, const db::Params& p = {}) {
     auto q = Buka(conn, sql, p);
     return q->isEmpty() ? QVariant() : q->value(0);

@@ -63,15 +63,6 @@ QHash<QString, QString> Nama(const TSisiBayar& s, const QString& daftar = {}) {
             {QStringLiteral("Daftar"), daftar}};
 }
 
-std::unique_ptr<db::Query> Buka(db::Connection& conn, const QString& sql, const db::Params& p = {}) {
-    auto q = std::make_unique<db::Query>(&conn, true);
-    q->setSql(sql);
-    for (auto it = p.cbegin(); it != p.cend(); ++it)
-        q->setParam(it.key(), it.value());
-    q->open();
-    return q;
-}
-
 std::vector<TSaldoFaktur> BacaSaldo(db::Connection& conn, const TSqlSaldo& s) {
     auto q = Buka(conn, s.Sql, s.Params);
     std::vector<TSaldoFaktur> out;
@@ -178,13 +169,16 @@ QStringList Gabung(QStringList a, const QStringList& b) {
 } // namespace
 
 TSqlSaldo SqlSaldoFaktur(const TSisiBayar& sisi, const QVariant& idPihak, const QVariant& faktur,
-                         bool lunasJuga) {
+                         bool lunasJuga, const QDate& dari, const QDate& sampai, const QDate& jatuhSebelum) {
     TSqlSaldo s;
     s.Sql = SqlFinance(QStringLiteral("SaldoFaktur"), Nama(sisi));
     s.Params = {{QStringLiteral("semua"), idPihak.isNull() ? 1 : 0},
                 {QStringLiteral("pihak"), idPihak},
                 {QStringLiteral("faktur"), faktur},
-                {QStringLiteral("lunas"), lunasJuga ? 1 : 0}};
+                {QStringLiteral("lunas"), lunasJuga ? 1 : 0},
+                {QStringLiteral("dari"), dari.isValid() ? QVariant(dari) : QVariant()},
+                {QStringLiteral("sampai"), sampai.isValid() ? QVariant(sampai) : QVariant()},
+                {QStringLiteral("batas"), jatuhSebelum.isValid() ? QVariant(jatuhSebelum) : QVariant()}};
     return s;
 }
 

@@ -63,13 +63,16 @@ std::optional<TSaldoFaktur> SaldoFaktur(db::Connection& conn, const TSisiBayar& 
 
 // The statement and its bound values behind the three functions above, for the
 // list windows that show it as a dataset (faktur, nonota, nofaktur, tanggal,
-// jatuhtempo, idpihak, total, terbayar, sisa, bataswaktu).
+// jatuhtempo, idpihak, total, terbayar, sisa, bataswaktu). Optionally only the
+// invoices dated dari..sampai (both days included) and those due before
+// jatuhSebelum.
 struct TSqlSaldo {
     QString Sql;
     db::Params Params;
 };
 TSqlSaldo SqlSaldoFaktur(const TSisiBayar& sisi, const QVariant& idPihak, const QVariant& faktur,
-                         bool lunasJuga);
+                         bool lunasJuga, const QDate& dari = {}, const QDate& sampai = {},
+                         const QDate& jatuhSebelum = {});
 
 // ---------------------------------------------------------------------------
 // Writes

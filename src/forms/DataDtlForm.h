@@ -39,8 +39,9 @@ public:
     const QList<QDateTimeEdit*>& TimePickers() const { return m_timePickers; }
     void SetEditMode(QWidget* container, bool editing) { db::SetEditMode(container, editing); }
 
-    // Posts the row in edit; errors are shown, the row stays in edit.
-    void PostRow();
+    // Posts the row in edit; errors are shown, the row stays in edit. A list that
+    // writes its rows through a function of its own overrides it.
+    virtual void PostRow();
 
     void FormCreate() override;
     void FormShow() override;

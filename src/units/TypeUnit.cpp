@@ -712,6 +712,18 @@ TNotaSQL NotaSQL(int Kind, const QVariant& Key, const QString& FileName) {
     return q;
 }
 
+static QHash<QString, db::Query*>& NotaDatasets() {
+    static QHash<QString, db::Query*> sets;
+    return sets;
+}
+
+void PublishNotaDataset(const QString& Alias, db::Query* DataSet, db::Query* Owner) {
+    if (DataSet)
+        NotaDatasets().insert(Alias, DataSet);
+    else if (NotaDatasets().value(Alias) == Owner)
+        NotaDatasets().remove(Alias);
+}
+
 void PrintNota(int Kind, const QVariant& Key, int Mode, const QString& FileName) {
     QVariant key = Key;
     const bool emptyKey =
@@ -745,6 +757,8 @@ void PrintNota(int Kind, const QVariant& Key, int Mode, const QString& FileName)
                         {Company[cpNama], Company[cpAlamat], Company[cpTelp], Company[cpEmail]});
     auto company = CompanyData(KsDB->FDBCon);
     report.AddDataset(company.get(), QStringLiteral("Company"));
+    for (auto it = NotaDatasets().cbegin(); it != NotaDatasets().cend(); ++it)
+        report.AddDataset(it.value(), it.key());
     report.ShowFor = Mode == srDesign ? srDesign : Mode == srPrint ? srPrint : srPreview;
     if (query.rowCount() > 0 || Mode == srDesign)
         report.Execute();

@@ -8,6 +8,7 @@
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include "setup/BuatDatabaseUnit.h"
+#include "support/StoreFixture.h"
 #include "support/TestDatabase.h"
 #include "units/TypeUnit.h"
 #include <QFile>
@@ -46,15 +47,16 @@ inline void BuatAkuntansi(db::Connection& c) {
     }
 }
 
+// The program's store database (made once, KsDB's store connection on it, the
+// numbering rows ensured as at every start) and the stand-in beside it; each call
+// is a station of its own on the store.
 inline std::unique_ptr<db::Connection> Store() {
     static bool made = false;
+    storefixture::Install();
     if (!made) {
-        auto c = testsupport::connectTestDb();
-        BuatDatabase(*c, testsupport::testDatabaseName(),
-                     TPasswordAwal{QStringLiteral("a"), QStringLiteral("k")}, {});
         {
-            db::Transaction t(*c);
-            EnsureNumbering(*c);
+            db::Transaction t(*KsDB->FDBCon);
+            EnsureNumbering(*KsDB->FDBCon);
             t.commit();
         }
         auto s = testsupport::connectServer();
@@ -75,7 +77,7 @@ inline std::unique_ptr<db::Connection> Store() {
         } cleanup;
         made = true;
     }
-    return testsupport::connectTestDb();
+    return storefixture::Station();
 }
 
 inline std::unique_ptr<db::Connection> Akuntansi() {
@@ -87,12 +89,7 @@ inline std::unique_ptr<db::Connection> Akuntansi() {
     return c;
 }
 
-inline QVariant Value(db::Connection& c, const QString& sql) {
-    db::Query q(&c, true);
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.value(0);
-}
+using storefixture::Value;
 inline Decimal Angka(db::Connection& c, const QString& sql) {
     db::Query q(&c, true);
     q.setSql(sql);
@@ -123,14 +120,10 @@ inline void Kosongkan(db::Connection& c, db::Connection* ak = nullptr) {
         c.execute(QStringLiteral("DELETE FROM `%1`").arg(QLatin1String(t)));
     c.execute(QStringLiteral("UPDATE `tempnomor` SET `noakhir` = 0"));
     // Only the columns the tests read; the others as a lax server fills them.
-    const QString mode = Value(c, QStringLiteral("SELECT @@SESSION.sql_mode")).toString();
-    c.execute(QStringLiteral("SET SESSION sql_mode = ''"));
-    c.execute(QStringLiteral(
-        "INSERT INTO `supplier` (`idsupplier`, `nama`) VALUES (1, 'Sumber Jaya'), (2, 'Maju')"));
-    c.execute(QStringLiteral("INSERT INTO `pelanggan` (`idpelanggan`, `noktp`, `nama`) VALUES (1, 'K1', "
-                             "'Budi'), (2, 'K2', 'Sari')"));
-    c.execute(QStringLiteral("SET SESSION FOREIGN_KEY_CHECKS = 1, SESSION sql_mode = :m"),
-              {{QStringLiteral("m"), mode}});
+    storefixture::Seed(
+        c, {"INSERT INTO `supplier` (`idsupplier`, `nama`) VALUES (1, 'Sumber Jaya'), (2, 'Maju')",
+            "INSERT INTO `pelanggan` (`idpelanggan`, `noktp`, `nama`) VALUES (1, 'K1', 'Budi'), "
+            "(2, 'K2', 'Sari')"});
     if (ak) {
         ak->execute(QStringLiteral("DELETE FROM `ak_jurnal_detail`"));
         ak->execute(QStringLiteral("DELETE FROM `ak_jurnal`"));
@@ -212,6 +205,20 @@ inline TDokBayar Dok(int pihak, std::vector<TAlokasi> alokasi, QString id = {}) 
     d.Alokasi = std::move(alokasi);
     d.CaraBayar = {TCaraBayar{total, QStringLiteral("Cash"), {}, QDate::currentDate(), {}}};
     return d;
+}
+
+// Every account role set, two banks and two cash items with their accounts.
+inline void SetelAkun(db::Connection& c) {
+    c.execute(QStringLiteral("DELETE FROM `settingakun` WHERE `idsetting` = 12"));
+    c.execute(QStringLiteral("UPDATE `settingakun` SET `kodeakun` = ELT(`idsetting`, '1111', '1151', '311', "
+                             "'1131', '411', '511', '211', '414', '516', '517', '514')"));
+    IsiSettingAkun(c);
+    c.execute(QStringLiteral("UPDATE `settingakun` SET `kodeakun` = '518' WHERE `idsetting` = 12"));
+    c.execute(
+        QStringLiteral("INSERT INTO `bank` (`idbank`, `namabank`, `kodeakun`) VALUES (1, 'BCA', '1121'), "
+                       "(2, 'Mandiri', '1122')"));
+    c.execute(QStringLiteral("INSERT INTO `itemtransaksi` (`iditemtransaksi`, `nama`, `kodeakun`) VALUES "
+                             "(1, 'Listrik', '611'), (2, 'Lain', '421')"));
 }
 
 class FinanceTest : public ::testing::Test {

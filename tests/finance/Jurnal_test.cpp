@@ -13,18 +13,7 @@ class JurnalTest : public FinanceTest {
 protected:
     void SetUp() override {
         FinanceTest::SetUp();
-        conn().execute(QStringLiteral("DELETE FROM `settingakun` WHERE `idsetting` = 12"));
-        conn().execute(
-            QStringLiteral("UPDATE `settingakun` SET `kodeakun` = ELT(`idsetting`, '1111', '1151', '311', "
-                           "'1131', '411', '511', '211', '414', '516', '517', '514')"));
-        IsiSettingAkun(conn());
-        conn().execute(QStringLiteral("UPDATE `settingakun` SET `kodeakun` = '518' WHERE `idsetting` = 12"));
-        conn().execute(
-            QStringLiteral("INSERT INTO `bank` (`idbank`, `namabank`, `kodeakun`) VALUES (1, 'BCA', '1121'), "
-                           "(2, 'Mandiri', '1122')"));
-        conn().execute(
-            QStringLiteral("INSERT INTO `itemtransaksi` (`iditemtransaksi`, `nama`, `kodeakun`) VALUES "
-                           "(1, 'Listrik', '611'), (2, 'Lain', '421')"));
+        SetelAkun(conn());
     }
     // header | lines "kode:debit/kredit/nominal/kurs/idmatauang" in writing order
     QStringList Jurnal(const QString& notrans) {

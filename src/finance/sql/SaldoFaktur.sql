@@ -3,6 +3,7 @@
 -- receipt, posted or not. Cash-term invoices (term 1) are never open.
 -- {Faktur} is `beli` or `jual`, {Kunci} its key, {Pihak} the party column,
 -- {Alokasi} the allocation table and {Angkut} the freight term of purchases.
+-- Optional: invoices dated :dari..:sampai, and those due before :batas.
 SELECT f.{Kunci} AS faktur,
        f.`nonota` AS nonota,
        f.`nofaktur` AS nofaktur,
@@ -19,6 +20,8 @@ LEFT JOIN {Alokasi} a ON a.{Kunci} = f.{Kunci}
 WHERE f.`idtermin` <> 1
   AND (:semua = 1 OR f.{Pihak} = :pihak)
   AND (:faktur IS NULL OR f.{Kunci} = :faktur)
+  AND (:dari IS NULL OR DATE(f.`tanggal`) BETWEEN :dari AND :sampai)
+  AND (:batas IS NULL OR f.`jatuhtempo` < :batas)
 GROUP BY f.{Kunci}
 HAVING (:lunas = 1 OR sisa <> 0)
 ORDER BY f.`jatuhtempo`, f.{Kunci}

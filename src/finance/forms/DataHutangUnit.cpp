@@ -1,0 +1,199 @@
+#include "finance/forms/DataHutangUnit.h"
+#include "finance/forms/PembayaranDetailUnit.h"
+#include "masterdata/forms/DataPelangganUnit.h"
+#include "masterdata/forms/DataReferensiUnit.h"
+#include "units/KsDBModule.h"
+#include "units/KsMessages.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+QString Q(const QString& name) {
+    return db::Connection::quoteName(name);
+}
+} // namespace
+
+TfrmDataHutangPiutang::TfrmDataHutangPiutang(const TSisiForm& sisi, QWidget* parent, QObject* owner)
+    : TfrmDataDtlOpt(parent, owner), Sisi(sisi) {
+    const bool hutang = sisi.Data.Faktur == QLatin1String("beli");
+    const QString pihak = hutang ? QStringLiteral("Supplier") : QStringLiteral("Pelanggan");
+    setProperty("formClassName", QLatin1String(sisi.KelasTerbuka));
+    setObjectName(QLatin1String(sisi.KelasTerbuka).mid(1));
+    setWindowTitle(sisi.JudulTerbuka);
+    pnlDetail->hide();
+    _Reprint->setVisible(false);
+
+    using C = db::GridColumn;
+    auto sum = [](C c) {
+        c.footer = C::Footer::Sum;
+        c.footerFormat = QStringLiteral(",0.##");
+        c.footerAlign = Qt::AlignRight;
+        return c;
+    };
+    C batas{QStringLiteral("bataswaktulengkap"), QStringLiteral("Batas Waktu")};
+    batas.align = Qt::AlignRight | Qt::AlignVCenter;
+    dbgDaftar->setColumns(
+        {C{sisi.Data.Kunci, sisi.JudulFakturTerbuka}, C{sisi.TabelPihak, sisi.JudulPihakTerbuka},
+         C{QStringLiteral("tanggal"), QStringLiteral("Tanggal|") + sisi.JudulTanggalTerbuka},
+         C{QStringLiteral("jatuhtempo"), QStringLiteral("Tanggal|Jatuh Tempo")}, batas,
+         sum(C{QStringLiteral("total"), sisi.JudulTotalTerbuka}),
+         sum(C{QStringLiteral("terbayar"), QStringLiteral("Terbayar")}),
+         sum(C{hutang ? QStringLiteral("sisaHutang") : QStringLiteral("sisapiutang"),
+               sisi.JudulSisaTerbuka})});
+    dbgDaftar->setFooterSimple(false);
+
+    // The options under the period.
+    auto* body = qobject_cast<QVBoxLayout*>(pnlOption->pnlOptButton->parentWidget()->layout());
+    auto* opsi = new QWidget(pnlOption->pnlOptButton->parentWidget());
+    auto* v = new QVBoxLayout(opsi);
+    rgAbaikanTanggal = new QGroupBox(opsi);
+    rgAbaikanTanggal->setObjectName(QStringLiteral("rgAbaikanTanggal"));
+    auto* rv = new QVBoxLayout(rgAbaikanTanggal);
+    rbAbaikanTanggal = new QRadioButton(QStringLiteral("Abaikan Tanggal"), rgAbaikanTanggal);
+    rbAbaikanTanggal->setObjectName(QStringLiteral("rbAbaikanTanggal"));
+    rbGunakanTanggal = new QRadioButton(QStringLiteral("Gunakan Tanggal"), rgAbaikanTanggal);
+    rbGunakanTanggal->setObjectName(QStringLiteral("rbGunakanTanggal"));
+    rv->addWidget(rbAbaikanTanggal);
+    rv->addWidget(rbGunakanTanggal);
+    v->addWidget(rgAbaikanTanggal);
+    chkNilaiNol = new QCheckBox(QStringLiteral("Tampilkan Hutang / Piutang Sudah Lunas"), opsi);
+    chkNilaiNol->setObjectName(QStringLiteral("chkNilaiNol"));
+    v->addWidget(chkNilaiNol);
+    chkOptSemuaPihak = new QCheckBox(sisi.SemuaPihak, opsi);
+    chkOptSemuaPihak->setObjectName(QStringLiteral("chkOptSemua") + pihak);
+    v->addWidget(chkOptSemuaPihak);
+    auto* row = new QHBoxLayout;
+    edtPihak = new QLineEdit(opsi);
+    edtPihak->setObjectName(QStringLiteral("edt") + pihak);
+    edtPihak->setReadOnly(true);
+    btnOptCariPihak = new QPushButton(QStringLiteral("..."), opsi);
+    btnOptCariPihak->setObjectName(QStringLiteral("btnOptCari") + pihak);
+    row->addWidget(edtPihak, 1);
+    row->addWidget(btnOptCariPihak);
+    v->addLayout(row);
+    body->insertWidget(body->indexOf(pnlOption->pnlOptButton), opsi);
+
+    _Pembayaran =
+        NewAction(QStringLiteral("_Pembayaran"),
+                  hutang ? QStringLiteral("PEMBAYARAN") : QStringLiteral("PENERIMAAN"), QKeySequence(), 1);
+    _TambahHutang = NewAction(QStringLiteral("_TambahHutang"), sisi.TombolTambahTerbuka, QKeySequence(), 1);
+    OnAction(_Pembayaran, [this] { _PembayaranExecute(); });
+    for (QPushButton* b : {pnlOption->btnOptTambah, pnlOption->btnOptLihat, pnlOption->btnOptUbah,
+                           pnlOption->btnOptHapus, pnlOption->btnOptReprint})
+        b->hide();
+    auto* grid = static_cast<QGridLayout*>(pnlOption->pnlOptButton->layout());
+    int col = 0;
+    for (QAction* a : {_Pembayaran, _TambahHutang}) {
+        auto* b = new QPushButton(pnlOption->pnlOptButton);
+        b->setObjectName(QStringLiteral("btn") + a->objectName().mid(1));
+        BindAction(b, a);
+        grid->addWidget(b, 0, col++);
+    }
+
+    chkOptSemuaPihak->setChecked(true);
+    edtPihak->setEnabled(false);
+    btnOptCariPihak->setEnabled(false);
+    rbGunakanTanggal->setChecked(true);
+    OnClick(rbAbaikanTanggal, [this] { rgAbaikanTanggalClick(); });
+    OnClick(rbGunakanTanggal, [this] { rgAbaikanTanggalClick(); });
+    OnClick(chkNilaiNol, [this] { _Filter->trigger(); });
+    OnClick(chkOptSemuaPihak, [this] { chkOptSemuaPihakClick(); });
+    OnClick(btnOptCariPihak, [this] { btnOptCariPihakClick(); });
+}
+
+void TfrmDataHutangPiutang::FormCreate() {
+    SetRights(Sisi.Menu);
+    SetReport(ReportFile(Sisi.LaporanTerbuka), Sisi.AliasTerbuka);
+    TfrmDataDtlOpt::FormCreate();
+    SetTitleFromMenuAction(this, Sisi.AksiTerbuka);
+}
+
+void TfrmDataHutangPiutang::FormShow() {
+    TfrmDataDtlOpt::FormShow();
+    HubungkanAkuntansi();
+}
+
+void TfrmDataHutangPiutang::rgAbaikanTanggalClick() {
+    pnlOptTanggal->setEnabled(!rbAbaikanTanggal->isChecked());
+    _Filter->trigger();
+}
+
+void TfrmDataHutangPiutang::chkOptSemuaPihakClick() {
+    const bool semua = chkOptSemuaPihak->isChecked();
+    edtPihak->setEnabled(!semua);
+    btnOptCariPihak->setEnabled(!semua);
+    if (semua) {
+        edtPihak->clear();
+        IdPihak = QVariant();
+    }
+    _Filter->trigger();
+}
+
+void TfrmDataHutangPiutang::btnOptCariPihakClick() {
+    if (Sisi.Data.Faktur == QLatin1String("beli")) {
+        const TDataSupplier d = PilihDataSupplier(edtPihak->text());
+        if (!d.idsupplier.isNull() && !d.idsupplier.toString().isEmpty()) {
+            IdPihak = d.idsupplier;
+            edtPihak->setText(d.nama);
+        }
+    } else {
+        const TDataPelanggan d = PilihDataPelanggan(edtPihak->text());
+        if (!d.idpelanggan.isNull() && !d.idpelanggan.toString().isEmpty()) {
+            IdPihak = d.idpelanggan;
+            edtPihak->setText(d.nama);
+        }
+    }
+    _Filter->trigger();
+}
+
+void TfrmDataHutangPiutang::_FilterExecute() {
+    const bool tanggal = !rbAbaikanTanggal->isChecked();
+    TSqlSaldo s = SqlSaldoFaktur(Sisi.Data, IdPihak, {}, chkNilaiNol->isChecked(),
+                                 tanggal ? dtp1->date() : QDate(), tanggal ? dtp2->date() : QDate());
+    // "Semua" unticked without a party lists nothing.
+    s.Params[QStringLiteral("semua")] = chkOptSemuaPihak->isChecked() ? 1 : 0;
+    const bool hutang = Sisi.Data.Faktur == QLatin1String("beli");
+    qryDaftar->setSql(
+        QStringLiteral("SELECT t.`faktur` AS %1, t.`tanggal`, t.`jatuhtempo`, t.`total`, t.`sisa` AS %2, "
+                       "t.`terbayar`, t.`bataswaktu`, IF(t.`sisa` > 0, IFNULL(CONCAT(IF(t.`bataswaktu` > 0, "
+                       "'+', ''), t.`bataswaktu`), ''), '') AS bataswaktulengkap, p.`nama` AS %3, "
+                       "t.`idpihak` AS %4 FROM (%5) t LEFT JOIN %3 p ON p.%4 = t.`idpihak` "
+                       "ORDER BY t.`jatuhtempo`, t.`faktur`")
+            .arg(Q(Sisi.Data.Kunci), hutang ? QStringLiteral("sisaHutang") : QStringLiteral("sisapiutang"),
+                 Q(Sisi.TabelPihak), Q(Sisi.KunciPihak), s.Sql));
+    qryDaftar->setParamMarker(QLatin1Char(':'));
+    qryDaftar->clearParams();
+    for (auto it = s.Params.cbegin(); it != s.Params.cend(); ++it)
+        qryDaftar->setParam(it.key(), it.value());
+    RefreshQuery(qryDaftar, 0);
+}
+
+void TfrmDataHutangPiutang::_InsertExecute() {
+    _PembayaranExecute();
+}
+
+void TfrmDataHutangPiutang::_PembayaranExecute() {
+    if (!RightTambah) {
+        ShowError(SAksesDitolak);
+        return;
+    }
+    ShowBayarDetail(Sisi, QVariant(), [this] { _Filter->trigger(); });
+}
+
+void ShowDataHutang() {
+    const TSisiForm& s = SisiFormHutang();
+    ShowList(QLatin1String(s.KelasTerbuka), s.Menu, [&s] { return new TfrmDataHutangPiutang(s); });
+}
+
+void ShowDataPiutang() {
+    const TSisiForm& s = SisiFormPiutang();
+    ShowList(QLatin1String(s.KelasTerbuka), s.Menu, [&s] { return new TfrmDataHutangPiutang(s); });
+}
