@@ -13,6 +13,9 @@
 # of 127.0.0.1, and the account "primatoko" (never root) gets a generated password,
 # kept in build/primatoko.conf, section [stations], with every right on the shop's
 # database named in build/setting.ini and nothing else.
+#
+# The built-in server also holds data_akuntansi_tokoprima, a stand-in for the
+# accounting application's database (section "databaseakuntansi" of setting.ini).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 APP=build/primatoko
@@ -99,6 +102,29 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 scripts/dbserver.sh attach $$
+# The stand-in for the accounting application's database, which editions 2 and 3
+# post journals into: made once from its script on the built-in server (the client
+# reads the password from the server's owner-only option file), and named in
+# setting.ini beside the store database.
+AKDB=data_akuntansi_tokoprima
+AKSQL=src/finance/sql/DatabaseAkuntansi.sql
+if [ -f "$AKSQL" ]; then
+  if [ -z "$(mariadb --defaults-file="$TP_DB_DIR/client.cnf" -N -e "SHOW DATABASES LIKE '$AKDB'")" ]; then
+    {
+      printf 'CREATE DATABASE `%s` CHARACTER SET utf8;\nUSE `%s`;\nDELIMITER $$\n' "$AKDB" "$AKDB"
+      cat "$AKSQL"
+    } | mariadb --defaults-file="$TP_DB_DIR/client.cnf"
+  fi
+  if ! grep -q '^\[databaseakuntansi\]' "$INI"; then
+    (
+      umask 077
+      printf '[databaseakuntansi]\r\n'
+      sed -n '/^\[database\]/,/^\[/p' "$INI" | tr -d '\r' | grep -E '^(server|username|password|port)=' |
+        while IFS= read -r line; do printf '%s\r\n' "$line"; done
+      printf 'databasename=%s\r\n' "$AKDB"
+    ) >>"$INI"
+  fi
+fi
 # Its own process group, so that ending this script ends it with whatever it
 # started (the virtual X server among them). It needs no password in its
 # environment: it reads $CONF.

@@ -4,6 +4,7 @@
 #include "finance/forms/DataHutangUnit.h"
 #include "finance/forms/DataPembayaranUnit.h"
 #include "finance/forms/FinanceFormUnit.h"
+#include "finance/forms/JurnalSettingUnit.h"
 #include "finance/forms/KasFormUnit.h"
 #include "finance/forms/ReminderHutangPiutangUnit.h"
 #include "forms/DataForm.h"
@@ -86,6 +87,7 @@ const QList<TOpenerRow>& OpenerTable() {
         {"_DataPiutang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataPiutang); }},
         {"_PenerimaanPiutang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataPenerimaanPiutang); }},
         {"_ArusKas", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowKas); }},
+        {"_JurnalSetting", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowJurnalSetting); }},
         {"_DaftarBarang",
          [](TfrmMenuUtama& f) { ShowLapDaftarBarang(f.Action(QStringLiteral("_DaftarBarang"))); }},
         // Stock reports and the cost utilities.

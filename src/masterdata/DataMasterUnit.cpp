@@ -99,6 +99,12 @@ void TDataItemTransaksi::Read(const db::Query& q) {
     iditemtransaksi = intOrNull(q, "iditemtransaksi");
     nama = text(q, "nama");
 }
+void TDataAkun::Read(const db::Query& q) {
+    kode = text(q, "kode");
+    namaakun = text(q, "namaakun");
+    kategori = text(q, "kategori");
+    jeniscoa = text(q, "jeniscoa");
+}
 void TDataPelanggan::Read(const db::Query& q) {
     idpelanggan = intOrNull(q, "idpelanggan");
     idharga = int(q.asInteger(QStringLiteral("idharga")));

@@ -78,6 +78,11 @@ struct TDataItemTransaksi {
     QString lain; // the further text the picker leaves empty
     void Read(const db::Query& q);
 };
+// An account of the accounting database's chart (the accounts picker).
+struct TDataAkun {
+    QString kode, namaakun, kategori, jeniscoa;
+    void Read(const db::Query& q);
+};
 struct TDataPelanggan {
     QVariant idpelanggan;
     int idharga = 0, member = 0;

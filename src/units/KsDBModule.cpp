@@ -1,6 +1,7 @@
 #include "units/KsDBModule.h"
 #include "platform/IniFile.h"
 #include "units/KsMessages.h"
+#include "units/TypeUnit.h"
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
@@ -328,4 +329,31 @@ void SortByColumn(const QAbstractItemView* grid, int column) {
         field = ds->fieldDef(column).name;
     if (!field.isEmpty() && ds->hasField(field))
         SortDataSet(ds, field);
+}
+
+std::function<bool()> SettingDBAkuntansiHook;
+
+bool AkuntansiAktif() {
+    return Edition == 2 || Edition == 3;
+}
+
+void HubungkanAkuntansi() {
+    if (!AkuntansiAktif() || !KsDB || KsDB->FAkCon->isConnected())
+        return;
+    for (;;) {
+        try {
+            KsDB->LoadSetting(QStringLiteral("databaseakuntansi"), KsDB->FAkCon);
+            if (KsDB->Connect(KsDB->FAkCon))
+                return;
+        } catch (const std::exception&) {
+            // asked below, as any failed connect
+        }
+        if (!Confirm(
+                QStringLiteral("Ganti setting database kemudian mencoba terkoneksi dengan database lagi?")))
+            return;
+        if (!SettingDBAkuntansiHook || !SettingDBAkuntansiHook())
+            return;
+        if (KsDB->FAkCon->isConnected())
+            return;
+    }
 }

@@ -66,6 +66,16 @@ private:
 
 extern TKsDB* KsDB;
 
+// Editions 2 and 3 have the accounting page and with it the accounting connection.
+bool AkuntansiAktif();
+// The accounting database settings dialog (it lives with the other settings
+// dialogs above this library; the program sets it). True when it ended with OK.
+extern std::function<bool()> SettingDBAkuntansiHook;
+// Brings the accounting connection up for a window that needs it: only in the
+// editions that have it, only when it is down, asking to change the settings while
+// it fails. The window opens either way; nothing here disconnects it.
+void HubungkanAkuntansi();
+
 // Each uses conn when given, else KsDB->FDBCon. The caller owns what is returned.
 std::unique_ptr<db::Query> OpenQuery(const QString& sql, db::Connection* conn = nullptr);
 std::unique_ptr<db::Query> OpenReadOnlyQuery(const QString& sql, db::Connection* conn = nullptr);

@@ -7,6 +7,8 @@ SRC=$(cd "$(dirname "$0")/../.." && pwd)
 T=$(mktemp -d /tmp/primatoko-starttest.XXXXXX)
 mkdir -p "$T/scripts" "$T/build"
 cp "$SRC/scripts/start.sh" "$SRC/scripts/dbserver.sh" "$T/scripts/"
+mkdir -p "$T/src/finance/sql"
+cp "$SRC/src/finance/sql/DatabaseAkuntansi.sql" "$T/src/finance/sql/"
 # The stand-in program records its process id, runs until told to quit and notes
 # how it ended.
 cat >"$T/build/primatoko" <<'PROG'
@@ -54,6 +56,11 @@ wait_for "[ -s $T/pid.a ]" "the first copy did not start its program"
 up || fail "no server under the first copy"
 start_copy b; b=$!
 wait_for "[ -s $T/pid.b ]" "the second copy did not start its program"
+[ "$(sql "SELECT COUNT(*) FROM data_akuntansi_tokoprima.ak_coa WHERE kode = '1111'")" = 1 ] ||
+  fail "no accounting stand-in on the built-in server"
+grep -q '^databasename=data_akuntansi_tokoprima' "$T/build/setting.ini" ||
+  fail "setting.ini does not name the accounting stand-in"
+[ "$(grep -c '^\[databaseakuntansi\]' "$T/build/setting.ini")" = 1 ] || fail "the accounting section is not there once"
 touch "$T/quit.a"; wait "$a" || fail "the first copy failed"
 up || fail "the first copy stopped the server under the second"
 kill -0 "$(program_of b)" || fail "the second program ended"

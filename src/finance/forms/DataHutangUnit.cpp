@@ -32,22 +32,16 @@ TfrmDataHutangPiutang::TfrmDataHutangPiutang(const TSisiForm& sisi, QWidget* par
     _Reprint->setVisible(false);
 
     using C = db::GridColumn;
-    auto sum = [](C c) {
-        c.footer = C::Footer::Sum;
-        c.footerFormat = QStringLiteral(",0.##");
-        c.footerAlign = Qt::AlignRight;
-        return c;
-    };
-    C batas{QStringLiteral("bataswaktulengkap"), QStringLiteral("Batas Waktu")};
+    C batas = Kolom(QStringLiteral("bataswaktulengkap"), QStringLiteral("Batas Waktu"));
     batas.align = Qt::AlignRight | Qt::AlignVCenter;
     dbgDaftar->setColumns(
-        {C{sisi.Data.Kunci, sisi.JudulFakturTerbuka}, C{sisi.TabelPihak, sisi.JudulPihakTerbuka},
-         C{QStringLiteral("tanggal"), QStringLiteral("Tanggal|") + sisi.JudulTanggalTerbuka},
-         C{QStringLiteral("jatuhtempo"), QStringLiteral("Tanggal|Jatuh Tempo")}, batas,
-         sum(C{QStringLiteral("total"), sisi.JudulTotalTerbuka}),
-         sum(C{QStringLiteral("terbayar"), QStringLiteral("Terbayar")}),
-         sum(C{hutang ? QStringLiteral("sisaHutang") : QStringLiteral("sisapiutang"),
-               sisi.JudulSisaTerbuka})});
+        {Kolom(sisi.Data.Kunci, sisi.JudulFakturTerbuka), Kolom(sisi.TabelPihak, sisi.JudulPihakTerbuka),
+         Kolom(QStringLiteral("tanggal"), QStringLiteral("Tanggal|") + sisi.JudulTanggalTerbuka),
+         Kolom(QStringLiteral("jatuhtempo"), QStringLiteral("Tanggal|Jatuh Tempo")), batas,
+         KolomJumlah(QStringLiteral("total"), sisi.JudulTotalTerbuka),
+         KolomJumlah(QStringLiteral("terbayar"), QStringLiteral("Terbayar")),
+         KolomJumlah(hutang ? QStringLiteral("sisaHutang") : QStringLiteral("sisapiutang"),
+                     sisi.JudulSisaTerbuka)});
     dbgDaftar->setFooterSimple(false);
 
     // The options under the period.

@@ -31,22 +31,15 @@ TfrmDataBayar::TfrmDataBayar(const TSisiForm& sisi, QWidget* parent, QObject* ow
                        "LEFT JOIN %2 p ON p.%3 = d.%3 LEFT JOIN %4 a ON a.%5 = d.%5")
             .arg(Q(s.Tabel), Q(sisi.TabelPihak), Q(sisi.KunciPihak), Q(s.Alokasi), Q(s.KunciDok)));
     using C = db::GridColumn;
-    C no{s.KunciDok, sisi.JudulNo};
+    C no = Kolom(s.KunciDok, sisi.JudulNo);
     no.footer = C::Footer::Count;
-    C tanggal{QStringLiteral("tanggal"), QStringLiteral("Tanggal")};
-    tanggal.footer = C::Footer::Text;
-    tanggal.footerText = QStringLiteral("DATA");
-    C memo{QStringLiteral("memo1"), QStringLiteral("Memo")};
-    memo.footer = C::Footer::Text;
-    memo.footerText = QStringLiteral("TOTAL");
-    C total{QStringLiteral("total"), sisi.JudulJumlah};
-    total.footer = C::Footer::Sum;
-    total.footerFormat = QStringLiteral(",0.##");
-    total.footerAlign = Qt::AlignRight;
-    C posting{QStringLiteral("posting"), QStringLiteral("Posting")};
+    const C tanggal = KolomTeks(QStringLiteral("tanggal"), QStringLiteral("Tanggal"), QStringLiteral("DATA"));
+    const C memo = KolomTeks(QStringLiteral("memo1"), QStringLiteral("Memo"), QStringLiteral("TOTAL"));
+    const C total = KolomJumlah(QStringLiteral("total"), sisi.JudulJumlah);
+    C posting = Kolom(QStringLiteral("posting"), QStringLiteral("Posting"));
     posting.checkBox = true;
-    dbgDaftar->setColumns({no, tanggal, C{QStringLiteral("nama"), sisi.JudulNamaPihak},
-                           C{QStringLiteral("noreferensi"), QStringLiteral("No Referensi")}, memo, total,
+    dbgDaftar->setColumns({no, tanggal, Kolom(QStringLiteral("nama"), sisi.JudulNamaPihak),
+                           Kolom(QStringLiteral("noreferensi"), QStringLiteral("No Referensi")), memo, total,
                            posting});
     dbgDaftar->setFooterSimple(false);
 
@@ -57,15 +50,11 @@ TfrmDataBayar::TfrmDataBayar(const TSisiForm& sisi, QWidget* parent, QObject* ow
     dbgDtl = new db::Grid(this);
     dbgDtl->setObjectName(QStringLiteral("dbgDtl"));
     dbgDtl->setQuery(qryDtl);
-    C dtlTanggal{QStringLiteral("tanggal"), QStringLiteral("Tanggal")};
-    dtlTanggal.footer = C::Footer::Text;
-    dtlTanggal.footerText = QStringLiteral("TOTAL");
-    C dtlSaldo{QStringLiteral("saldo"), sisi.JudulJumlah};
-    dtlSaldo.footer = C::Footer::Sum;
-    dtlSaldo.footerFormat = QStringLiteral(",0.00");
-    dtlSaldo.footerAlign = Qt::AlignRight;
-    dbgDtl->setColumns({C{s.Kunci, sisi.JudulFakturDtl}, C{sisi.FakturDtlLain, QStringLiteral("No.Faktur")},
-                        dtlTanggal, dtlSaldo});
+    const C dtlTanggal =
+        KolomTeks(QStringLiteral("tanggal"), QStringLiteral("Tanggal"), QStringLiteral("TOTAL"));
+    const C dtlSaldo = KolomJumlah(QStringLiteral("saldo"), sisi.JudulJumlah, QStringLiteral(",0.00"));
+    dbgDtl->setColumns({Kolom(s.Kunci, sisi.JudulFakturDtl),
+                        Kolom(sisi.FakturDtlLain, QStringLiteral("No.Faktur")), dtlTanggal, dtlSaldo});
     dbgDtl->setFooterSimple(false);
     dbgDtl->setMaximumHeight(160);
     dbgDaftar->setBottomWidget(dbgDtl);

@@ -3,8 +3,6 @@
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 
-std::function<bool()> SettingDBAkuntansiHook;
-
 namespace {
 
 QString TempAlokasiSql(const QString& name, const QString& kunci, const QString& faktur, const QString& lain,
@@ -30,6 +28,29 @@ QString TempTerbayarSql(const QString& name, const QString& kunci, const QString
 }
 
 } // namespace
+
+db::GridColumn Kolom(const QString& field, const QString& title, bool visible) {
+    db::GridColumn c;
+    c.field = field;
+    c.title = title;
+    c.visible = visible;
+    return c;
+}
+
+db::GridColumn KolomJumlah(const QString& field, const QString& title, const QString& format) {
+    db::GridColumn c = Kolom(field, title);
+    c.footer = db::GridColumn::Footer::Sum;
+    c.footerFormat = format;
+    c.footerAlign = Qt::AlignRight;
+    return c;
+}
+
+db::GridColumn KolomTeks(const QString& field, const QString& title, const QString& footer) {
+    db::GridColumn c = Kolom(field, title);
+    c.footer = db::GridColumn::Footer::Text;
+    c.footerText = footer;
+    return c;
+}
 
 const TSisiForm& SisiFormHutang() {
     static const TSisiForm s{
@@ -145,31 +166,6 @@ const TSisiForm& SisiFormPiutang() {
         QStringLiteral("LapPiutang"),
     };
     return s;
-}
-
-bool AkuntansiAktif() {
-    return Edition == 2 || Edition == 3;
-}
-
-void HubungkanAkuntansi() {
-    if (!AkuntansiAktif() || !KsDB || KsDB->FAkCon->isConnected())
-        return;
-    for (;;) {
-        try {
-            KsDB->LoadSetting(QStringLiteral("databaseakuntansi"), KsDB->FAkCon);
-            if (KsDB->Connect(KsDB->FAkCon))
-                return;
-        } catch (const std::exception&) {
-            // asked below, as any failed connect
-        }
-        if (!Confirm(
-                QStringLiteral("Ganti setting database kemudian mencoba terkoneksi dengan database lagi?")))
-            return;
-        if (!SettingDBAkuntansiHook || !SettingDBAkuntansiHook())
-            return;
-        if (KsDB->FAkCon->isConnected())
-            return;
-    }
 }
 
 void AmbilJurnalKembali(NSumberJurnal kind, const QString& key, const QString& noJurnal) {

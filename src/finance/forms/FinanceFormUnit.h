@@ -5,6 +5,8 @@
 // point every window runs after its store commit.
 #include "finance/GLUnit.h"
 #include "finance/PembayaranUnit.h"
+#include "platform/DbGrid.h"
+#include "units/KsDBModule.h"
 #include <QString>
 #include <functional>
 
@@ -65,15 +67,13 @@ struct TSisiForm {
 const TSisiForm& SisiFormHutang();
 const TSisiForm& SisiFormPiutang();
 
-// Editions 2 and 3 have the accounting page and with it the accounting connection.
-bool AkuntansiAktif();
-// The accounting database settings dialog (it lives with the other settings
-// dialogs above this library; the program sets it). True when it ended with OK.
-extern std::function<bool()> SettingDBAkuntansiHook;
-// Brings the accounting connection up when a list that needs it is shown: only in
-// the editions that have it, only when it is down, asking to change the settings
-// while it fails. The window opens either way; nothing here disconnects it.
-void HubungkanAkuntansi();
+// A column of the finance windows' grids; KolomJumlah's footer sums it.
+db::GridColumn Kolom(const QString& field, const QString& title, bool visible = true);
+db::GridColumn KolomJumlah(const QString& field, const QString& title,
+                           const QString& format = QStringLiteral(",0.##"));
+// A column whose footer shows a fixed text.
+db::GridColumn KolomTeks(const QString& field, const QString& title, const QString& footer);
+
 // The journal call point after a store commit: takes back the document's recorded
 // journal in the accounting database. A failure warns; the record stays and the
 // pending-journal screen retries it. Nothing happens without a journal number.

@@ -27,23 +27,15 @@ TfrmKas::TfrmKas(QWidget* parent, QObject* owner) : TfrmDataDtlOpt(parent, owner
         "left join itemtransaksi it on it.iditemtransaksi = ks.iditemtransaksi where true"));
     _Insert->setText(QStringLiteral("&Transaksi Kas"));
 
-    using C = db::GridColumn;
-    auto sum = [](C c) {
-        c.footer = C::Footer::Sum;
-        c.footerFormat = QStringLiteral(",0.##");
-        c.footerAlign = Qt::AlignRight;
-        return c;
-    };
-    C nomor{QStringLiteral("nomor"), QStringLiteral("Nomor")};
-    nomor.footer = C::Footer::Text;
-    nomor.footerText = QStringLiteral("Total");
-    dbgDaftar->setColumns({nomor, C{QStringLiteral("tanggal"), QStringLiteral("Tanggal")},
-                           C{QStringLiteral("nobukti"), QStringLiteral("No Bukti")},
-                           C{QStringLiteral("itemtransaksi"), QStringLiteral("Transaksi")},
-                           C{QStringLiteral("penyimpan"), QStringLiteral("Penyimpan Uang")},
-                           sum(C{QStringLiteral("masuk"), QStringLiteral("Nominal|Masuk")}),
-                           sum(C{QStringLiteral("keluar"), QStringLiteral("Nominal|Keluar")}),
-                           C{QStringLiteral("keterangan"), QStringLiteral("Keterangan")}});
+    dbgDaftar->setColumns(
+        {KolomTeks(QStringLiteral("nomor"), QStringLiteral("Nomor"), QStringLiteral("Total")),
+         Kolom(QStringLiteral("tanggal"), QStringLiteral("Tanggal")),
+         Kolom(QStringLiteral("nobukti"), QStringLiteral("No Bukti")),
+         Kolom(QStringLiteral("itemtransaksi"), QStringLiteral("Transaksi")),
+         Kolom(QStringLiteral("penyimpan"), QStringLiteral("Penyimpan Uang")),
+         KolomJumlah(QStringLiteral("masuk"), QStringLiteral("Nominal|Masuk")),
+         KolomJumlah(QStringLiteral("keluar"), QStringLiteral("Nominal|Keluar")),
+         Kolom(QStringLiteral("keterangan"), QStringLiteral("Keterangan"))});
     dbgDaftar->setFooterSimple(false);
 
     auto* form = new QFormLayout;

@@ -114,24 +114,19 @@ TfrmBayarDetail::TfrmBayarDetail(const TSisiForm& sisi, QWidget* parent) : TfrmT
     DeclareTempTable(sisi.TempTerbayar, sisi.SqlTempTerbayar, qryTerbayar);
 
     using C = db::GridColumn;
-    auto sum = [](C c) {
-        c.footer = C::Footer::Sum;
-        c.footerFormat = QStringLiteral(",0.##");
-        c.footerAlign = Qt::AlignRight;
-        return c;
-    };
     dbgPenyelesaian = new db::Grid(pnlTrans);
     dbgPenyelesaian->setObjectName(QStringLiteral("dbg") + dok + QStringLiteral("Penyelesaian"));
     dbgPenyelesaian->setQuery(qryPenyelesaian);
-    C pilih{QStringLiteral("pilih"), QStringLiteral("Pilih")};
+    C pilih = Kolom(QStringLiteral("pilih"), QStringLiteral("Pilih"));
     pilih.readOnly = false;
     pilih.checkBox = true;
-    C jumlah{sisi.Jumlah, sisi.JudulDibayar};
+    C jumlah = KolomJumlah(sisi.Jumlah, sisi.JudulDibayar);
     jumlah.readOnly = false;
-    dbgPenyelesaian->setColumns(
-        {pilih, C{sisi.FakturTampil, sisi.JudulFaktur}, sum(jumlah),
-         sum(C{QStringLiteral("total"), sisi.JudulTotal}), sum(C{QStringLiteral("sisa"), sisi.JudulSisa}),
-         C{QStringLiteral("nourut"), {}, false}, C{sisi.FakturLain, sisi.JudulLain, false}});
+    dbgPenyelesaian->setColumns({pilih, Kolom(sisi.FakturTampil, sisi.JudulFaktur), jumlah,
+                                 KolomJumlah(QStringLiteral("total"), sisi.JudulTotal),
+                                 KolomJumlah(QStringLiteral("sisa"), sisi.JudulSisa),
+                                 Kolom(QStringLiteral("nourut"), {}, false),
+                                 Kolom(sisi.FakturLain, sisi.JudulLain, false)});
     dbgPenyelesaian->setReadOnly(false);
     dbgPenyelesaian->setFooterSimple(false);
     auto* rowFaktur = new QHBoxLayout;
@@ -152,11 +147,11 @@ TfrmBayarDetail::TfrmBayarDetail(const TSisiForm& sisi, QWidget* parent) : TfrmT
         c.readOnly = false;
         return c;
     };
-    dbgTerbayar->setColumns({editable(C{QStringLiteral("metodebayar"), QStringLiteral("Metode Bayar")}),
-                             editable(C{QStringLiteral("nomordokumen"), QStringLiteral("Nomor Dokumen")}),
-                             editable(C{QStringLiteral("tgldokumen"), QStringLiteral("Tgl Dokumen")}),
-                             C{QStringLiteral("namabank"), QStringLiteral("Nama Bank")},
-                             sum(editable(C{sisi.Jumlah, QStringLiteral("Jumlah Bayar")}))});
+    dbgTerbayar->setColumns({editable(Kolom(QStringLiteral("metodebayar"), QStringLiteral("Metode Bayar"))),
+                             editable(Kolom(QStringLiteral("nomordokumen"), QStringLiteral("Nomor Dokumen"))),
+                             editable(Kolom(QStringLiteral("tgldokumen"), QStringLiteral("Tgl Dokumen"))),
+                             Kolom(QStringLiteral("namabank"), QStringLiteral("Nama Bank")),
+                             editable(KolomJumlah(sisi.Jumlah, QStringLiteral("Jumlah Bayar")))});
     dbgTerbayar->setReadOnly(false);
     dbgTerbayar->setFooterSimple(false);
     rowBayar->addWidget(dbgTerbayar, 1);

@@ -1,5 +1,6 @@
 #include "finance/forms/ReminderHutangPiutangUnit.h"
 #include "finance/ReminderData.h"
+#include "finance/forms/FinanceFormUnit.h"
 #include "forms/DataForm.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DisplayFormat.h"
@@ -38,17 +39,14 @@ QList<db::GridColumn> KolomFaktur(const QString& kunci, const QString& judulNo, 
                                   const QString& judulPihak, const QString& judulTotal,
                                   const QString& judulSisa) {
     using C = db::GridColumn;
-    C sisa{QStringLiteral("sisaHutang"), judulSisa};
-    sisa.footer = C::Footer::Sum;
-    sisa.footerFormat = QStringLiteral(",0.##");
-    sisa.footerAlign = Qt::AlignRight;
-    C batas{QStringLiteral("bataswaktu"), QStringLiteral("Batas Waktu (hari)")};
+    const C sisa = KolomJumlah(QStringLiteral("sisaHutang"), judulSisa);
+    C batas = Kolom(QStringLiteral("bataswaktu"), QStringLiteral("Batas Waktu (hari)"));
     batas.align = Qt::AlignRight | Qt::AlignVCenter;
-    return {C{kunci, judulNo},
-            C{pihak, judulPihak},
-            C{QStringLiteral("tanggal"), QStringLiteral("Tgl Transaksi")},
-            C{QStringLiteral("jatuhtempo"), QStringLiteral("Jatuh Tempo")},
-            C{QStringLiteral("total"), judulTotal},
+    return {Kolom(kunci, judulNo),
+            Kolom(pihak, judulPihak),
+            Kolom(QStringLiteral("tanggal"), QStringLiteral("Tgl Transaksi")),
+            Kolom(QStringLiteral("jatuhtempo"), QStringLiteral("Jatuh Tempo")),
+            Kolom(QStringLiteral("total"), judulTotal),
             sisa,
             batas};
 }
@@ -124,15 +122,15 @@ TfrmReminderHutangPiutang::TfrmReminderHutangPiutang(QWidget* parent, QObject* o
     body->addLayout(right, 2);
     using C = db::GridColumn;
     dbgKadaluarsa = Kotak(this, right, QStringLiteral("Barang Kadaluarsa"), "dbgKadaluarsa", qryKadaluarsa,
-                          {C{QStringLiteral("kode"), QStringLiteral("Kode Barang")},
-                           C{QStringLiteral("nama"), QStringLiteral("Nama Barang")},
-                           C{QStringLiteral("tanggal"), QStringLiteral("Tgl Penyesuaian / Beli")},
-                           C{QStringLiteral("kadaluarsa"), QStringLiteral("Kadaluarsa|Tanggal")},
-                           C{QStringLiteral("harisebelumexp"), QStringLiteral("Kadaluarsa|Sisa Hari")}});
+                          {Kolom(QStringLiteral("kode"), QStringLiteral("Kode Barang")),
+                           Kolom(QStringLiteral("nama"), QStringLiteral("Nama Barang")),
+                           Kolom(QStringLiteral("tanggal"), QStringLiteral("Tgl Penyesuaian / Beli")),
+                           Kolom(QStringLiteral("kadaluarsa"), QStringLiteral("Kadaluarsa|Tanggal")),
+                           Kolom(QStringLiteral("harisebelumexp"), QStringLiteral("Kadaluarsa|Sisa Hari"))});
     dbgStokLimit = Kotak(this, right, QStringLiteral("Stok Limit"), "dbgStokLimit", qryStokLimit,
-                         {C{QStringLiteral("kode"), QStringLiteral("Kode Barang")},
-                          C{QStringLiteral("nama"), QStringLiteral("Nama Barang")},
-                          C{QStringLiteral("totalstok"), QStringLiteral("Stok")}});
+                         {Kolom(QStringLiteral("kode"), QStringLiteral("Kode Barang")),
+                          Kolom(QStringLiteral("nama"), QStringLiteral("Nama Barang")),
+                          Kolom(QStringLiteral("totalstok"), QStringLiteral("Stok"))});
     OnClick(btnCari, [this] { btnCariClick(); });
 }
 

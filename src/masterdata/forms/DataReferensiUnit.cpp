@@ -263,6 +263,34 @@ QList<TReferensiDef> buildMembers() {
                        false,
                        QSize(800, 500),
                        TReferensiDef::KindFilter};
+    // Accounts that are nobody's parent, with their currency.
+    m << TReferensiDef{
+        "TfrmAkunUnit",
+        QStringLiteral("Data Akun"),
+        "_JurnalSetting",
+        37,
+        QStringLiteral("SELECT c.`kode`, c.`namaakun`, c.`kategori`, c.`jeniscoa`, c.`idmatauang`, "
+                       "m.`kodeuang`, m.`matauang`, c.`level` FROM `ak_coa` c "
+                       "LEFT JOIN `ak_coa` anak ON anak.`parent` = c.`kode` "
+                       "LEFT JOIN `ak_matauang` m ON m.`idmatauang` = c.`idmatauang` "
+                       "WHERE anak.`kode` IS NULL"),
+        "ak_coa",
+        {{"kode", QStringLiteral("Kode Akun")},
+         {"namaakun", QStringLiteral("Nama Akun")},
+         {"kodeuang", QStringLiteral("Uang")},
+         {"jeniscoa", QStringLiteral("Jenis COA"), false},
+         {"kategori", QStringLiteral("Keterangan"), false}},
+        {{"kode", QStringLiteral("Kode Akun")}, {"namaakun", QStringLiteral("Nama Akun")}},
+        {},
+        "kode",
+        true,
+        {},
+        {},
+        false,
+        QSize(700, 450),
+        TReferensiDef::NoHook,
+        {},
+        true};
     return m;
 }
 
@@ -389,6 +417,13 @@ void TfrmDataReferensi::FormCreate() {
             dates << static_cast<db::DbEdit*>(c);
     }
     SetDateEdits(dates);
+    if (Def.akuntansi) {
+        // The chart belongs to the accounting application: it is only chosen from.
+        HubungkanAkuntansi();
+        qryDaftar->setConnection(KsDB->FAkCon);
+        for (QPushButton* b : {btnTambah, btnUbah, btnHapus})
+            b->hide();
+    }
     if (Def.import) {
         // The spreadsheet import of this list comes with the import windows.
         _import->setVisible(true);
@@ -528,6 +563,10 @@ TDataJenisBayar PilihDataJenisBayar(const QString& keyword) {
 TDataBank PilihDataBank(const QString& keyword) {
     return PilihReferensiData<TDataBank>(NReferensi::Bank, keyword);
 }
+TDataAkun PilihDataAkun(const QString& keyword) {
+    return PilihReferensiData<TDataAkun>(NReferensi::Akun, keyword);
+}
+
 TDataItemTransaksi PilihDataItemTransaksi(const QString& keyword, const QString& extraSql) {
     return PilihReferensiData<TDataItemTransaksi>(NReferensi::ItemTransaksi, keyword, extraSql);
 }

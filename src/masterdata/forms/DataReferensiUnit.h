@@ -24,7 +24,8 @@ enum class NReferensi {
     Tipe,
     JenisBayar,
     Bank,
-    ItemTransaksi
+    ItemTransaksi,
+    Akun // the accounting database's chart, on the accounting connection
 };
 
 struct TReferensiColumn {
@@ -66,6 +67,7 @@ struct TReferensiDef {
     QSize minSize;
     Hook hook = NoHook;
     QStringList nullIfEmpty; // optional unique texts written as NULL when left empty
+    bool akuntansi = false;  // read from the accounting database: list only
 };
 
 const TReferensiDef& ReferensiDef(NReferensi member);
@@ -129,6 +131,8 @@ TDataTipe PilihDataTipe(const QString& keyword);
 TDataJenisBayar PilihDataJenisBayar(const QString& keyword);
 TDataBank PilihDataBank(const QString& keyword);
 TDataItemTransaksi PilihDataItemTransaksi(const QString& keyword, const QString& extraSql = {});
+// The leaf accounts of the accounting database's chart; an empty kode: none chosen.
+TDataAkun PilihDataAkun(const QString& keyword);
 
 // The title icon of a window: the named main-menu action's, when the main window has it.
 void SetTitleFromMenuAction(TfrmBase* frm, const char* actionName);
