@@ -3,6 +3,7 @@
 // tests of every subsystem.
 #include "forms/DataForm.h"
 #include "platform/DbQuery.h"
+#include "units/TypeUnit.h"
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
@@ -35,6 +36,16 @@ inline QVariant FirstValue(db::Connection* c, const QString& sql) {
     q.setSql(sql);
     q.open();
     return q.isEmpty() ? QVariant() : q.value(0);
+}
+
+// Signs in "Budi" (user 1, level 2) with every right on every menu.
+inline void SignInAllRights() {
+    CurrentUser = TUser{};
+    CurrentUser.IdUser = 1;
+    CurrentUser.IdLevel = 2;
+    CurrentUser.Nama = QStringLiteral("Budi");
+    for (int m = 1; m <= MenuCount; ++m)
+        CurrentUser.Hak[m] = AllRights;
 }
 
 } // namespace testsupport

@@ -222,25 +222,21 @@ void TfrmDataBayar::_HapusExecute() {
 
 void TfrmDataBayar::_ReprintExecute() {
     TfrmDataDtlOpt::_ReprintExecute();
-    const QString id = CurrentId();
-    if (id.isEmpty())
-        return;
-    qry1->setParam(QStringLiteral("id"), id);
-    RefreshQuery(qry1, 2);
-    try {
-        PrintNota(Sisi.Data.Kind, id, srPreview);
-    } catch (const AbortAction&) {
-    } catch (const std::exception& e) {
-        ShowWarning(QStringLiteral("Tidak bisa mencetak nota\r\nPesan kesalahan : ") + ErrorText(e));
-    }
+    if (!CurrentId().isEmpty())
+        CetakNota(srPreview);
 }
 
 void TfrmDataBayar::_LayoutNotaExecute() {
+    CetakNota(srDesign);
+}
+
+// The note of the current document, its means of payment read first for the template.
+void TfrmDataBayar::CetakNota(int mode) {
     const QString id = CurrentId();
     qry1->setParam(QStringLiteral("id"), id);
     RefreshQuery(qry1, 2);
     try {
-        PrintNota(Sisi.Data.Kind, id, srDesign);
+        PrintNota(Sisi.Data.Kind, id, mode);
     } catch (const AbortAction&) {
     } catch (const std::exception& e) {
         ShowWarning(QStringLiteral("Tidak bisa mencetak nota\r\nPesan kesalahan : ") + ErrorText(e));

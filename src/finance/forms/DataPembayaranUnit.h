@@ -43,6 +43,7 @@ public:
 
 private:
     void BacaRincian();
+    void CetakNota(int mode);
 };
 
 void ShowDataPembayaranHutang();

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -320,11 +321,7 @@ void TfrmBayarDetail::HitungTotal() {
 void TfrmBayarDetail::AlokasiBerubah(int column) {
     if (m_aturan || !qryPenyelesaian->isEditing())
         return;
-    m_aturan = true;
-    struct Reset {
-        bool& b;
-        ~Reset() { b = false; }
-    } reset{m_aturan};
+    const QScopedValueRollback<bool> aturan(m_aturan, true);
     db::Query& q = *qryPenyelesaian;
     const Decimal total = q.asDecimal(QStringLiteral("total"));
     if (q.fieldDef(column).name.compare(Sisi.Jumlah, Qt::CaseInsensitive) == 0 &&
@@ -347,11 +344,7 @@ void TfrmBayarDetail::AlokasiBerubah(int column) {
 void TfrmBayarDetail::TerbayarBerubah(int) {
     if (m_aturan || !qryTerbayar->isEditing())
         return;
-    m_aturan = true;
-    struct Reset {
-        bool& b;
-        ~Reset() { b = false; }
-    } reset{m_aturan};
+    const QScopedValueRollback<bool> aturan(m_aturan, true);
     qryTerbayar->post();
     HitungTotal();
     InputStarted = true;
@@ -366,11 +359,7 @@ void TfrmBayarDetail::btnFakturClick() {
         q.cancel();
         return;
     }
-    m_aturan = true;
-    struct Reset {
-        bool& b;
-        ~Reset() { b = false; }
-    } reset{m_aturan};
+    const QScopedValueRollback<bool> aturan(m_aturan, true);
     if (q.isEmpty())
         q.append();
     q.setValue(Sisi.FakturTampil, f.Faktur);
@@ -405,11 +394,7 @@ void TfrmBayarDetail::btnBankClick() {
         q.cancel();
         return;
     }
-    m_aturan = true;
-    struct Reset {
-        bool& b;
-        ~Reset() { b = false; }
-    } reset{m_aturan};
+    const QScopedValueRollback<bool> aturan(m_aturan, true);
     q.setValue(QStringLiteral("idbank"), b.idbank);
     q.setValue(QStringLiteral("namabank"), b.namabank);
     q.post();

@@ -4,6 +4,7 @@
 // message recorder. Each test starts from empty documents.
 #include "../FinanceFixture.h"
 #include "forms/DataForm.h"
+#include "support/ListWindows.h"
 #include "support/MessageRecorder.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
@@ -22,12 +23,7 @@ protected:
     void SetUp() override {
         FinanceTest::SetUp();
         ReportPath = QStringLiteral(TEST_SOURCE_DIR "/../../../report/");
-        CurrentUser = TUser{};
-        CurrentUser.IdUser = 1;
-        CurrentUser.IdLevel = 2;
-        CurrentUser.Nama = QStringLiteral("Budi");
-        for (int m = 1; m <= MenuCount; ++m)
-            CurrentUser.Hak[m] = AllRights;
+        testsupport::SignInAllRights();
         Pengaturan = {};
         Edition = 1;
         SetComputerClock({});

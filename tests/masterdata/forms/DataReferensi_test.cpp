@@ -3,6 +3,7 @@
 #include "platform/SqlScript.h"
 #include "setup/BuatDatabaseUnit.h"
 #include "setup/UpgradeDatabaseUnit.h"
+#include "support/ListWindows.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "units/KsComponents.h"
@@ -39,12 +40,7 @@ protected:
             conn->execute(QStringLiteral("DELETE FROM `%1`").arg(QLatin1String(t)));
         conn->execute("SET FOREIGN_KEY_CHECKS = 1");
         ReportPath = QStringLiteral(TEST_SOURCE_DIR "/../../../report/");
-        CurrentUser = TUser{};
-        CurrentUser.IdUser = 1;
-        CurrentUser.IdLevel = 2;
-        CurrentUser.Nama = QStringLiteral("Budi");
-        for (int m = 1; m <= MenuCount; ++m)
-            CurrentUser.Hak[m] = AllRights;
+        testsupport::SignInAllRights();
     }
     void TearDown() override {
         for (QWidget* w : OpenForms())
