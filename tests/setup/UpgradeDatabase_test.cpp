@@ -37,7 +37,7 @@ protected:
 
 TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     const auto& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 29);
+    ASSERT_EQ(steps.size(), 30);
     EXPECT_EQ(steps.first().Tanggal, QDate(2018, 2, 2));
     EXPECT_EQ(steps[22].Tanggal, QDate(2019, 6, 20));
     for (int i = 1; i < steps.size(); ++i)
@@ -45,7 +45,7 @@ TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     // The 23 steps of the first years hold 70 statements and one that gives layers without a
     // warehouse the 0 a lax server gave them; two later steps mend the cost tables, one
     // keys the numbered tables by date and number, one keys items by barcode, one keeps
-    // the journals to take back and one keys the stock card.
+    // the journals to take back, one keys the stock card and one keeps held carts whole.
     EXPECT_EQ(StatementsAfter(QDate(2000, 1, 1)) - StatementsAfter(QDate(2019, 6, 20)), 71);
     EXPECT_EQ(steps[23].Statements,
               QStringList({"ALTER TABLE `barang_hpp_pakai` MODIFY `nourut` INT(11) NOT NULL"}));
@@ -56,6 +56,9 @@ TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     // document and by date.
     EXPECT_EQ(steps[28].Tanggal, QDate(2026, 12, 20));
     EXPECT_EQ(steps[28].Statements.size(), 3);
+    // Held carts keep every line whole: a server-drawn number and one row per line.
+    EXPECT_EQ(steps[29].Tanggal, QDate(2026, 12, 23));
+    EXPECT_EQ(steps[29].Statements.size(), 2);
     EXPECT_EQ(NewestUpgradeStep(), steps.last().Tanggal);
     EXPECT_GT(NewestUpgradeStep(), QDate(2019, 6, 20));
 }

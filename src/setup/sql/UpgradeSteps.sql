@@ -497,3 +497,20 @@ UPDATE `barang_hpp_pakai` p
 -- card reads by date.
 ALTER TABLE `kartu_stok` ADD KEY `kodetransaksi` (`kodetransaksi`,`jenistransaksi`)$$
 ALTER TABLE `kartu_stok` ADD KEY `tanggal` (`tanggal`)$$
+
+-- @step 2026-12-23
+-- A held cart comes back whole: the number is drawn by the server, every line is a
+-- row of its own (a sold line and its bonus line of one item), quantities keep their
+-- fraction, and the discounts, status and barter item of each line are kept.
+ALTER TABLE `pending` MODIFY `pendingke` INT(11) NOT NULL AUTO_INCREMENT$$
+ALTER TABLE `pending_dtl` ADD `nourut` INT(11) NOT NULL DEFAULT '0' AFTER `pendingke`,
+  MODIFY `qty` DECIMAL(19,4) DEFAULT '0.0000',
+  ADD `diskpersen` DECIMAL(19,4) DEFAULT '0.0000',
+  ADD `disknominal` DECIMAL(19,4) DEFAULT '0.0000',
+  ADD `diskabc` VARCHAR(20) DEFAULT '0+0+0',
+  ADD `diskabcnominal` DECIMAL(19,4) DEFAULT '0.0000',
+  ADD `memo` VARCHAR(50) DEFAULT NULL,
+  ADD `status` ENUM('-','Bonus') DEFAULT '-',
+  ADD `kodebarangbarter` VARCHAR(20) DEFAULT NULL,
+  ADD `namabarangbarter` VARCHAR(50) DEFAULT NULL,
+  DROP PRIMARY KEY, ADD PRIMARY KEY (`pendingke`,`nourut`,`kodebarang`)$$

@@ -1,0 +1,41 @@
+#pragma once
+// What the cashier screen reads about an item: its units with the price of the
+// screen's price level, the stock of the station's warehouse, its default barter
+// item, and the suggestion list while a code is typed.
+#include "platform/DbConnection.h"
+#include "platform/Decimal.h"
+#include <QString>
+#include <vector>
+
+// One unit of an item as the unit list offers it: once per unit.
+struct TSatuanPOS {
+    int IdSatuan = 0;
+    QString Satuan;
+    Decimal Faktor = Decimal(1); // base units in one such unit
+    Decimal Harga;               // the price of one such unit
+};
+
+// The item's units, the base unit first: the price of each is the one stored for
+// that unit at price level IdHarga, else at the lowest level the item has; a unit
+// with no stored price costs the base unit's price times its factor.
+std::vector<TSatuanPOS> SatuanJualBarang(db::Connection& conn, const QString& KodeBarang, int IdHarga);
+
+// Running stock of the item in the warehouse (0 when it has no row).
+Decimal StokGudang(db::Connection& conn, const QString& KodeBarang, int IdGudang);
+
+// The item's default barter item and its name (both empty when it has none).
+struct TBarterDefault {
+    QString Kode, Nama;
+};
+TBarterDefault BarterDefault(db::Connection& conn, const QString& KodeBarang);
+
+// The barter items a line may take ("-" for none is the caller's).
+std::vector<TBarterDefault> DaftarBarangBarter(db::Connection& conn);
+
+// The suggestion list for the typed text: the open, non-bonus items priced at the
+// level whose code, barcode or name holds the text (only those in stock when
+// selling is limited to it), then the services that match; with the price per base
+// unit and the station's stock. Columns: kodebarang, kode, Barcode, nama, hargajual,
+// totalstok. The text is bound, never pasted.
+QString SqlSaranBarang(bool HanyaAdaStok);
+db::Params ParamSaranBarang(const QString& Teks, int IdHarga, int IdGudang);

@@ -1,0 +1,306 @@
+#include "sales/PenjualanPOSSimpan.h"
+#include "inventory/PostingStokUnit.h"
+#include "inventory/StokHppUnit.h"
+#include "platform/DbQuery.h"
+#include "platform/DbTransaction.h"
+#include "sales/PenjualanHitung.h"
+#include "units/KsMessages.h"
+#include "units/TypeUnit.h"
+#include <QStringList>
+#include <map>
+
+const QString SDetailBarang = QStringLiteral("Detail barang yang dijual");
+const QString SStokTidakCukup = QStringLiteral("Jumlah Barang melebihi dari jumlah barang yang tersedia!");
+const QString SMemoBarter = QStringLiteral("penyesuaian karena penjualan barter");
+const QDate TanggalNol(1899, 12, 30);
+
+namespace {
+
+QString L(const QVariant& v) {
+    return db::Connection::literal(v);
+}
+QString L(const QString& s) {
+    return db::Connection::literal(QVariant(s));
+}
+QString L(Decimal d) {
+    return d.toSqlString();
+}
+QString L(int i) {
+    return QString::number(i);
+}
+// A key of 0 is no key.
+QString Kunci(int id) {
+    return id == 0 ? QStringLiteral("NULL") : QString::number(id);
+}
+
+bool AdaBarter(const TBarisPOS& b) {
+    return !b.KodeBarangBarter.trimmed().isEmpty() && b.KodeBarangBarter != QLatin1String("-");
+}
+
+// The barter adjustment's lines: one per barter item, its base quantity summed
+// over the cart lines that give it, in the order the items first appear.
+struct TBarter {
+    QString Kode, Nama;
+    Decimal QtyDasar;
+    int NoUrut = 0;
+};
+
+} // namespace
+
+void TBarisPOS::Hitung() {
+    const TNilaiBaris n = HitungBaris(HargaJual, Qty, DiskPersen, DiskNilai, DiskABCNominal);
+    DiskNominal = n.DiskNominal;
+    DiskTotal = n.DiskTotal;
+    SubTotal = n.SubTotal;
+}
+
+Decimal SubTotalPOS(const std::vector<TBarisPOS>& Baris) {
+    Decimal s;
+    for (const TBarisPOS& b : Baris)
+        s += b.SubTotal;
+    return s;
+}
+
+QString PotongKolom(const QString& Teks, int Panjang) {
+    return Teks.size() > Panjang ? Teks.left(Panjang) : Teks;
+}
+
+QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
+                           const std::vector<TBarisPOS>& Semua, const THasilPembayaranKasir& Bayar,
+                           const std::vector<TRewardPOS>& Reward) {
+    db::requireTransaction(conn, "SimpanPenjualanPOS");
+    std::vector<TBarisPOS> baris;
+    for (const TBarisPOS& b : Semua)
+        if (!b.KodeBarang.trimmed().isEmpty())
+            baris.push_back(b);
+    if (baris.empty())
+        RaiseRefusal(SDetailBarang + QStringLiteral(" harus diisi"));
+    const int g = Kepala.IdGudang;
+    const QDate hari = Kepala.Tanggal.date();
+
+    // Base quantities of the sold lines and of the barter items, in one read.
+    std::vector<TBarisStok> stok;
+    for (const TBarisPOS& b : baris)
+        stok.push_back({b.KodeBarang, g, b.Qty, b.IdSatuan});
+    const size_t nJual = stok.size();
+    for (const TBarisPOS& b : baris)
+        if (AdaBarter(b))
+            stok.push_back({b.KodeBarangBarter, g, b.Qty, b.IdSatuan});
+    IsiFaktorSatuan(conn, stok);
+    std::vector<TBarter> barter;
+    for (size_t i = nJual, k = 0; i < stok.size(); ++i) {
+        while (!AdaBarter(baris[k]))
+            ++k;
+        const TBarisPOS& asal = baris[k++];
+        auto it = std::find_if(barter.begin(), barter.end(),
+                               [&](const TBarter& x) { return x.Kode == stok[i].KodeBarang; });
+        if (it == barter.end()) {
+            barter.push_back({stok[i].KodeBarang, asal.NamaBarangBarter, {}, int(barter.size()) + 1});
+            it = barter.end() - 1;
+        }
+        it->QtyDasar += stok[i].QtyDasar();
+    }
+
+    // 1. The running stock of every sold and barter item.
+    KunciStok(conn, stok);
+
+    // Selling limited to the stock on hand: checked again under the locks, in base
+    // units over all lines of an item; services have no stock.
+    if (Kepala.JualStokNol == QLatin1String("0")) {
+        std::map<QString, Decimal> perlu;
+        for (size_t i = 0; i < nJual; ++i)
+            perlu[stok[i].KodeBarang] += stok[i].QtyDasar();
+        QStringList kode;
+        for (const auto& [k, q] : perlu)
+            kode << L(k);
+        db::Query q(&conn, true);
+        q.setSql(
+            QStringLiteral("SELECT b.kodebarang, IFNULL(s.stok, 0), UPPER(IFNULL(b.grup, '')) FROM barang b "
+                           "LEFT JOIN stokakhir s ON s.kodebarang = b.kodebarang AND s.idgudang = %1 "
+                           "WHERE b.kodebarang IN (%2)")
+                .arg(g)
+                .arg(kode.join(QLatin1Char(','))));
+        q.open();
+        for (int r = 0; r < q.rowCount(); ++r) {
+            if (q.value(r, 2).toString() != QLatin1String("BARANG"))
+                continue;
+            const QByteArray s = q.rawValue(r, 1);
+            const Decimal ada = Decimal::fromUtf8(s.constData(), std::size_t(s.size()));
+            if (perlu[q.value(r, 0).toString()] > ada)
+                RaiseRefusal(SStokTidakCukup);
+        }
+    }
+
+    // 2. Numbers by ascending kind.
+    const QString noTaking =
+        barter.empty() ? QString()
+                       : GetNomorOtomatis(conn, 3, QStringLiteral("stoktaking"),
+                                          QStringLiteral("nostoktaking"), QStringLiteral("tanggal"), hari);
+    const QString noNota = GetNomorOtomatis(conn, 7, QStringLiteral("jual"), QStringLiteral("nonota"),
+                                            QStringLiteral("tanggal"), hari);
+    const QString noReward = Reward.empty()
+                                 ? QString()
+                                 : GetNomorOtomatis(conn, 18, QStringLiteral("rewardpoin_penukaran"),
+                                                    QStringLiteral("nomor"), QStringLiteral("tanggal"), hari);
+
+    // 3. The customer's row.
+    bool hitungPoin = false;
+    {
+        db::Query q(&conn, true);
+        q.setSql(
+            QStringLiteral("SELECT IFNULL(hitungpoin, 0) FROM pelanggan WHERE idpelanggan = %1 FOR UPDATE")
+                .arg(Kepala.IdPelanggan));
+        q.open();
+        hitungPoin = !q.isEmpty() && q.rawValue(0, 0).toInt() == 1;
+    }
+    const Decimal subtotal = SubTotalPOS(baris);
+    const int poin = HitungPoin(hitungPoin, subtotal, Kepala.BatasPoin, Kepala.PengaliPoin);
+
+    // 4. The rows.
+    const QString tanggal = L(QVariant(Kepala.Tanggal));
+    conn.execute(
+        QStringLiteral(
+            "INSERT INTO jual (nonota, tanggal, idkaryawan, idpelanggan, idtermin, jatuhtempo, subtotal, "
+            "diskpersen, disknominal, disknilai, diskabc, diskabcnominal, pajakpersen, pajaknominal, "
+            "pembulatan, iduser, idgudang, posting, bayar, jenisbayar, nokartu, idbank, poin, kembalian, "
+            "idjenisbayar, dari) VALUES (") +
+        QStringList{L(noNota),
+                    tanggal,
+                    Kunci(Kepala.IdKaryawan),
+                    Kunci(Kepala.IdPelanggan),
+                    L(Kepala.IdTermin),
+                    L(QVariant(Kepala.JatuhTempo)),
+                    L(subtotal),
+                    L(Bayar.diskpersen),
+                    L(Bayar.disknominal),
+                    L(Bayar.disknilai),
+                    L(PotongKolom(Bayar.diskabc, 20)),
+                    L(Bayar.diskabcnominal),
+                    L(Bayar.pajakpersen),
+                    L(Bayar.pajaknominal),
+                    L(Bayar.pembulatan),
+                    Kunci(Kepala.IdUser),
+                    L(g),
+                    QStringLiteral("1"),
+                    L(Kepala.IdTermin != 1 ? Decimal(0) : Bayar.bayar),
+                    L(Bayar.jenisbayar),
+                    L(PotongKolom(Bayar.nokartu, 30)),
+                    L(Bayar.idbank),
+                    L(poin),
+                    L(Bayar.kembalian),
+                    L(Bayar.idjenisbayar),
+                    QStringLiteral("1")}
+            .join(QLatin1Char(',')) +
+        QLatin1Char(')'));
+    QStringList nilai;
+    for (const TBarisPOS& b : baris) {
+        const QString k = L(b.KodeBarang);
+        nilai << QLatin1Char('(') +
+                     QStringList{
+                         L(noNota),
+                         L(b.NoUrut),
+                         k,
+                         L(PotongKolom(b.NamaBarang, 50)),
+                         L(b.Qty),
+                         L(b.IdSatuan),
+                         L(b.HargaJual),
+                         L(b.DiskPersen),
+                         L(b.DiskNominal),
+                         L(b.DiskNilai),
+                         L(PotongKolom(b.DiskABC, 20)),
+                         L(b.DiskABCNominal),
+                         L(PotongKolom(b.Memo, 50)),
+                         L(b.Bonus ? QStringLiteral("Bonus") : QStringLiteral("-")),
+                         QStringLiteral("IFNULL((SELECT hargapokok FROM barang WHERE kodebarang = %1), 0)")
+                             .arg(k),
+                         QStringLiteral("IFNULL((SELECT konsinyasi FROM barang WHERE kodebarang = %1), 0)")
+                             .arg(k)}
+                         .join(QLatin1Char(',')) +
+                     QLatin1Char(')');
+    }
+    conn.execute(
+        QStringLiteral("INSERT INTO jualdetail (nonota, nourut, kodebarang, namabarang, qty, idsatuan, "
+                       "hargajual, diskpersen, disknominal, disknilai, diskabc, diskabcnominal, memo, "
+                       "status, hargapokok, konsinyasi) VALUES ") +
+        nilai.join(QLatin1Char(',')));
+
+    // 5. Stock card, running stock and cost of goods.
+    PostingJual(conn, noNota, Kepala.MetodeHPP, apSimpan);
+
+    // 6. Points earned, rewards charged.
+    UbahPoinPelanggan(conn, Kepala.IdPelanggan, poin, BiayaReward(Reward));
+    if (!Reward.empty()) {
+        QStringList r;
+        int idx = 0;
+        for (const TRewardPOS& w : Reward)
+            r << QLatin1Char('(') +
+                     QStringList{L(noReward),
+                                 L(w.Idx ? w.Idx : ++idx),
+                                 Kunci(Kepala.IdPelanggan),
+                                 L(noNota),
+                                 tanggal,
+                                 L(w.JumlahPoin),
+                                 L(w.JenisReward),
+                                 L(w.NilaiPenukaran),
+                                 L(w.DiskonNominal),
+                                 L(w.DiskonPersen),
+                                 L(w.KodeBarang),
+                                 L(w.Kode),
+                                 L(PotongKolom(w.NamaBarang, 50)),
+                                 L(w.JmlBarang),
+                                 L(w.HargaPokok),
+                                 L(w.HargaJual),
+                                 Kunci(Kepala.IdUser)}
+                         .join(QLatin1Char(',')) +
+                     QLatin1Char(')');
+        conn.execute(
+            QStringLiteral("INSERT INTO rewardpoin_penukaran (nomor, idx, idpelanggan, nonota, tanggal, "
+                           "jumlahpoin, jenisreward, nilaipenukaran, diskonnominal, diskonpersen, "
+                           "kodebarang, kode, namabarang, jmlbarang, hargapokok, hargajual, iduser) "
+                           "VALUES ") +
+            r.join(QLatin1Char(',')));
+    }
+
+    // 7. Barter items received: a posted adjustment, one line per item in its base unit.
+    if (!barter.empty()) {
+        conn.execute(
+            QStringLiteral("INSERT INTO stoktaking (nostoktaking, tanggal, idtipe, memo, total, idkaryawan, "
+                           "iduser, posting) VALUES (") +
+            QStringList{L(noTaking), L(QVariant(hari)), QStringLiteral("2"), L(SMemoBarter),
+                        QStringLiteral("0"), Kunci(Kepala.IdKaryawan), Kunci(Kepala.IdUser),
+                        QStringLiteral("1")}
+                .join(QLatin1Char(',')) +
+            QLatin1Char(')'));
+        QStringList d;
+        for (const TBarter& b : barter)
+            d << QLatin1Char('(') +
+                     QStringList{
+                         L(noTaking),
+                         L(b.NoUrut),
+                         L(b.Kode),
+                         L(g),
+                         L(PotongKolom(b.Nama, 50)),
+                         L(b.QtyDasar),
+                         QStringLiteral("(SELECT idsatuan FROM barang WHERE kodebarang = %1)").arg(L(b.Kode)),
+                         QStringLiteral("0"),
+                         QStringLiteral("''"),
+                         QStringLiteral("NULL")}
+                         .join(QLatin1Char(',')) +
+                     QLatin1Char(')');
+        conn.execute(
+            QStringLiteral("INSERT INTO stoktaking_detail (nostoktaking, nourut, kodebarang, idgudang, "
+                           "namabarang, qty, idsatuan, harga, memo, kadaluarsa) VALUES ") +
+            d.join(QLatin1Char(',')));
+        PostingPenyesuaian(conn, noTaking, hari, apSimpan);
+    }
+    return noNota;
+}
+
+bool PenjualanPOSTersimpan(db::Connection& conn, const QString& NoNota, const QDateTime& Tanggal,
+                           int IdUser) {
+    db::Query q(&conn, true);
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM jual WHERE nonota = %1 AND tanggal = %2 AND iduser <=> %3")
+                 .arg(L(NoNota), L(QVariant(Tanggal)), Kunci(IdUser)));
+    q.open();
+    return q.rawValue(0, 0).toInt() > 0;
+}

@@ -1,0 +1,284 @@
+// The counter sale's write: header, lines, stock card, running stock, cost layers,
+// points, redemptions and the barter adjustment in one transaction of the caller.
+#include "sales/PoinUnit.h"
+#include "sales/PosFixture.h"
+
+using namespace postest;
+
+namespace {
+class SimpanPOS : public PosTest {
+protected:
+    // Layers 5 at 10 and 10 at 12 of item A.
+    void DuaLapisan() {
+        Beli(conn(), "P1", QDate(2026, 12, 1), {{"A", {D("5"), D("10")}}});
+        Beli(conn(), "P2", QDate(2026, 12, 2), {{"A", {D("10"), D("12")}}});
+    }
+    // What a failed save must leave: no sale, no points, no redemption, no stock.
+    void TidakAdaYangTersimpan(const QString& citra) {
+        EXPECT_EQ(Jumlah("jual"), 0);
+        EXPECT_EQ(Jumlah("jualdetail"), 0);
+        EXPECT_EQ(Jumlah("rewardpoin_penukaran"), 0);
+        EXPECT_EQ(Jumlah("stoktaking"), 0);
+        EXPECT_EQ(Poin(MEMBER), D("100"));
+        EXPECT_EQ(CitraStokHpp(conn()), citra);
+    }
+};
+} // namespace
+
+TEST_F(SimpanPOS, TheCountersFixtureSale) {
+    // Points by 50,000 times 2; a cart of 175,000 tendered with 200,000.
+    const std::vector<TBarisPOS> cart{Baris(1, "B", D("5"), D("35000"))};
+    const QString no = Jual(conn(), Kepala(MEMBER), cart, Tunai(cart, D("200000")));
+    EXPECT_TRUE(no.startsWith("PST.JP")) << no.toStdString();
+    EXPECT_TRUE(no.endsWith("0001")) << no.toStdString();
+    EXPECT_EQ(
+        Rows(conn(), "SELECT tanggal, idkaryawan, idpelanggan, idtermin, jatuhtempo, subtotal, bayar, "
+                     "kembalian, poin, posting, dari, jenisbayar, iduser, idgudang, posting_ak FROM jual"),
+        (std::vector<QStringList>{{"2026-12-17 10:30:15", "1", "2", "1", "1899-12-30 00:00:00", "175000.0000",
+                                   "200000.0000", "25000.0000", "6", "1", "1", "cash", "2", "1", "0"}}));
+    EXPECT_EQ(Poin(MEMBER), D("106"));
+    // No reward chosen: no redemption row and no redemption number.
+    EXPECT_EQ(Jumlah("rewardpoin_penukaran"), 0);
+    EXPECT_EQ(Stok("B"), D("-5"));
+    // A credit sale stores no tendered amount but keeps the change; the next number follows.
+    THasilPembayaranKasir kredit = Tunai(cart, D("200000"));
+    kredit.jenisbayar = QStringLiteral("Non Cash");
+    kredit.nokartu = QStringLiteral("4111");
+    TKepalaPOS k = Kepala(MEMBER, 2);
+    k.JatuhTempo = QDate(2026, 12, 20);
+    const QString no2 = Jual(conn(), k, cart, kredit);
+    EXPECT_TRUE(no2.endsWith("0002"));
+    EXPECT_EQ(
+        Rows(conn(), "SELECT bayar, kembalian, jenisbayar, nokartu, jatuhtempo FROM jual WHERE nonota = " +
+                         Teks(no2)),
+        (std::vector<QStringList>{{"0.0000", "25000.0000", "non cash", "4111", "2026-12-20 00:00:00"}}));
+    // An empty points setting earns nothing and saves.
+    Pengaturan[pgNominalBatasPoin] = QString();
+    const QString no3 = Jual(conn(), Kepala(MEMBER), cart, Tunai(cart, D("175000")));
+    EXPECT_EQ(Nilai(conn(), "SELECT poin FROM jual WHERE nonota = " + Teks(no3)), D("0"));
+    EXPECT_EQ(Poin(MEMBER), D("112"));
+    CekInvarian();
+}
+
+TEST_F(SimpanPOS, StockCardRunningStockAndLayers) {
+    DuaLapisan();
+    const std::vector<TBarisPOS> cart{Baris(1, "A", D("8"), D("20000"))};
+    const QString no = Jual(conn(), Kepala(), cart, Tunai(cart, D("160000")));
+    EXPECT_EQ(Stok("A"), D("7"));
+    EXPECT_EQ(Rows(conn(), "SELECT stok_out + 0 FROM kartu_stok WHERE kodetransaksi = " + Teks(no)),
+              (std::vector<QStringList>{{"8.0000"}}));
+    EXPECT_EQ(Rows(conn(), "SELECT qtypakai + 0 FROM barang_hpp_pakai WHERE notranspakai = " + Teks(no) +
+                               " ORDER BY nourut"),
+              (std::vector<QStringList>{{"5.0000"}, {"3.0000"}}));
+    EXPECT_EQ(HargaPokok(no, 1), D("10.75"));
+    CekInvarian();
+    // Two boxes of 12 lower the stock by 24; a shortfall is recorded, not refused.
+    const std::vector<TBarisPOS> box{Baris(1, "A", D("2"), D("230000"), BOX)};
+    const QString no2 = Jual(conn(), Kepala(), box, Tunai(box, D("460000")));
+    EXPECT_EQ(Stok("A"), D("-17"));
+    EXPECT_EQ(Nilai(conn(), "SELECT qtypakai FROM barang_hpp_minus WHERE notrans = " + Teks(no2)), D("17"));
+    CekInvarian();
+}
+
+TEST_F(SimpanPOS, OneItemSoldAndBonusInTwoUnitsEachItsCost) {
+    DuaLapisan();
+    Beli(conn(), "P3", QDate(2026, 12, 3), {{"A", {D("20"), D("13")}}});
+    // A box of 12 sold and 2 pieces free.
+    const std::vector<TBarisPOS> cart{Baris(1, "A", D("1"), D("230000"), BOX),
+                                      Baris(2, "A", D("2"), D("20000"), PCS, true)};
+    const QString no = Jual(conn(), Kepala(), cart, Tunai(cart, D("230000")));
+    EXPECT_EQ(Stok("A"), D("21"));
+    EXPECT_EQ(Rows(conn(),
+                   "SELECT nourut, status, disknilai, hargajual, namabarang FROM jualdetail ORDER BY nourut"),
+              (std::vector<QStringList>{{"1", "-", "0.0000", "230000.0000", "Barang A"},
+                                        {"2", "Bonus", "20000.0000", "20000.0000", "(Bonus) Barang A"}}));
+    // The box: 5 at 10 and 7 at 12 = 134; the bonus pieces: 2 at 12, 12 a piece.
+    EXPECT_EQ(HargaPokok(no, 1), D("134"));
+    EXPECT_EQ(HargaPokok(no, 2), D("12"));
+    EXPECT_EQ(Nilai(conn(), "SELECT subtotal FROM jual"), D("230000"));
+    CekInvarian();
+}
+
+TEST_F(SimpanPOS, ASaleOf130Slices) {
+    for (int i = 1; i <= 130; ++i)
+        Beli(conn(), QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), QDate(2026, 12, 1),
+             {{"C", {D("1"), D("10")}}});
+    const std::vector<TBarisPOS> cart{Baris(1, "C", D("131"), D("5000"))};
+    const QString no = Jual(conn(), Kepala(), cart, Tunai(cart, D("655000")));
+    EXPECT_EQ(Nilai(conn(), "SELECT COUNT(*) FROM barang_hpp_pakai WHERE notranspakai = " + Teks(no)),
+              D("130"));
+    EXPECT_EQ(Stok("C"), D("-1"));
+    CekInvarian();
+}
+
+TEST_F(SimpanPOS, BarterItemsComeInAsOneAdjustment) {
+    DuaLapisan();
+    // Two lines give X, in two units: 1 box (12) and 3 pieces: one line of 15 pieces.
+    std::vector<TBarisPOS> cart{Baris(1, "A", D("1"), D("230000"), BOX), Baris(2, "B", D("3"), D("35000")),
+                                Baris(3, "C", D("1"), D("5000"))};
+    for (int i : {0, 1}) {
+        cart[size_t(i)].KodeBarangBarter = QStringLiteral("X");
+        cart[size_t(i)].NamaBarangBarter = QStringLiteral("Barter X");
+    }
+    cart[2].KodeBarangBarter = QStringLiteral("-"); // the cell's "none"
+    const QString no = Jual(conn(), Kepala(), cart, Tunai(cart, D("340000")));
+    EXPECT_EQ(
+        Rows(conn(), "SELECT tanggal, idtipe, memo, total + 0, idkaryawan, iduser, posting FROM stoktaking"),
+        (std::vector<QStringList>{
+            {"2026-12-17", "2", "penyesuaian karena penjualan barter", "0.0000", "1", "2", "1"}}));
+    EXPECT_EQ(Rows(conn(), "SELECT nourut, kodebarang, idgudang, namabarang, qty + 0, idsatuan, harga + 0 "
+                           "FROM stoktaking_detail"),
+              (std::vector<QStringList>{{"1", "X", "1", "Barter X", "15.0000", "1", "0.0000"}}));
+    const QString st = Text(conn(), "SELECT nostoktaking FROM stoktaking");
+    EXPECT_TRUE(st.startsWith("PST.ST"));
+    EXPECT_EQ(Stok("X"), D("15"));
+    EXPECT_EQ(Rows(conn(), "SELECT jenistransaksi, stok_in + 0 FROM kartu_stok WHERE kodebarang = 'X'"),
+              (std::vector<QStringList>{{"4", "15.0000"}}));
+    EXPECT_EQ(Rows(conn(), "SELECT qtybrg + 0, hpp + 0 FROM barang_hpp WHERE kodebarang = 'X'"),
+              (std::vector<QStringList>{{"15.0000", "0.0000"}}));
+    EXPECT_FALSE(no.isEmpty());
+    CekInvarian();
+}
+
+TEST_F(SimpanPOS, RewardsAreNumberedAndCharged) {
+    const std::vector<TBarisPOS> cart{Baris(1, "B", D("4"), D("35000")),
+                                      Baris(2, "C", D("2"), D("5000"), PCS, true)};
+    TRewardPOS gratis;
+    gratis.Idx = 1;
+    gratis.JumlahPoin = 20;
+    gratis.KodeBarang = QStringLiteral("C");
+    gratis.Kode = QStringLiteral("C");
+    gratis.NamaBarang = QStringLiteral("Barang C");
+    gratis.JmlBarang = 2;
+    gratis.HargaJual = D("5000");
+    TRewardPOS diskon;
+    diskon.Idx = 2;
+    diskon.JenisReward = QStringLiteral("Diskon Nominal");
+    diskon.JumlahPoin = 15;
+    diskon.DiskonNominal = D("5000");
+    const QString no = Jual(conn(), Kepala(MEMBER), cart, Tunai(cart, D("140000")), {gratis, diskon});
+    // 140,000 earns 2 × 2; the rewards cost 20 × 2 + 15.
+    EXPECT_EQ(Poin(MEMBER), D("100") + D("4") - D("55"));
+    EXPECT_EQ(
+        Rows(conn(), "SELECT idx, idpelanggan, nonota, tanggal, jumlahpoin, jenisreward, jmlbarang, iduser "
+                     "FROM rewardpoin_penukaran ORDER BY idx"),
+        (std::vector<QStringList>{{"1", "2", no, "2026-12-17 10:30:15", "20", "Gratis", "2", "2"},
+                                  {"2", "2", no, "2026-12-17 10:30:15", "15", "Diskon Nominal", "0", "2"}}));
+    EXPECT_TRUE(Text(conn(), "SELECT nomor FROM rewardpoin_penukaran").startsWith("PST.RW"));
+}
+
+TEST_F(SimpanPOS, FailedSavesLeaveNothing) {
+    DuaLapisan();
+    const QString citra = CitraStokHpp(conn());
+    const std::vector<TBarisPOS> cart{Baris(1, "A", D("3"), D("20000")), Baris(2, "B", D("1"), D("35000"))};
+    TRewardPOS mahal;
+    mahal.Idx = 1;
+    mahal.JumlahPoin = 60;
+    mahal.JmlBarang = 2; // 120 points, more than the 100 held plus the 2 earned
+    struct Kasus {
+        const char* Nama;
+        std::function<void()> Siapkan, Pulihkan;
+        std::vector<TRewardPOS> Reward;
+        QString Pesan;
+    };
+    const std::vector<Kasus> kasus{
+        {"rewards beyond the balance", [] {}, [] {}, {mahal}, SPoinTidakMencukupi},
+        {"a failing line insert",
+         [&] {
+             conn().execute("CREATE TRIGGER tolak_jualdetail BEFORE INSERT ON jualdetail FOR EACH ROW "
+                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'baris ditolak'");
+         },
+         [&] { conn().execute("DROP TRIGGER tolak_jualdetail"); },
+         {},
+         "baris ditolak"},
+        {"no number row for counter sales",
+         [&] { conn().execute("DELETE FROM tempnomor WHERE idnomor = 7"); },
+         [&] {
+             db::Transaction t(conn());
+             EnsureNumbering(conn());
+             t.commit();
+         },
+         {},
+         ""},
+        {"an empty cart", [] {}, [] {}, {}, "Detail barang yang dijual harus diisi"},
+    };
+    for (const Kasus& k : kasus) {
+        SCOPED_TRACE(k.Nama);
+        k.Siapkan();
+        QString pesan;
+        try {
+            db::Transaction t(conn());
+            SimpanPenjualanPOS(conn(), Kepala(MEMBER),
+                               QString(k.Nama) == "an empty cart" ? std::vector<TBarisPOS>{} : cart,
+                               Tunai(cart, D("100000")), k.Reward);
+            t.commit();
+        } catch (const std::exception& e) {
+            pesan = ErrorText(e);
+        }
+        k.Pulihkan();
+        EXPECT_FALSE(pesan.isEmpty());
+        if (!k.Pesan.isEmpty())
+            EXPECT_TRUE(pesan.contains(k.Pesan)) << pesan.toStdString();
+        TidakAdaYangTersimpan(citra);
+    }
+    // After all of them the same cart saves once, earning once.
+    Jual(conn(), Kepala(MEMBER), cart, Tunai(cart, D("100000")));
+    EXPECT_EQ(Jumlah("jual"), 1);
+    EXPECT_EQ(Poin(MEMBER), D("102"));
+    CekInvarian();
+}
+
+TEST_F(SimpanPOS, StockLimitIsCheckedAgainUnderTheLocks) {
+    DuaLapisan(); // 15 pieces of A
+    Pengaturan[pgJualStokNol] = QStringLiteral("0");
+    const QString citra = CitraStokHpp(conn());
+    // A box (12) and 4 pieces: 16 over all lines of the item, one more than on hand.
+    const std::vector<TBarisPOS> lebih{Baris(1, "A", D("1"), D("230000"), BOX),
+                                       Baris(2, "A", D("4"), D("20000"))};
+    try {
+        Jual(conn(), Kepala(), lebih, Tunai(lebih, D("310000")));
+        ADD_FAILURE() << "saved above the stock";
+    } catch (const EKsRefusal& e) {
+        EXPECT_EQ(e.message(), SStokTidakCukup);
+    }
+    EXPECT_EQ(CitraStokHpp(conn()), citra);
+    EXPECT_EQ(Jumlah("jual"), 0);
+    // Exactly the stock, and a service without any, both save.
+    const std::vector<TBarisPOS> pas{Baris(1, "A", D("1"), D("230000"), BOX),
+                                     Baris(2, "A", D("3"), D("20000")), Baris(3, "JS", D("1"), D("15000"))};
+    Jual(conn(), Kepala(), pas, Tunai(pas, D("305000")));
+    EXPECT_EQ(Stok("A"), D("0"));
+    CekInvarian();
+}
+
+TEST_F(SimpanPOS, LongNamesAreCutToTheirColumn) {
+    const QString nama = QStringLiteral("(Bonus) ") + QString::fromUtf8("Kopi 'Luwak' \\ \"asli\" — ёж ") +
+                         QString(40, QLatin1Char('x'));
+    std::vector<TBarisPOS> cart{Baris(1, "C", D("1"), D("5000"), PCS, true)};
+    cart[0].NamaBarang = nama;
+    Jual(conn(), Kepala(), cart, Tunai(cart, D("0")));
+    EXPECT_EQ(Text(conn(), "SELECT namabarang FROM jualdetail"), nama.left(50));
+}
+
+TEST_F(SimpanPOS, ALostCommitIsFoundStored) {
+    const std::vector<TBarisPOS> cart{Baris(1, "B", D("1"), D("35000"))};
+    const TKepalaPOS k = Kepala(MEMBER);
+    // A session killed before its commit: nothing stored, the number is free again.
+    auto station = storefixture::Station();
+    QString no;
+    {
+        db::Transaction t(*station);
+        no = SimpanPenjualanPOS(*station, k, cart, Tunai(cart, D("35000")), {});
+        conn().execute(QStringLiteral("KILL %1").arg(station->threadId()));
+        EXPECT_THROW(t.commit(), std::exception);
+    }
+    EXPECT_FALSE(PenjualanPOSTersimpan(conn(), no, k.Tanggal, k.IdUser));
+    EXPECT_EQ(Jumlah("jual"), 0);
+    EXPECT_EQ(Poin(MEMBER), D("100"));
+    // A commit that went through counts as saved whatever its answer was.
+    const QString saved = Jual(conn(), k, cart, Tunai(cart, D("35000")));
+    EXPECT_EQ(saved, no);
+    EXPECT_TRUE(PenjualanPOSTersimpan(conn(), saved, k.Tanggal, k.IdUser));
+    EXPECT_FALSE(PenjualanPOSTersimpan(conn(), saved, k.Tanggal.addSecs(1), k.IdUser));
+    EXPECT_FALSE(PenjualanPOSTersimpan(conn(), saved, k.Tanggal, 1));
+}
