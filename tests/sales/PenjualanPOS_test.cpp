@@ -1,5 +1,6 @@
 // The counter sale's write: header, lines, stock card, running stock, cost layers,
 // points, redemptions and the barter adjustment in one transaction of the caller.
+#include "sales/BarangPOS.h"
 #include "sales/PoinUnit.h"
 #include "sales/PosFixture.h"
 
@@ -281,4 +282,22 @@ TEST_F(SimpanPOS, ALostCommitIsFoundStored) {
     EXPECT_TRUE(PenjualanPOSTersimpan(conn(), saved, k.Tanggal, k.IdUser));
     EXPECT_FALSE(PenjualanPOSTersimpan(conn(), saved, k.Tanggal.addSecs(1), k.IdUser));
     EXPECT_FALSE(PenjualanPOSTersimpan(conn(), saved, k.Tanggal, 1));
+}
+
+TEST_F(SimpanPOS, UnitsAtTheScreensPriceLevel) {
+    // One row per unit; the level's price, else the lowest level's; a unit without a
+    // price of its own at that level costs the base price times its factor.
+    auto teks = [](const std::vector<TSatuanPOS>& s) {
+        QStringList l;
+        for (const TSatuanPOS& x : s)
+            l << QStringLiteral("%1 %2 %3 %4")
+                     .arg(x.IdSatuan)
+                     .arg(x.Satuan, x.Faktor.toString(), x.Harga.toString());
+        return l;
+    };
+    EXPECT_EQ(teks(SatuanJualBarang(conn(), "A", 1)), (QStringList{"1 Pcs 1 20000", "2 Box 12 240000"}));
+    EXPECT_EQ(teks(SatuanJualBarang(conn(), "A", 2)), (QStringList{"1 Pcs 1 18000", "2 Box 12 216000"}));
+    EXPECT_EQ(teks(SatuanJualBarang(conn(), "B", 2)), (QStringList{"1 Pcs 1 35000"}));
+    EXPECT_EQ(teks(SatuanJualBarang(conn(), "B", 3)), (QStringList{"1 Pcs 1 30000"}));
+    EXPECT_EQ(StokGudang(conn(), "B", G1), D("0"));
 }

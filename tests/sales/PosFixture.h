@@ -136,8 +136,10 @@ inline void Beli(db::Connection& c, const QString& no, const QDate& tgl,
     int i = 0;
     for (const auto& l : lines)
         c.execute(
-            QStringLiteral("INSERT INTO belidetail (nofaktur, nourut, kodebarang, qty, idsatuan, hargabeli) "
-                           "VALUES (%1, %2, %3, %4, 1, %5)")
+            // The purchase leaves the item's level-1 selling price as it is.
+            QStringLiteral("INSERT INTO belidetail (nofaktur, nourut, kodebarang, qty, idsatuan, hargabeli, "
+                           "hargajual) VALUES (%1, %2, %3, %4, 1, %5, (SELECT IFNULL(MAX(h.hargajual), 0) "
+                           "FROM barang_harga h WHERE h.kodebarang = %3 AND h.idharga = 1))")
                 .arg(Teks(no))
                 .arg(++i)
                 .arg(Teks(l.first), l.second.first.toSqlString(), l.second.second.toSqlString()));

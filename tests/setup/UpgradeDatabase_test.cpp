@@ -210,9 +210,9 @@ TEST_F(UpgradeDatabaseTest, AnEmptyApplogCountsAsEarlierThanEveryStep) {
     EXPECT_EQ(r.Queued, 1 + StatementsAfter(QDate(2000, 1, 1)));
     // Everything fails as already there but the applog row, four procedures (drop and
     // create), four layer and shortfall updates and the consignment slices' update, the
-    // re-made foreign key (drop and add), the modifications of jual.tanggal and of the
-    // three cost-table keys.
-    EXPECT_EQ(r.Skipped, r.Queued - 1 - 8 - 5 - 2 - 4);
+    // re-made foreign key (drop and add), the modifications of jual.tanggal, of the
+    // three cost-table keys and of the held carts' number.
+    EXPECT_EQ(r.Skipped, r.Queued - 1 - 8 - 5 - 2 - 5);
     EXPECT_EQ(Value(*c, QStringLiteral("SELECT DATE(aupdate) FROM applog")).toDate(), NewestUpgradeStep());
     EXPECT_EQ(Schema(*c), *newSchema);
 }

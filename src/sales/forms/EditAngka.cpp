@@ -1,0 +1,33 @@
+#include "sales/forms/EditAngka.h"
+#include "platform/DisplayFormat.h"
+#include <QFocusEvent>
+
+TEditAngka::TEditAngka(const QString& objectName, QWidget* parent, bool readOnly) : QLineEdit(parent) {
+    setObjectName(objectName);
+    setReadOnly(readOnly);
+    setAlignment(Qt::AlignRight);
+    if (readOnly)
+        setFocusPolicy(Qt::ClickFocus);
+    connect(this, &QLineEdit::textChanged, this, &TEditAngka::NilaiBerubah);
+    SetNilai(Decimal(0));
+}
+
+Decimal TEditAngka::Nilai() const {
+    Decimal d;
+    const QString t = text().trimmed();
+    if (t.isEmpty() || !fmt::parseDecimal(t, &d))
+        return Decimal(0);
+    return d;
+}
+
+void TEditAngka::SetNilai(Decimal v) {
+    const QString t = fmt::formatDecimal(QStringLiteral(",0.00"), v);
+    if (t != text())
+        setText(t);
+}
+
+void TEditAngka::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (e->reason() != Qt::MouseFocusReason)
+        selectAll();
+}

@@ -1,0 +1,975 @@
+#include "sales/forms/PenjualanPOSUnit.h"
+#include "masterdata/DataMasterUnit.h"
+#include "masterdata/forms/DataPelangganUnit.h"
+#include "masterdata/forms/DataReferensiUnit.h"
+#include "platform/DbGrid.h"
+#include "platform/DbQuery.h"
+#include "platform/DisplayFormat.h"
+#include "sales/forms/EditAngka.h"
+#include "sales/forms/PembayaranKasirUnit.h"
+#include "sales/forms/PenjualanPOSPendingUnit.h"
+#include "units/KsComponents.h"
+#include "units/KsDBModule.h"
+#include "units/KsFunctions.h"
+#include "units/TypeUnit.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+const QString TfrmPenjualanPOS::STidakAdaKaryawan =
+    QStringLiteral("Anda belum menginputkan data karyawan, silakan inputkan data karyawan dan hak akasesnya "
+                   "di menu karyawan");
+const QString TfrmPenjualanPOS::SBarangTidakAda = QStringLiteral("Data barang tidak ada!");
+
+namespace {
+
+const char* SqlBuatKeranjang =
+    "CREATE TEMPORARY TABLE IF NOT EXISTS jualdetailtempPOS ("
+    "nourut INT(11) NOT NULL AUTO_INCREMENT, kodebarang VARCHAR(20) NOT NULL, namabarang VARCHAR(50) DEFAULT "
+    "NULL, "
+    "qty DECIMAL(19,4) DEFAULT NULL, qtyada DECIMAL(19,4) DEFAULT NULL, idsatuan INT(11) DEFAULT NULL, "
+    "satuan VARCHAR(30) NOT NULL, hargajual DECIMAL(19,4) DEFAULT '0.0000', diskpersen DECIMAL(19,4) DEFAULT "
+    "'0.0000', "
+    "disknominal DECIMAL(19,4) DEFAULT '0.0000', disknilai DECIMAL(19,4) DEFAULT '0.0000', "
+    "diskabc VARCHAR(20) DEFAULT '0+0+0', diskabcnominal DECIMAL(19,4) DEFAULT '0.0000', "
+    "disktotal DECIMAL(19,4) DEFAULT '0.0000', subtotal DECIMAL(19,4) DEFAULT '0.0000', memo VARCHAR(50) "
+    "DEFAULT NULL, "
+    "status ENUM('-','Bonus') DEFAULT '-', kodebarangbarter VARCHAR(20) DEFAULT NULL, "
+    "namabarangbarter VARCHAR(50) DEFAULT NULL, PRIMARY KEY (nourut)) ENGINE=InnoDB DEFAULT CHARSET=utf8";
+
+const char* SqlBuatReward =
+    "CREATE TEMPORARY TABLE IF NOT EXISTS rewardpoin_penukaran_temp ("
+    "idx INT(11) NOT NULL AUTO_INCREMENT, jumlahpoin INT(11) DEFAULT NULL, "
+    "jenisreward ENUM('Gratis','Diskon Persen','Diskon Nominal') DEFAULT 'Gratis', "
+    "nilaipenukaran DECIMAL(19,4) DEFAULT '0.0000', diskonnominal DECIMAL(19,4) DEFAULT '0.0000', "
+    "diskonpersen DECIMAL(5,2) DEFAULT '0.00', kodebarang VARCHAR(20), kode VARCHAR(20), namabarang "
+    "VARCHAR(50), "
+    "jmlbarang INT(11) DEFAULT '0', hargapokok DECIMAL(19,4) DEFAULT '0.0000', "
+    "hargajual DECIMAL(19,4) DEFAULT '0.0000', PRIMARY KEY (idx)) ENGINE=INNODB DEFAULT CHARSET=utf8";
+
+QString L(const QVariant& v) {
+    return db::Connection::literal(v);
+}
+QString L(Decimal d) {
+    return d.toSqlString();
+}
+
+bool IsEnter(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+QString TemplateNota() {
+    const QString u = Pengaturan[pgUkuranNota];
+    for (const char* s : {"5", "7", "76", "80", "12"})
+        if (u == QLatin1String(s))
+            return QStringLiteral("NotaPenjualanPOS%1.fr3").arg(u);
+    return QStringLiteral("NotaPenjualanPOS5.fr3");
+}
+
+} // namespace
+
+// Keys typed while a sale is being saved and its saved message stands: Enter, Esc
+// or Space close the message; any other typing is held, in order, for the next
+// sale's code (an Enter after it entering it), so a scan over the message loses
+// no digit.
+class TKetikTertahan : public QObject {
+public:
+    explicit TKetikTertahan(QObject* parent) : QObject(parent) {}
+    void Mulai() {
+        m_kunci.clear();
+        qApp->installEventFilter(this);
+    }
+    void Selesai() { qApp->removeEventFilter(this); }
+    QList<std::pair<int, QString>> Ambil() { return std::exchange(m_kunci, {}); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride)
+            return false;
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool tutup = IsEnter(k) || k->key() == Qt::Key_Escape || k->key() == Qt::Key_Space;
+        if (tutup && m_kunci.isEmpty()) {
+            // The message closes; nothing else of the screen sees the key.
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->accept();
+            return true;
+        }
+        if (IsEnter(k)) {
+            m_kunci.append({k->key(), QString()});
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->accept();
+            return true;
+        }
+        if (!k->text().isEmpty() && k->text().at(0).isPrint())
+            m_kunci.append({k->key(), k->text()});
+        return true; // function keys wait for the next sale's screen
+    }
+
+private:
+    QList<std::pair<int, QString>> m_kunci;
+};
+
+TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
+    setObjectName(QStringLiteral("frmPenjualanPOS"));
+    setWindowTitle(QStringLiteral("Transaksi POS"));
+    SetTitle(pnlTitle, QStringLiteral("Transaksi POS"));
+    pnlButton->hide();
+    m_ketik = new TKetikTertahan(this);
+    auto* lay = new QVBoxLayout(pnlTrans);
+
+    // The entry row.
+    pnlTop = new QWidget(pnlTrans);
+    pnlTop->setObjectName(QStringLiteral("pnlTop"));
+    auto* g = new QGridLayout(pnlTop);
+    auto label = [&](const QString& t, QWidget* w, int col) {
+        auto* l = new QLabel(t, pnlTop);
+        l->setBuddy(w);
+        g->addWidget(l, 0, col);
+        g->addWidget(w, 1, col);
+        return l;
+    };
+    edtKode = new QLineEdit(pnlTop);
+    edtKode->setObjectName(QStringLiteral("edtKode"));
+    edtNama = new QLineEdit(pnlTop);
+    edtNama->setObjectName(QStringLiteral("edtNama"));
+    edtNama->setReadOnly(true);
+    edtQty = new QDoubleSpinBox(pnlTop);
+    edtQty->setObjectName(QStringLiteral("edtQty"));
+    edtQty->setRange(0, 9999);
+    edtQty->setDecimals(4);
+    edtQty->setValue(1);
+    cbbSatuan = new QComboBox(pnlTop);
+    cbbSatuan->setObjectName(QStringLiteral("cbbSatuan"));
+    edtTersedia = new TEditAngka(QStringLiteral("edtTersedia"), pnlTop, true);
+    edtHarga = new TEditAngka(QStringLiteral("edtHarga"), pnlTop);
+    edtDiskonItem = new TEditAngka(QStringLiteral("edtDiskonItem"), pnlTop, true);
+    edtBonus = new QDoubleSpinBox(pnlTop);
+    edtBonus->setObjectName(QStringLiteral("edtBonus"));
+    edtBonus->setRange(0, 9999);
+    edtBonus->setDecimals(4);
+    label(QStringLiteral("[F1] Kode Barang/Barcode"), edtKode, 0);
+    label(QStringLiteral("Nama Barang"), edtNama, 1);
+    label(QStringLiteral("Qty"), edtQty, 2);
+    label(QStringLiteral("Satuan"), cbbSatuan, 3);
+    label(QStringLiteral("Tersedia"), edtTersedia, 4);
+    lblHarga = label(QStringLiteral("Harga"), edtHarga, 5);
+    lblDiskon = label(QStringLiteral("Diskon [Alt+D]"), edtDiskonItem, 6);
+    label(QStringLiteral("Bonus"), edtBonus, 7);
+    g->setColumnStretch(1, 1);
+    lay->addWidget(pnlTop);
+    auto* pel = new QWidget(pnlTrans);
+    auto* lpel = new QHBoxLayout(pel);
+    lpel->setContentsMargins(9, 0, 9, 0);
+    edtPelanggan = new QLineEdit(pel);
+    edtPelanggan->setObjectName(QStringLiteral("edtPelanggan"));
+    edtTermin = new QLineEdit(pel);
+    edtTermin->setObjectName(QStringLiteral("edtTermin"));
+    lpel->addWidget(new QLabel(QStringLiteral("Pelanggan [F2]"), pel));
+    lpel->addWidget(edtPelanggan);
+    lpel->addWidget(new QLabel(QStringLiteral("Termin [F3]"), pel));
+    lpel->addWidget(edtTermin);
+    lay->addWidget(pel);
+
+    // The suggestions, hidden until used.
+    qrySaran = new db::Query(&Connection(), true, this);
+    dbg1 = new db::Grid(pnlTrans);
+    dbg1->setObjectName(QStringLiteral("dbg1"));
+    dbg1->setQuery(qrySaran);
+    dbg1->setColumns({{QStringLiteral("kode"), QStringLiteral("kode")},
+                      {QStringLiteral("Barcode"), QStringLiteral("Barcode")},
+                      {QStringLiteral("nama"), QStringLiteral("nama")}});
+    dbg1->hide();
+    lay->addWidget(dbg1, 1);
+
+    // The cart, newest line first.
+    qryTemp = new db::Query(&Connection(), false, this);
+    qryTemp->setSql(QStringLiteral("SELECT * FROM jualdetailtempPOS ORDER BY nourut DESC"));
+    qryTemp->setUpdateTable(QStringLiteral("jualdetailtempPOS"));
+    dbgTemp = new db::Grid(pnlTrans);
+    dbgTemp->setObjectName(QStringLiteral("dbgTemp"));
+    dbgTemp->setQuery(qryTemp);
+    using F = db::GridColumn::Footer;
+    db::GridColumn nama{QStringLiteral("namabarang"), QStringLiteral("[F4] Nama Barang")};
+    nama.footer = F::Text;
+    nama.footerText = QStringLiteral("Jumlah Barang ");
+    db::GridColumn qty{QStringLiteral("qty"), QStringLiteral("Qty")};
+    qty.readOnly = false;
+    qty.footer = F::Sum;
+    qty.footerFormat = QStringLiteral(",0.00");
+    db::GridColumn harga{QStringLiteral("hargajual"), QStringLiteral("Harga")};
+    harga.readOnly = false;
+    db::GridColumn subtotal{QStringLiteral("subtotal"), QStringLiteral("Subtotal")};
+    subtotal.footer = F::Sum;
+    subtotal.footerFormat = QStringLiteral(",0.00");
+    dbgTemp->setColumns({nama,
+                         qty,
+                         {QStringLiteral("satuan"), QStringLiteral("Satuan")},
+                         harga,
+                         {QStringLiteral("disktotal"), QStringLiteral("Diskon")},
+                         subtotal,
+                         {QStringLiteral("namabarangbarter"), QStringLiteral("Barang Barter")}});
+    dbgTemp->setFooterSimple(false);
+    dbgTemp->model()->setEditable(true);
+    lay->addWidget(dbgTemp, 3);
+    DeclareTempTable(QStringLiteral("jualdetailtempPOS"), QString::fromLatin1(SqlBuatKeranjang), qryTemp);
+
+    // Total and the key buttons.
+    pnlBottom = new QWidget(pnlTrans);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    auto* lb = new QHBoxLayout(pnlBottom);
+    auto tombol = [&](const char* nama, const QString& teks) {
+        auto* b = new QPushButton(teks, pnlBottom);
+        b->setObjectName(QString::fromLatin1(nama));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        lb->addWidget(b);
+        return b;
+    };
+    btnKeluar = tombol("btnKeluar", QStringLiteral("Esc Keluar"));
+    btnBaru = tombol("btnBaru", QStringLiteral("F6 Baru"));
+    btnHapus = tombol("btnHapus", QStringLiteral("F7 Hapus"));
+    btnPending = tombol("btnPending", QStringLiteral("F8 Pending"));
+    btnReprint = tombol("btnReprint", QStringLiteral("F9 Reprint"));
+    btnCetakLapKasir = tombol("btnCetakLapKasir", QStringLiteral("F10 Shift Kasir"));
+    btnBayar = tombol("btnBayar", QStringLiteral("F11 Bayar"));
+    btnTukarPoin = tombol("btnTukarPoin", QStringLiteral("Alt+P Tukar Poin"));
+    lb->addStretch(1);
+    pnlTotal = new QWidget(pnlBottom);
+    auto* lt = new QHBoxLayout(pnlTotal);
+    edtTotal = new QLineEdit(pnlTotal);
+    edtTotal->setObjectName(QStringLiteral("edtTotal"));
+    edtTotal->setReadOnly(true);
+    edtTotal->setFocusPolicy(Qt::NoFocus);
+    edtTotal->setAlignment(Qt::AlignRight);
+    edtTotal->setStyleSheet(QStringLiteral("QLineEdit { color: lime; background: black; font-size: 20pt; }"));
+    lt->addWidget(edtTotal);
+    lb->addWidget(pnlTotal);
+    lay->addWidget(pnlBottom);
+    auto* catatan =
+        new QLabel(QStringLiteral("*) Ganti shift silahkan logout *) CTRL+L : Lap Kasir"), pnlTrans);
+    catatan->setStyleSheet(QStringLiteral("color: red"));
+    lay->addWidget(catatan);
+    statMain = new QStatusBar(this);
+    statMain->setObjectName(QStringLiteral("statMain"));
+    for (int i = 0; i < 5; ++i) {
+        statPanel[i] = new QLabel(statMain);
+        statMain->addWidget(statPanel[i]);
+    }
+    statPanel[0]->setStyleSheet(QStringLiteral("font-weight: bold; color: navy"));
+    // Colour values of the status panels are stored blue-green-red.
+    statPanel[1]->setStyleSheet(QStringLiteral("font-weight: bold; color: rgb(47,136,167)"));
+    statPanel[2]->setStyleSheet(QStringLiteral("font-weight: bold; color: rgb(47,136,167)"));
+    statPanel[3]->hide();
+    statPanel[4]->setStyleSheet(QStringLiteral("font-weight: bold; color: rgb(41,70,95)"));
+    ClientLayout()->addWidget(statMain);
+
+    _Refresh = NewAction(QStringLiteral("_Refresh"), QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5));
+    _Diskon =
+        NewAction(QStringLiteral("_Diskon"), QStringLiteral("Diskon"), QKeySequence(Qt::ALT | Qt::Key_D));
+    _TukarPoin = NewAction(QStringLiteral("_TukarPoin"), QStringLiteral("Tukar Poin"),
+                           QKeySequence(Qt::ALT | Qt::Key_P));
+    _LaporanKasir = NewAction(QStringLiteral("_LaporanKasir"), QStringLiteral("Laporan Kasir"),
+                              QKeySequence(Qt::CTRL | Qt::Key_L));
+    _NotaLayout = NewAction(QStringLiteral("_NotaLayout"), QStringLiteral("Layout Nota"),
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
+    _DesainLapKasir = NewAction(QStringLiteral("_DesainLapKasir"), QStringLiteral("Desain Laporan Kasir"),
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F10));
+    OnTrigger(_Refresh, [this] { Cerminkan(); });
+    OnTrigger(_Diskon, [this] { _DiskonExecute(); });
+    OnClick(btnKeluar, [this] { SetModalResult(mrCancel); });
+    OnClick(btnBaru, [this] { btnBaruClick(); });
+    OnClick(btnHapus, [this] { btnHapusClick(); });
+    OnClick(btnPending, [this] { btnPendingClick(); });
+    OnClick(btnBayar, [this] { btnBayarClick(); });
+
+    tmr1 = new QTimer(this);
+    tmr1->setSingleShot(true);
+    tmr1->setInterval(1000);
+    connect(tmr1, &QTimer::timeout, this, [this] { RunHandler(this, [this] { tmr1Timer(); }); });
+    connect(edtKode, &QLineEdit::textChanged, this, [this] {
+        if (!tmr1->isActive())
+            tmr1->start();
+    });
+    tmrMainTimer = new QTimer(this);
+    tmrMainTimer->setInterval(1000);
+    connect(tmrMainTimer, &QTimer::timeout, this, [this] {
+        const QDateTime t = KsDB->ServerTime();
+        statPanel[1]->setText(FormatDateOnly(QStringLiteral("dd mmmm yyyy"), t));
+        statPanel[2]->setText(FormatDateTimeText(QStringLiteral("HH:nn"), t));
+        statPanel[0]->setText(Connection().isConnected() ? QStringLiteral("Terhubung")
+                                                         : QStringLiteral("Terputus"));
+    });
+    connect(cbbSatuan, &QComboBox::activated, this,
+            [this](int i) { RunHandler(this, [this, i] { PilihSatuan(i); }); });
+    // A cart cell edited in the grid recomputes its line once the edit is posted.
+    connect(qryTemp, &db::Query::afterPost, this, [this] {
+        const int n = int(qryTemp->asInteger(QStringLiteral("nourut")));
+        const Decimal q = qryTemp->asDecimal(QStringLiteral("qty"));
+        const Decimal h = qryTemp->asDecimal(QStringLiteral("hargajual"));
+        QTimer::singleShot(0, this, [this, n, q, h] { RunHandler(this, [&] { UbahBaris(n, q, h); }); });
+    });
+    connect(dbgTemp, &db::Grid::doubleClicked, this, [this] {
+        if (dbgTemp->view()->currentIndex().column() == 4)
+            RunHandler(this, [this] { dbgTempColumns4EditButtonDown(); });
+    });
+    connect(dbg1, &db::Grid::doubleClicked, this, [this] { RunHandler(this, [this] { AmbilSaran(); }); });
+    SetHook(_OnClearForm, [this] { Bersihkan(); });
+    resize(1000, 680);
+}
+
+TfrmPenjualanPOS::~TfrmPenjualanPOS() {
+    m_ketik->Selesai();
+}
+
+void TfrmPenjualanPOS::FormCreate() {
+    TfrmTransaksi::FormCreate(); // creates the cart table
+    Connection().execute(QStringLiteral(" DROP TEMPORARY TABLE IF EXISTS rewardpoin_penukaran_temp"));
+    Connection().execute(QString::fromLatin1(SqlBuatReward));
+    if (!HasRight(20, haStatus)) {
+        // A cashier without prices sees none, nor discounts or totals.
+        for (QWidget* w : {static_cast<QWidget*>(edtHarga), static_cast<QWidget*>(lblHarga),
+                           static_cast<QWidget*>(edtDiskonItem), static_cast<QWidget*>(lblDiskon), pnlTotal,
+                           static_cast<QWidget*>(edtTotal)})
+            w->hide();
+        for (int c : {3, 4, 5})
+            dbgTemp->view()->setColumnHidden(c, true);
+        _Diskon->setEnabled(false);
+    }
+    qryTemp->open();
+}
+
+void TfrmPenjualanPOS::FormShow() {
+    statPanel[4]->setText(QStringLiteral("Login : ") + CurrentUser.Nama);
+    tmrMainTimer->start();
+    TulisStatus();
+    edtKode->setFocus();
+}
+
+void TfrmPenjualanPOS::TulisStatus() {
+    const QDateTime t = KsDB->ServerTime();
+    statPanel[1]->setText(FormatDateOnly(QStringLiteral("dd mmmm yyyy"), t));
+    statPanel[2]->setText(FormatDateTimeText(QStringLiteral("HH:nn"), t));
+    statPanel[0]->setText(Connection().isConnected() ? QStringLiteral("Terhubung")
+                                                     : QStringLiteral("Terputus"));
+}
+
+// ---- clearing ----
+
+void TfrmPenjualanPOS::KosongkanEntri() {
+    const QSignalBlocker b(edtKode);
+    edtKode->clear();
+    edtNama->clear();
+    edtQty->setValue(1);
+    cbbSatuan->clear();
+    edtTersedia->SetNilai(Decimal(0));
+    edtHarga->SetNilai(Decimal(0));
+    edtDiskonItem->SetNilai(Decimal(0));
+    edtBonus->setValue(0);
+    m_kode.clear();
+    m_grup.clear();
+    m_satuan.clear();
+    m_faktor = Decimal(1);
+    dbg1->hide();
+}
+
+void TfrmPenjualanPOS::Bersihkan() {
+    KosongkanEntri();
+    m_keranjang.clear();
+    m_reward.clear();
+    m_diskon = THasilDiskonPOS{};
+    m_notaTertunda.clear();
+    Connection().execute(QStringLiteral("DELETE FROM rewardpoin_penukaran_temp"));
+    Cerminkan();
+    IdTermin = 1;
+    edtTermin->setText(GetDataTermin(1, &Connection()).termin);
+    edtKode->setFocus();
+}
+
+// ---- the cart ----
+
+void TfrmPenjualanPOS::Cerminkan() {
+    db::Connection& c = Connection();
+    // DELETE, not TRUNCATE: a TRUNCATE would commit an open transaction.
+    c.execute(QStringLiteral("DELETE FROM jualdetailtempPOS"));
+    if (!m_keranjang.empty()) {
+        QStringList nilai;
+        for (const TBarisPOS& b : m_keranjang)
+            nilai << QLatin1Char('(') +
+                         QStringList{
+                             QString::number(b.NoUrut),
+                             L(b.KodeBarang),
+                             L(PotongKolom(b.NamaBarang, 50)),
+                             L(b.Qty),
+                             QString::number(b.IdSatuan),
+                             L(b.Satuan),
+                             L(b.HargaJual),
+                             L(b.DiskPersen),
+                             L(b.DiskNominal),
+                             L(b.DiskNilai),
+                             L(b.DiskABC),
+                             L(b.DiskABCNominal),
+                             L(b.DiskTotal),
+                             L(b.SubTotal),
+                             L(b.Memo),
+                             L(b.Bonus ? QStringLiteral("Bonus") : QStringLiteral("-")),
+                             b.KodeBarangBarter.isEmpty() ? QStringLiteral("NULL") : L(b.KodeBarangBarter),
+                             b.KodeBarangBarter.isEmpty() ? QStringLiteral("NULL") : L(b.NamaBarangBarter)}
+                             .join(QLatin1Char(',')) +
+                         QLatin1Char(')');
+        c.execute(QStringLiteral(
+                      "INSERT INTO jualdetailtempPOS (nourut, kodebarang, namabarang, qty, idsatuan, satuan, "
+                      "hargajual, diskpersen, disknominal, disknilai, diskabc, diskabcnominal, disktotal, "
+                      "subtotal, memo, status, kodebarangbarter, namabarangbarter) VALUES ") +
+                  nilai.join(QLatin1Char(',')));
+    }
+    if (qryTemp->isOpen())
+        RefreshQuery(qryTemp, 2);
+    else
+        qryTemp->open();
+    HitungTotal();
+}
+
+void TfrmPenjualanPOS::HitungTotal() {
+    edtTotal->setText(QStringLiteral("Rp. ") + fmt::formatDecimal(QStringLiteral(",0.00"), SubTotal()));
+    dbgTemp->footer()->update();
+}
+
+TBarisPOS* TfrmPenjualanPOS::Baris(int NoUrut) {
+    for (TBarisPOS& b : m_keranjang)
+        if (b.NoUrut == NoUrut)
+            return &b;
+    return nullptr;
+}
+
+Decimal TfrmPenjualanPOS::QtyDasarDiKeranjang(const QString& KodeBarang) const {
+    Decimal q;
+    for (const TBarisPOS& b : m_keranjang)
+        if (b.KodeBarang == KodeBarang) {
+            Decimal f(1);
+            for (const TSatuanPOS& s : m_satuan)
+                if (s.IdSatuan == b.IdSatuan)
+                    f = s.Faktor;
+            q += b.Qty * f;
+        }
+    return q;
+}
+
+void TfrmPenjualanPOS::SetReward(const std::vector<TRewardPOS>& Reward) {
+    m_reward = Reward;
+    TulisTempReward();
+}
+
+void TfrmPenjualanPOS::TulisTempReward() {
+    db::Connection& c = Connection();
+    c.execute(QStringLiteral("DELETE FROM rewardpoin_penukaran_temp"));
+    for (const TRewardPOS& r : m_reward)
+        c.execute(QStringLiteral(
+                      "INSERT INTO rewardpoin_penukaran_temp (jumlahpoin, jenisreward, nilaipenukaran, "
+                      "diskonnominal, diskonpersen, kodebarang, kode, namabarang, jmlbarang, hargapokok, "
+                      "hargajual) VALUES (:poin, :jenis, :nilai, :dn, :dp, :kb, :k, :nama, :jml, :hp, :hj)"),
+                  {{QStringLiteral("poin"), r.JumlahPoin},
+                   {QStringLiteral("jenis"), r.JenisReward},
+                   {QStringLiteral("nilai"), r.NilaiPenukaran.toSqlString()},
+                   {QStringLiteral("dn"), r.DiskonNominal.toSqlString()},
+                   {QStringLiteral("dp"), r.DiskonPersen.toSqlString()},
+                   {QStringLiteral("kb"), r.KodeBarang},
+                   {QStringLiteral("k"), r.Kode},
+                   {QStringLiteral("nama"), PotongKolom(r.NamaBarang, 50)},
+                   {QStringLiteral("jml"), r.JmlBarang},
+                   {QStringLiteral("hp"), r.HargaPokok.toSqlString()},
+                   {QStringLiteral("hj"), r.HargaJual.toSqlString()}});
+}
+
+// ---- taking an item ----
+
+void TfrmPenjualanPOS::AmbilBarang(const QString& KodeBarang) {
+    db::Connection& c = Connection();
+    auto q = OpenReadOnlyQuery(
+        QStringLiteral("SELECT kode, nama, grup FROM barang WHERE kodebarang = ") + L(KodeBarang), &c);
+    m_kode = KodeBarang;
+    m_grup = q->isEmpty() ? QString() : q->asString(QStringLiteral("grup"));
+    {
+        const QSignalBlocker b(edtKode);
+        edtKode->setText(q->isEmpty() ? KodeBarang : q->asString(QStringLiteral("kode")));
+    }
+    edtNama->setText(q->isEmpty() ? QString() : q->asString(QStringLiteral("nama")));
+    edtQty->setValue(1);
+    // Units at the screen's price level; taking an item resets unit and factor.
+    m_satuan = SatuanJualBarang(c, KodeBarang, IdHarga);
+    cbbSatuan->clear();
+    for (const TSatuanPOS& s : m_satuan)
+        cbbSatuan->addItem(s.Satuan, s.IdSatuan);
+    PilihSatuan(m_satuan.empty() ? -1 : 0);
+    edtTersedia->SetNilai(StokGudang(c, KodeBarang, IdGudang));
+    dbg1->hide();
+}
+
+void TfrmPenjualanPOS::PilihSatuan(int Index) {
+    if (Index < 0 || Index >= int(m_satuan.size())) {
+        m_faktor = Decimal(1);
+        edtHarga->SetNilai(Decimal(0));
+        return;
+    }
+    cbbSatuan->setCurrentIndex(Index);
+    m_faktor = m_satuan[size_t(Index)].Faktor;
+    edtHarga->SetNilai(m_satuan[size_t(Index)].Harga);
+}
+
+void TfrmPenjualanPOS::AmbilSaran() {
+    const QString kode = qrySaran->isOpen() && !qrySaran->isEmpty()
+                             ? qrySaran->asString(QStringLiteral("kodebarang"))
+                             : QString();
+    if (kode.isEmpty()) {
+        KosongkanEntri();
+        edtKode->setFocus();
+        ShowWarning(SBarangTidakAda, true);
+    }
+    AmbilBarang(kode);
+    edtQty->setFocus();
+    edtQty->selectAll();
+}
+
+void TfrmPenjualanPOS::edtKodeKeyDown() {
+    const QString teks = edtKode->text().trimmed();
+    if (teks.isEmpty())
+        return;
+    // A key or barcode equal to the text beats the suggestion row, unless the
+    // cashier is in the suggestion grid.
+    if (dbg1->isVisible() && dbg1->isAncestorOf(QApplication::focusWidget())) {
+        AmbilSaran();
+        return;
+    }
+    const TDataBarang b = CariBarangKode(Connection(), teks);
+    if (b.kodebarang.isEmpty()) {
+        if (dbg1->isVisible() && qrySaran->isOpen() && !qrySaran->isEmpty()) {
+            AmbilSaran();
+            return;
+        }
+        KosongkanEntri();
+        edtKode->setFocus();
+        ShowWarning(SBarangTidakAda, true);
+    }
+    AmbilBarang(b.kodebarang);
+    edtNama->setFocus();
+    if (teks != b.kodebarang) {
+        edtQty->setFocus();
+        edtQty->selectAll();
+    }
+}
+
+void TfrmPenjualanPOS::tmr1Timer() {
+    const QString teks = edtKode->text().trimmed();
+    if (teks.isEmpty() || !edtKode->hasFocus()) {
+        if (teks.isEmpty())
+            dbg1->hide();
+        return;
+    }
+    qrySaran->close();
+    qrySaran->setSql(SqlSaranBarang(Pengaturan[pgJualStokNol] == QLatin1String("0")));
+    qrySaran->clearParams();
+    const db::Params p = ParamSaranBarang(teks, IdHarga, IdGudang);
+    for (auto it = p.begin(); it != p.end(); ++it)
+        qrySaran->setParam(it.key(), it.value());
+    qrySaran->open();
+    dbg1->setVisible(!qrySaran->isEmpty());
+}
+
+// ---- adding a line ----
+
+void TfrmPenjualanPOS::btnTambahClick() {
+    CheckRequired(edtKode, QStringLiteral("Kode Barang"),
+                  edtKode->text().trimmed().isEmpty() || m_kode.isEmpty());
+    CheckRequired(edtQty, QStringLiteral("Jumlah Barang"), edtQty->value() == 0);
+    CheckRequired(cbbSatuan, QStringLiteral("Satuan"), cbbSatuan->currentIndex() < 0);
+    CheckRequired(edtHarga, QStringLiteral("Harga Barang"), edtHarga->Nilai().isZero());
+    const Decimal qty = Decimal::fromDouble(edtQty->value());
+    const Decimal bonus = Decimal::fromDouble(edtBonus->value());
+    const TSatuanPOS& satuan = m_satuan[size_t(cbbSatuan->currentIndex())];
+    if (Pengaturan[pgJualStokNol] == QLatin1String("0") && m_grup.toUpper() == QLatin1String("BARANG")) {
+        // The cart's own lines of the item count too.
+        const Decimal perlu = QtyDasarDiKeranjang(m_kode) + (bonus.isZero() ? qty : bonus) * satuan.Faktor;
+        if (edtTersedia->Nilai() < perlu)
+            ShowWarning(QStringLiteral("Jumlah Barang melebihi dari jumlah barang yang tersedia!"), true);
+    }
+    int n = 1;
+    for (const TBarisPOS& b : m_keranjang)
+        n = std::max(n, b.NoUrut + 1);
+    TBarisPOS b;
+    b.NoUrut = n;
+    b.KodeBarang = m_kode;
+    b.IdSatuan = satuan.IdSatuan;
+    b.Satuan = satuan.Satuan;
+    b.HargaJual = edtHarga->Nilai();
+    if (!bonus.isZero()) {
+        b.NamaBarang = PotongKolom(QStringLiteral("(Bonus) ") + edtNama->text(), 50);
+        b.Qty = bonus;
+        b.DiskNilai = b.HargaJual;
+        b.Bonus = true;
+    } else {
+        b.NamaBarang = PotongKolom(edtNama->text(), 50);
+        b.Qty = qty;
+        b.DiskPersen = m_diskon.diskpersen;
+        b.DiskNilai = m_diskon.disknilai;
+        b.DiskABC = m_diskon.diskabc;
+        b.DiskABCNominal = m_diskon.diskabcnominal;
+    }
+    b.Hitung();
+    const TBarterDefault barter = BarterDefault(Connection(), m_kode);
+    b.KodeBarangBarter = barter.Kode;
+    b.NamaBarangBarter = barter.Nama;
+    m_keranjang.push_back(b);
+    try {
+        Cerminkan();
+    } catch (const db::DbError& e) {
+        ShowWarning(QStringLiteral("Terjadi kesalahan\r\n") + e.message() +
+                    QStringLiteral("\r\nError Code : ") + QString::number(e.code()));
+    }
+    KosongkanEntri();
+    edtPelanggan->setText(GetDataPelanggan(IdPelanggan, &Connection()).nama);
+    m_diskon = THasilDiskonPOS{};
+    edtKode->setFocus();
+}
+
+void TfrmPenjualanPOS::_DiskonExecute() {
+    if (edtKode->text().isEmpty())
+        return;
+    m_diskon = ShowDiskonPOS(QStringLiteral("abc"), QStringLiteral("jual"), edtHarga->Nilai(), Decimal(1));
+    edtDiskonItem->SetNilai(m_diskon.disktotal);
+}
+
+// ---- editing the cart ----
+
+void TfrmPenjualanPOS::UbahBaris(int NoUrut, Decimal Qty, Decimal Harga) {
+    TBarisPOS* b = Baris(NoUrut);
+    if (!b)
+        return;
+    b->Qty = Qty;
+    b->HargaJual = Harga;
+    if (b->Bonus)
+        b->DiskNilai = Harga; // a free line stays free at any price
+    b->Hitung();
+    Cerminkan();
+}
+
+void TfrmPenjualanPOS::UbahSatuanBaris(int NoUrut, int IdSatuan) {
+    TBarisPOS* b = Baris(NoUrut);
+    if (!b)
+        return;
+    const std::vector<TSatuanPOS> satuan = SatuanJualBarang(Connection(), b->KodeBarang, IdHarga);
+    for (const TSatuanPOS& s : satuan)
+        if (s.IdSatuan == IdSatuan) {
+            if (Pengaturan[pgJualStokNol] == QLatin1String("0") &&
+                b->Qty * s.Faktor > StokGudang(Connection(), b->KodeBarang, IdGudang)) {
+                ShowInfo(QStringLiteral("Stok barang tidak mencukupi"));
+                return;
+            }
+            b->IdSatuan = s.IdSatuan;
+            b->Satuan = s.Satuan;
+            b->HargaJual = s.Harga;
+            if (b->Bonus)
+                b->DiskNilai = s.Harga;
+            b->Hitung();
+            Cerminkan();
+            return;
+        }
+}
+
+void TfrmPenjualanPOS::UbahBarterBaris(int NoUrut, const QString& KodeBarter) {
+    TBarisPOS* b = Baris(NoUrut);
+    if (!b)
+        return;
+    b->KodeBarangBarter.clear();
+    b->NamaBarangBarter.clear();
+    if (!KodeBarter.isEmpty() && KodeBarter != QLatin1String("-"))
+        for (const TBarterDefault& x : DaftarBarangBarter(Connection()))
+            if (x.Kode == KodeBarter) {
+                b->KodeBarangBarter = x.Kode;
+                b->NamaBarangBarter = x.Nama;
+            }
+    Cerminkan();
+}
+
+void TfrmPenjualanPOS::dbgTempColumns4EditButtonDown() {
+    if (qryTemp->isEmpty())
+        return;
+    TBarisPOS* b = Baris(int(qryTemp->asInteger(QStringLiteral("nourut"))));
+    if (!b)
+        return;
+    const THasilDiskonPOS d =
+        ShowDiskonPOSUbah(b->DiskABC, b->HargaJual, Decimal(1), b->DiskPersen, b->DiskNilai);
+    b->DiskPersen = d.diskpersen;
+    b->DiskNilai = d.disknilai;
+    b->DiskABC = d.diskabc;
+    b->DiskABCNominal = d.diskabcnominal;
+    b->Hitung();
+    Cerminkan();
+}
+
+// ---- keys ----
+
+bool TfrmPenjualanPOS::FormKeyDown(QKeyEvent* event) {
+    if (event->modifiers() != Qt::NoModifier && event->modifiers() != Qt::KeypadModifier)
+        return TfrmTransaksi::FormKeyDown(event);
+    switch (event->key()) {
+    case Qt::Key_F1:
+        if (CariBarangPOS) {
+            TFilterBarang f;
+            f.IdGudang = IdGudang;
+            f.Bonus = false;
+            f.IdHarga = IdHarga;
+            f.StokDiAtasNol = Pengaturan[pgJualStokNol] == QLatin1String("0");
+            f.TambahJasa = true;
+            const TDataBarang b = CariBarangPOS(edtKode->text(), f);
+            if (!b.kodebarang.isEmpty()) {
+                AmbilBarang(b.kodebarang);
+                edtQty->setFocus();
+            }
+        }
+        return true;
+    case Qt::Key_F2: {
+        const TDataPelanggan p = PilihDataPelanggan(edtPelanggan->text());
+        if (!p.idpelanggan.isNull()) {
+            IdPelanggan = p.idpelanggan.toInt();
+            edtPelanggan->setText(p.nama);
+            IdHarga = p.idharga > 0 ? p.idharga : 1;
+        }
+        return true;
+    }
+    case Qt::Key_F3: {
+        const TDataTermin t = PilihDataTermin(edtTermin->text());
+        if (!t.idtermin.isNull()) {
+            IdTermin = t.idtermin.toInt();
+            edtTermin->setText(t.termin);
+            const QDate hari = KsDB->ServerTime().date();
+            JatuhTempo = AddYears(qint16(t.tahun), hari).addMonths(t.bulan).addDays(t.hari);
+        }
+        return true;
+    }
+    case Qt::Key_F4:
+        dbgTemp->view()->setFocus();
+        if (!qryTemp->isEmpty())
+            dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(std::max(0, qryTemp->recNo()), 1));
+        return true;
+    case Qt::Key_F5:
+        Cerminkan();
+        return true;
+    case Qt::Key_F6:
+        btnBaruClick();
+        return true;
+    case Qt::Key_F7:
+        btnHapusClick();
+        return true;
+    case Qt::Key_F8:
+        btnPendingClick();
+        return true;
+    case Qt::Key_F11:
+        btnBayarClick();
+        return true;
+    default:
+        return TfrmTransaksi::FormKeyDown(event);
+    }
+}
+
+bool TfrmPenjualanPOS::FormKeyPress(QKeyEvent* event) {
+    QWidget* f = QApplication::focusWidget();
+    if (IsEnter(event) && event->modifiers() == Qt::NoModifier) {
+        if (f == edtKode) {
+            edtKodeKeyDown();
+            return true;
+        }
+        if (f == edtQty) {
+            btnTambahClick();
+            return true;
+        }
+        if (dbg1->isAncestorOf(f)) {
+            AmbilSaran();
+            return true;
+        }
+        return TfrmTransaksi::FormKeyPress(event);
+    }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (dbgTemp->isAncestorOf(f) && f != dbgTemp->view())
+            return false; // an open cell editor drops its edit
+        if (f == edtKode)
+            SetModalResult(mrCancel);
+        else
+            edtKode->setFocus();
+        return true;
+    }
+    if (event->key() == Qt::Key_Down && f == edtKode && dbg1->isVisible()) {
+        dbg1->view()->setFocus();
+        return true;
+    }
+    return TfrmTransaksi::FormKeyPress(event);
+}
+
+void TfrmPenjualanPOS::btnBaruClick() {
+    if (m_keranjang.empty() || !Confirm(QStringLiteral("Yakin untuk memulai transaksi baru?")))
+        return;
+    Bersihkan();
+    edtKode->setFocus();
+}
+
+void TfrmPenjualanPOS::btnHapusClick() {
+    if (m_keranjang.empty() || qryTemp->isEmpty() || (!HasRight(20, haHapus) && !HasRight(21, haHapus)))
+        return;
+    const int n = int(qryTemp->asInteger(QStringLiteral("nourut")));
+    if (Confirm(QStringLiteral("Yakin akan menghapus item ini?")))
+        std::erase_if(m_keranjang, [n](const TBarisPOS& b) { return b.NoUrut == n; });
+    Cerminkan();
+}
+
+void TfrmPenjualanPOS::btnPendingClick() {
+    ShowPenjualanPOSPending(IdPelanggan, m_keranjang, [] {});
+    Cerminkan();
+}
+
+// ---- the sale ----
+
+void TfrmPenjualanPOS::btnBayarClick() {
+    if (m_membayar || Saving())
+        return; // a second F11 while the payment or the save runs
+    m_membayar = true;
+    struct Selesai {
+        bool& f;
+        ~Selesai() { f = false; }
+    } selesai{m_membayar};
+    CheckRequired(edtKode, QStringLiteral("Detail barang yang dijual"), m_keranjang.empty());
+
+    // A sale whose commit went unanswered: stored means saved, and nothing more is written.
+    if (!m_notaTertunda.isEmpty()) {
+        db::Connection& c = Connection();
+        if (!c.isConnected() && c.canReconnect())
+            c.reconnect();
+        if (PenjualanPOSTersimpan(c, m_notaTertunda, m_waktuTertunda, CurrentUser.IdUser)) {
+            const QString no = m_notaTertunda;
+            m_ketik->Mulai();
+            ShowInfo(SSavedSuccessfully);
+            if (m_cetakTertunda)
+                CetakNota(no);
+            Bersihkan();
+            m_ketik->Selesai();
+            SimpanSelesai();
+            return;
+        }
+    }
+
+    const THasilPembayaranKasir bayar =
+        ShowPembayaranKasir(QStringLiteral("abc"), QStringLiteral("jual"), SubTotal(), Decimal(1));
+    if (bayar.ok != 1)
+        return;
+
+    TKepalaPOS k;
+    // A retried sale keeps the time it was first tried with.
+    k.Tanggal = m_notaTertunda.isEmpty() ? KsDB->ServerTime() : m_waktuTertunda;
+    k.Tanggal.setTime(QTime(k.Tanggal.time().hour(), k.Tanggal.time().minute(), k.Tanggal.time().second()));
+    k.IdKaryawan = IdKaryawan;
+    k.IdPelanggan = IdPelanggan;
+    k.IdTermin = IdTermin;
+    k.JatuhTempo = JatuhTempo;
+    k.IdUser = CurrentUser.IdUser;
+    k.IdGudang = IdGudang;
+    k.MetodeHPP = Pengaturan[pgHPP];
+    k.BatasPoin = Pengaturan[pgNominalBatasPoin];
+    k.PengaliPoin = Pengaturan[pgPengali];
+    k.JualStokNol = Pengaturan[pgJualStokNol];
+    m_notaTertunda.clear();
+
+    TSaveStep step;
+    const std::vector<TBarisPOS> baris = m_keranjang;
+    const std::vector<TRewardPOS> reward = m_reward;
+    step.Write = [this, k, baris, bayar, reward](db::Connection& c) -> QVariant {
+        const QString no = SimpanPenjualanPOS(c, k, baris, bayar, reward);
+        // Known until the commit answers: a lost answer is looked up at the next F11.
+        m_notaTertunda = no;
+        m_waktuTertunda = k.Tanggal;
+        m_cetakTertunda = bayar.cetak == QLatin1String("Y");
+        return no;
+    };
+    step.SavedMessage = SSavedSuccessfully;
+    step.Print = bayar.cetak == QLatin1String("Y");
+    step.PrintKind = 7;
+    step.PrintMode = srPrint;
+    step.PrintFile = TemplateNota();
+    m_ketik->Mulai();
+    const bool ok = Save(step);
+    m_ketik->Selesai();
+    if (ok) {
+        SimpanSelesai();
+    } else {
+        m_ketik->Ambil();
+        // Only a commit whose answer was lost leaves the number standing.
+        auto tetap = m_notaTertunda;
+        if (Connection().isConnected() && !tetap.isEmpty() &&
+            !PenjualanPOSTersimpan(Connection(), tetap, m_waktuTertunda, CurrentUser.IdUser))
+            m_notaTertunda.clear();
+    }
+}
+
+void TfrmPenjualanPOS::CetakNota(const QString& NoNota) {
+    try {
+        PrintNota(7, NoNota, srPrint, TemplateNota());
+    } catch (const AbortAction&) {
+    } catch (const std::exception& e) {
+        ShowWarning(STidakBisaMencetak + ErrorText(e));
+    }
+}
+
+void TfrmPenjualanPOS::SimpanSelesai() {
+    edtKode->setFocus();
+    activateWindow();
+    for (const auto& [key, text] : m_ketik->Ambil()) {
+        // The window may not be active again yet: the keys go to the code itself.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            RunHandler(this, [this] { edtKodeKeyDown(); });
+            continue;
+        }
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(edtKode, &e);
+    }
+}
+
+// ---- the opener ----
+
+TfrmPenjualanPOS* BuatPenjualanPOS() {
+    if (!HasRight(20, haStatus) && !HasRight(21, haStatus)) {
+        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
+        return nullptr;
+    }
+    const TDataKaryawan k = GetDataKaryawan(CurrentUser.IdKaryawan);
+    if (k.idkaryawan.isNull()) {
+        ShowWarning(TfrmPenjualanPOS::STidakAdaKaryawan);
+        return nullptr;
+    }
+    CloseFormsByClass(QStringLiteral("TfrmPenjualanPOS"));
+    auto* f = TfrmBase::Create<TfrmPenjualanPOS>();
+    f->IdGudang = StoreIdValue().value_or(0);
+    f->IdHarga = 1;
+    f->IdTermin = 1;
+    f->IdKaryawan = k.idkaryawan.toInt();
+    const TDataPelanggan p = GetDataPelanggan(1);
+    f->IdPelanggan = p.idpelanggan.isNull() ? 0 : p.idpelanggan.toInt();
+    f->edtPelanggan->setText(p.nama);
+    f->pnlTitle->setText(f->pnlTitle->text() + QStringLiteral(" (") + p.nama + QLatin1Char(')'));
+    f->_OnClearForm->trigger();
+    return f;
+}
+
+void ShowPenjualanPOS() {
+    if (TfrmPenjualanPOS* f = BuatPenjualanPOS())
+        f->ShowModal();
+}

@@ -1,0 +1,282 @@
+// The cashier screen driven by keys as a cashier and a scanner drive it: item
+// entry, the cart, held carts and the sale, with every message recorded.
+#include "PosWindow.h"
+#include "sales/forms/EditAngka.h"
+#include "sales/forms/PembayaranKasirUnit.h"
+#include "sales/forms/PenjualanPOSPendingUnit.h"
+#include "sales/forms/PenjualanPOSUnit.h"
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+
+using namespace postest;
+
+namespace {
+class Kasir : public PosWindowTest {
+protected:
+    TfrmPenjualanPOS* Buka() {
+        TfrmPenjualanPOS* f = BuatPenjualanPOS();
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return nullptr;
+        f->show();
+        QApplication::setActiveWindow(f);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        f->edtKode->setFocus();
+        return f;
+    }
+    // A scan: the code, Enter, and Enter again on the quantity.
+    void Scan(const QString& code) {
+        Ketik(code);
+        Tekan(Qt::Key_Return);
+        Tekan(Qt::Key_Return);
+    }
+    // F11, then the amount typed and Enter, then F11 in the payment dialog.
+    void Bayar(const QString& jumlah) {
+        WhenModal<TfrmPembayaranKasir>([jumlah](TfrmPembayaranKasir* d) {
+            d->edtBayar->setFocus();
+            d->edtBayar->selectAll();
+            Ketik(jumlah);
+            Tekan(Qt::Key_Return);
+            Tekan(Qt::Key_F11);
+        });
+        Tekan(Qt::Key_F11);
+        settle();
+    }
+    QStringList Keranjang(TfrmPenjualanPOS* f) {
+        QStringList l;
+        for (const TBarisPOS& b : f->Keranjang())
+            l << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                     .arg(b.NoUrut)
+                     .arg(b.KodeBarang, b.Qty.toString(), b.Satuan, b.SubTotal.toString(),
+                          b.KodeBarangBarter);
+        return l;
+    }
+};
+} // namespace
+
+TEST_F(Kasir, RefusedWithoutAnEmployeeOrARight) {
+    CurrentUser.IdKaryawan = 0;
+    EXPECT_EQ(BuatPenjualanPOS(), nullptr);
+    EXPECT_EQ(messages.texts(), QStringList{TfrmPenjualanPOS::STidakAdaKaryawan});
+    EXPECT_EQ(messages.last().kind, MessageKind::Warning);
+    PosWindowTest::Kasir(NHakActions(), NHakActions());
+    EXPECT_EQ(BuatPenjualanPOS(), nullptr);
+    EXPECT_EQ(messages.last().text, "Anda tidak diperkenankan mengakses menu ini");
+}
+
+TEST_F(Kasir, ThreeScansPaidAndPrintedByKeysAlone) {
+    Beli(conn(), "P1", QDate(2026, 12, 1), {{"A", {D("10"), D("10")}}, {"B", {D("10"), D("20")}}});
+    TfrmPenjualanPOS* f = Buka();
+    // A barcode moves on to the quantity.
+    Ketik("8990001");
+    Tekan(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->edtQty);
+    EXPECT_EQ(f->edtNama->text(), "Barang A");
+    EXPECT_EQ(f->edtHarga->Nilai(), D("20000"));
+    EXPECT_EQ(f->edtTersedia->Nilai(), D("10"));
+    Tekan(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->edtKode);
+    Scan("8990002");
+    Scan("8990003");
+    EXPECT_EQ(Keranjang(f), (QStringList{"1 A 1 Pcs 20000 ", "2 B 1 Pcs 35000 ", "3 C 1 Pcs 5000 "}));
+    EXPECT_EQ(f->edtTotal->text(), "Rp. 60.000,00");
+    Bayar("100000");
+    EXPECT_EQ(messages.texts(), QStringList{SSavedSuccessfully});
+    EXPECT_TRUE(QFile::exists(tmp.filePath("nota.pdf")));
+    EXPECT_EQ(Rows(conn(), "SELECT subtotal, bayar, kembalian, idkaryawan, iduser, idgudang FROM jual"),
+              (std::vector<QStringList>{{"60000.0000", "100000.0000", "40000.0000", "1", "2", "1"}}));
+    EXPECT_EQ(Jumlah("jualdetail"), 3);
+    // Cleared for the next customer.
+    EXPECT_TRUE(f->Keranjang().empty());
+    EXPECT_EQ(storefixture::Value(conn(), "SELECT COUNT(*) FROM jualdetailtempPOS").toInt(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), f->edtKode);
+    CekInvarian();
+}
+
+TEST_F(Kasir, F11ThreeTimesAtOnceIsOneSale) {
+    TfrmPenjualanPOS* f = Buka();
+    Scan("8990003");
+    WhenModal<TfrmPembayaranKasir>([](TfrmPembayaranKasir*) { Tekan(Qt::Key_F11); });
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::postEvent(f->edtKode, new QKeyEvent(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier));
+    settle();
+    settle();
+    EXPECT_EQ(Jumlah("jual"), 1);
+    EXPECT_EQ(messages.texts(), QStringList{SSavedSuccessfully});
+}
+
+TEST_F(Kasir, AScanOverTheSavedMessageStartsTheNextSale) {
+    TfrmPenjualanPOS* f = Buka();
+    Scan("8990003");
+    messages.onShow = [f](const MessageRecorder::Entry& e) {
+        if (e.text == SSavedSuccessfully) {
+            QTest::keyClicks(f->edtKode, "8990002");
+            QTest::keyClick(f->edtKode, Qt::Key_Return);
+        }
+    };
+    Bayar("5000");
+    messages.onShow = {};
+    EXPECT_EQ(Jumlah("jual"), 1);
+    EXPECT_TRUE(f->Keranjang().empty());
+    EXPECT_EQ(f->edtNama->text(), "Barang B");
+    EXPECT_EQ(QApplication::focusWidget(), f->edtQty);
+    Tekan(Qt::Key_Return);
+    EXPECT_EQ(Keranjang(f), QStringList{"1 B 1 Pcs 35000 "});
+}
+
+TEST_F(Kasir, CodesUnitsPricesAndTheStockLimit) {
+    Beli(conn(), "P1", QDate(2026, 12, 1), {{"A", {D("15"), D("10")}}});
+    Pengaturan[pgJualStokNol] = "0";
+    TfrmPenjualanPOS* f = Buka();
+    // The exact key stays on the name; a code that finds nothing says so.
+    Ketik("A");
+    Tekan(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->edtNama);
+    f->edtKode->setFocus();
+    f->edtKode->clear();
+    Ketik("ZZZ");
+    Tekan(Qt::Key_Return);
+    EXPECT_EQ(messages.last().text, TfrmPenjualanPOS::SBarangTidakAda);
+    EXPECT_TRUE(f->edtKode->text().isEmpty());
+    // A box of A: its own unit row at the level's price, 12 to the box.
+    Ketik("a");
+    Tekan(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->edtQty);
+    ASSERT_EQ(f->cbbSatuan->count(), 2);
+    f->cbbSatuan->setCurrentIndex(1);
+    emit f->cbbSatuan->activated(1);
+    EXPECT_EQ(f->edtHarga->Nilai(), D("240000"));
+    f->edtQty->setFocus();
+    Tekan(Qt::Key_Return);
+    // 4 more pieces would be 16 of the 15 on hand, counting the box in the cart.
+    Ketik("A");
+    Tekan(Qt::Key_Return);
+    f->edtQty->setFocus();
+    f->edtQty->setValue(4);
+    messages.clear();
+    Tekan(Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), QStringList{"Jumlah Barang melebihi dari jumlah barang yang tersedia!"});
+    f->edtQty->setValue(3);
+    Tekan(Qt::Key_Return);
+    EXPECT_EQ(Keranjang(f), (QStringList{"1 A 1 Box 240000 ", "2 A 3 Pcs 60000 "}));
+    // The second price level prices A by the box: a piece is a twelfth of it.
+    f->IdHarga = 2;
+    Ketik("A");
+    Tekan(Qt::Key_Return);
+    EXPECT_EQ(f->edtHarga->Nilai(), D("18000"));
+    // A line's unit changes that line alone (checked against the stock on hand).
+    f->UbahSatuanBaris(2, BOX);
+    EXPECT_EQ(messages.last().text, "Stok barang tidak mencukupi");
+    Pengaturan[pgJualStokNol] = "1";
+    f->UbahSatuanBaris(2, BOX);
+    EXPECT_EQ(Keranjang(f), (QStringList{"1 A 1 Box 240000 ", "2 A 3 Box 648000 "}));
+}
+
+TEST_F(Kasir, BonusLineDefaultBarterNewAndDelete) {
+    conn().execute("INSERT INTO barang_barter (kodebarang) VALUES ('X')");
+    conn().execute("INSERT INTO barang_barter_default (kodebarangjual, kodebarangbarter) VALUES ('C', 'X')");
+    const QString nama = QString::fromUtf8("Kopi 'Luwak' \\ \"asli\" ёж ") + QString(50, QLatin1Char('z'));
+    conn().execute("UPDATE barang SET nama = :n WHERE kodebarang = 'C'", {{"n", nama.left(50)}});
+    TfrmPenjualanPOS* f = Buka();
+    Ketik("C");
+    Tekan(Qt::Key_Return);
+    f->edtBonus->setValue(2);
+    f->edtQty->setFocus();
+    Tekan(Qt::Key_Return);
+    Scan("8990003");
+    ASSERT_EQ(f->Keranjang().size(), 2u);
+    const TBarisPOS& bonus = f->Keranjang()[0];
+    EXPECT_TRUE(bonus.Bonus);
+    EXPECT_EQ(bonus.Qty, D("2"));
+    EXPECT_EQ(bonus.SubTotal, D("0"));
+    EXPECT_EQ(bonus.NamaBarang, ("(Bonus) " + nama.left(50)).left(50));
+    EXPECT_EQ(Keranjang(f), (QStringList{"1 C 2 Pcs 0 X", "2 C 1 Pcs 5000 X"}));
+    // The barter cell: "-" is none.
+    f->UbahBarterBaris(2, "-");
+    EXPECT_EQ(Keranjang(f)[1], "2 C 1 Pcs 5000 ");
+    // F7 without the right to delete does nothing; with it, it asks.
+    PosWindowTest::Kasir(haStatus, haStatus);
+    Tekan(Qt::Key_F7);
+    EXPECT_EQ(f->Keranjang().size(), 2u);
+    PosWindowTest::Kasir(AllRights, AllRights);
+    messages.queueAnswers({true});
+    Tekan(Qt::Key_F7);
+    EXPECT_EQ(messages.last().text, "Yakin akan menghapus item ini?");
+    EXPECT_EQ(Keranjang(f), QStringList{"1 C 2 Pcs 0 X"});
+    // The name goes into the sale as the line shows it.
+    Bayar("0");
+    EXPECT_EQ(Text(conn(), "SELECT namabarang FROM jualdetail"), ("(Bonus) " + nama.left(50)).left(50));
+    // F6 on a new cart: "No" keeps it, "Yes" clears it.
+    Scan("8990003");
+    messages.queueAnswers({false, true});
+    Tekan(Qt::Key_F6);
+    EXPECT_EQ(f->Keranjang().size(), 1u);
+    Tekan(Qt::Key_F6);
+    EXPECT_TRUE(f->Keranjang().empty());
+    EXPECT_EQ(messages.last().text, "Yakin untuk memulai transaksi baru?");
+}
+
+TEST_F(Kasir, HeldCartsFromTheScreen) {
+    TfrmPenjualanPOS* f = Buka();
+    // Nothing to park.
+    WhenModal<TfrmPenjualanPOSPending>([](TfrmPenjualanPOSPending* d) {
+        d->rbEntryBaru->setFocus();
+        Tekan(Qt::Key_Return);
+        Tekan(Qt::Key_Escape);
+    });
+    Tekan(Qt::Key_F8);
+    settle();
+    EXPECT_EQ(messages.last().text, "Data detail penjualan tidak ada!");
+    Scan("8990003");
+    Scan("8990002");
+    WhenModal<TfrmPenjualanPOSPending>([](TfrmPenjualanPOSPending* d) {
+        d->rbEntryBaru->setFocus();
+        Tekan(Qt::Key_Return);
+    });
+    Tekan(Qt::Key_F8);
+    settle();
+    EXPECT_TRUE(f->Keranjang().empty());
+    EXPECT_EQ(Jumlah("pending"), 1);
+    WhenModal<TfrmPenjualanPOSPending>([](TfrmPenjualanPOSPending* d) {
+        d->rbLihatPending->setFocus();
+        Tekan(Qt::Key_Return);
+        EXPECT_EQ(d->qryList->rowCount(), 1);
+        EXPECT_EQ(d->qryDetail->rowCount(), 2);
+        Tekan(Qt::Key_Return);
+    });
+    Tekan(Qt::Key_F8);
+    settle();
+    EXPECT_EQ(Keranjang(f), (QStringList{"1 C 1 Pcs 5000 ", "2 B 1 Pcs 35000 "}));
+    EXPECT_EQ(Jumlah("pending"), 0);
+    EXPECT_EQ(f->edtTotal->text(), "Rp. 40.000,00");
+}
+
+TEST_F(Kasir, AFailedSaveKeepsTheCartAndTheNextF11SavesOnce) {
+    TfrmPenjualanPOS* f = Buka();
+    f->IdPelanggan = MEMBER;
+    Scan("8990002");
+    Scan("8990002");
+    conn().execute("CREATE TRIGGER tolak_jualdetail BEFORE INSERT ON jualdetail FOR EACH ROW "
+                   "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'baris ditolak'");
+    Bayar("70000");
+    conn().execute("DROP TRIGGER tolak_jualdetail");
+    EXPECT_TRUE(messages.last().text.contains("baris ditolak"));
+    EXPECT_EQ(f->Keranjang().size(), 2u);
+    EXPECT_EQ(Jumlah("jual"), 0);
+    EXPECT_EQ(Poin(MEMBER), D("100"));
+    // A cancelled payment writes nothing.
+    WhenModal<TfrmPembayaranKasir>([](TfrmPembayaranKasir*) { Tekan(Qt::Key_Escape); });
+    Tekan(Qt::Key_F11);
+    settle();
+    EXPECT_EQ(Jumlah("jual"), 0);
+    Bayar("70000");
+    EXPECT_EQ(Jumlah("jual"), 1);
+    EXPECT_EQ(Poin(MEMBER), D("102"));
+    // An empty cart asks for lines.
+    Tekan(Qt::Key_F11);
+    EXPECT_EQ(messages.last().text, "Detail barang yang dijual harus diisi");
+}
