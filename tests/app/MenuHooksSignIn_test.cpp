@@ -152,6 +152,7 @@ TEST_F(MenuHooksSignIn, OnlyActionsWhoseWindowsExistAreEnabled) {
                                "_Pelanggan",
                                "_PembayaranHutang",
                                "_PenerimaanPiutang",
+                               "_PenjualanPOS",
                                "_PenyesuaianHargaPokok",
                                "_PenyesuaianStokMinus",
                                "_Reminder",
