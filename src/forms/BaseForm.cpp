@@ -448,10 +448,11 @@ bool TfrmBase::FormKeyPress(QKeyEvent* event) {
         return true;
     }
     if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
-        // An open cell editor takes Esc itself to drop its edit.
+        // An open cell editor takes Esc itself to drop its edit, and so do the
+        // grid's own panels (search, column filters, row detail) to close or clear.
         QWidget* focus = QApplication::focusWidget();
         for (QWidget* w = focus ? focus->parentWidget() : nullptr; w && w != this; w = w->parentWidget())
-            if (qobject_cast<QAbstractItemView*>(w))
+            if (qobject_cast<QAbstractItemView*>(w) || w->property("ownsEscape").toBool())
                 return false;
         btnClose->click(); // also when the button is hidden
         return true;

@@ -20,7 +20,6 @@
 
 const QString SAksesDitolak = QStringLiteral("Anda tidak diperkenankan mengakses menu ini");
 
-
 namespace {
 
 QPushButton* newButton(QWidget* parent, const QString& name) {
@@ -201,6 +200,9 @@ TfrmData::TfrmData(QWidget* parent, QObject* owner) : TfrmBase(parent, owner) {
     connect(dbgDaftar, &db::Grid::titleClicked, this, [this](int column) {
         RunHandler(qryDaftar, [this, column] { SortByColumn(dbgDaftar->view(), column); });
     });
+    // The grid's own filters change the rows as much as the keyword does.
+    connect(dbgDaftar, &db::Grid::filtersChanged, this,
+            [this] { RunHandler(qryDaftar, [this] { _OnGetTotalExecute(); }); });
     connect(dbgDaftar, &db::Grid::doubleClicked, this, [this] {
         if (_Pilih->isVisible() && _Pilih->isEnabled())
             _Pilih->trigger();
@@ -486,8 +488,11 @@ bool TfrmData::eventFilter(QObject* o, QEvent* e) {
         if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat()) {
             _Pilih->setEnabled(false); // until the list matches what was typed
             tmrCari->start();
-        } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down) {
-            if (dbgDaftar->view()->isEnabled() && dbgDaftar->view()->isVisible()) {
+        } else if (e->type() == QEvent::KeyPress) {
+            const auto* ke = static_cast<QKeyEvent*>(e);
+            const bool toGrid =
+                ke->key() == Qt::Key_Down || (ParenToGrid && ke->text() == QLatin1String("("));
+            if (toGrid && dbgDaftar->view()->isEnabled() && dbgDaftar->view()->isVisible()) {
                 dbgDaftar->view()->setFocus();
                 return true;
             }

@@ -23,7 +23,6 @@ class QTimer;
 
 extern const QString SAksesDitolak; // "Anda tidak diperkenankan mengakses menu ini"
 
-
 class TfrmData : public TfrmBase {
     Q_OBJECT
 public:
@@ -75,6 +74,9 @@ public:
     QString BaseSQL;  // the list statement as designed
     QString WhereSQL; // what a document list's filter last appended
     db::Query* CompanyData = nullptr;
+    // The item lookups: "(" typed in the keyword moves the focus into the grid
+    // instead of being typed.
+    bool ParenToGrid = false;
     int MenuNumber = 0;
     bool RightStatus = false, RightTambah = false, RightUbah = false, RightHapus = false, RightCetak = false;
 

@@ -1,14 +1,21 @@
 #include "platform/DbGrid.h"
 #include "platform/DisplayFormat.h"
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace db {
 
@@ -32,7 +39,71 @@ Decimal toDecimal(const QVariant& v) {
     return Decimal::fromString(v.toString());
 }
 
+QDate parseDate(const QString& text) {
+    for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"}) {
+        const QDate d = QDate::fromString(text, QLatin1String(f));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+// Esc in these widgets is theirs (the window does not close on it).
+void ownEscape(QWidget* w) {
+    w->setProperty("ownsEscape", true);
+}
+
 } // namespace
+
+bool MatchColumnFilter(const QString& filter, const QVariant& value,
+                       const std::function<QString()>& displayText) {
+    const QString f = filter.trimmed();
+    if (f.isEmpty())
+        return true;
+    static const QStringList ops = {QStringLiteral("<>"), QStringLiteral(">="), QStringLiteral("<="),
+                                    QStringLiteral("="),  QStringLiteral(">"),  QStringLiteral("<")};
+    QString op;
+    for (const QString& o : ops)
+        if (f.startsWith(o)) {
+            op = o;
+            break;
+        }
+    if (op.isEmpty())
+        return displayText().contains(f, Qt::CaseInsensitive);
+    const QString operand = f.mid(op.size()).trimmed();
+    if (value.isNull())
+        return false;
+    int c = 0;
+    const int type = value.typeId();
+    if (type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::Double ||
+        value.metaType() == QMetaType::fromType<Decimal>()) {
+        bool ok = false;
+        const Decimal want = Decimal::fromString(operand, &ok);
+        if (!ok)
+            return false;
+        const Decimal have = toDecimal(value);
+        c = have < want ? -1 : (want < have ? 1 : 0);
+    } else if (type == QMetaType::QDate || type == QMetaType::QDateTime) {
+        const QDate want = parseDate(operand);
+        if (!want.isValid())
+            return false;
+        const QDate have = type == QMetaType::QDate ? value.toDate() : value.toDateTime().date();
+        c = have < want ? -1 : (want < have ? 1 : 0);
+    } else {
+        c = value.toString().compare(operand, Qt::CaseInsensitive);
+    }
+    if (op == QLatin1String("="))
+        return c == 0;
+    if (op == QLatin1String("<>"))
+        return c != 0;
+    if (op == QLatin1String(">"))
+        return c > 0;
+    if (op == QLatin1String(">="))
+        return c >= 0;
+    if (op == QLatin1String("<"))
+        return c < 0;
+    return c <= 0;
+}
 
 void SetDisplayTextFunction(DisplayTextFunction f) {
     displayFunction() = std::move(f);
@@ -302,6 +373,72 @@ void GridFooter::paintEvent(QPaintEvent*) {
     }
 }
 
+// ---- search panel and column filters ----
+
+GridSearchPanel::GridSearchPanel(Grid* grid) : QWidget(grid) {
+    setObjectName(QStringLiteral("searchPanel"));
+    ownEscape(this);
+    auto* h = new QHBoxLayout(this);
+    h->setContentsMargins(2, 2, 2, 2);
+    auto* label = new QLabel(QStringLiteral("Cari"), this);
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("searchEdit"));
+    m_edit->setClearButtonEnabled(true);
+    label->setBuddy(m_edit);
+    m_close = new QToolButton(this);
+    m_close->setObjectName(QStringLiteral("searchClose"));
+    m_close->setText(QStringLiteral("x"));
+    m_close->setFocusPolicy(Qt::NoFocus);
+    h->addWidget(label);
+    h->addWidget(m_edit, 1);
+    h->addWidget(m_close);
+}
+
+GridTitleFilter::GridTitleFilter(Grid* grid) : QWidget(grid), m_grid(grid) {
+    setObjectName(QStringLiteral("titleFilter"));
+    ownEscape(this);
+}
+
+QSize GridTitleFilter::sizeHint() const {
+    return {100, fontMetrics().height() + 8};
+}
+
+QLineEdit* GridTitleFilter::edit(int column) {
+    if (QLineEdit* e = m_edits.value(column))
+        return e;
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QStringLiteral("filter%1").arg(column));
+    e->setFrame(false);
+    e->setPlaceholderText(QStringLiteral("\u2026"));
+    m_edits.insert(column, e);
+    e->installEventFilter(m_grid);
+    connect(e, &QLineEdit::textChanged, m_grid,
+            [g = m_grid, column](const QString& text) { g->setColumnFilter(column, text); });
+    place();
+    e->show();
+    return e;
+}
+
+void GridTitleFilter::place() {
+    // The footer knows where each column stands on screen; the fields stand there too.
+    for (int c = 0; c < m_grid->model()->columnCount(); ++c) {
+        const QRect r = m_grid->footer()->panelRect(c);
+        QLineEdit* e = r.isEmpty() ? m_edits.value(c) : edit(c);
+        if (!e)
+            continue;
+        e->setVisible(!r.isEmpty());
+        if (!r.isEmpty())
+            e->setGeometry(r.x(), 1, r.width() - 1, height() - 2);
+    }
+    for (auto it = m_edits.begin(); it != m_edits.end(); ++it)
+        if (it.key() >= m_grid->model()->columnCount())
+            it.value()->hide();
+}
+
+void GridTitleFilter::resizeEvent(QResizeEvent*) {
+    place();
+}
+
 // ---- grid ----
 
 Grid::Grid(QWidget* parent) : QWidget(parent) {
@@ -328,13 +465,26 @@ Grid::Grid(QWidget* parent) : QWidget(parent) {
     m_view->horizontalHeader()->setMinimumHeight(17);
     m_footer = new GridFooter(this);
     m_footer->setObjectName(QStringLiteral("footer"));
+    m_search = new GridSearchPanel(this);
+    m_search->hide();
+    m_titleFilter = new GridTitleFilter(this);
+    m_titleFilter->hide();
+    m_layout->addWidget(m_search);
+    m_layout->addWidget(m_titleFilter);
     m_layout->addWidget(m_view, 1);
     m_layout->addWidget(m_footer);
+    m_search->edit()->installEventFilter(this);
+    connect(m_search->edit(), &QLineEdit::textChanged, this, [this] { applyFilters(); });
+    connect(m_search->closeButton(), &QToolButton::clicked, this, [this] { hideSearchPanel(); });
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
 
     auto* h = m_view->horizontalHeader();
-    auto repaintFooter = [this] { m_footer->update(); };
+    auto repaintFooter = [this] {
+        m_footer->update();
+        if (m_titleFilter->isVisible())
+            m_titleFilter->place();
+    };
     connect(h, &QHeaderView::sectionResized, this, repaintFooter);
     connect(h, &QHeaderView::sectionMoved, this, repaintFooter);
     connect(h, &QHeaderView::geometriesChanged, this, repaintFooter);
@@ -370,13 +520,30 @@ void Grid::setQuery(Query* q) {
     for (const auto& c : m_links)
         disconnect(c);
     m_links.clear();
+    if (Query* old = query(); old && old != q && old->hasViewFilter())
+        old->setViewFilter({});
     m_model->setQuery(q);
-    if (q)
-        m_links << connect(q, &Query::currentChanged, this, [this] { syncCurrent(); });
+    if (q) {
+        m_links << connect(q, &Query::currentChanged, this, [this] {
+            syncCurrent();
+            emitDetail();
+        });
+        m_links << connect(q, &Query::opened, this, [this] { emitDetail(); });
+    }
+    applyFilters();
 }
 
 void Grid::setColumns(const QList<GridColumn>& columns) {
+    // A filter belongs to the column it was typed over.
+    m_columnFilters.clear();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (QLineEdit* e = m_titleFilter->existingEdit(c)) {
+            const QSignalBlocker block(e);
+            e->clear();
+        }
     m_model->setColumns(columns);
+    applyFilters();
+    m_titleFilter->place();
 }
 
 void Grid::setRowIndicator(bool on) {
@@ -480,9 +647,209 @@ void Grid::setBottomWidget(QWidget* w) {
     m_layout->addWidget(w);
 }
 
+// ---- search, column filters and row detail ----
+
+void Grid::setSearchPanelEnabled(bool on) {
+    m_searchEnabled = on;
+    if (!on)
+        hideSearchPanel();
+}
+
+void Grid::showSearchPanel() {
+    if (!m_searchEnabled)
+        return;
+    m_search->show();
+    m_search->edit()->setFocus();
+    m_search->edit()->selectAll();
+}
+
+void Grid::hideSearchPanel() {
+    const bool hadFocus = m_search->isAncestorOf(QApplication::focusWidget());
+    m_search->edit()->clear();
+    m_search->hide();
+    if (hadFocus)
+        m_view->setFocus();
+}
+
+void Grid::setSearchText(const QString& text) {
+    if (!text.isEmpty() && m_searchEnabled)
+        m_search->show();
+    m_search->edit()->setText(text);
+}
+
+QString Grid::searchText() const {
+    return m_search->edit()->text();
+}
+
+void Grid::setTitleFilterVisible(bool on) {
+    m_titleFilter->setVisible(on);
+    if (on)
+        m_titleFilter->place();
+}
+
+bool Grid::titleFilterVisible() const {
+    return !m_titleFilter->isHidden();
+}
+
+void Grid::setColumnFilter(int column, const QString& text) {
+    if (column < 0 || column >= m_model->columnCount())
+        return;
+    if (QLineEdit* e = m_titleFilter->edit(column); e->text() != text) {
+        e->setText(text); // comes back here through its change signal
+        return;
+    }
+    if (m_columnFilters.value(column) == text)
+        return;
+    if (text.isEmpty())
+        m_columnFilters.remove(column);
+    else
+        m_columnFilters.insert(column, text);
+    applyFilters();
+}
+
+QString Grid::columnFilter(int column) const {
+    return m_columnFilters.value(column);
+}
+
+void Grid::clearFilters() {
+    const QList<int> columns = m_columnFilters.keys();
+    for (int c : columns)
+        setColumnFilter(c, QString());
+    setSearchText(QString());
+}
+
+void Grid::applyFilters() {
+    Query* q = query();
+    if (!q)
+        return;
+    struct ColumnTest {
+        QString field;
+        QString filter;
+        int index = -1;
+    };
+    auto tests = std::make_shared<QList<ColumnTest>>();
+    for (auto it = m_columnFilters.cbegin(); it != m_columnFilters.cend(); ++it)
+        if (!it.value().trimmed().isEmpty() && it.key() < m_model->columnCount())
+            tests->append({m_model->columns()[it.key()].field, it.value()});
+    const QString search = searchText().trimmed().toUpper();
+    if (tests->isEmpty() && search.isEmpty()) {
+        if (q->hasViewFilter())
+            q->setViewFilter({});
+    } else {
+        q->setViewFilter([tests, search](const Query& ds, int row) {
+            // Rows come in order from 0 on each pass: the fields are found once a pass
+            // (a re-read may have changed them).
+            if (row == 0 || (!tests->isEmpty() && tests->front().index < 0))
+                for (ColumnTest& t : *tests)
+                    t.index = ds.fieldIndex(t.field);
+            if (!search.isEmpty() && !ds.searchText(row).contains(search))
+                return false;
+            for (const ColumnTest& t : *tests) {
+                if (t.index < 0)
+                    continue;
+                const QVariant v = ds.value(row, t.index);
+                if (!MatchColumnFilter(t.filter, v, [&] {
+                        return v.typeId() == QMetaType::QString ? v.toString()
+                                                                : DbDisplayText(ds, row, t.index);
+                    }))
+                    return false;
+            }
+            return true;
+        });
+    }
+    m_footer->update();
+    emit filtersChanged();
+}
+
+void Grid::setRowDetailPanel(QWidget* panel) {
+    if (m_detail == panel)
+        return;
+    if (m_detail)
+        m_detail->hide();
+    m_detail = panel;
+    m_detailOpen = false;
+    if (panel) {
+        ownEscape(panel);
+        panel->hide();
+        // Esc anywhere in it closes it, before the focused control sees the key.
+        panel->installEventFilter(this);
+        for (QWidget* w : panel->findChildren<QWidget*>())
+            w->installEventFilter(this);
+        m_layout->addWidget(panel);
+    }
+}
+
+void Grid::setRowDetailVisible(bool on) {
+    if (!m_detail)
+        return;
+    Query* q = query();
+    if (on && (!q || !q->isOpen() || q->isEmpty()))
+        on = false; // no row, no detail
+    if (on == m_detailOpen)
+        return;
+    m_detailOpen = on;
+    // Hiding it would hand its focus to whatever comes next: the rows take it back.
+    const bool hadFocus = m_detail->isAncestorOf(QApplication::focusWidget());
+    m_detail->setVisible(on);
+    if (on)
+        emitDetail();
+    else if (hadFocus)
+        m_view->setFocus();
+}
+
+void Grid::emitDetail() {
+    Query* q = query();
+    if (!rowDetailVisible() || !q || q->isEditing())
+        return;
+    if (!q->isOpen() || q->isEmpty()) {
+        setRowDetailVisible(false);
+        return;
+    }
+    emit rowDetailPanelShow(q->recNo());
+}
+
 bool Grid::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest)
         m_footer->update();
+    if (e->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(o, e);
+    auto* ke = static_cast<QKeyEvent*>(e);
+    const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
+    const int key = ke->key();
+    if (o == m_view) {
+        if (key == Qt::Key_F && mods == Qt::ControlModifier && m_searchEnabled) {
+            showSearchPanel();
+            return true;
+        }
+        if (m_detail && mods == Qt::ControlModifier && (key == Qt::Key_Down || key == Qt::Key_Up)) {
+            setRowDetailVisible(key == Qt::Key_Down);
+            return true;
+        }
+        return QWidget::eventFilter(o, e);
+    }
+    if (o == m_search->edit()) {
+        if (key == Qt::Key_Escape) {
+            hideSearchPanel();
+            return true;
+        }
+        if (key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_view->setFocus();
+            return true;
+        }
+    } else if (auto* edit = qobject_cast<QLineEdit*>(o); edit && m_titleFilter->isAncestorOf(edit)) {
+        if (key == Qt::Key_Escape) {
+            edit->clear();
+            return true;
+        }
+        if (key == Qt::Key_Down) {
+            m_view->setFocus();
+            return true;
+        }
+    } else if (m_detail && key == Qt::Key_Escape &&
+               (o == m_detail || m_detail->isAncestorOf(qobject_cast<QWidget*>(o)))) {
+        setRowDetailVisible(false);
+        return true;
+    }
     return QWidget::eventFilter(o, e);
 }
 

@@ -5,6 +5,11 @@
 // whose panels stand under their columns (they follow moves, resizes and sideways
 // scrolling, as they are drawn where the column is).
 //
+// Lists may also turn on a search panel over the rows (Ctrl+F), a row of filters
+// above the column titles, and a detail panel under the rows for the current row
+// (Ctrl+Down opens it, Ctrl+Up or Esc in it closes it). The two filters are the
+// grid's own: they narrow the dataset on top of whatever filter it has itself.
+//
 // The model names its dataset in the property "dataSet" and each column's field as
 // horizontal header data of DbGridModel::FieldNameRole, which is what the title
 // click's sort reads. Texts come from DbDisplayText (the windows install the
@@ -17,6 +22,8 @@
 #include <QWidget>
 #include <functional>
 
+class QLineEdit;
+class QToolButton;
 class QVBoxLayout;
 
 namespace db {
@@ -82,6 +89,15 @@ private:
     QList<QMetaObject::Connection> m_links;
 };
 
+// Whether a value passes a column filter. An empty filter passes everything.
+// A filter starting with =, <>, <, <=, > or >= compares: numbers as numbers, dates
+// given as dd/mm/yyyy or yyyy-mm-dd as dates, other texts without regard to case;
+// an empty value (NULL) never passes a comparison, nor an operand that is not a
+// number or date where one is needed. Any other filter passes the values whose
+// shown text contains it, case ignored. DisplayText is asked only when needed.
+bool MatchColumnFilter(const QString& filter, const QVariant& value,
+                       const std::function<QString()>& displayText);
+
 class Grid;
 
 // The strip under the grid: one panel per column, drawn at the column's place.
@@ -98,6 +114,38 @@ protected:
 
 private:
     Grid* m_grid;
+};
+
+// The search panel above the grid: "Cari" and a field whose text narrows the rows
+// to those holding it in any field, case ignored, as it is typed.
+class GridSearchPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit GridSearchPanel(Grid* grid);
+    QLineEdit* edit() const { return m_edit; }
+    QToolButton* closeButton() const { return m_close; }
+
+private:
+    QLineEdit* m_edit;
+    QToolButton* m_close;
+};
+
+// The row of filter fields above the column titles, each standing over its column.
+class GridTitleFilter : public QWidget {
+    Q_OBJECT
+public:
+    explicit GridTitleFilter(Grid* grid);
+    QSize sizeHint() const override;
+    QLineEdit* edit(int column); // made on first use
+    QLineEdit* existingEdit(int column) const { return m_edits.value(column); }
+    void place(); // puts each field where its column stands
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    Grid* m_grid;
+    QHash<int, QLineEdit*> m_edits;
 };
 
 class Grid : public QWidget {
@@ -125,21 +173,55 @@ public:
     QString footerText(int column) const;
     Qt::Alignment footerAlign(int column) const;
 
-    // Seams for what later windows add: a panel above the titles (a search panel)
-    // and one below the rows (a detail grid of the current row).
+    // Seams for what later windows add: a panel above the titles and one below the
+    // rows.
     void setTopWidget(QWidget* w);
     void setBottomWidget(QWidget* w);
+
+    // The search panel: with it enabled Ctrl+F in the grid shows it and puts the
+    // focus in its field; Esc there (or its close button) empties and hides it and
+    // goes back to the rows; Enter or Down goes to the rows keeping the search.
+    void setSearchPanelEnabled(bool on);
+    bool searchPanelEnabled() const { return m_searchEnabled; }
+    GridSearchPanel* searchPanel() const { return m_search; }
+    void showSearchPanel();
+    void hideSearchPanel();
+    void setSearchText(const QString& text);
+    QString searchText() const;
+
+    // The column filters above the titles: each field narrows the rows as it is
+    // typed (MatchColumnFilter); Esc in a field empties it, Down goes to the rows.
+    void setTitleFilterVisible(bool on);
+    bool titleFilterVisible() const;
+    GridTitleFilter* titleFilter() const { return m_titleFilter; }
+    void setColumnFilter(int column, const QString& text);
+    QString columnFilter(int column) const;
+    void clearFilters(); // both kinds
+
+    // The row-detail panel: a widget of the window's (typically a grid over the
+    // current row's details) shown under the rows while open. Opening it, and every
+    // move to another row while it is open, emits rowDetailPanelShow so the window
+    // reads that row's details.
+    void setRowDetailPanel(QWidget* panel);
+    QWidget* rowDetailPanel() const { return m_detail; }
+    void setRowDetailVisible(bool on);
+    bool rowDetailVisible() const { return m_detail && m_detailOpen; }
 
 signals:
     void titleClicked(int column);
     void doubleClicked();
+    void filtersChanged(); // the search text or a column filter changed the rows
+    void rowDetailPanelShow(int row);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void syncCurrent();
+    void applyFilters();
+    void emitDetail();
     friend class GridFooter;
+    friend class GridTitleFilter;
     QVBoxLayout* m_layout;
     QTableView* m_view;
     GridModel* m_model;
@@ -149,6 +231,12 @@ private:
     QSet<int> m_lowered;
     bool m_syncing = false;
     QList<QMetaObject::Connection> m_links;
+    GridSearchPanel* m_search = nullptr;
+    bool m_searchEnabled = false;
+    GridTitleFilter* m_titleFilter = nullptr;
+    QHash<int, QString> m_columnFilters; // by column, as typed
+    QWidget* m_detail = nullptr;
+    bool m_detailOpen = false;
 };
 
 } // namespace db

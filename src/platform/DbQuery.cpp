@@ -12,8 +12,8 @@ struct Query::Row {
     std::size_t lenOffset = 0;            // first column length in m_lengths
     std::unique_ptr<QVariantList> values; // set once a row was appended or edited
     Bookmark id = 0;
-    std::size_t seq = 0;       // place in read order, for lifting a filter
-    mutable QString search;    // searchText, built on first use
+    std::size_t seq = 0;    // place in read order, for lifting a filter
+    mutable QString search; // searchText, built on first use
     mutable bool hasSearch = false;
 };
 
@@ -235,7 +235,7 @@ void Query::takeResult(MYSQL_RES* r) {
     m_sortField.clear();
     m_sortOrder = Qt::AscendingOrder;
     m_current = -1;
-    if (m_filtered && m_filterRecord)
+    if ((m_filtered && m_filterRecord) || m_viewFilter)
         filterRows();
     emit opened();
     emit rowsChanged();
@@ -838,6 +838,13 @@ void Query::setFiltered(bool on) {
         refilter();
 }
 
+void Query::setViewFilter(std::function<bool(const Query&, int)> accept) {
+    const bool had = bool(m_viewFilter);
+    m_viewFilter = std::move(accept);
+    if (isOpen() && (had || m_viewFilter))
+        refilter();
+}
+
 void Query::refilter() {
     if (!isOpen())
         return;
@@ -882,12 +889,13 @@ void Query::filterRows() {
             merged.push_back(std::move(m_rows[i]));
         m_rows = std::move(merged);
     }
-    if (!m_filtered || !m_filterRecord)
+    const bool own = m_filtered && m_filterRecord;
+    if (!own && !m_viewFilter)
         return;
-    // The predicate sees every row at its index while all rows are in place.
+    // The predicates see every row at its index while all rows are in place.
     std::vector<char> keep(m_rows.size());
     for (std::size_t i = 0; i < m_rows.size(); ++i)
-        keep[i] = m_filterRecord(*this, int(i)) ? 1 : 0;
+        keep[i] = (!own || m_filterRecord(*this, int(i))) && (!m_viewFilter || m_viewFilter(*this, int(i)));
     std::vector<std::unique_ptr<Row>> visible;
     visible.reserve(m_rows.size());
     for (std::size_t i = 0; i < m_rows.size(); ++i)

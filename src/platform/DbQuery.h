@@ -138,11 +138,19 @@ public:
     // predicate accepts are rows of the dataset (the others wait, in their read
     // order, for the filter to change). The predicate gets a row index as the
     // dataset numbers rows while it runs. Every read applies it again.
-    void setFilterRecord(std::function<bool(const Query&, int row)> accept) { m_filterRecord = std::move(accept); }
+    void setFilterRecord(std::function<bool(const Query&, int row)> accept) {
+        m_filterRecord = std::move(accept);
+    }
     void setFiltered(bool on);
     bool isFiltered() const { return m_filtered; }
     void refilter(); // re-applies the predicate, e.g. after its inputs changed
     int totalRowCount() const { return rowCount() + int(m_filteredOut.size()); }
+    // A second predicate, owned by whoever shows the dataset (a grid's search panel
+    // and column filters): a row stays a row of the dataset only when it passes this
+    // one too, whether or not the dataset is filtered. Setting it re-applies both;
+    // an empty function removes it.
+    void setViewFilter(std::function<bool(const Query&, int row)> accept);
+    bool hasViewFilter() const { return bool(m_viewFilter); }
     // The row's fields as the server sent them (NULL empty), each followed by "|",
     // in upper case; built once per read of the row.
     const QString& searchText(int row) const;
@@ -152,8 +160,8 @@ signals:
     void closed();
     void currentChanged(int row);
     void rowChanged(int row);
-    void rowsChanged(); // rows added, removed, re-read, sorted or filtered
-    void stateChanged(); // state() changed
+    void rowsChanged();            // rows added, removed, re-read, sorted or filtered
+    void stateChanged();           // state() changed
     void fieldChanged(int column); // a field of the row in edit was set
     void afterPost();
     void afterDelete();
@@ -186,6 +194,7 @@ private:
     std::vector<std::unique_ptr<Row>> m_rows;
     std::vector<std::unique_ptr<Row>> m_filteredOut; // read but filtered out
     std::function<bool(const Query&, int)> m_filterRecord;
+    std::function<bool(const Query&, int)> m_viewFilter;
     bool m_filtered = false;
     std::size_t m_nextSeq = 0;
     std::vector<unsigned long> m_lengths; // column lengths of the fetched rows
