@@ -198,30 +198,32 @@ QString SqlCariBarangKode() {
     // The key found first by two indexed reads (a key match wins over a barcode
     // match, the lowest key among items sharing a barcode), then that one item
     // with its lowest warehouse and lowest level: one row, no sort, and a scan
-    // always gives the same item and price.
-    return QStringLiteral("SELECT ") + KolomBarang +
-           QStringLiteral(", m.merk, t.tipe, s.satuan, k.kategori, bs.idgudang, bh.idharga, g.asalgudang, ") +
-           SqlHargaPerSatuanDasar() + QStringLiteral(" AS hargajual, ") +
-           StokBarang(QStringLiteral("sa.stok")) +
-           QStringLiteral(
-               " AS totalstok FROM (SELECT COALESCE((SELECT kb.kodebarang FROM barang kb WHERE kb.kodebarang "
-               "= :kode), "
-               "(SELECT bc.kodebarang FROM barang bc WHERE bc.Barcode = :kode ORDER BY bc.kodebarang LIMIT "
-               "1)) "
-               "AS kunci) x"
-               " JOIN barang b ON b.kodebarang = x.kunci"
-               " LEFT JOIN satuan s ON s.idsatuan = b.idsatuan"
-               " LEFT JOIN kategori k ON k.idkategori = b.idkategori"
-               " LEFT JOIN barang_stok bs ON bs.kodebarang = b.kodebarang AND bs.idgudang = "
-               "(SELECT MIN(bs1.idgudang) FROM barang_stok bs1 WHERE bs1.kodebarang = b.kodebarang)"
-               " LEFT JOIN barang_harga bh ON bh.kodebarang = b.kodebarang AND bh.idharga = "
-               "(SELECT MIN(bh1.idharga) FROM barang_harga bh1 WHERE bh1.kodebarang = b.kodebarang)"
-               " LEFT JOIN gudang g ON g.idgudang = bs.idgudang"
-               " LEFT JOIN merk m ON m.idmerk = b.idmerk"
-               " LEFT JOIN tipe t ON t.idtipe = b.idtipe"
-               " LEFT JOIN barang_satuan bt ON bt.kodebarang = b.kodebarang AND bt.idsatuan_konv = "
-               "bh.idsatuan"
-               " LEFT JOIN stokakhir sa ON sa.kodebarang = b.kodebarang AND sa.idgudang = bs.idgudang");
+    // always gives the same item and price. Made once: a scanner reads it for
+    // every item it scans.
+    static const QString sql =
+        QStringLiteral("SELECT ") + KolomBarang +
+        QStringLiteral(", m.merk, t.tipe, s.satuan, k.kategori, bs.idgudang, bh.idharga, g.asalgudang, ") +
+        SqlHargaPerSatuanDasar() + QStringLiteral(" AS hargajual, ") + StokBarang(QStringLiteral("sa.stok")) +
+        QStringLiteral(
+            " AS totalstok FROM (SELECT COALESCE((SELECT kb.kodebarang FROM barang kb WHERE kb.kodebarang "
+            "= :kode), "
+            "(SELECT bc.kodebarang FROM barang bc WHERE bc.Barcode = :kode ORDER BY bc.kodebarang LIMIT "
+            "1)) "
+            "AS kunci) x"
+            " JOIN barang b ON b.kodebarang = x.kunci"
+            " LEFT JOIN satuan s ON s.idsatuan = b.idsatuan"
+            " LEFT JOIN kategori k ON k.idkategori = b.idkategori"
+            " LEFT JOIN barang_stok bs ON bs.kodebarang = b.kodebarang AND bs.idgudang = "
+            "(SELECT MIN(bs1.idgudang) FROM barang_stok bs1 WHERE bs1.kodebarang = b.kodebarang)"
+            " LEFT JOIN barang_harga bh ON bh.kodebarang = b.kodebarang AND bh.idharga = "
+            "(SELECT MIN(bh1.idharga) FROM barang_harga bh1 WHERE bh1.kodebarang = b.kodebarang)"
+            " LEFT JOIN gudang g ON g.idgudang = bs.idgudang"
+            " LEFT JOIN merk m ON m.idmerk = b.idmerk"
+            " LEFT JOIN tipe t ON t.idtipe = b.idtipe"
+            " LEFT JOIN barang_satuan bt ON bt.kodebarang = b.kodebarang AND bt.idsatuan_konv = "
+            "bh.idsatuan"
+            " LEFT JOIN stokakhir sa ON sa.kodebarang = b.kodebarang AND sa.idgudang = bs.idgudang");
+    return sql;
 }
 
 TDataBarang CariBarangKode(db::Connection& conn, const QString& Code) {

@@ -414,13 +414,14 @@ QLineEdit* GridTitleFilter::edit(int column) {
     e->installEventFilter(m_grid);
     connect(e, &QLineEdit::textChanged, m_grid,
             [g = m_grid, column](const QString& text) { g->setColumnFilter(column, text); });
-    place();
-    e->show();
+    if (!m_placing)
+        place();
     return e;
 }
 
 void GridTitleFilter::place() {
     // The footer knows where each column stands on screen; the fields stand there too.
+    m_placing = true;
     for (int c = 0; c < m_grid->model()->columnCount(); ++c) {
         const QRect r = m_grid->footer()->panelRect(c);
         QLineEdit* e = r.isEmpty() ? m_edits.value(c) : edit(c);
@@ -433,6 +434,7 @@ void GridTitleFilter::place() {
     for (auto it = m_edits.begin(); it != m_edits.end(); ++it)
         if (it.key() >= m_grid->model()->columnCount())
             it.value()->hide();
+    m_placing = false;
 }
 
 void GridTitleFilter::resizeEvent(QResizeEvent*) {

@@ -146,6 +146,7 @@ protected:
 private:
     Grid* m_grid;
     QHash<int, QLineEdit*> m_edits;
+    bool m_placing = false;
 };
 
 class Grid : public QWidget {
