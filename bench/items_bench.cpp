@@ -158,7 +158,8 @@ void BM_DaftarBarang_Bare(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     auto us = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); };
-    auto ms = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(3); };
+    // Whole-list reads take long: a second each side is enough.
+    auto ms = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->MinTime(1.0); };
     bench::RegisterPair("KodeByKey", BM_KodeByKey_Ours, BM_KodeByKey_Bare, us);
     bench::RegisterPair("KodeByBarcode", BM_KodeByBarcode_Ours, BM_KodeByBarcode_Bare, us);
     bench::RegisterPair("CariBarangKasir", BM_CariBarangKasir_Ours, BM_CariBarangKasir_Bare, ms);
