@@ -1,5 +1,6 @@
 #include "masterdata/forms/CariBarangUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
+#include "masterdata/forms/TambahBarangUnit.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
 #include "units/TypeUnit.h"
@@ -7,7 +8,9 @@
 #include <QPointer>
 #include <QPushButton>
 
-TTambahBarangHook HookTambahBarang;
+TTambahBarangHook HookTambahBarang = [](const QVariant& Key, std::function<void()> OnAfterSaved) {
+    ShowTambahBarang(Key, std::move(OnAfterSaved));
+};
 
 namespace {
 

@@ -10,8 +10,8 @@ constexpr int MenuBarang = 15;
 constexpr int MenuPenjualanBarang = 24; // who may see selling prices
 constexpr int MenuPoin = 39;
 
-// Opens the item editor (Null key: a new item) with an after-save action. The item
-// editor's unit sets it; while unset the lookup's "Tambah" stays disabled.
+// Opens the item editor (Null key: a new item) with an after-save action: the item
+// editor's opener unless replaced; while empty the lookup's "Tambah" stays disabled.
 using TTambahBarangHook = std::function<void(const QVariant& Key, std::function<void()> OnAfterSaved)>;
 extern TTambahBarangHook HookTambahBarang;
 

@@ -2,6 +2,7 @@
 #include "forms/DataForm.h"
 #include "forms/PeriodPanel.h"
 #include "masterdata/DaftarBarangData.h"
+#include "masterdata/forms/CariBarangUnit.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
@@ -18,36 +19,6 @@
 namespace {
 
 constexpr int MenuCetakBarcode = 35;
-constexpr int MenuBarang = 15;
-
-// A plain pick from the item lookup's rows, for as long as no lookup window is set.
-TDataBarang PilihBarangPolos(const QString& keyword, const TFilterBarang& filter) {
-    TDataBarang hasil;
-    auto* frm = TfrmBase::Create<TfrmData>();
-    frm->setWindowTitle(QStringLiteral("Cari Barang"));
-    frm->SetTitle(frm->pnlTitle, frm->windowTitle());
-    PickFromList(
-        frm, MenuBarang, keyword,
-        [&filter](TfrmData& f) {
-            db::Params p;
-            f.qryDaftar->setParamMarker(QLatin1Char(':'));
-            f.qryDaftar->setSql(SqlCariBarang(filter, p));
-            for (auto it = p.cbegin(); it != p.cend(); ++it)
-                f.qryDaftar->setParam(it.key(), it.value());
-            auto kolom = [](const char* field, const QString& title) {
-                db::GridColumn c;
-                c.field = QLatin1String(field);
-                c.title = title;
-                return c;
-            };
-            f.dbgDaftar->setColumns(
-                {kolom("kode", QStringLiteral("Kode Barang")), kolom("nama", QStringLiteral("Nama")),
-                 kolom("satuan", QStringLiteral("Satuan")), kolom("merk", QStringLiteral("Merk")),
-                 kolom("kategori", QStringLiteral("Kategori"))});
-        },
-        [&hasil](const db::Query& q) { hasil = DataBarangDariBaris(q); });
-    return hasil;
-}
 
 } // namespace
 
@@ -140,8 +111,7 @@ void TfrmCetakBarcode::CariBarang(QLineEdit* edit) {
     f.Grup = QStringLiteral("Barang");
     f.SatuBarisPerBarang = true;
     f.UrutNama = true;
-    const TDataBarang b =
-        CariBarangLabel ? CariBarangLabel(edit->text(), f) : PilihBarangPolos(edit->text(), f);
+    const TDataBarang b = ::CariBarang(edit->text(), f);
     if (!b.kodebarang.isEmpty())
         SetEditValue(edit, b.kodebarang, b.nama);
 }

@@ -9,10 +9,6 @@
 class QCheckBox;
 class QLineEdit;
 
-// The item lookup the name bounds use; set once the shared lookup windows exist,
-// otherwise a plain pick from the items (goods, one row per item, by name).
-inline std::function<TDataBarang(const QString& keyword, const TFilterBarang& filter)> CariBarangLabel;
-
 class TfrmCetakBarcode : public TfrmLap {
     Q_OBJECT
 public:

@@ -52,10 +52,17 @@ protected:
         CurrentUser.IdLevel = 2;
         CurrentUser.Hak[MenuBarang] = NHakActions(haStatus);
         CurrentUser.Hak[MenuPenjualanBarang] = NHakActions(haStatus);
+        editor = HookTambahBarang;
         HookTambahBarang = {};
     }
     void TearDown() override {
-        HookTambahBarang = {};
+        // The other windows' tests of this program start from no items and no
+        // documents naming them.
+        storefixture::Seed(*KsDB->FDBCon,
+                           {"DELETE FROM barang_harga", "DELETE FROM barang_harga_pelanggan",
+                            "DELETE FROM barang_satuan", "DELETE FROM barang_stok", "DELETE FROM stokakhir",
+                            "DELETE FROM jualdetail", "DELETE FROM rewardpoin", "DELETE FROM barang"});
+        HookTambahBarang = editor;
         CloseAllForms();
         QCoreApplication::processEvents();
         CurrentUser = TUser{};
@@ -119,6 +126,7 @@ protected:
         return out;
     }
     MessageRecorder messages;
+    TTambahBarangHook editor;
 };
 
 } // namespace
