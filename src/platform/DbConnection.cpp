@@ -1,9 +1,9 @@
 #include "platform/DbConnection.h"
-#include <cctype>
 #include "platform/Decimal.h"
 #include "platform/SqlLexer.h"
 #include <QDate>
 #include <QDateTime>
+#include <cctype>
 #include <errmsg.h>
 #include <mysql.h>
 
@@ -338,14 +338,12 @@ QString Connection::bindParams(const QString& sql, const Params& params, QChar m
     out.reserve(sql.size() + 64);
     const int n = int(sql.size());
     int i = 0;
+    int copied = 0; // text before this is in out; the rest is copied in runs
     while (i < n) {
         QChar c = sql[i];
         if (lex::isQuote(c)) {
-            const int j = int(lex::endOfQuoted(sql, i));
-            out += QStringView(sql).mid(i, j - i);
-            i = j;
+            i = int(lex::endOfQuoted(sql, i));
         } else if (const int j = int(lex::endOfComment(sql, i)); j >= 0) {
-            out += QStringView(sql).mid(i, j - i);
             i = j;
         } else if (c == marker && i + 1 < n && isNameStart(sql[i + 1]) &&
                    !(i > 0 && (isNameChar(sql[i - 1]) || sql[i - 1] == marker))) {
@@ -356,13 +354,14 @@ QString Connection::bindParams(const QString& sql, const Params& params, QChar m
             auto it = lower.constFind(name.toLower());
             if (it == lower.constEnd())
                 throw DbError(0, QStringLiteral("Parameter %1 has no value").arg(name), sql);
+            out += QStringView(sql).mid(copied, i - copied);
             out += literal(it.value());
-            i = j;
+            i = copied = j;
         } else {
-            out += c;
             ++i;
         }
     }
+    out += QStringView(sql).mid(copied);
     return out;
 }
 
