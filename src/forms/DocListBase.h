@@ -5,7 +5,14 @@
 // right check and its enabling.
 #include "forms/DataForm.h"
 #include "forms/DocListOption.h"
+#include "forms/TransaksiForm.h"
+#include "platform/DbError.h"
 #include "units/KsDBModule.h"
+#include "units/KsMessages.h"
+#include "units/TypeUnit.h"
+#include <QAction>
+#include <QBoxLayout>
+#include <functional>
 
 class QDateTimeEdit;
 
@@ -46,5 +53,112 @@ public:
         Base::dsDaftarDataChange(field);
         if (this->Showing())
             pnlOption->UpdateReprint();
+        UpdatePostingToggle();
     }
+
+    // ---- the posting toggle ----
+    // A list of documents that are posted and unposted binds its posting action
+    // here. The action reads "&Unposting" on a posted row and "&Posting" otherwise;
+    // the actions in OnlyUnposted (edit, delete) are enabled only on an unposted
+    // row. Toggle(key, posted) writes in a transaction of its own and throws; its
+    // message shows after the rollback, and the list re-reads keeping its row after
+    // every attempt, so that it shows what the database now holds.
+    using TPostingToggle = std::function<void(const QString& key, bool posted)>;
+    void SetPostingToggle(QAction* posting, const QString& keyField, QList<QAction*> onlyUnposted,
+                          TPostingToggle toggle) {
+        m_posting = posting;
+        m_postingKey = keyField;
+        m_onlyUnposted = std::move(onlyUnposted);
+        m_toggle = std::move(toggle);
+        this->OnAction(posting, [this] { PostingExecute(); });
+    }
+    bool HasRow() const { return this->qryDaftar->isOpen() && !this->qryDaftar->isEmpty(); }
+    bool RowPosted() const {
+        return HasRow() && this->qryDaftar->value(QStringLiteral("posting")).toInt() == 1;
+    }
+    void UpdatePostingToggle() {
+        if (!m_posting)
+            return;
+        const bool posted = RowPosted();
+        m_posting->setText(posted ? QStringLiteral("&Unposting") : QStringLiteral("&Posting"));
+        m_posting->setEnabled(HasRow());
+        for (QAction* a : m_onlyUnposted)
+            a->setEnabled(HasRow() && !posted);
+    }
+    // Toggles the current row; nothing without one.
+    void PostingExecute() {
+        if (!HasRow())
+            return;
+        RunToggle(this->qryDaftar->value(m_postingKey).toString(), RowPosted());
+        RefreshQuery(this->qryDaftar, 0);
+        UpdatePostingToggle();
+    }
+    // Posts (Posting true) or unposts every listed document that is not yet so, in
+    // list order, each on its own; a refused one shows its message and the next
+    // follows. Then the list re-reads.
+    void PostingAll(bool Posting) {
+        QStringList keys;
+        for (int r = 0; r < this->qryDaftar->rowCount(); ++r)
+            if ((this->qryDaftar->value(r, this->qryDaftar->fieldIndex(QStringLiteral("posting"))).toInt() ==
+                 1) != Posting)
+                keys << this->qryDaftar->value(r, this->qryDaftar->fieldIndex(m_postingKey)).toString();
+        for (const QString& k : keys)
+            RunToggle(k, !Posting);
+        RefreshQuery(this->qryDaftar, 0);
+        UpdatePostingToggle();
+    }
+
+    // ---- what the document lists share beside the toggle ----
+
+    // A widget of the list's own under the option panel's buttons.
+    void AddOptionWidget(QWidget* w) {
+        QWidget* body = pnlOption->pnlOptButton->parentWidget();
+        if (auto* lay = qobject_cast<QBoxLayout*>(body->layout()))
+            lay->insertWidget(lay->indexOf(pnlOption->pnlOptButton) + 1, w);
+    }
+    // Re-reads a line query for the current document: Sql holds %1 where the
+    // document's key (KeyField of the list) goes as a literal.
+    void BacaBaris(db::Query* lines, const QString& KeyField, const QString& Sql) {
+        const QVariant key = HasRow() ? this->qryDaftar->value(KeyField) : QVariant(QString());
+        lines->setSql(Sql.arg(db::Connection::literal(key)));
+        lines->open();
+    }
+    // Runs a document's delete (its own transaction) and reports a failure as the
+    // lists do; the list then re-reads from its first row.
+    void HapusBaris(const std::function<void()>& hapus) {
+        try {
+            hapus();
+        } catch (const EKsRefusal& e) {
+            ShowWarning(e.message());
+        } catch (const db::DbError& e) {
+            ShowWarning(e.code() == 1451
+                            ? QStringLiteral("Data sudah digunakan, jadi tidak bisa dihapus")
+                            : QStringLiteral("Terjadi kesalahan\r\n") + e.message() +
+                                  QStringLiteral("\r\nError Code : ") + QString::number(e.code()));
+        }
+        RefreshQuery(this->qryDaftar, 2);
+        UpdatePostingToggle();
+    }
+    // A document's note (preview, print or design); a failure is a warning.
+    void CetakNota(int Kind, const QVariant& Key, int Mode) {
+        try {
+            PrintNota(Kind, Key, Mode);
+        } catch (const AbortAction&) {
+        } catch (const std::exception& e) {
+            ShowWarning(TfrmTransaksi::STidakBisaMencetak + ErrorText(e));
+        }
+    }
+
+private:
+    void RunToggle(const QString& key, bool posted) {
+        try {
+            m_toggle(key, posted);
+        } catch (const std::exception& e) {
+            ShowDBError(this, e);
+        }
+    }
+    QAction* m_posting = nullptr;
+    QString m_postingKey;
+    QList<QAction*> m_onlyUnposted;
+    TPostingToggle m_toggle;
 };
