@@ -16,9 +16,7 @@
 #include "platform/DbConnection.h"
 #include "setup/BuatDatabaseUnit.h"
 #include "support/TestDatabase.h"
-#include <atomic>
 #include <benchmark/benchmark.h>
-#include <ctime>
 
 namespace {
 
@@ -59,32 +57,8 @@ db::Connection& conn() {
     return *c;
 }
 
-std::atomic<long> g_statements{0};
-
-double CpuDetik() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
 void Jalankan(benchmark::State& state, const std::function<void(db::Connection&)>& kerja) {
-    auto& c = conn();
-    long statements = 0;
-    double cpu = 0;
-    for (auto _ : state) {
-        c.startTransaction();
-        const long s0 = g_statements;
-        const double c0 = CpuDetik();
-        kerja(c);
-        cpu += CpuDetik() - c0;
-        statements += g_statements - s0;
-        state.PauseTiming();
-        c.rollback();
-        state.ResumeTiming();
-    }
-    const double n = double(state.iterations()) * kBaris;
-    state.counters["statements_per_line"] = double(statements) / n;
-    state.counters["client_cpu_us_per_line"] = cpu * 1e6 / n;
+    bench::RunRolledBack(state, conn(), kBaris, kerja);
 }
 
 bool Keluar(int i) {
@@ -224,7 +198,7 @@ void MutasiDasar(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    db::Connection::setStatementObserver([](const QString&) { ++g_statements; });
+    bench::CountStatements();
     const auto ms = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); };
     bench::RegisterPair("Penyesuaian200", PenyesuaianKami, PenyesuaianDasar, ms);
     bench::RegisterPair("Mutasi200", MutasiKami, MutasiDasar, ms);

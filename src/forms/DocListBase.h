@@ -48,12 +48,28 @@ public:
     void LoadList() override { _Filter->trigger(); }
     // Each list builds WhereSQL from its period and options and re-reads.
     virtual void _FilterExecute() {}
-    virtual void _ReprintExecute() { pnlOption->CheckReprintRight(); }
+    // The base checks the print right; with a note kind (SetNota) it then previews
+    // the current document's note.
+    virtual void _ReprintExecute() {
+        pnlOption->CheckReprintRight();
+        if (m_notaKind && HasRow())
+            CetakNota(m_notaKind, KunciDokumen(), srPreview);
+    }
+    // The document kind whose note the list reprints and lays out (_LayoutNota).
+    void SetNota(int Kind) {
+        m_notaKind = Kind;
+        _Reprint->setVisible(true);
+        this->OnAction(_LayoutNota, [this] {
+            if (HasRow())
+                CetakNota(m_notaKind, KunciDokumen(), srDesign);
+        });
+    }
     void dsDaftarDataChange(int field = -1) override {
         Base::dsDaftarDataChange(field);
         if (this->Showing())
             pnlOption->UpdateReprint();
         UpdatePostingToggle();
+        BacaBaris();
     }
 
     // ---- the posting toggle ----
@@ -89,8 +105,9 @@ public:
     void PostingExecute() {
         if (!HasRow())
             return;
-        RunToggle(this->qryDaftar->value(m_postingKey).toString(), RowPosted());
+        RunToggle(KunciDokumen(), RowPosted());
         RefreshQuery(this->qryDaftar, 0);
+        BacaBaris();
         UpdatePostingToggle();
     }
     // Posts (Posting true) or unposts every listed document that is not yet so, in
@@ -116,16 +133,55 @@ public:
         if (auto* lay = qobject_cast<QBoxLayout*>(body->layout()))
             lay->insertWidget(lay->indexOf(pnlOption->pnlOptButton) + 1, w);
     }
-    // Re-reads a line query for the current document: Sql holds %1 where the
-    // document's key (KeyField of the list) goes as a literal.
-    void BacaBaris(db::Query* lines, const QString& KeyField, const QString& Sql) {
-        const QVariant key = HasRow() ? this->qryDaftar->value(KeyField) : QVariant(QString());
-        lines->setSql(Sql.arg(db::Connection::literal(key)));
-        lines->open();
+    // ---- a document's lines, entry window and delete ----
+    // The key field is the posting toggle's. The lines query is re-read for every
+    // row the list moves to: Sql holds %1 where the document's key goes as a literal.
+    void SetBaris(db::Query* lines, const QString& Sql) {
+        m_lines = lines;
+        m_linesSql = Sql;
     }
-    // Runs a document's delete (its own transaction) and reports a failure as the
-    // lists do; the list then re-reads from its first row.
-    void HapusBaris(const std::function<void()>& hapus) {
+    QString KunciDokumen() const {
+        return HasRow() ? this->qryDaftar->value(m_postingKey).toString() : QString();
+    }
+    void BacaBaris() {
+        if (!m_lines)
+            return;
+        m_lines->setSql(m_linesSql.arg(db::Connection::literal(QVariant(KunciDokumen()))));
+        m_lines->open();
+    }
+    // The period filter's end: the list with its new WhereSQL, re-read keeping its row.
+    void BacaDaftar() {
+        this->qryDaftar->setSql(this->BaseSQL + this->WhereSQL);
+        RefreshQuery(this->qryDaftar, 0);
+        BacaBaris();
+        UpdatePostingToggle();
+    }
+    // The entry window for a new document (the add right) or the current unposted
+    // one (the edit right), with the list's filter as its refresh.
+    using TBukaEntri = std::function<void(const QString& key, std::function<void()> refresh)>;
+    void EntriBaru(const TBukaEntri& open) {
+        this->TfrmData::_InsertExecute();
+        if (open)
+            open(QString(), [this] { _Filter->trigger(); });
+    }
+    void EntriUbah(const TBukaEntri& open) {
+        if (!HasRow() || RowPosted())
+            return;
+        this->TfrmData::_EditExecute();
+        if (open)
+            open(KunciDokumen(), [this] { _Filter->trigger(); });
+    }
+    // Deletes the current unposted document after the question (the delete right).
+    void HapusDokumen(const std::function<void(const QString& key)>& hapus) {
+        if (!HasRow() || RowPosted())
+            return;
+        this->TfrmData::_DeleteExecute();
+        const QString key = KunciDokumen();
+        JalankanHapus([&] { hapus(key); });
+    }
+    // Runs a delete (its own transaction) and reports a failure as the lists do;
+    // the list then re-reads from its first row.
+    void JalankanHapus(const std::function<void()>& hapus) {
         try {
             hapus();
         } catch (const EKsRefusal& e) {
@@ -137,6 +193,7 @@ public:
                                   QStringLiteral("\r\nError Code : ") + QString::number(e.code()));
         }
         RefreshQuery(this->qryDaftar, 2);
+        BacaBaris();
         UpdatePostingToggle();
     }
     // A document's note (preview, print or design); a failure is a warning.
@@ -161,4 +218,7 @@ private:
     QString m_postingKey;
     QList<QAction*> m_onlyUnposted;
     TPostingToggle m_toggle;
+    db::Query* m_lines = nullptr;
+    int m_notaKind = 0;
+    QString m_linesSql;
 };

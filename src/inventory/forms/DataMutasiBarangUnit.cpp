@@ -49,6 +49,11 @@ TfrmDataMutasiBarang::TfrmDataMutasiBarang(QWidget* parent) : TfrmDataDtlOpt(par
                         {"qty", "Qty", true, true, false, {}, 0, db::GridColumn::Footer::Sum},
                         {"satuan", "Satuan"}});
     pnlGrid->layout()->addWidget(dbgDtl);
+    SetBaris(qryDtl,
+             QStringLiteral("select md.*, b.kode, b.nama namabarang, s.satuan from mutasistok_detail md "
+                            "left join barang b on b.kodebarang=md.kodebarang "
+                            "left join satuan s on s.idsatuan=md.idsatuan where md.nomutasistok=%1 "
+                            "order by b.kode"));
     qryLaporan = new db::Query(KsDB->FDBCon, true, this);
     qryLaporan->setObjectName(QStringLiteral("qryLaporan"));
 
@@ -65,11 +70,7 @@ TfrmDataMutasiBarang::TfrmDataMutasiBarang(QWidget* parent) : TfrmDataDtlOpt(par
                          else
                              PostingMutasiStok(*KsDB->FDBCon, no);
                      });
-    OnAction(_LayoutNota, [this] {
-        if (HasRow())
-            CetakNota(KindMutasi, qryDaftar->value(QStringLiteral("nomutasistok")), srDesign);
-    });
-    _Reprint->setVisible(true);
+    SetNota(KindMutasi);
 }
 
 void TfrmDataMutasiBarang::FormCreate() {
@@ -85,55 +86,19 @@ void TfrmDataMutasiBarang::_FilterExecute() {
     WhereSQL = QStringLiteral(" where m.tanggal between %1 and %2")
                    .arg(DateToSQL(QStringLiteral("yyyy-mm-dd"), dtp1->date()).text(),
                         DateToSQL(QStringLiteral("yyyy-mm-dd"), dtp2->date()).text());
-    qryDaftar->setSql(BaseSQL + WhereSQL);
-    RefreshQuery(qryDaftar, 0);
-    BacaDetail();
-    UpdatePostingToggle();
-}
-
-void TfrmDataMutasiBarang::BacaDetail() {
-    BacaBaris(qryDtl, QStringLiteral("nomutasistok"),
-              QStringLiteral("select md.*, b.kode, b.nama namabarang, s.satuan from mutasistok_detail md "
-                             "left join barang b on b.kodebarang=md.kodebarang "
-                             "left join satuan s on s.idsatuan=md.idsatuan where md.nomutasistok=%1 "
-                             "order by b.kode"));
-}
-
-void TfrmDataMutasiBarang::dsDaftarDataChange(int field) {
-    TfrmDataDtlOpt::dsDaftarDataChange(field);
-    if (qryDtl)
-        BacaDetail();
+    BacaDaftar();
 }
 
 void TfrmDataMutasiBarang::_InsertExecute() {
-    TfrmData::_InsertExecute();
-    if (BukaEntri)
-        BukaEntri(QString(), [this] { _Filter->trigger(); });
+    EntriBaru(BukaEntri);
 }
 
 void TfrmDataMutasiBarang::_EditExecute() {
-    if (!HasRow() || RowPosted())
-        return;
-    TfrmData::_EditExecute();
-    if (BukaEntri)
-        BukaEntri(qryDaftar->value(QStringLiteral("nomutasistok")).toString(),
-                  [this] { _Filter->trigger(); });
+    EntriUbah(BukaEntri);
 }
 
 void TfrmDataMutasiBarang::_DeleteExecute() {
-    if (!HasRow() || RowPosted())
-        return;
-    TfrmData::_DeleteExecute();
-    HapusBaris([this] {
-        HapusMutasiStok(*KsDB->FDBCon, qryDaftar->value(QStringLiteral("nomutasistok")).toString());
-    });
-    BacaDetail();
-}
-
-void TfrmDataMutasiBarang::_ReprintExecute() {
-    TfrmDataDtlOpt::_ReprintExecute();
-    if (HasRow())
-        CetakNota(KindMutasi, qryDaftar->value(QStringLiteral("nomutasistok")), srPreview);
+    HapusDokumen([](const QString& no) { HapusMutasiStok(*KsDB->FDBCon, no); });
 }
 
 void TfrmDataMutasiBarang::_OnPrepareReportExecute() {

@@ -24,12 +24,7 @@ public:
     void _InsertExecute() override;
     void _EditExecute() override;
     void _DeleteExecute() override;
-    void _ReprintExecute() override;
     void _OnPrepareReportExecute() override;
-    void dsDaftarDataChange(int field = -1) override;
-
-private:
-    void BacaDetail();
 };
 
 void ShowDataMutasiBarang();

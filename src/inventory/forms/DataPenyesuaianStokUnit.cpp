@@ -81,6 +81,11 @@ TfrmDataPenyesuaianStok::TfrmDataPenyesuaianStok(bool Konsinyasi, QWidget* paren
                             {"satuan", "satuan"},
                             {"memo", "memo"}});
     pnlGrid->layout()->addWidget(dbgDtl);
+    SetBaris(qryDtl, QStringLiteral("select b.kode, sd.*, g.asalgudang, s.satuan from stoktaking_detail sd "
+                                    "left join barang b on b.kodebarang=sd.kodebarang "
+                                    "left join gudang g on g.idgudang=sd.idgudang "
+                                    "left join satuan s on s.idsatuan=sd.idsatuan where sd.nostoktaking=%1 "
+                                    "order by sd.nourut"));
     qryLaporan = new db::Query(KsDB->FDBCon, true, this);
     qryLaporan->setObjectName(QStringLiteral("qryLaporan"));
 
@@ -131,11 +136,7 @@ TfrmDataPenyesuaianStok::TfrmDataPenyesuaianStok(bool Konsinyasi, QWidget* paren
     OnAction(_UnpostingAll, [this] { PostingAll(false); });
     OnAction(_HapusTotal0, [this] { _HapusTotal0Execute(); });
     OnAction(_LayoutMilih, [this] { _LayoutMilihExecute(); });
-    OnAction(_LayoutNota, [this] {
-        if (HasRow())
-            CetakNota(KindPenyesuaian, qryDaftar->value(QStringLiteral("nostoktaking")), srDesign);
-    });
-    _Reprint->setVisible(true);
+    SetNota(KindPenyesuaian);
 }
 
 void TfrmDataPenyesuaianStok::FormCreate() {
@@ -170,50 +171,26 @@ QString TfrmDataPenyesuaianStok::DaftarSql() const {
 
 void TfrmDataPenyesuaianStok::_FilterExecute() {
     WhereSQL = DaftarSql().mid(BaseSQL.size());
-    qryDaftar->setSql(BaseSQL + WhereSQL);
-    RefreshQuery(qryDaftar, 0);
-    BacaDetail();
-    UpdatePostingToggle();
+    BacaDaftar();
 }
 
-void TfrmDataPenyesuaianStok::BacaDetail() {
-    BacaBaris(qryDtl, QStringLiteral("nostoktaking"),
-              QStringLiteral("select b.kode, sd.*, g.asalgudang, s.satuan from stoktaking_detail sd "
-                             "left join barang b on b.kodebarang=sd.kodebarang "
-                             "left join gudang g on g.idgudang=sd.idgudang "
-                             "left join satuan s on s.idsatuan=sd.idsatuan where sd.nostoktaking=%1 "
-                             "order by sd.nourut"));
-}
-
-void TfrmDataPenyesuaianStok::dsDaftarDataChange(int field) {
-    TfrmDataDtlOpt::dsDaftarDataChange(field);
-    if (qryDtl)
-        BacaDetail();
+TfrmDataPenyesuaianStok::TBukaEntri TfrmDataPenyesuaianStok::Entri() const {
+    return [k = Konsinyasi](const QString& key, std::function<void()> refresh) {
+        if (BukaEntri)
+            BukaEntri(k, key, std::move(refresh));
+    };
 }
 
 void TfrmDataPenyesuaianStok::_InsertExecute() {
-    TfrmData::_InsertExecute();
-    if (BukaEntri)
-        BukaEntri(Konsinyasi, QString(), [this] { _Filter->trigger(); });
+    EntriBaru(Entri());
 }
 
 void TfrmDataPenyesuaianStok::_EditExecute() {
-    if (!HasRow() || RowPosted())
-        return;
-    TfrmData::_EditExecute();
-    if (BukaEntri)
-        BukaEntri(Konsinyasi, qryDaftar->value(QStringLiteral("nostoktaking")).toString(),
-                  [this] { _Filter->trigger(); });
+    EntriUbah(Entri());
 }
 
 void TfrmDataPenyesuaianStok::_DeleteExecute() {
-    if (!HasRow() || RowPosted())
-        return;
-    TfrmData::_DeleteExecute();
-    HapusBaris([this] {
-        HapusPenyesuaianStok(*KsDB->FDBCon, qryDaftar->value(QStringLiteral("nostoktaking")).toString());
-    });
-    BacaDetail();
+    HapusDokumen([](const QString& no) { HapusPenyesuaianStok(*KsDB->FDBCon, no); });
 }
 
 void TfrmDataPenyesuaianStok::_HapusTotal0Execute() {
@@ -221,14 +198,7 @@ void TfrmDataPenyesuaianStok::_HapusTotal0Execute() {
         ShowError(SAksesDitolak, true);
     if (!Confirm(QStringLiteral("Yakin ingin menghapus data penyesuaian tanpa detail?")))
         return;
-    HapusBaris([] { HapusPenyesuaianKosong(*KsDB->FDBCon); });
-    BacaDetail();
-}
-
-void TfrmDataPenyesuaianStok::_ReprintExecute() {
-    TfrmDataDtlOpt::_ReprintExecute();
-    if (HasRow())
-        CetakNota(KindPenyesuaian, qryDaftar->value(QStringLiteral("nostoktaking")), srPreview);
+    JalankanHapus([] { HapusPenyesuaianKosong(*KsDB->FDBCon); });
 }
 
 void TfrmDataPenyesuaianStok::_LayoutMilihExecute() {

@@ -38,9 +38,7 @@ public:
     void _InsertExecute() override;
     void _EditExecute() override;
     void _DeleteExecute() override;
-    void _ReprintExecute() override;
     void _OnPrepareReportExecute() override;
-    void dsDaftarDataChange(int field = -1) override;
     void _HapusTotal0Execute();
     void _LayoutMilihExecute();
 
@@ -49,7 +47,7 @@ public:
     QString TipeSql() const;
 
 private:
-    void BacaDetail();
+    TBukaEntri Entri() const;
 };
 
 void ShowDataPenyesuaianStok();

@@ -24,25 +24,9 @@ namespace {
 constexpr int KindMutasi = 4;
 enum Kolom { kKode, kNama, kQty, kQtyAda, kSatuan };
 
-// A read-only name with its picker button, as one field.
-QWidget* Pilihan(QWidget* parent, const char* nama, QLineEdit*& edt, QToolButton*& btn) {
-    auto* w = new QWidget(parent);
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    edt = new QLineEdit(w);
-    edt->setObjectName(QStringLiteral("edt") + QLatin1String(nama));
-    edt->setReadOnly(true);
-    btn = new QToolButton(w);
-    btn->setObjectName(QStringLiteral("btnCari") + QLatin1String(nama));
-    btn->setText(QStringLiteral("..."));
-    h->addWidget(edt);
-    h->addWidget(btn);
-    return w;
-}
-
 } // namespace
 
-TfrmMutasiBarang::TfrmMutasiBarang(QWidget* parent) : TfrmTransaksi(parent) {
+TfrmMutasiBarang::TfrmMutasiBarang(QWidget* parent) : TfrmEntriStok(parent) {
     setObjectName(QStringLiteral("frmMutasiBarang"));
     setWindowTitle(QStringLiteral("Mutasi Barang"));
     resize(820, 520);
@@ -55,10 +39,11 @@ TfrmMutasiBarang::TfrmMutasiBarang(QWidget* parent) : TfrmTransaksi(parent) {
     dtpTglMutasi->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
     dtpTglMutasi->setCalendarPopup(true);
     rows.Add(QStringLiteral("&Tanggal Mutasi"), dtpTglMutasi);
-    rows.Add(QStringLiteral("&Karyawan"), Pilihan(kepala, "Karyawan", edtKaryawan, btnCariKaryawan));
-    rows.Add(QStringLiteral("&Asal Gudang"), Pilihan(kepala, "GudangAsal", edtGudangAsal, btnCariGudangAsal));
+    rows.Add(QStringLiteral("&Karyawan"), BuatKaryawan(kepala));
+    rows.Add(QStringLiteral("&Asal Gudang"),
+             BarisPilihan(kepala, QStringLiteral("GudangAsal"), edtGudangAsal, btnCariGudangAsal));
     rows.Add(QStringLiteral("T&ujuan Gudang"),
-             Pilihan(kepala, "GudangTujuan", edtGudangTujuan, btnCariGudangTujuan));
+             BarisPilihan(kepala, QStringLiteral("GudangTujuan"), edtGudangTujuan, btnCariGudangTujuan));
     edtMemo = new QPlainTextEdit(kepala);
     edtMemo->setObjectName(QStringLiteral("edtMemo"));
     edtMemo->setTabChangesFocus(true);
@@ -74,24 +59,13 @@ TfrmMutasiBarang::TfrmMutasiBarang(QWidget* parent) : TfrmTransaksi(parent) {
         }
     });
 
-    qryTemp = new db::Query(KsDB->FDBCon, false, this); // cells are typed into
-    qryTemp->setObjectName(QStringLiteral("qryTemp"));
-    qryTemp->setSql(QStringLiteral("SELECT * FROM mutasistok_detailtemp ORDER BY kode = '', kode"));
-    dbgTemp = new db::Grid(pnlTrans);
-    dbgTemp->setObjectName(QStringLiteral("dbgTemp"));
-    dbgTemp->setQuery(qryTemp);
-    auto kolom = [](const char* f, const char* t, bool ro) {
-        db::GridColumn c;
-        c.field = QLatin1String(f);
-        c.title = QString::fromUtf8(t);
-        c.readOnly = ro;
-        return c;
-    };
-    dbgTemp->setColumns({kolom("kode", "Kode Barang", false), kolom("namabarang", "Nama Barang", true),
-                         kolom("qty", "Qty Mutasi", false), kolom("qtyada", "Qty Tersedia", true),
-                         kolom("satuan", "Satuan", true)});
-    dbgTemp->setReadOnly(false);
-    dbgTemp->view()->installEventFilter(this);
+    BuatGrid(pnlTrans, QStringLiteral("SELECT * FROM mutasistok_detailtemp ORDER BY kode = '', kode"),
+             QStringLiteral("kodebarang"),
+             {Kolom("kode", QStringLiteral("Kode Barang"), false),
+              Kolom("namabarang", QStringLiteral("Nama Barang"), true),
+              Kolom("qty", QStringLiteral("Qty Mutasi"), false),
+              Kolom("qtyada", QStringLiteral("Qty Tersedia"), true),
+              Kolom("satuan", QStringLiteral("Satuan"), true)});
     v->addWidget(dbgTemp, 1);
     chkCetakNota = new QCheckBox(QStringLiteral("Cetak Nota"), pnlButton);
     chkCetakNota->setObjectName(QStringLiteral("chkCetakNota"));
@@ -100,33 +74,12 @@ TfrmMutasiBarang::TfrmMutasiBarang(QWidget* parent) : TfrmTransaksi(parent) {
     DeclareTempTable(QStringLiteral("mutasistok_detailtemp"), SqlBuatMutasiTemp, qryTemp);
     SetHook(_OnClearForm, [this] { _OnClearFormExecute(); });
     SetHook(_OnLoad, [this] { Muat(Key.toString()); });
-    OnClick(btnCariKaryawan, [this] { btnCariKaryawanClick(); });
     OnClick(btnCariGudangAsal, [this] { btnCariGudangAsalClick(); });
     OnClick(btnCariGudangTujuan, [this] { btnCariGudangTujuanClick(); });
-    connect(qryTemp, &db::Query::fieldChanged, this, [this](int i) {
-        if (m_mengisi || !qryTemp->isEditing())
-            return;
-        const QString field = qryTemp->fieldDef(i).name;
-        const QVariant nilai = qryTemp->value(i);
-        const QString kode =
-            qryTemp->isEmpty() ? QString() : qryTemp->value(QStringLiteral("kodebarang")).toString();
-        qryTemp->cancel();
-        QMetaObject::invokeMethod(
-            this,
-            [this, field, nilai, kode] {
-                RunHandler(this, [&] {
-                    if (field == QLatin1String("kode"))
-                        CariKode(kode, nilai.toString());
-                    else if (field == QLatin1String("qty"))
-                        UbahQty(kode, nilai);
-                });
-            },
-            Qt::QueuedConnection);
-    });
 }
 
 void TfrmMutasiBarang::FormCreate() {
-    TfrmTransaksi::FormCreate();
+    TfrmEntriStok::FormCreate();
     qryTemp->open();
 }
 
@@ -137,9 +90,7 @@ void TfrmMutasiBarang::_OnClearFormExecute() {
     edtGudangAsal->clear();
     edtGudangTujuan->clear();
     dtpTglMutasi->setDate(KsDB->ServerTime().date());
-    const TDataKaryawan k = GetDataKaryawan(CurrentUser.IdKaryawan);
-    IdKaryawan = k.idkaryawan;
-    edtKaryawan->setText(k.nama);
+    IsiKaryawanPengguna();
     Connection().execute(QStringLiteral("TRUNCATE TABLE mutasistok_detailtemp"));
     BacaTemp();
     InputStarted = false;
@@ -259,54 +210,25 @@ void TfrmMutasiBarang::HapusBaris(const QString& kodebarang) {
     BacaTemp();
 }
 
-bool TfrmMutasiBarang::eventFilter(QObject* o, QEvent* e) {
-    // Keys reach the view itself only while no cell editor is open.
-    if (o == dbgTemp->view() && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const QModelIndex i = dbgTemp->view()->currentIndex();
-        if (k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier) {
-            switch (k->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                RunHandler(this, [&] {
-                    if (qryTemp->isEmpty())
-                        BarisBaru();
-                    else if ((!i.isValid() || i.column() <= kNama) && BarisSekarang().isEmpty())
-                        CariKode(QString(), QString()); // an empty code opens the lookup
-                    else if (i.column() < kSatuan)
-                        dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(i.row(), i.column() + 1));
-                    else if (i.row() + 1 < qryTemp->rowCount())
-                        dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(i.row() + 1, kKode));
-                    else
-                        BarisBaru();
-                });
-                return true;
-            case Qt::Key_Delete:
-                RunHandler(this, [this] { HapusBaris(BarisSekarang()); });
-                return true;
-            case Qt::Key_Insert:
-                RunHandler(this, [this] { BarisBaru(); });
-                return true;
-            case Qt::Key_Down:
-                if (qryTemp->recNo() + 1 >= qryTemp->rowCount()) {
-                    RunHandler(this, [this] { BarisBaru(); });
-                    return true;
-                }
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    return TfrmTransaksi::eventFilter(o, e);
+void TfrmMutasiBarang::SelDiketik(const QString& field, const QVariant& value, const QVariant& key) {
+    if (field == QLatin1String("kode"))
+        CariKode(key.toString(), value.toString());
+    else if (field == QLatin1String("qty"))
+        UbahQty(key.toString(), value);
 }
 
-void TfrmMutasiBarang::btnCariKaryawanClick() {
-    const TDataKaryawan k = PilihDataKaryawan(edtKaryawan->text());
-    if (k.idkaryawan.isNull())
-        return;
-    IdKaryawan = k.idkaryawan;
-    edtKaryawan->setText(k.nama);
+void TfrmMutasiBarang::GridEnter() {
+    const QModelIndex i = dbgTemp->view()->currentIndex();
+    if (qryTemp->isEmpty())
+        BarisBaru();
+    else if ((!i.isValid() || i.column() <= kNama) && BarisSekarang().isEmpty())
+        CariKode(QString(), QString()); // an empty code opens the lookup
+    else if (i.column() < kSatuan)
+        dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(i.row(), i.column() + 1));
+    else if (i.row() + 1 < qryTemp->rowCount())
+        dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(i.row() + 1, kKode));
+    else
+        BarisBaru();
 }
 
 void TfrmMutasiBarang::btnCariGudangAsalClick() {
@@ -354,12 +276,8 @@ void TfrmMutasiBarang::btnSimpanClick() {
         edtGudangTujuan->setFocus();
         return;
     }
-    if (SessionChanged()) {
-        TSaveStep kosong;
-        kosong.Write = [](db::Connection&) { return QVariant(); };
-        Save(kosong);
+    if (SesiBerganti())
         return;
-    }
     TMutasiStok d;
     d.NoMutasi = NoMutasi;
     d.Baru = NoMutasi.isEmpty();
@@ -377,11 +295,6 @@ void TfrmMutasiBarang::btnSimpanClick() {
     step.PrintKind = KindMutasi;
     step.PrintMode = srPreview;
     Save(step);
-}
-
-void TfrmMutasiBarang::btnBatalClick() {
-    TfrmTransaksi::btnBatalClick();
-    SetModalResult(mrCancel);
 }
 
 int ShowMutasiBarang(const QString& key, std::function<void()> refresh) {

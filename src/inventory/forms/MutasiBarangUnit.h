@@ -3,7 +3,7 @@
 // destination warehouse, saved posted through SimpanMutasiStok. Lines wait in the
 // temporary table `mutasistok_detailtemp` (one line per item), changed there at once
 // and re-read by the grid.
-#include "forms/TransaksiForm.h"
+#include "inventory/forms/EntriStokForm.h"
 #include "masterdata/BarangData.h"
 #include "platform/Decimal.h"
 
@@ -17,25 +17,21 @@ class Grid;
 class Query;
 } // namespace db
 
-class TfrmMutasiBarang : public TfrmTransaksi {
+class TfrmMutasiBarang : public TfrmEntriStok {
     Q_OBJECT
 public:
     explicit TfrmMutasiBarang(QWidget* parent = nullptr);
 
     QDateEdit* dtpTglMutasi;
-    QLineEdit* edtKaryawan;
-    QToolButton* btnCariKaryawan;
     QLineEdit* edtGudangAsal;
     QToolButton* btnCariGudangAsal;
     QLineEdit* edtGudangTujuan;
     QToolButton* btnCariGudangTujuan;
     QPlainTextEdit* edtMemo;
-    db::Grid* dbgTemp;
-    db::Query* qryTemp;
     QCheckBox* chkCetakNota;
 
     QString NoMutasi;
-    QVariant IdKaryawan, IdGudangAsal, IdGudangTujuan;
+    QVariant IdGudangAsal, IdGudangTujuan;
 
     // The item lookup over the goods stored at the source with stock above zero
     // (keyword, source warehouse); bound by the application. While unbound a typed
@@ -44,8 +40,6 @@ public:
 
     void FormCreate() override;
     void btnSimpanClick() override;
-    void btnBatalClick() override;
-    void btnCariKaryawanClick();
     void btnCariGudangAsalClick();
     void btnCariGudangTujuanClick();
     // The choices the pickers make (also for tests).
@@ -55,18 +49,17 @@ public:
     void Muat(const QString& no);
 
     QString BarisSekarang() const; // the current line's item, empty when none or blank
-    void BarisBaru();              // a blank line to type a code into (one at a time)
+    void BarisBaru() override;     // a blank line to type a code into (one at a time)
     void CariKode(const QString& kodebarangLama, const QString& text);
     void IsiBarang(const QString& kodebarangLama, const TDataBarang& b);
     void UbahQty(const QString& kodebarang, const QVariant& qty);
     void HapusBaris(const QString& kodebarang);
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
     void BacaTemp(const QString& kodebarang = QString());
-
-private:
-    bool m_mengisi = false;
+    void GridEnter() override;
+    void HapusBarisSekarang() override { HapusBaris(BarisSekarang()); }
+    void SelDiketik(const QString& field, const QVariant& value, const QVariant& key) override;
 };
 
 int ShowMutasiBarang(const QString& key, std::function<void()> refresh);

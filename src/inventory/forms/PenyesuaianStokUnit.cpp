@@ -33,7 +33,7 @@ QString Lit(const QVariant& v) {
 
 } // namespace
 
-TfrmPenyesuaianStok::TfrmPenyesuaianStok(QWidget* parent) : TfrmTransaksi(parent) {
+TfrmPenyesuaianStok::TfrmPenyesuaianStok(QWidget* parent) : TfrmEntriStok(parent) {
     setObjectName(QStringLiteral("frmPenyesuaianStok"));
     setWindowTitle(QStringLiteral("Penyesuaian Stok"));
     resize(900, 520);
@@ -49,45 +49,24 @@ TfrmPenyesuaianStok::TfrmPenyesuaianStok(QWidget* parent) : TfrmTransaksi(parent
     edtTipe = new QComboBox(kepala);
     edtTipe->setObjectName(QStringLiteral("edtTipe"));
     rows.Add(QStringLiteral("T&ipe"), edtTipe, QStringLiteral("lblTipe"));
-    auto* karyawan = new QWidget(kepala);
-    auto* kh = new QHBoxLayout(karyawan);
-    kh->setContentsMargins(0, 0, 0, 0);
-    edtKaryawan = new QLineEdit(karyawan);
-    edtKaryawan->setObjectName(QStringLiteral("edtKaryawan"));
-    edtKaryawan->setReadOnly(true);
-    btnCariKaryawan = new QToolButton(karyawan);
-    btnCariKaryawan->setObjectName(QStringLiteral("btnCariKaryawan"));
-    btnCariKaryawan->setText(QStringLiteral("..."));
-    kh->addWidget(edtKaryawan);
-    kh->addWidget(btnCariKaryawan);
-    rows.Add(QStringLiteral("&Karyawan"), karyawan);
+    rows.Add(QStringLiteral("&Karyawan"), BuatKaryawan(kepala));
     edtMemo = new QLineEdit(kepala);
     edtMemo->setObjectName(QStringLiteral("edtMemo"));
     edtMemo->setMaxLength(100);
     rows.Add(QStringLiteral("&Memo"), edtMemo);
     v->addWidget(kepala);
 
-    qryTemp = new db::Query(KsDB->FDBCon, false, this); // cells are typed into
-    qryTemp->setObjectName(QStringLiteral("qryTemp"));
-    qryTemp->setSql(QStringLiteral("SELECT * FROM stoktaking_detailtemp ORDER BY nourut"));
-    dbgTemp = new db::Grid(pnlTrans);
-    dbgTemp->setObjectName(QStringLiteral("dbgTemp"));
-    dbgTemp->setQuery(qryTemp);
-    auto kolom = [](const char* f, const char* t, bool ro, bool vis = true) {
-        db::GridColumn c;
-        c.field = QLatin1String(f);
-        c.title = QString::fromUtf8(t);
-        c.readOnly = ro;
-        c.visible = vis;
-        return c;
-    };
-    dbgTemp->setColumns({kolom("kode", "Kode", false), kolom("namabarang", "Nama Barang", true),
-                         kolom("asalgudang", "Penyimpanan", true), kolom("qty", "Qty|Sekarang", false),
-                         kolom("qtyada", "Qty|Sebelum", true), kolom("qtyadj", "Qty|Adjust", true, false),
-                         kolom("satuan", "Satuan", true), kolom("harga", "Harga Pokok", false),
-                         kolom("memo", "", false), kolom("kadaluarsa", "Tgl Kadaluarsa", false)});
-    dbgTemp->setReadOnly(false);
-    dbgTemp->view()->installEventFilter(this);
+    BuatGrid(pnlTrans, QStringLiteral("SELECT * FROM stoktaking_detailtemp ORDER BY nourut"),
+             QStringLiteral("nourut"),
+             {Kolom("kode", QStringLiteral("Kode"), false),
+              Kolom("namabarang", QStringLiteral("Nama Barang"), true),
+              Kolom("asalgudang", QStringLiteral("Penyimpanan"), true),
+              Kolom("qty", QStringLiteral("Qty|Sekarang"), false),
+              Kolom("qtyada", QStringLiteral("Qty|Sebelum"), true),
+              Kolom("qtyadj", QStringLiteral("Qty|Adjust"), true, false),
+              Kolom("satuan", QStringLiteral("Satuan"), true),
+              Kolom("harga", QStringLiteral("Harga Pokok"), false), Kolom("memo", QString(), false),
+              Kolom("kadaluarsa", QStringLiteral("Tgl Kadaluarsa"), false)});
     v->addWidget(dbgTemp, 1);
     auto* bawah = new QWidget(pnlTrans);
     auto* bh = new QHBoxLayout(bawah);
@@ -106,35 +85,13 @@ TfrmPenyesuaianStok::TfrmPenyesuaianStok(QWidget* parent) : TfrmTransaksi(parent
     DeclareTempTable(QStringLiteral("stoktaking_detailtemp"), SqlBuatPenyesuaianTemp, qryTemp);
     SetHook(_OnClearForm, [this] { _OnClearFormExecute(); });
     SetHook(_OnLoad, [this] { Muat(Key.toString()); });
-    OnClick(btnCariKaryawan, [this] { btnCariKaryawanClick(); });
     dtpTglPenyesuaian->installEventFilter(this);
     connect(dtpTglPenyesuaian, &QDateEdit::dateChanged, this,
             [this] { RunHandler(this, [this] { dtpTglPenyesuaianChange(); }); });
-    // A typed cell goes to the line at once: the code is looked up, a quantity
-    // sets the adjustment.
-    connect(qryTemp, &db::Query::fieldChanged, this, [this](int i) {
-        if (m_mengisi || !qryTemp->isEditing())
-            return;
-        const QString field = qryTemp->fieldDef(i).name;
-        const QVariant nilai = qryTemp->value(i);
-        const int nourut = qryTemp->isEmpty() ? 0 : qryTemp->value(QStringLiteral("nourut")).toInt();
-        qryTemp->cancel();
-        QMetaObject::invokeMethod(
-            this,
-            [this, field, nilai, nourut] {
-                RunHandler(this, [&] {
-                    if (field == QLatin1String("kode"))
-                        CariKode(nourut, nilai.toString());
-                    else
-                        UbahNilai(nourut, field, nilai);
-                });
-            },
-            Qt::QueuedConnection);
-    });
 }
 
 void TfrmPenyesuaianStok::FormCreate() {
-    TfrmTransaksi::FormCreate();
+    TfrmEntriStok::FormCreate();
     if (Konsinyasi()) {
         edtTipe->hide();
         if (auto* l = findChild<QWidget*>(QStringLiteral("lblTipe")))
@@ -150,9 +107,7 @@ void TfrmPenyesuaianStok::_OnClearFormExecute() {
     m_mengisi = true;
     dtpTglPenyesuaian->setDate(KsDB->ServerTime().date());
     m_mengisi = false;
-    const TDataKaryawan k = GetDataKaryawan(CurrentUser.IdKaryawan);
-    IdKaryawan = k.idkaryawan;
-    edtKaryawan->setText(k.nama);
+    IsiKaryawanPengguna();
     Connection().execute(QStringLiteral("TRUNCATE TABLE stoktaking_detailtemp"));
     BacaTemp();
     edtTipe->clear();
@@ -336,36 +291,18 @@ void TfrmPenyesuaianStok::GridEnter() {
     }
 }
 
+// A typed code is looked up; a typed quantity sets the adjustment.
+void TfrmPenyesuaianStok::SelDiketik(const QString& field, const QVariant& value, const QVariant& key) {
+    if (field == QLatin1String("kode"))
+        CariKode(key.toInt(), value.toString());
+    else
+        UbahNilai(key.toInt(), field, value);
+}
+
 bool TfrmPenyesuaianStok::eventFilter(QObject* o, QEvent* e) {
-    // Keys reach the view itself only while no cell editor is open.
-    if (o == dbgTemp->view() && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier) {
-            switch (k->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                RunHandler(this, [this] { GridEnter(); });
-                return true;
-            case Qt::Key_Delete:
-                RunHandler(this, [this] { HapusBaris(BarisSekarang()); });
-                return true;
-            case Qt::Key_Insert:
-                RunHandler(this, [this] { BarisBaru(); });
-                return true;
-            case Qt::Key_Down:
-                if (qryTemp->recNo() + 1 >= qryTemp->rowCount()) {
-                    RunHandler(this, [this] { BarisBaru(); });
-                    return true;
-                }
-                break;
-            default:
-                break;
-            }
-        }
-    }
     if (o == dtpTglPenyesuaian && e->type() == QEvent::FocusIn)
         TanggalMasuk = dtpTglPenyesuaian->date();
-    return TfrmTransaksi::eventFilter(o, e);
+    return TfrmEntriStok::eventFilter(o, e);
 }
 
 void TfrmPenyesuaianStok::dtpTglPenyesuaianChange() {
@@ -384,27 +321,14 @@ void TfrmPenyesuaianStok::dtpTglPenyesuaianChange() {
     }
 }
 
-void TfrmPenyesuaianStok::btnCariKaryawanClick() {
-    const TDataKaryawan k = PilihDataKaryawan(edtKaryawan->text());
-    if (k.idkaryawan.isNull())
-        return;
-    IdKaryawan = k.idkaryawan;
-    edtKaryawan->setText(k.nama);
-}
-
 void TfrmPenyesuaianStok::btnSimpanClick() {
     if (!Konsinyasi() && !CheckRequired(edtTipe, QStringLiteral("Tipe"), edtTipe->currentIndex() < 0))
         return;
     if (!CheckRequired(edtKaryawan, QStringLiteral("Karyawan"),
                        IdKaryawan.isNull() || IdKaryawan.toInt() == 0))
         return;
-    if (SessionChanged()) {
-        // The lines on the screen go back into a new session's table first.
-        TSaveStep kosong;
-        kosong.Write = [](db::Connection&) { return QVariant(); };
-        Save(kosong);
+    if (SesiBerganti())
         return;
-    }
     TPenyesuaianStok d;
     d.NoStokTaking = NoStokTaking;
     d.Baru = NoStokTaking.isEmpty();
@@ -434,11 +358,6 @@ void TfrmPenyesuaianStok::btnSimpanClick() {
     step.PrintKind = KindPenyesuaian;
     step.PrintMode = srPreview;
     Save(step);
-}
-
-void TfrmPenyesuaianStok::btnBatalClick() {
-    TfrmTransaksi::btnBatalClick();
-    SetModalResult(mrCancel);
 }
 
 int ShowPenyesuaianStok(const QString& key, std::function<void()> refresh) {

@@ -9,7 +9,7 @@
 // Lines wait in the temporary table `stoktaking_detailtemp`; every change of a
 // line goes to it at once and the grid re-reads it, so a lost session refills it
 // from what the grid shows.
-#include "forms/TransaksiForm.h"
+#include "inventory/forms/EntriStokForm.h"
 #include "masterdata/BarangData.h"
 #include "platform/Decimal.h"
 #include <QDate>
@@ -24,24 +24,19 @@ class Grid;
 class Query;
 } // namespace db
 
-class TfrmPenyesuaianStok : public TfrmTransaksi {
+class TfrmPenyesuaianStok : public TfrmEntriStok {
     Q_OBJECT
 public:
     explicit TfrmPenyesuaianStok(QWidget* parent = nullptr);
 
     QDateEdit* dtpTglPenyesuaian;
     QComboBox* edtTipe;
-    QLineEdit* edtKaryawan;
-    QToolButton* btnCariKaryawan;
     QLineEdit* edtMemo;
-    db::Grid* dbgTemp;
-    db::Query* qryTemp;
     QLineEdit* edtSubTotal;
     QCheckBox* chkCetakNota;
 
     QString NoStokTaking; // empty: a new document
-    QVariant IdKaryawan;
-    QDate TanggalMasuk; // the date when the date picker was entered
+    QDate TanggalMasuk;   // the date when the date picker was entered
 
     // The item lookup of the "Kode" column (keyword in; an empty key: nothing
     // chosen). Bound by the application to the item lookup window; while unbound a
@@ -54,14 +49,12 @@ public:
 
     void FormCreate() override;
     void btnSimpanClick() override;
-    void btnBatalClick() override;
-    void btnCariKaryawanClick();
     void _OnClearFormExecute();
     void Muat(const QString& no);
 
     // ---- lines (what the grid's keys and pickers do) ----
     int BarisSekarang() const; // nourut of the current line, 0 when none
-    void BarisBaru();
+    void BarisBaru() override;
     // Fills line Nourut (0: a new line) from a chosen item.
     void IsiBarang(int Nourut, const TDataBarang& b);
     // The item by code or barcode, else the lookup; nothing chosen leaves the line.
@@ -78,10 +71,9 @@ protected:
     // The quantity held of an item in a warehouse as a new line shows it.
     virtual Decimal QtyAda(const QString& kodebarang, int idgudang);
     void BacaTemp(int nourut = 0);
-    void GridEnter();
-
-private:
-    bool m_mengisi = false;
+    void GridEnter() override;
+    void HapusBarisSekarang() override { HapusBaris(BarisSekarang()); }
+    void SelDiketik(const QString& field, const QVariant& value, const QVariant& key) override;
 };
 
 // Opens the entry for a new (empty key) or an unposted document, modal; Refresh

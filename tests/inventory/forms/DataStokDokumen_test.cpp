@@ -19,6 +19,11 @@
 
 namespace {
 
+void settle() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
 const QDate T1(2026, 6, 1), T2(2026, 6, 2);
 
 class DataStokDokumen : public ::testing::Test {
@@ -233,6 +238,12 @@ TEST_F(DataStokDokumen, SortPanel) {
     EXPECT_EQ(Nomor(f->qryDaftar), QStringList({p1}));
     f->pnlSortir->Baris(TSortirPanel::srMerk)->chk->setChecked(false);
     EXPECT_EQ(f->qryDaftar->rowCount(), 2); // warehouse 2 only: p1 and the other adjustment
+    // The list print reads the lines of the listed documents with the sort's conditions.
+    f->_Cetak->trigger();
+    settle();
+    EXPECT_EQ(rec.count(), 0) << rec.texts().join('|').toStdString();
+    EXPECT_EQ(f->qryLaporan->rowCount(), 2); // p1's line in warehouse 2 and the other adjustment's
+    EXPECT_EQ(f->Report->DatasetCount(), 2); // "PenyesuaianStok" and "Company"
     f->pnlSortir->Pilih(TSortirPanel::srTipePenyesuaian, 8, "");
     EXPECT_EQ(f->qryDaftar->rowCount(), 0); // consignment never shows here
 }
@@ -256,6 +267,10 @@ TEST_F(DataStokDokumen, TransferList) {
     f->_Posting->trigger();
     EXPECT_EQ(f->_Posting->text(), "&Posting");
     EXPECT_EQ(storefixture::Value(*KsDB->FDBCon, "SELECT COUNT(*) FROM kartu_stok").toInt(), 0);
+    f->_Cetak->trigger();
+    settle();
+    EXPECT_EQ(rec.count(), 0) << rec.texts().join('|').toStdString();
+    EXPECT_EQ(f->qryLaporan->rowCount(), 1);
     f->dbgDaftar->view()->setFocus();
     testsupport::KeyInFocus(f, Qt::Key_F2);
     EXPECT_EQ(dibuka, QStringList({"mutasi:" + m1}));
