@@ -127,12 +127,6 @@ public:
 
     // ---- what the document lists share beside the toggle ----
 
-    // A widget of the list's own under the option panel's buttons.
-    void AddOptionWidget(QWidget* w) {
-        QWidget* body = pnlOption->pnlOptButton->parentWidget();
-        if (auto* lay = qobject_cast<QBoxLayout*>(body->layout()))
-            lay->insertWidget(lay->indexOf(pnlOption->pnlOptButton) + 1, w);
-    }
     // ---- a document's lines, entry window and delete ----
     // The key field is the posting toggle's. The lines query is re-read for every
     // row the list moves to: Sql holds %1 where the document's key goes as a literal.

@@ -62,7 +62,7 @@ TfrmDataMutasiBarang::TfrmDataMutasiBarang(QWidget* parent) : TfrmDataDtlOpt(par
     auto* btn = new QPushButton(_Posting->text(), pnlOption->pnlOptButton);
     btn->setObjectName(QStringLiteral("btnPosting"));
     BindAction(btn, _Posting);
-    AddOptionWidget(btn);
+    pnlOption->AddPanel(btn);
     SetPostingToggle(_Posting, QStringLiteral("nomutasistok"), {_Edit, _Delete},
                      [](const QString& no, bool posted) {
                          if (posted)

@@ -121,7 +121,7 @@ TfrmDataPenyesuaianStok::TfrmDataPenyesuaianStok(bool Konsinyasi, QWidget* paren
                                             TSortirPanel::srMerk, TSortirPanel::srTipe,
                                             TSortirPanel::srBarang, TSortirPanel::srTipePenyesuaian});
     v->addWidget(pnlSortir);
-    AddOptionWidget(tambahan);
+    pnlOption->AddPanel(tambahan);
     pnlSortir->OnFilter = [this] { _FilterExecute(); };
 
     SetPostingToggle(_Posting, QStringLiteral("nostoktaking"), {_Edit, _Delete},

@@ -28,8 +28,9 @@ const QDate T1(2026, 6, 1), T2(2026, 6, 2);
 
 class DataStokDokumen : public ::testing::Test {
 protected:
-    void SetUp() override {
-        storefixture::Install();
+    // Other test suites of this program share the store database: no document of
+    // ours outlives its test.
+    static void Kosongkan() {
         db::Connection& c = *KsDB->FDBCon;
         c.execute("SET FOREIGN_KEY_CHECKS = 0");
         for (const char* t : {"kartu_stok", "stokakhir", "barang_hpp", "barang_hpp_pakai", "barang_hpp_minus",
@@ -37,8 +38,13 @@ protected:
                               "mutasistok", "jualdetail", "jual", "barang"})
             c.execute(QStringLiteral("TRUNCATE TABLE %1").arg(QLatin1String(t)));
         c.execute("SET FOREIGN_KEY_CHECKS = 1");
+    }
+    void SetUp() override {
+        storefixture::Install();
+        Kosongkan();
+        db::Connection& c = *KsDB->FDBCon;
         storefixture::Seed(c,
-                           {"INSERT IGNORE INTO satuan (idsatuan, kode, satuan) VALUES (1, 'PCS', 'Pcs')",
+                           {"INSERT IGNORE INTO satuan (idsatuan, kode, satuan) VALUES (1, 'SAT1', 'Pcs')",
                             "INSERT IGNORE INTO merk (idmerk, merk) VALUES (1, 'Merk Satu'), (2, 'Merk Dua')",
                             "INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, hargapokok, idmerk) "
                             "VALUES ('A', 'A', 'Barang A', 'barang', 1, 10, 1), "
@@ -53,6 +59,7 @@ protected:
         CurrentUser.Nama = "Budi";
         for (int m = 1; m <= MenuCount; ++m)
             CurrentUser.Hak[size_t(m)] = AllRights;
+        waktuServer = KsDB->ServerTime();
         KsDB->SetServerTime(QDateTime(T2, QTime(9, 0)));
         SetComputerClock([] { return QDateTime(T2, QTime(9, 0)); });
         TfrmDataPenyesuaianStok::BukaEntri = [this](bool k, const QString& key,
@@ -66,6 +73,8 @@ protected:
         };
     }
     void TearDown() override {
+        Kosongkan();
+        KsDB->SetServerTime(waktuServer);
         CloseAllForms();
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
@@ -101,6 +110,7 @@ protected:
         return n;
     }
     MessageRecorder rec;
+    QDateTime waktuServer;
     decltype(TfrmDataPenyesuaianStok::BukaEntri) bukaPenyesuaian = TfrmDataPenyesuaianStok::BukaEntri;
     decltype(TfrmDataMutasiBarang::BukaEntri) bukaMutasi = TfrmDataMutasiBarang::BukaEntri;
     QList<QPointer<QWidget>> opened;

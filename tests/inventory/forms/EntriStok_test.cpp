@@ -36,8 +36,9 @@ void settle() {
 
 class EntriStok : public ::testing::Test {
 protected:
-    void SetUp() override {
-        storefixture::Install();
+    // Other test suites of this program share the store database: no document of
+    // ours outlives its test.
+    static void Kosongkan() {
         db::Connection& c = *KsDB->FDBCon;
         c.execute("SET FOREIGN_KEY_CHECKS = 0");
         for (const char* t :
@@ -45,8 +46,13 @@ protected:
               "stoktaking_detail", "stoktaking", "mutasistok_detail", "mutasistok", "barang"})
             c.execute(QStringLiteral("TRUNCATE TABLE %1").arg(QLatin1String(t)));
         c.execute("SET FOREIGN_KEY_CHECKS = 1");
+    }
+    void SetUp() override {
+        storefixture::Install();
+        Kosongkan();
+        db::Connection& c = *KsDB->FDBCon;
         storefixture::Seed(
-            c, {"INSERT IGNORE INTO satuan (idsatuan, kode, satuan) VALUES (1, 'PCS', 'Pcs')",
+            c, {"INSERT IGNORE INTO satuan (idsatuan, kode, satuan) VALUES (1, 'SAT1', 'Pcs')",
                 "INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, hargapokok, konsinyasi) VALUES "
                 "('A', 'A', 'Barang A', 'barang', 1, 10, 0), ('K', 'K', 'Titipan', 'barang', 1, 7, 1)",
                 "INSERT INTO gudang (idgudang, asalgudang) VALUES (1, 'Toko'), (2, 'Gudang') "
@@ -67,9 +73,12 @@ protected:
         CurrentUser.IdKaryawan = 1;
         for (int m = 1; m <= MenuCount; ++m)
             CurrentUser.Hak[size_t(m)] = AllRights;
+        waktuServer = KsDB->ServerTime();
         KsDB->SetServerTime(QDateTime(T2, QTime(9, 0)));
     }
     void TearDown() override {
+        Kosongkan();
+        KsDB->SetServerTime(waktuServer);
         db::Connection::setStatementObserver({});
         CloseAllForms();
         settle();
@@ -107,6 +116,7 @@ protected:
     }
     int Jumlah(const QString& sql) { return storefixture::Value(*KsDB->FDBCon, sql).toInt(); }
     MessageRecorder rec;
+    QDateTime waktuServer;
     int segar = 0;
 };
 
@@ -214,6 +224,38 @@ TEST_F(EntriStok, FailedSaveAndLostSession) {
     settle();
     EXPECT_EQ(rec.texts(), QStringList({"Data telah disimpan."}));
     EXPECT_EQ(Jumlah("SELECT stok FROM stokakhir WHERE kodebarang = 'A' AND idgudang = 1"), 4);
+
+    // The connection killed in the middle of the save: the lost-connection message,
+    // the lines back in a new session's table with the warning, nothing written.
+    f->edtTipe->setCurrentIndex(f->edtTipe->findData(2));
+    f->IsiBarang(0, CariBarangKode(*c, "A"));
+    f->UbahNilai(f->BarisSekarang(), "qty", 6);
+    auto stasiun = storefixture::Station();
+    const unsigned long id = c->threadId();
+    auto* st = stasiun.get();
+    auto siap = std::make_shared<bool>(true);
+    db::Connection::setStatementObserver([st, id, siap](const QString& sql) {
+        if (*siap && sql.startsWith("INSERT INTO stoktaking_detail (")) {
+            *siap = false;
+            st->execute(QString("KILL %1").arg(id));
+        }
+    });
+    const int dokumen = Jumlah("SELECT COUNT(*) FROM stoktaking");
+    rec.clear();
+    f->btnSimpan->click();
+    settle();
+    db::Connection::setStatementObserver({});
+    EXPECT_EQ(rec.texts(),
+              QStringList({"Database terputus, sedang mencoba koneksi ulang", TfrmTransaksi::SKoneksiUlang}));
+    EXPECT_TRUE(f->NoStokTaking.isEmpty());
+    EXPECT_EQ(Jumlah("SELECT COUNT(*) FROM stoktaking"), dokumen);
+    EXPECT_EQ(Jumlah("SELECT COUNT(*) FROM stoktaking_detailtemp"), 1);
+    rec.clear();
+    f->btnSimpan->click();
+    settle();
+    EXPECT_EQ(rec.texts(), QStringList({"Data telah disimpan."}));
+    EXPECT_EQ(Jumlah("SELECT stok FROM stokakhir WHERE kodebarang = 'A' AND idgudang = 1"), 6);
+    EXPECT_TRUE(CekInvarianStok(*c).isEmpty());
 }
 
 // Consignment: no type field, consignment items only, held quantity from the card
