@@ -14,10 +14,13 @@
 // BENCHMARK macro) and its main ends with `return bench::RunBenchmarks(argc, argv);`
 // (a program that needs widgets creates its QApplication first; one with a
 // reporter of its own passes it as the third argument).
+#include "platform/DbConnection.h"
 #include "support/TestDatabase.h"
 #include <QCoreApplication>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,6 +62,42 @@ inline MYSQL* BareConnection() {
         if (mysql_query(my, sql) != 0)
             qFatal("bare session set-up failed: %s", mysql_error(my));
     return my;
+}
+
+// Statements db::Connection ran, counted by the observer CountStatements installs.
+inline std::atomic<long> g_statements{0};
+inline void CountStatements() {
+    db::Connection::setStatementObserver([](const QString&) { ++g_statements; });
+}
+
+// The calling thread's CPU time in seconds.
+inline double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Runs one side of a pair on Conn: each iteration in a transaction of its own that
+// is rolled back outside the timing, so every iteration meets the same rows;
+// statements and client CPU are counted inside it only and reported per line.
+inline void RunRolledBack(benchmark::State& state, db::Connection& conn, int lines,
+                          const std::function<void(db::Connection&)>& work) {
+    long statements = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        conn.startTransaction();
+        const long s0 = g_statements;
+        const double c0 = ThreadCpuSeconds();
+        work(conn);
+        cpu += ThreadCpuSeconds() - c0;
+        statements += g_statements - s0;
+        state.PauseTiming();
+        conn.rollback();
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations()) * lines;
+    state.counters["statements_per_line"] = double(statements) / n;
+    state.counters["client_cpu_us_per_line"] = cpu * 1e6 / n;
 }
 
 // Runs one statement on the bare session; a failure ends the program.

@@ -72,34 +72,8 @@ std::vector<TBarisStok> Penjualan() {
     return b;
 }
 
-std::atomic<long> g_statements{0};
-
-double CpuDetik() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// Runs one side: each iteration in a transaction of its own that is rolled back
-// outside the timing; statements and client CPU are counted inside it only.
 void Jalankan(benchmark::State& state, const std::function<void(db::Connection&)>& kerja) {
-    auto& c = conn();
-    long statements = 0;
-    double cpu = 0;
-    for (auto _ : state) {
-        c.startTransaction();
-        const long s0 = g_statements;
-        const double c0 = CpuDetik();
-        kerja(c);
-        cpu += CpuDetik() - c0;
-        statements += g_statements - s0;
-        state.PauseTiming();
-        c.rollback();
-        state.ResumeTiming();
-    }
-    const double n = double(state.iterations()) * kBaris;
-    state.counters["statements_per_line"] = double(statements) / n;
-    state.counters["client_cpu_us_per_line"] = cpu * 1e6 / n;
+    bench::RunRolledBack(state, conn(), kBaris, kerja);
 }
 
 void Engine(benchmark::State& state) {
@@ -223,7 +197,7 @@ void DelapanStasiun(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    db::Connection::setStatementObserver([](const QString&) { ++g_statements; });
+    bench::CountStatements();
     bench::RegisterPair("Penjualan30", Engine, Batched,
                         [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
     benchmark::RegisterBenchmark("DelapanStasiun", DelapanStasiun)->Iterations(1)->Unit(benchmark::kSecond);

@@ -9,6 +9,8 @@
 #include "finance/forms/ReminderHutangPiutangUnit.h"
 #include "forms/DataForm.h"
 #include "inventory/forms/AktifitasBarangUnit.h"
+#include "inventory/forms/DataMutasiBarangUnit.h"
+#include "inventory/forms/DataPenyesuaianStokUnit.h"
 #include "inventory/forms/KartuStokUnit.h"
 #include "inventory/forms/LaporanStokUnit.h"
 #include "inventory/forms/PenyesuaianHargaPokokUnit.h"
@@ -89,6 +91,10 @@ const QList<TOpenerRow>& OpenerTable() {
         {"_PenerimaanPiutang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataPenerimaanPiutang); }},
         {"_ArusKas", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowKas); }},
         {"_JurnalSetting", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowJurnalSetting); }},
+        // Stock documents.
+        {"_PenyesuaianStok", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataPenyesuaianStok); }},
+        {"_BarangKonsinyasi", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataBarangKonsinyasi); }},
+        {"_MutasiStok", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataMutasiBarang); }},
         {"_DaftarBarang",
          [](TfrmMenuUtama& f) { ShowLapDaftarBarang(f.Action(QStringLiteral("_DaftarBarang"))); }},
         // Stock reports and the cost utilities.

@@ -1,0 +1,308 @@
+#include "inventory/forms/MutasiBarangUnit.h"
+#include "forms/FormRows.h"
+#include "inventory/DokumenStokUnit.h"
+#include "masterdata/DataMasterUnit.h"
+#include "masterdata/forms/DataReferensiUnit.h"
+#include "platform/DbGrid.h"
+#include "platform/DbQuery.h"
+#include "units/KsComponents.h"
+#include "units/KsDBModule.h"
+#include "units/KsMessages.h"
+#include "units/TypeUnit.h"
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int KindMutasi = 4;
+enum Kolom { kKode, kNama, kQty, kQtyAda, kSatuan };
+
+} // namespace
+
+TfrmMutasiBarang::TfrmMutasiBarang(QWidget* parent) : TfrmEntriStok(parent) {
+    setObjectName(QStringLiteral("frmMutasiBarang"));
+    setWindowTitle(QStringLiteral("Mutasi Barang"));
+    resize(820, 520);
+    auto* v = new QVBoxLayout(pnlTrans);
+    auto* kepala = new QWidget(pnlTrans);
+    kepala->setObjectName(QStringLiteral("grpDataMutasi"));
+    TFormRows rows(kepala, 4);
+    dtpTglMutasi = new QDateEdit(kepala);
+    dtpTglMutasi->setObjectName(QStringLiteral("dtpTglMutasi"));
+    dtpTglMutasi->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    dtpTglMutasi->setCalendarPopup(true);
+    rows.Add(QStringLiteral("&Tanggal Mutasi"), dtpTglMutasi);
+    rows.Add(QStringLiteral("&Karyawan"), BuatKaryawan(kepala));
+    rows.Add(QStringLiteral("&Asal Gudang"),
+             BarisPilihan(kepala, QStringLiteral("GudangAsal"), edtGudangAsal, btnCariGudangAsal));
+    rows.Add(QStringLiteral("T&ujuan Gudang"),
+             BarisPilihan(kepala, QStringLiteral("GudangTujuan"), edtGudangTujuan, btnCariGudangTujuan));
+    edtMemo = new QPlainTextEdit(kepala);
+    edtMemo->setObjectName(QStringLiteral("edtMemo"));
+    edtMemo->setTabChangesFocus(true);
+    edtMemo->setFixedHeight(48);
+    rows.Add(QStringLiteral("&Memo"), edtMemo);
+    v->addWidget(kepala);
+    // The memo column holds 100 characters: longer text is cut as it is typed.
+    connect(edtMemo, &QPlainTextEdit::textChanged, this, [this] {
+        const QString t = edtMemo->toPlainText();
+        if (t.size() > 100) {
+            edtMemo->setPlainText(t.left(100));
+            edtMemo->moveCursor(QTextCursor::End);
+        }
+    });
+
+    BuatGrid(pnlTrans, QStringLiteral("SELECT * FROM mutasistok_detailtemp ORDER BY kode = '', kode"),
+             QStringLiteral("kodebarang"),
+             {Kolom("kode", QStringLiteral("Kode Barang"), false),
+              Kolom("namabarang", QStringLiteral("Nama Barang"), true),
+              Kolom("qty", QStringLiteral("Qty Mutasi"), false),
+              Kolom("qtyada", QStringLiteral("Qty Tersedia"), true),
+              Kolom("satuan", QStringLiteral("Satuan"), true)});
+    v->addWidget(dbgTemp, 1);
+    chkCetakNota = new QCheckBox(QStringLiteral("Cetak Nota"), pnlButton);
+    chkCetakNota->setObjectName(QStringLiteral("chkCetakNota"));
+    pnlButton->layout()->addWidget(chkCetakNota);
+
+    DeclareTempTable(QStringLiteral("mutasistok_detailtemp"), SqlBuatMutasiTemp, qryTemp);
+    SetHook(_OnClearForm, [this] { _OnClearFormExecute(); });
+    SetHook(_OnLoad, [this] { Muat(Key.toString()); });
+    OnClick(btnCariGudangAsal, [this] { btnCariGudangAsalClick(); });
+    OnClick(btnCariGudangTujuan, [this] { btnCariGudangTujuanClick(); });
+}
+
+void TfrmMutasiBarang::FormCreate() {
+    TfrmEntriStok::FormCreate();
+    qryTemp->open();
+}
+
+void TfrmMutasiBarang::_OnClearFormExecute() {
+    NoMutasi.clear();
+    edtMemo->clear();
+    IdGudangAsal = IdGudangTujuan = QVariant();
+    edtGudangAsal->clear();
+    edtGudangTujuan->clear();
+    dtpTglMutasi->setDate(KsDB->ServerTime().date());
+    IsiKaryawanPengguna();
+    Connection().execute(QStringLiteral("TRUNCATE TABLE mutasistok_detailtemp"));
+    BacaTemp();
+    InputStarted = false;
+}
+
+void TfrmMutasiBarang::Muat(const QString& no) {
+    const TKepalaMutasi h = MuatMutasiStok(Connection(), no);
+    NoMutasi = h.NoMutasi;
+    dtpTglMutasi->setDate(h.Tanggal);
+    IdKaryawan = h.IdKaryawan ? QVariant(h.IdKaryawan) : QVariant();
+    edtKaryawan->setText(h.NamaKaryawan);
+    IdGudangAsal = h.IdGudangAsal ? QVariant(h.IdGudangAsal) : QVariant();
+    edtGudangAsal->setText(h.GudangAsal);
+    IdGudangTujuan = h.IdGudangTujuan ? QVariant(h.IdGudangTujuan) : QVariant();
+    edtGudangTujuan->setText(h.GudangTujuan);
+    edtMemo->setPlainText(h.Memo);
+    BacaTemp();
+}
+
+void TfrmMutasiBarang::BacaTemp(const QString& kodebarang) {
+    RefreshQuery(qryTemp, 3);
+    if (!kodebarang.isEmpty())
+        qryTemp->locate(QStringLiteral("kodebarang"), kodebarang);
+}
+
+QString TfrmMutasiBarang::BarisSekarang() const {
+    return qryTemp->isOpen() && !qryTemp->isEmpty() ? qryTemp->value(QStringLiteral("kodebarang")).toString()
+                                                    : QString();
+}
+
+void TfrmMutasiBarang::CariKode(const QString& kodebarangLama, const QString& text) {
+    if (!CheckRequired(edtGudangAsal, QStringLiteral("Gudang Asal"), IdGudangAsal.isNull()))
+        return;
+    TDataBarang b;
+    if (!text.trimmed().isEmpty()) {
+        b = CariBarangKode(Connection(), text.trimmed());
+        b.idgudang = IdGudangAsal.toInt();
+    }
+    if (!b.kodebarang.isEmpty()) {
+        // Only goods held at the source are offered.
+        auto q = OpenReadOnlyQuery(
+            QStringLiteral("SELECT stok FROM stokakhir WHERE kodebarang = %1 AND idgudang = %2")
+                .arg(db::Connection::literal(QVariant(b.kodebarang)))
+                .arg(IdGudangAsal.toInt()));
+        b.totalstok = q->isEmpty() ? Decimal() : q->value(0, 0).value<Decimal>();
+        if (b.grup.compare(QLatin1String("barang"), Qt::CaseInsensitive) != 0 || b.totalstok <= Decimal(0))
+            b = TDataBarang();
+    }
+    if (b.kodebarang.isEmpty() && PilihBarang)
+        b = PilihBarang(text, IdGudangAsal.toInt());
+    if (b.kodebarang.isEmpty()) {
+        BacaTemp(kodebarangLama);
+        return;
+    }
+    IsiBarang(kodebarangLama, b);
+}
+
+void TfrmMutasiBarang::BarisBaru() {
+    Connection().execute(QStringLiteral("INSERT IGNORE INTO mutasistok_detailtemp (kodebarang, kode, satuan) "
+                                        "VALUES ('', '', '')"));
+    BacaTemp(QString());
+    qryTemp->locate(QStringLiteral("kodebarang"), QString());
+    dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(qryTemp->recNo(), kKode));
+}
+
+void TfrmMutasiBarang::IsiBarang(const QString& kodebarangLama, const TDataBarang& b) {
+    // An item stands once in a transfer: the line's key refuses it twice, and the
+    // line keeps what it held.
+    const db::Params nilai{{QStringLiteral("lama"), kodebarangLama},
+                           {QStringLiteral("kb"), b.kodebarang},
+                           {QStringLiteral("kode"), b.kode},
+                           {QStringLiteral("nama"), b.nama.left(50)},
+                           {QStringLiteral("ada"), b.totalstok.toSqlString()},
+                           {QStringLiteral("sat"), b.idsatuan},
+                           {QStringLiteral("ns"), b.satuan}};
+    if (Connection().execute(
+            QStringLiteral("UPDATE mutasistok_detailtemp SET kodebarang = :kb, kode = :kode, "
+                           "namabarang = :nama, qty = 0, qtyada = :ada, idsatuan = :sat, "
+                           "satuan = :ns WHERE kodebarang = :lama"),
+            nilai) == 0 &&
+        Connection().lastMatchedRows() == 0)
+        Connection().execute(
+            QStringLiteral("INSERT INTO mutasistok_detailtemp (kodebarang, kode, namabarang, qty, "
+                           "qtyada, idsatuan, satuan) VALUES (:kb, :kode, :nama, 0, :ada, :sat, :ns)"),
+            nilai);
+    BacaTemp(b.kodebarang);
+}
+
+void TfrmMutasiBarang::UbahQty(const QString& kodebarang, const QVariant& qty) {
+    if (kodebarang.isEmpty())
+        return;
+    auto q =
+        OpenReadOnlyQuery(QStringLiteral("SELECT qtyada FROM mutasistok_detailtemp WHERE kodebarang = %1")
+                              .arg(db::Connection::literal(QVariant(kodebarang))));
+    const Decimal ada = q->isEmpty() ? Decimal() : q->value(0, 0).value<Decimal>();
+    bool ok = false;
+    Decimal n = Decimal::fromString(qty.toString(), &ok);
+    if (!ok)
+        n = Decimal();
+    if (n > ada) {
+        ShowInfo(SQtyMelebihiStok);
+        n = ada;
+    } else if (n < Decimal(0)) {
+        ShowInfo(SQtyMinus);
+        n = Decimal();
+    }
+    Connection().execute(QStringLiteral("UPDATE mutasistok_detailtemp SET qty = :q WHERE kodebarang = :k"),
+                         {{QStringLiteral("q"), n.toSqlString()}, {QStringLiteral("k"), kodebarang}});
+    BacaTemp(kodebarang);
+}
+
+void TfrmMutasiBarang::HapusBaris(const QString& kodebarang) {
+    if (qryTemp->isEmpty())
+        return; // the blank line has the empty key
+    Connection().execute(QStringLiteral("DELETE FROM mutasistok_detailtemp WHERE kodebarang = :k"),
+                         {{QStringLiteral("k"), kodebarang}});
+    BacaTemp();
+}
+
+void TfrmMutasiBarang::SelDiketik(const QString& field, const QVariant& value, const QVariant& key) {
+    if (field == QLatin1String("kode"))
+        CariKode(key.toString(), value.toString());
+    else if (field == QLatin1String("qty"))
+        UbahQty(key.toString(), value);
+}
+
+void TfrmMutasiBarang::GridEnter() {
+    const QModelIndex i = dbgTemp->view()->currentIndex();
+    if (qryTemp->isEmpty())
+        BarisBaru();
+    else if ((!i.isValid() || i.column() <= kNama) && BarisSekarang().isEmpty())
+        CariKode(QString(), QString()); // an empty code opens the lookup
+    else if (i.column() < kSatuan)
+        dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(i.row(), i.column() + 1));
+    else if (i.row() + 1 < qryTemp->rowCount())
+        dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(i.row() + 1, kKode));
+    else
+        BarisBaru();
+}
+
+void TfrmMutasiBarang::btnCariGudangAsalClick() {
+    if (qryTemp->rowCount() > 0)
+        ShowWarning(QStringLiteral("Data akan dihapus jika Gudang Asal berbeda."));
+    const TDataGudang g = PilihDataGudang(edtGudangAsal->text());
+    if (!g.idgudang.isNull())
+        SetGudangAsal(g.idgudang, g.asalgudang);
+}
+
+void TfrmMutasiBarang::SetGudangAsal(const QVariant& id, const QString& nama) {
+    if (IdGudangAsal.isNull() || IdGudangAsal.toInt() != id.toInt()) {
+        Connection().execute(QStringLiteral("DELETE FROM mutasistok_detailtemp"));
+        BacaTemp();
+    }
+    IdGudangAsal = id;
+    edtGudangAsal->setText(nama);
+}
+
+void TfrmMutasiBarang::btnCariGudangTujuanClick() {
+    const TDataGudang g = PilihDataGudang(edtGudangTujuan->text());
+    if (!g.idgudang.isNull())
+        SetGudangTujuan(g.idgudang, g.asalgudang);
+}
+
+void TfrmMutasiBarang::SetGudangTujuan(const QVariant& id, const QString& nama) {
+    // Names may repeat: the keys tell the warehouses apart.
+    if (!IdGudangAsal.isNull() && IdGudangAsal.toInt() == id.toInt()) {
+        ShowInfo(SGudangSama);
+        edtGudangTujuan->setFocus();
+        return;
+    }
+    IdGudangTujuan = id;
+    edtGudangTujuan->setText(nama);
+}
+
+void TfrmMutasiBarang::btnSimpanClick() {
+    if (!CheckRequired(edtKaryawan, QStringLiteral("Karyawan"),
+                       IdKaryawan.isNull() || IdKaryawan.toInt() == 0) ||
+        !CheckRequired(edtGudangAsal, QStringLiteral("Gudang Asal"), IdGudangAsal.isNull()) ||
+        !CheckRequired(edtGudangTujuan, QStringLiteral("Gudang Tujuan"), IdGudangTujuan.isNull()))
+        return;
+    if (IdGudangAsal.toInt() == IdGudangTujuan.toInt()) {
+        ShowInfo(SGudangSama);
+        edtGudangTujuan->setFocus();
+        return;
+    }
+    if (SesiBerganti())
+        return;
+    TMutasiStok d;
+    d.NoMutasi = NoMutasi;
+    d.Baru = NoMutasi.isEmpty();
+    d.Tanggal = dtpTglMutasi->date();
+    d.IdGudangAsal = IdGudangAsal.toInt();
+    d.IdGudangTujuan = IdGudangTujuan.toInt();
+    d.Memo = edtMemo->toPlainText();
+    d.IdKaryawan = IdKaryawan.toInt();
+    d.IdUser = CurrentUser.IdUser;
+    d.Baris = BarisMutasiTemp(Connection());
+    TSaveStep step;
+    step.Write = [d](db::Connection& c) { return QVariant(SimpanMutasiStok(c, d)); };
+    step.SavedMessage = QStringLiteral("Your data has been saved successfully.");
+    step.Print = chkCetakNota->isChecked();
+    step.PrintKind = KindMutasi;
+    step.PrintMode = srPreview;
+    Save(step);
+}
+
+int ShowMutasiBarang(const QString& key, std::function<void()> refresh) {
+    if (!HasRight(17, key.isEmpty() ? haTambah : haUbah)) {
+        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
+        return mrCancel;
+    }
+    CloseFormsByClass(QStringLiteral("TfrmMutasiBarang"), nullptr, true);
+    return TfrmTransaksi::OpenDocument([] { return TfrmBase::Create<TfrmMutasiBarang>(); },
+                                       key.isEmpty() ? QVariant() : QVariant(key), std::move(refresh));
+}

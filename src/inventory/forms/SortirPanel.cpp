@@ -1,0 +1,207 @@
+#include "inventory/forms/SortirPanel.h"
+#include "forms/BaseForm.h"
+#include "masterdata/DataMasterUnit.h"
+#include "masterdata/forms/DataReferensiUnit.h"
+#include "platform/DbConnection.h"
+#include "platform/DbQuery.h"
+#include "units/KsDBModule.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct TDef {
+    const char* caption;
+    const char* kondisi;
+};
+
+TDef Def(TSortirPanel::NSortir j) {
+    switch (j) {
+    case TSortirPanel::srGudang:
+        return {"Per Tempat / Wadah", " AND g.idgudang = "};
+    case TSortirPanel::srKategori:
+        return {"Per Kategori", " AND b.idkategori = "};
+    case TSortirPanel::srMerk:
+        return {"Per Merk", " AND b.idmerk = "};
+    case TSortirPanel::srTipe:
+        return {"Per Tipe", " AND b.idtipe = "};
+    case TSortirPanel::srBarang:
+        return {"Per Item Barang", " AND b.kodebarang = "};
+    case TSortirPanel::srTipePenyesuaian:
+        return {"Per Tipe Penyesuaian", " AND st.idtipe = "};
+    }
+    return {"", ""};
+}
+
+} // namespace
+
+TSortirPanel::TSortirPanel(QWidget* parent, const std::vector<NSortir>& filters) : QWidget(parent) {
+    setObjectName(QStringLiteral("pnlSortir"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    btnSortir = new QToolButton(this);
+    btnSortir->setObjectName(QStringLiteral("btnSortir"));
+    btnSortir->setText(QStringLiteral("Sortir >>"));
+    btnSortir->setCheckable(true);
+    v->addWidget(btnSortir);
+    pnlIsi = new QWidget(this);
+    pnlIsi->setObjectName(QStringLiteral("pnlIsiSortir"));
+    auto* g = new QGridLayout(pnlIsi);
+    g->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(pnlIsi);
+    m_baris.reserve(filters.size());
+    for (NSortir j : filters) {
+        TBaris b;
+        b.Jenis = j;
+        const int r = int(m_baris.size());
+        b.chk = new QCheckBox(QString::fromLatin1(Def(j).caption), pnlIsi);
+        g->addWidget(b.chk, r, 0);
+        if (j == srTipePenyesuaian) {
+            b.cbx = new QComboBox(pnlIsi);
+            b.cbx->setEnabled(false);
+            g->addWidget(b.cbx, r, 1, 1, 2);
+        } else {
+            b.edt = new QLineEdit(pnlIsi);
+            b.edt->setReadOnly(true);
+            b.edt->setEnabled(false);
+            b.btn = new QToolButton(pnlIsi);
+            b.btn->setText(QStringLiteral("..."));
+            b.btn->setEnabled(false);
+            g->addWidget(b.edt, r, 1);
+            g->addWidget(b.btn, r, 2);
+        }
+        m_baris.push_back(b);
+    }
+    for (size_t i = 0; i < m_baris.size(); ++i) {
+        TBaris* b = &m_baris[i];
+        connect(b->chk, &QCheckBox::toggled, this,
+                [this, b](bool on) { RunHandler(this, [&] { Centang(*b, on); }); });
+        if (b->btn)
+            ::OnClick(b->btn, this, [this, b] { BukaPicker(*b); });
+        if (b->cbx)
+            connect(b->cbx, QOverload<int>::of(&QComboBox::activated), this, [this, b](int i) {
+                b->Kunci = b->cbx->itemData(i);
+                RunHandler(this, [this] { Terapkan(); });
+            });
+    }
+    connect(btnSortir, &QToolButton::toggled, this, [this](bool on) { SetCollapsed(!on); });
+    SetCollapsed(true);
+}
+
+TSortirPanel::TBaris* TSortirPanel::Baris(NSortir jenis) {
+    for (TBaris& b : m_baris)
+        if (b.Jenis == jenis)
+            return &b;
+    return nullptr;
+}
+
+void TSortirPanel::SetCollapsed(bool collapsed) {
+    pnlIsi->setVisible(!collapsed);
+    btnSortir->setChecked(!collapsed);
+    btnSortir->setText(collapsed ? QStringLiteral("Sortir >>") : QStringLiteral("Sortir <<"));
+}
+
+bool TSortirPanel::Collapsed() const {
+    return pnlIsi->isHidden();
+}
+
+void TSortirPanel::Centang(TBaris& b, bool on) {
+    if (b.edt) {
+        b.edt->setEnabled(on);
+        b.btn->setEnabled(on);
+    }
+    if (b.cbx) {
+        b.cbx->setEnabled(on);
+        if (on) {
+            // The type list is read again each time the box is ticked.
+            b.cbx->clear();
+            auto q = OpenReadOnlyQuery(QStringLiteral("SELECT * FROM stoktaking_tipe ORDER BY id"));
+            for (int r = 0; r < q->rowCount(); ++r)
+                b.cbx->addItem(q->value(r, 1).toString(), q->value(r, 0));
+            b.cbx->setCurrentIndex(-1);
+        }
+    }
+    if (!on) {
+        b.Kunci = QVariant();
+        if (b.edt)
+            b.edt->clear();
+        if (b.cbx)
+            b.cbx->setCurrentIndex(-1);
+        Terapkan();
+    }
+}
+
+void TSortirPanel::BukaPicker(TBaris& b) {
+    const QString kata = b.edt->text();
+    QVariant kunci;
+    QString nama;
+    switch (b.Jenis) {
+    case srGudang: {
+        const TDataGudang d = PilihDataGudang(kata);
+        kunci = d.idgudang;
+        nama = d.asalgudang;
+        break;
+    }
+    case srKategori: {
+        const TDataKategoriBarang d = PilihDataKategoriBarang(kata);
+        kunci = d.idkategori;
+        nama = d.kategori;
+        break;
+    }
+    case srMerk: {
+        const TDataMerk d = PilihDataMerk(kata);
+        kunci = d.idmerk;
+        nama = d.merk;
+        break;
+    }
+    case srTipe: {
+        const TDataTipe d = PilihDataTipe(kata);
+        kunci = d.idtipe;
+        nama = d.tipe;
+        break;
+    }
+    case srBarang:
+        if (!PilihBarang || !PilihBarang(kata, kunci, nama))
+            kunci = QVariant();
+        break;
+    case srTipePenyesuaian:
+        break;
+    }
+    if (kunci.isNull() || (kunci.typeId() == QMetaType::QString && kunci.toString().isEmpty()))
+        return;
+    Pilih(b.Jenis, kunci, nama);
+}
+
+void TSortirPanel::Pilih(NSortir jenis, const QVariant& key, const QString& name) {
+    TBaris* b = Baris(jenis);
+    if (!b)
+        return;
+    if (!b->chk->isChecked())
+        b->chk->setChecked(true);
+    b->Kunci = key;
+    if (b->edt)
+        b->edt->setText(name);
+    if (b->cbx)
+        b->cbx->setCurrentIndex(b->cbx->findData(key));
+    Terapkan();
+}
+
+QString TSortirPanel::Kondisi() const {
+    QString s;
+    for (const TBaris& b : m_baris) {
+        if (!b.chk->isChecked() || b.Kunci.isNull() || b.Kunci.toString().isEmpty())
+            continue;
+        s +=
+            QString::fromLatin1(Def(b.Jenis).kondisi) + db::Connection::literal(QVariant(b.Kunci.toString()));
+    }
+    return s;
+}
+
+void TSortirPanel::Terapkan() {
+    if (OnFilter)
+        OnFilter();
+}

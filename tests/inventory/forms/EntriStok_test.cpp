@@ -1,0 +1,332 @@
+// The stock adjustment, consignment and transfer entry windows as real widgets:
+// keyboard entry of lines, the refusals before the save, the save's effects, the
+// date question, a failed save keeping the window and its lines, and a lost
+// session refilling the lines.
+#include "inventory/DokumenStokUnit.h"
+#include "inventory/InvarianStok.h"
+#include "inventory/forms/BarangKonsinyasiUnit.h"
+#include "inventory/forms/MutasiBarangUnit.h"
+#include "inventory/forms/PenyesuaianStokUnit.h"
+#include "platform/DbGrid.h"
+#include "platform/DbQuery.h"
+#include "support/MessageRecorder.h"
+#include "support/StoreFixture.h"
+#include "units/KsComponents.h"
+#include "units/KsFunctions.h"
+#include "units/TypeUnit.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate T1(2026, 6, 1), T2(2026, 6, 2);
+
+void settle() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+class EntriStok : public ::testing::Test {
+protected:
+    // Other test suites of this program share the store database: no document of
+    // ours outlives its test.
+    static void Kosongkan() {
+        db::Connection& c = *KsDB->FDBCon;
+        c.execute("SET FOREIGN_KEY_CHECKS = 0");
+        for (const char* t :
+             {"kartu_stok", "stokakhir", "barang_hpp", "barang_hpp_pakai", "barang_hpp_minus", "barang_stok",
+              "stoktaking_detail", "stoktaking", "mutasistok_detail", "mutasistok", "barang"})
+            c.execute(QStringLiteral("TRUNCATE TABLE %1").arg(QLatin1String(t)));
+        c.execute("SET FOREIGN_KEY_CHECKS = 1");
+    }
+    void SetUp() override {
+        storefixture::Install();
+        Kosongkan();
+        db::Connection& c = *KsDB->FDBCon;
+        storefixture::Seed(
+            c, {"INSERT IGNORE INTO satuan (idsatuan, kode, satuan) VALUES (1, 'SAT1', 'Pcs')",
+                "INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, hargapokok, konsinyasi) VALUES "
+                "('A', 'A', 'Barang A', 'barang', 1, 10, 0), ('K', 'K', 'Titipan', 'barang', 1, 7, 1)",
+                "INSERT INTO gudang (idgudang, asalgudang) VALUES (1, 'Toko'), (2, 'Gudang') "
+                "ON DUPLICATE KEY UPDATE asalgudang = VALUES(asalgudang)",
+                "INSERT IGNORE INTO karyawan (idkaryawan, nik, nama) VALUES (1, 'K1', 'Budi')"});
+        // Ten of A and of K in the shop.
+        TPenyesuaianStok awal;
+        awal.Tanggal = T1;
+        awal.IdTipe = 1;
+        awal.IdKaryawan = 1;
+        awal.IdUser = 1;
+        awal.Baris = {{"A", 1, "", Decimal(10), 1, Decimal(10)}, {"K", 1, "", Decimal(10), 1, Decimal(7)}};
+        SimpanPenyesuaianStok(c, awal, T1);
+        Company[cpKodeCabang] = "PST";
+        Pengaturan[pgResetNomor] = "bulan";
+        CurrentUser = TUser();
+        CurrentUser.IdUser = 1;
+        CurrentUser.IdKaryawan = 1;
+        for (int m = 1; m <= MenuCount; ++m)
+            CurrentUser.Hak[size_t(m)] = AllRights;
+        waktuServer = KsDB->ServerTime();
+        KsDB->SetServerTime(QDateTime(T2, QTime(9, 0)));
+    }
+    void TearDown() override {
+        Kosongkan();
+        KsDB->SetServerTime(waktuServer);
+        db::Connection::setStatementObserver({});
+        CloseAllForms();
+        settle();
+    }
+    template <class T> T* Buka(const QString& key = QString()) {
+        T* f = TfrmBase::Create<T>();
+        f->EnsureCreated();
+        f->RefreshCallback = [this] { ++segar; };
+        f->Key = key.isEmpty() ? QVariant() : QVariant(key);
+        f->RunHook(f->_OnClearForm);
+        if (!key.isEmpty())
+            f->RunHook(f->_OnLoad);
+        f->show();
+        QApplication::setActiveWindow(f);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        return f;
+    }
+    // Types into the current cell of a grid and commits it with Enter.
+    static void Ketik(db::Grid* g, int kolom, const QString& text) {
+        QTableView* v = g->view();
+        v->setFocus();
+        v->setCurrentIndex(
+            g->model()->index(v->currentIndex().isValid() ? v->currentIndex().row() : 0, kolom));
+        // The first key opens the cell's editor, the rest go into it.
+        QTest::keyClicks(v, text.left(1));
+        QWidget* editor = QApplication::focusWidget();
+        if (editor && text.size() > 1)
+            QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor ? editor : v, Qt::Key_Return);
+        settle();
+    }
+    static void Tekan(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(w, k, m);
+        settle();
+    }
+    int Jumlah(const QString& sql) { return storefixture::Value(*KsDB->FDBCon, sql).toInt(); }
+    MessageRecorder rec;
+    QDateTime waktuServer;
+    int segar = 0;
+};
+
+// An adjustment typed by keyboard: a new line, the item's code, the count, Ctrl+S.
+TEST_F(EntriStok, AdjustmentByKeyboard) {
+    auto* f = Buka<TfrmPenyesuaianStok>();
+    EXPECT_EQ(f->windowTitle(), "Penyesuaian Stok");
+    EXPECT_EQ(f->edtKaryawan->text(), "Budi");
+    EXPECT_EQ(f->dtpTglPenyesuaian->date(), T2);
+    // Refusals before anything is written.
+    Tekan(f, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(rec.texts(), QStringList({"Tipe harus diisi"}));
+    f->edtTipe->setCurrentIndex(f->edtTipe->findData(2));
+    rec.clear();
+    Tekan(f, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(rec.texts(), QStringList({"Detail data barang belum diisi"}));
+
+    f->dbgTemp->view()->setFocus();
+    Tekan(f->dbgTemp->view(), Qt::Key_Insert);
+    ASSERT_EQ(f->qryTemp->rowCount(), 1);
+    Ketik(f->dbgTemp, 0, "a"); // the code, any case
+    EXPECT_EQ(f->qryTemp->value("kodebarang").toString(), "A");
+    EXPECT_EQ(f->qryTemp->value("asalgudang").toString(), "Toko");
+    EXPECT_EQ(f->qryTemp->asDecimal("qtyada"), Decimal(10));
+    EXPECT_EQ(f->qryTemp->asDecimal("qtyadj"), Decimal(-10));
+    Ketik(f->dbgTemp, 3, "7");
+    EXPECT_EQ(f->qryTemp->asDecimal("qtyadj"), Decimal(-3));
+    EXPECT_EQ(f->edtSubTotal->text(), "70,00");
+    // The same item in the same warehouse again is refused by the line table.
+    Tekan(f->dbgTemp->view(), Qt::Key_Insert);
+    rec.clear();
+    Ketik(f->dbgTemp, 0, "A");
+    EXPECT_EQ(rec.count(), 1);
+    EXPECT_TRUE(rec.last().text.startsWith("Terjadi duplikasi data")) << rec.last().text.toStdString();
+    Tekan(f->dbgTemp->view(), Qt::Key_Delete);
+    EXPECT_EQ(f->qryTemp->rowCount(), 1);
+
+    f->edtMemo->setFocus();
+    QTest::keyClicks(f->edtMemo, "it's \\ ok");
+    rec.clear();
+    Tekan(f, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(rec.texts(), QStringList({"Data telah disimpan."}));
+    EXPECT_EQ(segar, 1);
+    EXPECT_EQ(f->qryTemp->rowCount(), 0); // cleared for the next one
+    EXPECT_EQ(Jumlah("SELECT qty FROM stoktaking_detail d JOIN stoktaking s USING (nostoktaking) "
+                     "WHERE s.memo = 'it''s \\\\ ok'"),
+              -3);
+    EXPECT_EQ(Jumlah("SELECT stok FROM stokakhir WHERE kodebarang = 'A' AND idgudang = 1"), 7);
+    EXPECT_TRUE(CekInvarianStok(*KsDB->FDBCon).isEmpty());
+}
+
+// Changing the date with lines asks first; No keeps the lines and the old date.
+TEST_F(EntriStok, DateChangeAsks) {
+    auto* f = Buka<TfrmPenyesuaianStok>();
+    f->IsiBarang(0, CariBarangKode(*KsDB->FDBCon, "A"));
+    f->dtpTglPenyesuaian->setFocus();
+    settle();
+    rec.queueAnswers({false});
+    f->dtpTglPenyesuaian->setDate(T1);
+    settle();
+    EXPECT_EQ(rec.texts(), QStringList({"Data detail akan dikosongkan jika tanggal berubah. Lanjutkan?"}));
+    EXPECT_EQ(f->dtpTglPenyesuaian->date(), T2);
+    EXPECT_EQ(f->qryTemp->rowCount(), 1);
+    rec.queueAnswers({true});
+    f->dtpTglPenyesuaian->setDate(T1);
+    settle();
+    EXPECT_EQ(f->qryTemp->rowCount(), 0);
+}
+
+// A failed save (a trigger that raises) keeps the window and its lines, the new
+// document unnumbered and no stock row written; a lost session refills the lines
+// and warns once.
+TEST_F(EntriStok, FailedSaveAndLostSession) {
+    auto* c = KsDB->FDBCon;
+    auto* f = Buka<TfrmPenyesuaianStok>();
+    f->edtTipe->setCurrentIndex(f->edtTipe->findData(2));
+    f->IsiBarang(0, CariBarangKode(*c, "A"));
+    f->UbahNilai(f->BarisSekarang(), "qty", 4);
+    const int kartu = Jumlah("SELECT COUNT(*) FROM kartu_stok");
+    c->execute("CREATE TRIGGER gagal BEFORE INSERT ON stoktaking_detail FOR EACH ROW "
+               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ditolak'");
+    f->btnSimpan->click();
+    settle();
+    c->execute("DROP TRIGGER gagal");
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_NE(rec.last().text.indexOf("ditolak"), -1) << rec.last().text.toStdString();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->NoStokTaking.isEmpty());
+    EXPECT_EQ(f->qryTemp->rowCount(), 1);
+    EXPECT_EQ(Jumlah("SELECT COUNT(*) FROM kartu_stok"), kartu);
+    EXPECT_EQ(Jumlah("SELECT COUNT(*) FROM stoktaking"), 1);
+
+    // The session goes: its temporary table with it. The next save refills it from
+    // the grid and warns, writing nothing; the one after saves.
+    rec.clear();
+    c->disconnect();
+    c->connect();
+    settle();
+    EXPECT_EQ(rec.texts(),
+              QStringList({"Koneksi database tersambung ulang. Periksa kembali baris transaksi sebelum "
+                           "menyimpan."}));
+    EXPECT_EQ(Jumlah("SELECT COUNT(*) FROM stoktaking_detailtemp"), 1);
+    rec.clear();
+    f->btnSimpan->click();
+    settle();
+    EXPECT_EQ(rec.texts(), QStringList({"Data telah disimpan."}));
+    EXPECT_EQ(Jumlah("SELECT stok FROM stokakhir WHERE kodebarang = 'A' AND idgudang = 1"), 4);
+
+    // The connection killed in the middle of the save: the lost-connection message,
+    // the lines back in a new session's table with the warning, nothing written.
+    f->edtTipe->setCurrentIndex(f->edtTipe->findData(2));
+    f->IsiBarang(0, CariBarangKode(*c, "A"));
+    f->UbahNilai(f->BarisSekarang(), "qty", 6);
+    auto stasiun = storefixture::Station();
+    const unsigned long id = c->threadId();
+    auto* st = stasiun.get();
+    auto siap = std::make_shared<bool>(true);
+    db::Connection::setStatementObserver([st, id, siap](const QString& sql) {
+        if (*siap && sql.startsWith("INSERT INTO stoktaking_detail (")) {
+            *siap = false;
+            st->execute(QString("KILL %1").arg(id));
+        }
+    });
+    const int dokumen = Jumlah("SELECT COUNT(*) FROM stoktaking");
+    rec.clear();
+    f->btnSimpan->click();
+    settle();
+    db::Connection::setStatementObserver({});
+    EXPECT_EQ(rec.texts(),
+              QStringList({"Database terputus, sedang mencoba koneksi ulang", TfrmTransaksi::SKoneksiUlang}));
+    EXPECT_TRUE(f->NoStokTaking.isEmpty());
+    EXPECT_EQ(Jumlah("SELECT COUNT(*) FROM stoktaking"), dokumen);
+    EXPECT_EQ(Jumlah("SELECT COUNT(*) FROM stoktaking_detailtemp"), 1);
+    rec.clear();
+    f->btnSimpan->click();
+    settle();
+    EXPECT_EQ(rec.texts(), QStringList({"Data telah disimpan."}));
+    EXPECT_EQ(Jumlah("SELECT stok FROM stokakhir WHERE kodebarang = 'A' AND idgudang = 1"), 6);
+    EXPECT_TRUE(CekInvarianStok(*c).isEmpty());
+}
+
+// Consignment: no type field, consignment items only, held quantity from the card
+// up to the date; the list loads an unposted document back.
+TEST_F(EntriStok, Consignment) {
+    auto* f = Buka<TfrmBarangKonsinyasi>();
+    EXPECT_EQ(f->windowTitle(), "Barang Konsinyasi");
+    EXPECT_FALSE(f->edtTipe->isVisible());
+    f->dbgTemp->view()->setFocus();
+    Tekan(f->dbgTemp->view(), Qt::Key_Insert);
+    Ketik(f->dbgTemp, 0, "A"); // not a consignment item: nothing filled
+    EXPECT_TRUE(f->qryTemp->value("kodebarang").toString().isEmpty());
+    Ketik(f->dbgTemp, 0, "K");
+    EXPECT_EQ(f->qryTemp->value("kodebarang").toString(), "K");
+    EXPECT_EQ(f->qryTemp->asDecimal("qtyada"), Decimal(10));
+    Ketik(f->dbgTemp, 3, "0");
+    Tekan(f, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(rec.texts(), QStringList({"Data telah disimpan."}));
+    const QString no =
+        storefixture::Value(*KsDB->FDBCon, "SELECT nostoktaking FROM stoktaking WHERE idtipe = 8").toString();
+    EXPECT_EQ(Jumlah("SELECT qty FROM stoktaking_detail WHERE nostoktaking = '" + no + "'"), -10);
+    UnpostingPenyesuaianStok(*KsDB->FDBCon, no);
+    auto* g = Buka<TfrmBarangKonsinyasi>(no);
+    EXPECT_EQ(g->NoStokTaking, no);
+    EXPECT_EQ(g->qryTemp->asDecimal("qty"), Decimal(0));
+    EXPECT_EQ(g->qryTemp->asDecimal("qtyada"), Decimal(10));
+    rec.clear();
+    g->btnSimpan->click();
+    settle();
+    EXPECT_EQ(rec.texts(), QStringList({"Data telah disimpan."}));
+    EXPECT_EQ(Jumlah("SELECT posting FROM stoktaking WHERE nostoktaking = '" + no + "'"), 1);
+    EXPECT_TRUE(CekInvarianStok(*KsDB->FDBCon).isEmpty());
+}
+
+// A transfer: warehouses by key, a quantity above what is available is cut back,
+// a negative one becomes 0, equal warehouses are refused.
+TEST_F(EntriStok, Transfer) {
+    auto* f = Buka<TfrmMutasiBarang>();
+    EXPECT_EQ(f->windowTitle(), "Mutasi Barang");
+    f->btnSimpan->click();
+    settle();
+    EXPECT_EQ(rec.texts(), QStringList({"Gudang Asal harus diisi"}));
+    f->SetGudangAsal(1, "Toko");
+    rec.clear();
+    f->SetGudangTujuan(1, "Toko");
+    EXPECT_EQ(rec.texts(), QStringList({"Gudang asal dan gudang tujuan tidak boleh sama."}));
+    f->SetGudangTujuan(2, "Gudang");
+    f->dbgTemp->view()->setFocus();
+    Tekan(f->dbgTemp->view(), Qt::Key_Insert);
+    Ketik(f->dbgTemp, 0, "A");
+    ASSERT_EQ(f->qryTemp->value("kodebarang").toString(), "A");
+    EXPECT_EQ(f->qryTemp->asDecimal("qtyada"), Decimal(10));
+    rec.clear();
+    Ketik(f->dbgTemp, 2, "12");
+    EXPECT_EQ(rec.texts(), QStringList({"Qty melebihi stok persediaan"}));
+    EXPECT_EQ(f->qryTemp->asDecimal("qty"), Decimal(10));
+    rec.clear();
+    Ketik(f->dbgTemp, 2, "-1");
+    EXPECT_EQ(rec.texts(), QStringList({"Qty tidak boleh minus."}));
+    EXPECT_EQ(f->qryTemp->asDecimal("qty"), Decimal(0));
+    Ketik(f->dbgTemp, 2, "4");
+    f->edtMemo->setFocus();
+    QTest::keyClicks(f->edtMemo, QString(120, 'm'));
+    EXPECT_EQ(f->edtMemo->toPlainText().size(), 100);
+    rec.clear();
+    Tekan(f, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(rec.texts(), QStringList({"Your data has been saved successfully."}));
+    EXPECT_EQ(Jumlah("SELECT stok FROM stokakhir WHERE kodebarang = 'A' AND idgudang = 2"), 4);
+    EXPECT_EQ(Jumlah("SELECT COUNT(*) FROM barang_stok WHERE kodebarang = 'A' AND idgudang = 2"), 1);
+    EXPECT_EQ(f->qryTemp->rowCount(), 0);
+    EXPECT_TRUE(CekInvarianStok(*KsDB->FDBCon).isEmpty());
+}
+
+} // namespace
