@@ -3,12 +3,17 @@
 //   ./test.sh style server, then: build/bench/bench_items
 // Prints the ratio of each pair after the run. Aims: the code lookup within 1.2x
 // of the bare indexed select of `barang` by the same value; the item list's and
-// the cashier lookup's statements within 1.5x of bare Connector/C.
+// the cashier lookup's statements, and the item list window filled, within 1.5x of
+// bare Connector/C.
 #include "BenchSupport.h"
 #include "masterdata/BarangData.h"
 #include "masterdata/DaftarBarangData.h"
+#include "masterdata/forms/DataBarangUnit.h"
 #include "setup/BuatDatabaseUnit.h"
 #include "support/TestDatabase.h"
+#include "units/KsDBModule.h"
+#include "units/TypeUnit.h"
+#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -154,9 +159,29 @@ void BM_DaftarBarang_Bare(benchmark::State& state) {
         BareLoad(sql);
 }
 
+// The item list window from its creation to its grid filled (every option at its
+// default), on the station's connection.
+void BM_DaftarBarangJendela_Ours(benchmark::State& state) {
+    conn();
+    testsupport::installKsDB();
+    CurrentUser.IdUser = 1;
+    for (int m = 1; m <= MenuCount; ++m)
+        CurrentUser.Hak[m] = AllRights;
+    for (auto _ : state) {
+        auto* f = TfrmBase::Create<TfrmDataBarang>();
+        f->LoadList();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(f->qryDaftar->rowCount());
+        delete f;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     auto us = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); };
     // Whole-list reads take long: a second each side is enough.
     auto ms = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->MinTime(1.0); };
@@ -164,5 +189,8 @@ int main(int argc, char** argv) {
     bench::RegisterPair("KodeByBarcode", BM_KodeByBarcode_Ours, BM_KodeByBarcode_Bare, us);
     bench::RegisterPair("CariBarangKasir", BM_CariBarangKasir_Ours, BM_CariBarangKasir_Bare, ms);
     bench::RegisterPair("DaftarBarang", BM_DaftarBarang_Ours, BM_DaftarBarang_Bare, ms);
+    // By time: a fixed iteration count leaves no room for the pair's warm-up.
+    bench::RegisterPair("DaftarBarangJendela", BM_DaftarBarangJendela_Ours, BM_DaftarBarang_Bare,
+                        [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
     return bench::RunBenchmarks(argc, argv);
 }

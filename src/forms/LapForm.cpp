@@ -1,8 +1,10 @@
 #include "forms/LapForm.h"
 #include "forms/PeriodPanel.h"
 #include "platform/DbQuery.h"
+#include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
+#include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QAction>
 #include <QApplication>
@@ -304,4 +306,23 @@ void TfrmLap::runReportAction(QAction* action, bool design) {
     }
     action->setEnabled(true);
     QApplication::restoreOverrideCursor();
+}
+
+TfrmLap* ShowLap(const QString& className, int menu, QAction* action,
+                 const std::function<TfrmLap*()>& create) {
+    if (!HasRight(menu, haStatus)) {
+        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
+        return nullptr;
+    }
+    auto* f = qobject_cast<TfrmLap*>(FindForm(className));
+    if (!f) {
+        f = create();
+        if (action)
+            f->SetTitleFromAction(action);
+        else
+            f->SetTitle(f->pnlTitle, f->windowTitle());
+        f->SetWindowState(Qt::WindowMaximized);
+    }
+    f->ShowMdiChild();
+    return f;
 }

@@ -8,6 +8,7 @@
 #include "units/KsReport.h"
 #include <QDateTime>
 #include <QVariantHash>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -100,3 +101,14 @@ private:
     std::vector<std::unique_ptr<db::Query>> m_details;
     QAction* m_chosen = nullptr;
 };
+
+// Opens a report window from the main menu: without the view right of Menu an error
+// and nothing; an open window of the class comes forward as it is; otherwise Create
+// makes one, titled from Action (its own caption without one) and maximised in the
+// main window. Returns the window, nullptr when refused.
+TfrmLap* ShowLap(const QString& className, int menu, QAction* action,
+                 const std::function<TfrmLap*()>& create);
+template <class T> T* ShowLap(int menu, QAction* action = nullptr) {
+    return static_cast<T*>(ShowLap(QString::fromLatin1(T::staticMetaObject.className()), menu, action,
+                                   [] { return TfrmBase::Create<T>(); }));
+}

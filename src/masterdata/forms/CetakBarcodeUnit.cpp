@@ -61,8 +61,7 @@ TfrmCetakBarcode::TfrmCetakBarcode(QWidget* parent) : TfrmLap(parent) {
           QStringLiteral("SampaiBarang"));
     v->addWidget(pnlSortir);
     pnlSortir->hide();
-    auto* lay = qobject_cast<QVBoxLayout*>(pnlOptButton->parentWidget()->layout());
-    lay->insertWidget(lay->indexOf(pnlOptButton), pnlOptSortir);
+    AddOptionPanel(pnlOptSortir);
     pnlOptSortir->hide();
 
     OnClick(mniPilihan, [this] { mniPilihanClick(); });
@@ -140,18 +139,5 @@ void TfrmCetakBarcode::_PrepareDatasetExecute() {
 }
 
 void ShowCetakBarcode(QAction* Action) {
-    if (!HasRight(MenuCetakBarcode, haStatus)) {
-        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
-        return;
-    }
-    auto* f = FindForm<TfrmCetakBarcode>();
-    if (!f) {
-        f = TfrmBase::Create<TfrmCetakBarcode>();
-        if (Action)
-            f->SetTitleFromAction(Action);
-        else
-            f->SetTitle(f->pnlTitle, f->windowTitle());
-        f->SetWindowState(Qt::WindowMaximized);
-    }
-    f->ShowMdiChild();
+    ShowLap<TfrmCetakBarcode>(MenuCetakBarcode, Action);
 }

@@ -61,6 +61,15 @@ void BarisPilihan(QGridLayout* g, int row, QWidget* parent, const QString& capti
     g->addWidget(button, row + 2, 1);
 }
 
+// A statement with its bound values into a closed query.
+void Pasang(db::Query* q, const QString& sql, const db::Params& params) {
+    q->close();
+    q->setSql(sql);
+    q->clearParams();
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q->setParam(it.key(), it.value());
+}
+
 TPilihanSemua Pilihan(const QCheckBox* semua, const QLineEdit* edit) {
     TPilihanSemua p;
     p.Semua = semua->isChecked();
@@ -295,11 +304,7 @@ TFilterDaftarBarang TfrmDataBarang::Filter() const {
 }
 
 void TfrmDataBarang::BukaDaftar(const QString& sql, const db::Params& params, int mode) {
-    qryDaftar->close();
-    qryDaftar->setSql(sql);
-    qryDaftar->clearParams();
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        qryDaftar->setParam(it.key(), it.value());
+    Pasang(qryDaftar, sql, params);
     RefreshQuery(qryDaftar, mode);
 }
 
@@ -319,11 +324,8 @@ void TfrmDataBarang::btnFilterClick() {
     const QString sql = SqlDaftarBarang(f, p);
     BukaDaftar(sql, p, 0);
     db::Params pl;
-    qryLaporan->close();
-    qryLaporan->setSql(SqlLaporanDaftarBarang(f, pl));
-    qryLaporan->clearParams();
-    for (auto it = pl.cbegin(); it != pl.cend(); ++it)
-        qryLaporan->setParam(it.key(), it.value());
+    const QString laporan = SqlLaporanDaftarBarang(f, pl);
+    Pasang(qryLaporan, laporan, pl);
     _OnGetTotalExecute();
 }
 
@@ -331,9 +333,7 @@ void TfrmDataBarang::cbxJumlahBarangChange() {
     const auto stok = NJumlahStok(std::max(0, cbxJumlahBarang->currentIndex()));
     m_gudangDetail = {};
     BukaDaftar(SqlDaftarBarang(stok), {}, 2);
-    qryLaporan->close();
-    qryLaporan->clearParams();
-    qryLaporan->setSql(SqlLaporanDaftarBarang(stok));
+    Pasang(qryLaporan, SqlLaporanDaftarBarang(stok), {});
     _OnGetTotalExecute();
 }
 
@@ -379,9 +379,8 @@ void TfrmDataBarang::dbGridMasterRowDetailPanelShow() {
     if (kode.isEmpty())
         return;
     db::Params p;
-    qryDetail->setSql(SqlGudangBarang(kode, m_gudangDetail, p));
-    for (auto it = p.cbegin(); it != p.cend(); ++it)
-        qryDetail->setParam(it.key(), it.value());
+    const QString sql = SqlGudangBarang(kode, m_gudangDetail, p);
+    Pasang(qryDetail, sql, p);
     qryDetail->open();
 }
 

@@ -100,18 +100,5 @@ void TfrmLapDaftarBarang::_PrepareDatasetExecute() {
 }
 
 void ShowLapDaftarBarang(QAction* Action) {
-    if (!HasRight(MenuDaftarBarang, haStatus)) {
-        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
-        return;
-    }
-    auto* f = FindForm<TfrmLapDaftarBarang>();
-    if (!f) {
-        f = TfrmBase::Create<TfrmLapDaftarBarang>();
-        if (Action)
-            f->SetTitleFromAction(Action);
-        else
-            f->SetTitle(f->pnlTitle, f->windowTitle());
-        f->SetWindowState(Qt::WindowMaximized);
-    }
-    f->ShowMdiChild();
+    ShowLap<TfrmLapDaftarBarang>(MenuDaftarBarang, Action);
 }

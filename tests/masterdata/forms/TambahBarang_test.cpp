@@ -303,9 +303,15 @@ TEST_F(TambahBarangTest, FailedSaveKeepsWindowAndGridsAndUsesNoNumber) {
 }
 
 TEST_F(TambahBarangTest, EditLoadsTheItemAndKeepsWarehousesWithStock) {
+    // Texts at their full length, with quotes, backslashes and letters beyond ASCII.
+    const QString kode = QStringLiteral("K'1\\\"Ä") + QString(14, QChar(0x00E9));
+    const QString nama = QStringLiteral("Kecap \"Bango\" 'Asli' \\ Ñ") + QString(26, QChar(0x0101));
+    ASSERT_EQ(kode.size(), 20);
+    ASSERT_EQ(nama.size(), 50);
     TBarang b;
-    b.Kode = QStringLiteral("K1");
-    b.Nama = QStringLiteral("Kecap");
+    b.Kode = kode;
+    b.Nama = nama;
+    b.Memo = QStringLiteral("baris 1\nbaris 'dua' \\");
     b.IdKategori = 1;
     b.IdSatuan = 1;
     b.HargaPokok = Decimal(1500);
@@ -315,7 +321,9 @@ TEST_F(TambahBarangTest, EditLoadsTheItemAndKeepsWarehousesWithStock) {
     const QString kunci = SimpanBarang(conn(), b, {1, 1, QDate(2026, 12, 17)});
 
     auto* f = buka(kunci);
-    EXPECT_EQ(f->edtKode->text(), QStringLiteral("K1"));
+    EXPECT_EQ(f->edtKode->text(), kode);
+    EXPECT_EQ(f->edtNama->text(), nama);
+    EXPECT_EQ(f->mmMemo->toPlainText(), b.Memo);
     EXPECT_EQ(f->edtKategori->text(), QStringLiteral("Makanan"));
     EXPECT_EQ(f->edtSatuan->text(), QStringLiteral("Pcs"));
     EXPECT_EQ(f->edtTotalStok->text(), QStringLiteral("7")); // not once per level or warehouse row
@@ -339,11 +347,12 @@ TEST_F(TambahBarangTest, EditLoadsTheItemAndKeepsWarehousesWithStock) {
     tekan(Qt::Key_Down);
     tekan(Qt::Key_Delete);
     EXPECT_EQ(f->LevelTerpilih(), 2);
-    f->edtNama->setText(QStringLiteral("Kecap Manis"));
+    f->edtNama->setText(nama.left(49) + QStringLiteral("\\"));
     pesan.clear();
     f->btnSimpan->click();
     EXPECT_EQ(pesan.texts(), QStringList{"Data telah disimpan."});
-    EXPECT_EQ(baris("SELECT kodebarang, nama FROM barang"), QStringList{kunci + "|Kecap Manis"});
+    EXPECT_EQ(baris("SELECT kodebarang, kode, nama FROM barang"),
+              QStringList{kunci + "|" + kode + "|" + nama.left(49) + "\\"});
     EXPECT_EQ(baris("SELECT idharga FROM barang_harga"), QStringList{"1"});
     // An edit writes an opening-stock document without lines.
     EXPECT_EQ(baris("SELECT COUNT(*), SUM(total) FROM stoktaking s WHERE NOT EXISTS (SELECT 1 FROM "
