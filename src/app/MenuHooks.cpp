@@ -18,6 +18,7 @@
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "masterdata/forms/LapDaftarBarangUnit.h"
+#include "purchasing/forms/DataBeliUnit.h"
 #include "setup/DataUserLevelUnit.h"
 #include "setup/DataUserUnit.h"
 #include "setup/GantiPasswordUnit.h"
@@ -94,6 +95,7 @@ const QList<TOpenerRow>& OpenerTable() {
         {"_LaporanStok", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowLaporanStok); }},
         {"_KartuStok", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowKartuStok); }},
         {"_AktifitasBarang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowAktifitasBarang); }},
+        {"_PembelianBarang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataBeli); }},
         {"_PenyesuaianHargaPokok",
          [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowPenyesuaianHargaPokok(); }); }},
         {"_PenyesuaianStokMinus",

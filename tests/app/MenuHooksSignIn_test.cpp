@@ -151,6 +151,7 @@ TEST_F(MenuHooksSignIn, OnlyActionsWhoseWindowsExistAreEnabled) {
                                "_Merk",
                                "_Pelanggan",
                                "_PembayaranHutang",
+                               "_PembelianBarang",
                                "_PenerimaanPiutang",
                                "_PenyesuaianHargaPokok",
                                "_PenyesuaianStokMinus",
