@@ -20,6 +20,7 @@
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "masterdata/forms/LapDaftarBarangUnit.h"
+#include "purchasing/forms/DataBeliUnit.h"
 #include "sales/forms/PenjualanPOSUnit.h"
 #include "setup/DataUserLevelUnit.h"
 #include "setup/DataUserUnit.h"
@@ -101,6 +102,7 @@ const QList<TOpenerRow>& OpenerTable() {
         {"_LaporanStok", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowLaporanStok); }},
         {"_KartuStok", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowKartuStok); }},
         {"_AktifitasBarang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowAktifitasBarang); }},
+        {"_PembelianBarang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataBeli); }},
         {"_PenyesuaianHargaPokok",
          [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowPenyesuaianHargaPokok(); }); }},
         {"_PenyesuaianStokMinus",

@@ -153,6 +153,7 @@ TEST_F(MenuHooksSignIn, OnlyActionsWhoseWindowsExistAreEnabled) {
                                "_MutasiStok",
                                "_Pelanggan",
                                "_PembayaranHutang",
+                               "_PembelianBarang",
                                "_PenerimaanPiutang",
                                "_PenjualanPOS",
                                "_PenyesuaianHargaPokok",

@@ -1,0 +1,57 @@
+#pragma once
+// TfrmDataBeli: the purchase list ("Data Pembelian"). The purchases of a period
+// with the current one's lines below, the posting toggle, delete, the note's
+// reprint and the list report; users without right 22 ("Pembelian Umum") but
+// with 23 ("Pembelian Khusus") see no prices and get the "Khusus" templates.
+// The same window, made for one modal choice, is the purchase picker.
+#include "forms/DataDtlOptForm.h"
+#include "platform/DbConnection.h"
+#include "purchasing/PembelianUnit.h"
+#include <functional>
+
+class TfrmDataBeli : public TfrmDataDtlOpt {
+    Q_OBJECT
+public:
+    explicit TfrmDataBeli(QWidget* parent = nullptr, QObject* owner = nullptr);
+
+    db::Query* qryDetail;
+    db::Grid* DBGridEh2;
+    QAction* _Beli;    // the list's add action, "PEM&BELIAN" (Ctrl+F1)
+    QAction* _Ubah;    // "&Ubah" (Ctrl+F2)
+    QAction* _Hapus;   // "&Hapus" (Ctrl+F3)
+    QAction* _Posting; // "&Posting" / "&Unposting" (Ctrl+F5)
+    QAction* _Retur;   // hidden until purchase returns connect it
+    QPushButton* btnPosting;
+    bool HakUmum = false; // right 22: prices, the ordinary templates and windows
+
+    // Opens the purchase entry for a new (empty number) or an unposted purchase,
+    // the price-hiding one when Khusus; AfterSaved re-reads the list. Set by the
+    // entry windows' module; without it the two actions do nothing.
+    static inline std::function<void(const QString& NoFaktur, bool Khusus, std::function<void()> AfterSaved)>
+        BukaPembelian;
+
+    void FormCreate() override;
+    void FormShow() override;
+    void _FilterExecute() override;
+    void _ReprintExecute() override;
+    void dsDaftarDataChange(int field = -1) override;
+    void _InsertExecute() override;
+    void _EditExecute() override;
+    void _DeleteExecute() override;
+    virtual void _PostingExecute();
+    // The picker's payment mode shows the remaining debt of its statement.
+    void SetModeHutang(const QString& sql, const db::Params& params);
+
+private:
+    void BacaDetail();
+    QString m_noDetail;
+};
+
+// Opens the purchase list from the main menu (right 22 or 23).
+void ShowDataBeli();
+
+// The purchase picker. Mode "PembayaranHutang": Sql (with its bound Params) is
+// the list, with the remaining debt shown; any other mode: every purchase but the
+// trade-in ones, no period. An empty nofaktur when nothing was chosen.
+TDataBeli PilihDataBeli(const QString& Keyword, const QString& Sql = {}, const QString& Mode = {},
+                        const db::Params& Params = {});
