@@ -3,24 +3,61 @@
 // window with its member's description.
 #include "masterdata/forms/ImportUnit.h"
 
-#define PT_IMPORT_CLASS(Name, Member)                                                                          \
-    class Name : public TfrmImport {                                                                           \
-        Q_OBJECT                                                                                               \
-    public:                                                                                                    \
-        explicit Name(QWidget* parent = nullptr, QObject* owner = nullptr)                                     \
-            : TfrmImport(NImpor::Member, parent, owner) {}                                                     \
-    };
+class TfrmImportKaryawan : public TfrmImport {
+    Q_OBJECT
+public:
+    explicit TfrmImportKaryawan(QWidget* parent = nullptr, QObject* owner = nullptr)
+        : TfrmImport(NImpor::imKaryawan, parent, owner) {}
+};
 
-PT_IMPORT_CLASS(TfrmImportKaryawan, imKaryawan)
-PT_IMPORT_CLASS(TfrmImportPelanggan, imPelanggan)
-PT_IMPORT_CLASS(TfrmImportSuplier, imSuplier)
-PT_IMPORT_CLASS(TfrmImportKategori, imKategori)
-PT_IMPORT_CLASS(TfrmImportSatuan, imSatuan)
-PT_IMPORT_CLASS(TfrmImportMerk, imMerk)
-PT_IMPORT_CLASS(TfrmImportTipe, imTipe)
-PT_IMPORT_CLASS(TfrmImportBarang, imBarang)
+class TfrmImportPelanggan : public TfrmImport {
+    Q_OBJECT
+public:
+    explicit TfrmImportPelanggan(QWidget* parent = nullptr, QObject* owner = nullptr)
+        : TfrmImport(NImpor::imPelanggan, parent, owner) {}
+};
 
-#undef PT_IMPORT_CLASS
+class TfrmImportSuplier : public TfrmImport {
+    Q_OBJECT
+public:
+    explicit TfrmImportSuplier(QWidget* parent = nullptr, QObject* owner = nullptr)
+        : TfrmImport(NImpor::imSuplier, parent, owner) {}
+};
+
+class TfrmImportKategori : public TfrmImport {
+    Q_OBJECT
+public:
+    explicit TfrmImportKategori(QWidget* parent = nullptr, QObject* owner = nullptr)
+        : TfrmImport(NImpor::imKategori, parent, owner) {}
+};
+
+class TfrmImportSatuan : public TfrmImport {
+    Q_OBJECT
+public:
+    explicit TfrmImportSatuan(QWidget* parent = nullptr, QObject* owner = nullptr)
+        : TfrmImport(NImpor::imSatuan, parent, owner) {}
+};
+
+class TfrmImportMerk : public TfrmImport {
+    Q_OBJECT
+public:
+    explicit TfrmImportMerk(QWidget* parent = nullptr, QObject* owner = nullptr)
+        : TfrmImport(NImpor::imMerk, parent, owner) {}
+};
+
+class TfrmImportTipe : public TfrmImport {
+    Q_OBJECT
+public:
+    explicit TfrmImportTipe(QWidget* parent = nullptr, QObject* owner = nullptr)
+        : TfrmImport(NImpor::imTipe, parent, owner) {}
+};
+
+class TfrmImportBarang : public TfrmImport {
+    Q_OBJECT
+public:
+    explicit TfrmImportBarang(QWidget* parent = nullptr, QObject* owner = nullptr)
+        : TfrmImport(NImpor::imBarang, parent, owner) {}
+};
 
 // Openers: a Null key needs the right to add on the member's menu, a key the right
 // to edit; the after-save handler is bound and never run.

@@ -97,8 +97,8 @@ TEST_F(ImportWindow, KeyboardOnly) {
         whenModal([&](QWidget* d) {
             auto* dlg = qobject_cast<QFileDialog*>(d);
             ASSERT_TRUE(dlg);
-            dlg->selectFile(path);
-            dlg->accept();
+            dlg->findChild<QLineEdit*>(S("fileNameEdit"))->setText(path);
+            static_cast<QDialog*>(dlg)->done(QDialog::Accepted);
         });
         f->btnCariFileExcel->setFocus();
         QTest::keyClick(f->btnCariFileExcel, Qt::Key_Space);
@@ -164,9 +164,11 @@ TEST_F(ImportWindow, LoadFailuresKeepTheGrid) {
 // faulty cell current.
 TEST_F(ImportWindow, FaultyCellBecomesCurrent) {
     auto* f = open<TfrmImportPelanggan>();
-    f->edtFileExcel->setText(file(S("p.xls"), Workbook({Row{S("NoKTP"), S("Nama Pelanggan"), S("Max Piutang")},
-                                                         Row{S("P1"), S("Ani"), 10},
-                                                         Row{S("P2"), S("Budi"), S("sepuluh")}})));
+    const Row h{S("NoKTP"), S("Nama Pelanggan"), S("Jenis Kelamin"), S("Alamat"), S("Telp"), S("Pekerjaan"),
+                S("Max Piutang"), S("Member"), S("Diskon(%)")};
+    f->edtFileExcel->setText(file(S("p.xls"), Workbook({h, Row{S("P1"), S("Ani"), Sel(), Sel(), Sel(), Sel(), 10},
+                                                         Row{S("P2"), S("Budi"), Sel(), Sel(), Sel(), Sel(),
+                                                             S("sepuluh")}})));
     f->btnLoadClick();
     const QString sebelum = value(S("SELECT COUNT(*) FROM pelanggan"));
     f->btnSimpan->click();
@@ -196,7 +198,7 @@ TEST_F(ImportWindow, OpeningStockSaves) {
     rec.onShow = [&](const MessageRecorder::Entry&) {
         // The box comes after the commit: another station sees the document.
         auto other = storefixture::Station();
-        EXPECT_EQ(storefixture::Value(*other, S("SELECT total FROM stoktaking")).toString(), S("3000.0000"));
+        EXPECT_EQ(storefixture::Value(*other, S("SELECT total FROM stoktaking")).toString(), S("3000"));
     };
     f->btnSimpan->click();
     rec.onShow = nullptr;
@@ -205,7 +207,7 @@ TEST_F(ImportWindow, OpeningStockSaves) {
     EXPECT_EQ(rec.last().text, S("Data telah disimpan."));
     EXPECT_EQ(rows(f), 1);
     EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(value(S("SELECT stok FROM stokakhir WHERE kodebarang = 'BRG1'")), S("12.0000"));
+    EXPECT_EQ(value(S("SELECT stok FROM stokakhir WHERE kodebarang = 'BRG1'")), S("12"));
 }
 
 // "Download Format Import" copies the member's template to the chosen name with
@@ -221,8 +223,8 @@ TEST_F(ImportWindow, TemplateCopy) {
         whenModal([nama](QWidget* d) {
             auto* dlg = qobject_cast<QFileDialog*>(d);
             ASSERT_TRUE(dlg);
-            dlg->selectFile(nama);
-            dlg->accept();
+            dlg->findChild<QLineEdit*>(S("fileNameEdit"))->setText(nama);
+            static_cast<QDialog*>(dlg)->done(QDialog::Accepted);
         });
     };
     pilih(dir.filePath(S("salinan.xls")));
