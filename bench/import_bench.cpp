@@ -61,9 +61,9 @@ QString ItemBook() {
     if (!path.isEmpty())
         return path;
     std::vector<importsheet::Row> rows{{S("Kode Barang"), S("Barcode"), S("Nama Barang"), S("Memo"),
-                                          S("Jenis Transaksi"), S("Harga Pokok"), S("Harga Jual"), S("Berpajak"),
-                                          S("Multi Satuan"), S("Konsinyasi"), S("Tutup"), S("Kode Kategori"),
-                                          S("Tipe"), S("Merk"), S("Kode Satuan")}};
+                                        S("Jenis Transaksi"), S("Harga Pokok"), S("Harga Jual"),
+                                        S("Berpajak"), S("Multi Satuan"), S("Konsinyasi"), S("Tutup"),
+                                        S("Kode Kategori"), S("Tipe"), S("Merk"), S("Kode Satuan")}};
     for (int i = 1; i <= kRows; ++i)
         rows.push_back({S("K%1").arg(i), 8990000000000.0 + i, S("Barang nomor %1").arg(i), QVariant(),
                         S("Barang"), i % 1000, i % 1000 + 500, 0, 0, 0, 0, S("MKN"), QVariant(), QVariant(),
@@ -131,10 +131,11 @@ void BM_ItemsBatched(benchmark::State& state) {
                          .arg(i % 1000);
                 h << S("('B%1',1,%2,1)").arg(i).arg(i % 1000 + 500);
             }
-            conn().execute(S("INSERT INTO barang (kodebarang, kode, Barcode, nama, memo, grup, hargapokok, "
-                             "berpajak, multisatuan, konsinyasi, tutup, idkategori, idtipe, idmerk, idsatuan, "
-                             "iduser, tgledit) VALUES ") +
-                           b.join(QLatin1Char(',')));
+            conn().execute(
+                S("INSERT INTO barang (kodebarang, kode, Barcode, nama, memo, grup, hargapokok, "
+                  "berpajak, multisatuan, konsinyasi, tutup, idkategori, idtipe, idmerk, idsatuan, "
+                  "iduser, tgledit) VALUES ") +
+                b.join(QLatin1Char(',')));
             conn().execute(S("INSERT INTO barang_harga (kodebarang, idharga, hargajual, idsatuan) VALUES ") +
                            h.join(QLatin1Char(',')));
         }
@@ -204,8 +205,9 @@ void BM_StockBatched(benchmark::State& state) {
         const long awal = g_statements;
         state.ResumeTiming();
         db::Transaction t(conn());
-        conn().execute(S("INSERT INTO stoktaking (nostoktaking, tanggal, idtipe, memo, total, idkaryawan, iduser, "
-                         "posting) VALUES ('PS1', CURDATE(), 1, 'Penyesuaian stok awal', 0, 1, 1, 1)"));
+        conn().execute(
+            S("INSERT INTO stoktaking (nostoktaking, tanggal, idtipe, memo, total, idkaryawan, iduser, "
+              "posting) VALUES ('PS1', CURDATE(), 1, 'Penyesuaian stok awal', 0, 1, 1, 1)"));
         for (int a = 1; a <= kRows; a += 1000) {
             QStringList d, k, h, s;
             for (int i = a; i < a + 1000 && i <= kRows; ++i) {
@@ -221,10 +223,12 @@ void BM_StockBatched(benchmark::State& state) {
             conn().execute(S("INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, "
                              "stok_in, harga_in, jenistransaksi, iduser) VALUES ") +
                            k.join(QLatin1Char(',')));
-            conn().execute(S("INSERT INTO barang_hpp (notrans, kodebarang, idgudang, tanggal, qtybrg, qtypakai, "
-                             "hpp) VALUES ") +
-                           h.join(QLatin1Char(',')));
-            conn().execute(S("INSERT INTO stokakhir (kodebarang, idgudang, stok) VALUES ") + s.join(QLatin1Char(',')) +
+            conn().execute(
+                S("INSERT INTO barang_hpp (notrans, kodebarang, idgudang, tanggal, qtybrg, qtypakai, "
+                  "hpp) VALUES ") +
+                h.join(QLatin1Char(',')));
+            conn().execute(S("INSERT INTO stokakhir (kodebarang, idgudang, stok) VALUES ") +
+                           s.join(QLatin1Char(',')) +
                            S(" ON DUPLICATE KEY UPDATE stok = stok + VALUES(stok)"));
         }
         conn().execute(S("UPDATE stoktaking SET total = 1 WHERE nostoktaking = 'PS1'"));

@@ -201,39 +201,42 @@ QList<TImporDef> BuatDef() {
             QStringLiteral("Menemukan kesalahan pada data barang = "),
             QStringLiteral("Nama Barang"),
             {Teks("Kode Barang", "kode", 20, true), Teks("Barcode", "Barcode", 50),
-             Teks("Nama Barang", "nama", 50, true), memo, Pilih("Jenis Transaksi", "grup", JenisTransaksi, true),
-             Angka("Harga Pokok", "hargapokok", true), Angka("Harga Jual", "hargajual", true),
-             Flag("Berpajak", "berpajak"), Flag("Multi Satuan", "multisatuan"), Flag("Konsinyasi", "konsinyasi"),
-             Flag("Tutup", "tutup"),
-             Lookup("Kode Kategori", "idkategori",
-                    {QStringLiteral("kategori"), QStringLiteral("idkategori"), QStringLiteral("KodeKategori")}),
-             Lookup("Tipe", "idtipe", {QStringLiteral("tipe"), QStringLiteral("idtipe"), QStringLiteral("tipe")}),
-             Lookup("Merk", "idmerk", {QStringLiteral("merk"), QStringLiteral("idmerk"), QStringLiteral("merk")}),
+             Teks("Nama Barang", "nama", 50, true), memo,
+             Pilih("Jenis Transaksi", "grup", JenisTransaksi, true), Angka("Harga Pokok", "hargapokok", true),
+             Angka("Harga Jual", "hargajual", true), Flag("Berpajak", "berpajak"),
+             Flag("Multi Satuan", "multisatuan"), Flag("Konsinyasi", "konsinyasi"), Flag("Tutup", "tutup"),
+             Lookup(
+                 "Kode Kategori", "idkategori",
+                 {QStringLiteral("kategori"), QStringLiteral("idkategori"), QStringLiteral("KodeKategori")}),
+             Lookup("Tipe", "idtipe",
+                    {QStringLiteral("tipe"), QStringLiteral("idtipe"), QStringLiteral("tipe")}),
+             Lookup("Merk", "idmerk",
+                    {QStringLiteral("merk"), QStringLiteral("idmerk"), QStringLiteral("merk")}),
              Lookup("Kode Satuan", "idsatuan",
                     {QStringLiteral("satuan"), QStringLiteral("idsatuan"), QStringLiteral("kode")}, true)}};
     }
     {
-        K gudang = Lookup("TempatWadah", "idgudang",
-                          {QStringLiteral("gudang"), QStringLiteral("idgudang"), QStringLiteral("asalgudang")},
-                          true);
+        K gudang = Lookup(
+            "TempatWadah", "idgudang",
+            {QStringLiteral("gudang"), QStringLiteral("idgudang"), QStringLiteral("asalgudang")}, true);
         gudang.Judul = QStringLiteral("Tempat/Wadah");
-        m << TImporDef{NImpor::imStokAwal,
-                       "TfrmStokAwal",
-                       QStringLiteral("Import Stok Awal"),
-                       15,
-                       QStringLiteral("DataStokAwal.xls"),
-                       QStringLiteral("- Import data mengacu pada kode barang"),
-                       "_Barang",
-                       QStringLiteral("stoktaking"),
-                       QStringLiteral("nostoktaking"),
-                       QStringLiteral("Kode Barang"),
-                       QStringLiteral("Menemukan kesalahan pada data stok awal kode barang = "),
-                       QStringLiteral("Kode Barang"),
-                       {Lookup("Kode Barang", "kodebarang",
-                               {QStringLiteral("barang"), QStringLiteral("kodebarang"), QStringLiteral("kode")},
-                               true),
-                        gudang, Angka("Jumlah Ada", "qty"), Angka("Harga Pokok", "harga", true),
-                        Teks("Memo", "memo", 50)}};
+        m << TImporDef{
+            NImpor::imStokAwal,
+            "TfrmStokAwal",
+            QStringLiteral("Import Stok Awal"),
+            15,
+            QStringLiteral("DataStokAwal.xls"),
+            QStringLiteral("- Import data mengacu pada kode barang"),
+            "_Barang",
+            QStringLiteral("stoktaking"),
+            QStringLiteral("nostoktaking"),
+            QStringLiteral("Kode Barang"),
+            QStringLiteral("Menemukan kesalahan pada data stok awal kode barang = "),
+            QStringLiteral("Kode Barang"),
+            {Lookup("Kode Barang", "kodebarang",
+                    {QStringLiteral("barang"), QStringLiteral("kodebarang"), QStringLiteral("kode")}, true),
+             gudang, Angka("Jumlah Ada", "qty"), Angka("Harga Pokok", "harga", true),
+             Teks("Memo", "memo", 50)}};
     }
     return m;
 }
@@ -301,9 +304,8 @@ QHash<QString, QVariant> CariLookup(db::Connection& conn, const TLookupImpor& l,
                 continue;
             hasil.insert(kunci, q->value(0));
             if (barang && infoBarang)
-                infoBarang->insert(q->value(0).toString(),
-                                   {q->asString(QStringLiteral("nama")),
-                                    int(q->asInteger(QStringLiteral("idsatuan")))});
+                infoBarang->insert(q->value(0).toString(), {q->asString(QStringLiteral("nama")),
+                                                            int(q->asInteger(QStringLiteral("idsatuan")))});
         }
     }
     return hasil;
@@ -484,14 +486,15 @@ TDataImpor CekLembar(db::Connection& conn, const TImporDef& def, const xls::TLem
             const TKolomImpor& k = def.Kolom[j];
             if (k.Kolom.isEmpty())
                 continue;
-            const QVariant sel = posisi[size_t(j)] < 0 ? QVariant() : lembar.Baris[r][size_t(posisi[size_t(j)])];
+            const QVariant sel =
+                posisi[size_t(j)] < 0 ? QVariant() : lembar.Baris[r][size_t(posisi[size_t(j)])];
             const QString teks = xls::TeksSel(sel);
             const bool kosong = teks.trimmed().isEmpty();
             const bool wajib = k.Wajib || (def.Member == NImpor::imBarang && j == iKategori &&
                                            b.Nilai[size_t(iGrup)].toString() == QLatin1String("Barang"));
             if (wajib && kosong)
                 throw salah(indeks, k.Header, QStringLiteral("harus diisi"));
-            QVariant &nilai = b.Nilai[size_t(j)];
+            QVariant& nilai = b.Nilai[size_t(j)];
             switch (k.Bentuk) {
             case NBentuk::bkTeks:
                 if (kosong && k.NullJikaKosong) {
@@ -504,14 +507,15 @@ TDataImpor CekLembar(db::Connection& conn, const TImporDef& def, const xls::TLem
                     });
                     if (it == k.Pilihan.end())
                         throw salah(indeks, k.Header,
-                                    QStringLiteral("harus salah satu dari ") + k.Pilihan.join(QStringLiteral(", ")));
+                                    QStringLiteral("harus salah satu dari ") +
+                                        k.Pilihan.join(QStringLiteral(", ")));
                     nilai = *it;
                     break;
                 }
                 if (k.Panjang > 0 && teks.size() > k.Panjang)
                     throw salah(indeks, k.Header,
-                                QStringLiteral("terlalu panjang, paling banyak ") + QString::number(k.Panjang) +
-                                    QStringLiteral(" karakter"));
+                                QStringLiteral("terlalu panjang, paling banyak ") +
+                                    QString::number(k.Panjang) + QStringLiteral(" karakter"));
                 nilai = teks;
                 break;
             case NBentuk::bkAngka: {
@@ -567,7 +571,8 @@ TDataImpor CekLembar(db::Connection& conn, const TImporDef& def, const xls::TLem
             kunci += QLatin1Char('\n') + b.Nilai[size_t(iGudang)].toString();
         const auto sama = kunciAda.constFind(kunci);
         if (sama != kunciAda.constEnd())
-            throw salah(indeks, def.KunciHeader, QStringLiteral("sama dengan baris ") + QString::number(*sama));
+            throw salah(indeks, def.KunciHeader,
+                        QStringLiteral("sama dengan baris ") + QString::number(*sama));
         kunciAda.insert(kunci, b.NomorBaris);
         data.Baris.push_back(std::move(b));
         if (progres)
@@ -584,15 +589,16 @@ void SimpanBarisImpor(db::Connection& conn, const TImporDef& def, const TBarisIm
         SimpanBarisUmum(conn, def, baris);
 }
 
-void SimpanImpor(db::Connection& conn, const TImporDef& def, const TDataImpor& data, const TPenyimpanImpor& oleh,
-                 const TProgresImpor& progres) {
+void SimpanImpor(db::Connection& conn, const TImporDef& def, const TDataImpor& data,
+                 const TPenyimpanImpor& oleh, const TProgresImpor& progres) {
     const int sebut = def.IndeksKolom(def.PesanHeader);
     int selesai = 0;
     for (const TBarisImpor& b : data.Baris) {
         try {
             SimpanBarisImpor(conn, def, b, oleh);
         } catch (const std::exception& e) {
-            throw EImpor(def.Pesan + b.Nilai[size_t(sebut)].toString() + QStringLiteral("\r\n") + ErrorText(e),
+            throw EImpor(def.Pesan + b.Nilai[size_t(sebut)].toString() + QStringLiteral("\r\n") +
+                             ErrorText(e),
                          b.Indeks, def.PesanHeader);
         }
         if (progres)

@@ -18,7 +18,17 @@
 #include <functional>
 #include <vector>
 
-enum class NImpor { imKaryawan, imPelanggan, imSuplier, imKategori, imSatuan, imMerk, imTipe, imBarang, imStokAwal };
+enum class NImpor {
+    imKaryawan,
+    imPelanggan,
+    imSuplier,
+    imKategori,
+    imSatuan,
+    imMerk,
+    imTipe,
+    imBarang,
+    imStokAwal
+};
 
 // How a cell becomes a value.
 enum class NBentuk {
@@ -35,15 +45,15 @@ struct TLookupImpor {
 };
 
 struct TKolomImpor {
-    QString Header;  // the sheet's header the column binds to
-    QString Judul;   // the grid's title (empty: the header)
-    QString Kolom;   // the table column written; empty: shown only
+    QString Header; // the sheet's header the column binds to
+    QString Judul;  // the grid's title (empty: the header)
+    QString Kolom;  // the table column written; empty: shown only
     NBentuk Bentuk = NBentuk::bkTeks;
-    bool Wajib = false;       // an empty cell is refused
-    int Panjang = 0;          // most characters the column holds; 0: no limit
-    QStringList Pilihan;      // the only values allowed (case ignored), written as listed
-    bool Flag = false;        // 0 or 1
-    bool TakNegatif = false;  // a price or a cost
+    bool Wajib = false;      // an empty cell is refused
+    int Panjang = 0;         // most characters the column holds; 0: no limit
+    QStringList Pilihan;     // the only values allowed (case ignored), written as listed
+    bool Flag = false;       // 0 or 1
+    bool TakNegatif = false; // a price or a cost
     bool NullJikaKosong = false;
     TLookupImpor Lookup;
     bool Tampil = true;
@@ -56,8 +66,8 @@ struct TImporDef {
     const char* ClassName;
     QString Caption;
     int Menu;
-    QString Template;   // the template workbook in doc/
-    QString Peringatan; // the member's warning line
+    QString Template;       // the template workbook in doc/
+    QString Peringatan;     // the member's warning line
     const char* MenuAction; // the main-menu action whose icon the title shows
     QString Tabel, KunciId; // the table and its surrogate key
     QString KunciHeader;    // the header holding the key the rows are found by
@@ -91,8 +101,8 @@ private:
 // A checked row: the values of the member's columns in their order, converted
 // (QString, Decimal, int, QDate, a lookup's key; null for NULL).
 struct TBarisImpor {
-    int Indeks = 0;       // in the loaded rows
-    int NomorBaris = 0;   // as the sheet numbers it (header 1)
+    int Indeks = 0;     // in the loaded rows
+    int NomorBaris = 0; // as the sheet numbers it (header 1)
     std::vector<QVariant> Nilai;
 };
 

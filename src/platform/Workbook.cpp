@@ -91,8 +91,8 @@ TLembar BacaLembar(const QString& fileName, const QString& sheetName) {
         }
     }
     if (pilih < 0 || freexl_select_active_worksheet(wb.h, static_cast<unsigned short>(pilih)) != FREEXL_OK)
-        throw EBacaWorkbook(NGagalBaca::gbSheetTidakAda,
-                            QStringLiteral("Sheet \"") + sheetName.trimmed() + QStringLiteral("\" tidak ada"));
+        throw EBacaWorkbook(NGagalBaca::gbSheetTidakAda, QStringLiteral("Sheet \"") + sheetName.trimmed() +
+                                                             QStringLiteral("\" tidak ada"));
     unsigned int rows = 0;
     unsigned short cols = 0;
     if (freexl_worksheet_dimensions(wb.h, &rows, &cols) != FREEXL_OK)

@@ -29,10 +29,10 @@ private:
 };
 
 struct TLembar {
-    QString Nama;          // the sheet's own name
-    QStringList Header;    // the first row as text, trimmed
+    QString Nama;                             // the sheet's own name
+    QStringList Header;                       // the first row as text, trimmed
     std::vector<std::vector<QVariant>> Baris; // the rows below it, each as wide as Header
-    std::vector<int> NomorBaris; // the sheet's row number of each row (the header is 1)
+    std::vector<int> NomorBaris;              // the sheet's row number of each row (the header is 1)
 
     // The index of a header (case and blanks ignored); -1 when the sheet lacks it.
     int Kolom(const QString& header) const;

@@ -58,9 +58,9 @@ protected:
     }
     QString Jejak() {
         QStringList out;
-        for (const char* t : {"karyawan", "pelanggan", "supplier", "kategori", "satuan", "merk", "tipe", "barang",
-                              "barang_harga", "stoktaking", "stoktaking_detail", "kartu_stok", "stokakhir",
-                              "barang_hpp", "tempnomor"})
+        for (const char* t : {"karyawan", "pelanggan", "supplier", "kategori", "satuan", "merk", "tipe",
+                              "barang", "barang_harga", "stoktaking", "stoktaking_detail", "kartu_stok",
+                              "stokakhir", "barang_hpp", "tempnomor"})
             out << Baris(conn(), S("CHECKSUM TABLE `%1`").arg(QLatin1String(t))).join(S(";"));
         return out.join(S("\n"));
     }
@@ -81,35 +81,47 @@ TEST_F(Import, SameSheetTwiceGivesTheSameRows) {
         const char* kolom; // compared columns
         std::vector<Row> rows;
     } cases[] = {
-        {NImpor::imKaryawan, "karyawan", "idkaryawan, nik, noktp, nama, jnskelamin, tgllahir, goldarah",
+        {NImpor::imKaryawan,
+         "karyawan",
+         "idkaryawan, nik, noktp, nama, jnskelamin, tgllahir, goldarah",
          {B({S("NO"), S("NIK"), S("NoKTP"), S("Nama"), S("Jenis Kelamin"), S("Tanggal Lahir"), S("GolDarah"),
              S("Alamat"), S("Tempat Lahir"), S("Telp")}),
           B({1, S("K01"), S("3201"), S("Ani"), S("Perempuan"), 36000, S("A"), S("Jl. A"), S("Bogor"), 811}),
           B({2, S("K02"), Sel(), S("Budi"), S("laki-laki"), S("1990-05-01"), S("O"), Sel(), Sel(), Sel()}),
           B({3, S("K03"), S("3203"), S("Cici"), Sel(), Sel(), Sel(), Sel(), Sel(), Sel()})}},
-        {NImpor::imPelanggan, "pelanggan", "idpelanggan, noktp, nama, jeniskelamin, maxpiutang, member, diskon_persen",
+        {NImpor::imPelanggan,
+         "pelanggan",
+         "idpelanggan, noktp, nama, jeniskelamin, maxpiutang, member, diskon_persen",
          {B({S("NoKTP"), S("Nama Pelanggan"), S("Jenis Kelamin"), S("Alamat"), S("Telp"), S("Pekerjaan"),
              S("Max Piutang"), S("Member"), S("Diskon(%)")}),
           B({S("P1"), S("Ani"), S("Perempuan"), S("Jl. A"), 811, S("Guru"), 1500000, 1, 2.5}),
           B({8991234567891.0, S("Budi"), Sel(), Sel(), Sel(), Sel(), Sel(), Sel(), Sel()}),
           B({S("P3"), S("Cici"), S("Laki-laki"), S("Jl. C"), S("0812"), S("Dagang"), S("250.75"), 0, 0})}},
-        {NImpor::imSuplier, "supplier", "idsupplier, nama, alamat, telp, maxhutang",
+        {NImpor::imSuplier,
+         "supplier",
+         "idsupplier, nama, alamat, telp, maxhutang",
          {B({S("nama"), S("alamat"), S("penanggungjawab"), S("hppenanggungjawab"), S("telp"), S("fax"),
              S("maxhutang")}),
           B({S("Pemasok Jaya"), S("Jl. Baru"), S("Ani"), S("0811"), S("021"), S("022"), 5000000}),
           B({S("CV Dua"), Sel(), Sel(), Sel(), Sel(), Sel(), Sel()}),
           B({S("PT Tiga"), S("Jl. T"), Sel(), Sel(), Sel(), Sel(), S("12.5")})}},
-        {NImpor::imKategori, "kategori", "idkategori, tipe, KodeKategori, kategori",
-         {B({S("Kode Kategori"), S("Kategori"), S("Jenis Transaksi")}), B({S("MKN"), S("Makanan Ringan"), S("Barang")}),
-          B({S("MNM"), S("Minuman"), S("barang")}), B({S("CUCI"), S("Cuci"), S("Jasa")})}},
-        {NImpor::imSatuan, "satuan", "idsatuan, kode, satuan",
+        {NImpor::imKategori,
+         "kategori",
+         "idkategori, tipe, KodeKategori, kategori",
+         {B({S("Kode Kategori"), S("Kategori"), S("Jenis Transaksi")}),
+          B({S("MKN"), S("Makanan Ringan"), S("Barang")}), B({S("MNM"), S("Minuman"), S("barang")}),
+          B({S("CUCI"), S("Cuci"), S("Jasa")})}},
+        {NImpor::imSatuan,
+         "satuan",
+         "idsatuan, kode, satuan",
          {B({S("Kode"), S("Satuan")}), B({S("PCS"), S("Pieces")}), B({S("KG"), S("Kilogram")}),
           B({S("LTR"), S("Liter")})}},
         {NImpor::imMerk, "merk", "idmerk, merk", {B({S("Merk")}), B({S("A")}), B({S("B")}), B({S("C")})}},
         {NImpor::imTipe, "tipe", "idtipe, tipe", {B({S("Tipe")}), B({S("A")}), B({S("B")}), B({S("C")})}},
     };
     for (const auto& c : cases) {
-        const QString sql = S("SELECT %1 FROM %2 ORDER BY 1").arg(QLatin1String(c.kolom), QLatin1String(c.tabel));
+        const QString sql =
+            S("SELECT %1 FROM %2 ORDER BY 1").arg(QLatin1String(c.kolom), QLatin1String(c.tabel));
         const int awal = Nilai(conn(), S("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.tabel))).toInt();
         ASSERT_EQ(Impor(c.m, c.rows), QString()) << c.tabel;
         const QStringList pertama = Baris(conn(), sql);
@@ -120,7 +132,8 @@ TEST_F(Import, SameSheetTwiceGivesTheSameRows) {
     }
     // Employees: an empty NoKTP is NULL, an empty birth date 30 December 1899, a day
     // number counts from 1899-12-30; the gender is written as listed.
-    EXPECT_EQ(Baris(conn(), S("SELECT nik, IFNULL(noktp, 'NULL'), jnskelamin, tgllahir FROM karyawan ORDER BY nik")),
+    EXPECT_EQ(Baris(conn(),
+                    S("SELECT nik, IFNULL(noktp, 'NULL'), jnskelamin, tgllahir FROM karyawan ORDER BY nik")),
               (QStringList{S("K01|3201|Perempuan|1998-07-24"), S("K02|NULL|Laki-laki|1990-05-01"),
                            S("K03|3203|<null>|1899-12-30")}));
     EXPECT_EQ(Nilai(conn(), S("SELECT noktp FROM pelanggan WHERE nama = 'Budi'")), S("8991234567891"));
@@ -142,21 +155,25 @@ TEST_F(Import, ExistingBrandStays) {
 // import updates the same items and keeps what the sheet does not carry.
 TEST_F(Import, ItemsKeepTheirKeysAndOtherPrices) {
     const std::vector<Row> rows{
-        B({S("Kode Barang"), S("Barcode"), S("Nama Barang"), S("Memo"), S("Jenis Transaksi"), S("Harga Pokok"),
-           S("Harga Jual"), S("Berpajak"), S("Multi Satuan"), S("Konsinyasi"), S("Tutup"), S("Kode Kategori"),
-           S("Tipe"), S("Merk"), S("Kode Satuan")}),
-        B({S("A1"), 8991234567891.0, S("Apel"), S("m"), S("Barang"), 1000, 1500, 1, 0, 0, 0, S("mkn"), S("Tipe Satu"),
-           S("Merk Satu"), S("BOX")}),
-        B({S("A2"), Sel(), S("Servis"), Sel(), S("Jasa"), 0, 20000, 0, 0, 0, 0, Sel(), Sel(), Sel(), S("PCS")}),
-        B({S("A3"), Sel(), S("Jeruk"), Sel(), S("Barang"), 700, 900.5, 0, 1, 1, 1, S("MKN"), Sel(), Sel(), S("pcs")})};
+        B({S("Kode Barang"), S("Barcode"), S("Nama Barang"), S("Memo"), S("Jenis Transaksi"),
+           S("Harga Pokok"), S("Harga Jual"), S("Berpajak"), S("Multi Satuan"), S("Konsinyasi"), S("Tutup"),
+           S("Kode Kategori"), S("Tipe"), S("Merk"), S("Kode Satuan")}),
+        B({S("A1"), 8991234567891.0, S("Apel"), S("m"), S("Barang"), 1000, 1500, 1, 0, 0, 0, S("mkn"),
+           S("Tipe Satu"), S("Merk Satu"), S("BOX")}),
+        B({S("A2"), Sel(), S("Servis"), Sel(), S("Jasa"), 0, 20000, 0, 0, 0, 0, Sel(), Sel(), Sel(),
+           S("PCS")}),
+        B({S("A3"), Sel(), S("Jeruk"), Sel(), S("Barang"), 700, 900.5, 0, 1, 1, 1, S("MKN"), Sel(), Sel(),
+           S("pcs")})};
     ASSERT_EQ(Impor(NImpor::imBarang, rows), QString());
-    const QString sql = S("SELECT b.kodebarang, b.kode, b.Barcode, b.nama, b.grup, b.hargapokok, b.berpajak, "
-                          "b.multisatuan, b.tutup, IFNULL(b.idkategori, 'N'), IFNULL(b.idtipe, 'N'), "
-                          "IFNULL(b.idmerk, 'N'), b.idsatuan, b.bonus, h.hargajual, h.idsatuan FROM barang b "
-                          "JOIN barang_harga h ON h.kodebarang = b.kodebarang AND h.idharga = 1 ORDER BY b.kode");
+    const QString sql =
+        S("SELECT b.kodebarang, b.kode, b.Barcode, b.nama, b.grup, b.hargapokok, b.berpajak, "
+          "b.multisatuan, b.tutup, IFNULL(b.idkategori, 'N'), IFNULL(b.idtipe, 'N'), "
+          "IFNULL(b.idmerk, 'N'), b.idsatuan, b.bonus, h.hargajual, h.idsatuan FROM barang b "
+          "JOIN barang_harga h ON h.kodebarang = b.kodebarang AND h.idharga = 1 ORDER BY b.kode");
     const QStringList pertama = Baris(conn(), sql);
     ASSERT_EQ(pertama.size(), 3);
-    EXPECT_EQ(pertama[0].section(S("|"), 1), S("A1|8991234567891|Apel|Barang|1000|1|0|0|1|1|1|2|0|1500.0000|2"));
+    EXPECT_EQ(pertama[0].section(S("|"), 1),
+              S("A1|8991234567891|Apel|Barang|1000|1|0|0|1|1|1|2|0|1500.0000|2"));
     EXPECT_EQ(pertama[1].section(S("|"), 1), S("A2||Servis|Jasa|0|0|0|0|N|N|N|1|0|20000.0000|1"));
     // Keys drawn by sp_kode, one per new item.
     EXPECT_EQ(Baris(conn(), S("SELECT COUNT(DISTINCT kodebarang), MIN(kodebarang <> '') FROM barang")),
@@ -179,10 +196,10 @@ TEST_F(Import, ItemsKeepTheirKeysAndOtherPrices) {
 TEST_F(Import, EmployeeFoundByNik) {
     conn().execute(S("INSERT INTO karyawan (idkaryawan, nik, noktp, nama) VALUES (5, 'K1', '11', 'Lama'), "
                      "(7, 'K2', '22', 'Lain')"));
-    ASSERT_EQ(Impor(NImpor::imKaryawan, {B({S("NO"), S("NIK"), S("NoKTP"), S("Nama"), S("Jenis Kelamin"),
-                                            S("Alamat"), S("Tempat Lahir"), S("Tanggal Lahir"), S("Telp"),
-                                            S("GolDarah")}),
-                                         B({7, S("k1 "), S("11"), S("Baru"), Sel(), Sel(), Sel(), Sel(), Sel(), Sel()})}),
+    ASSERT_EQ(Impor(NImpor::imKaryawan,
+                    {B({S("NO"), S("NIK"), S("NoKTP"), S("Nama"), S("Jenis Kelamin"), S("Alamat"),
+                        S("Tempat Lahir"), S("Tanggal Lahir"), S("Telp"), S("GolDarah")}),
+                     B({7, S("k1 "), S("11"), S("Baru"), Sel(), Sel(), Sel(), Sel(), Sel(), Sel()})}),
               QString());
     EXPECT_EQ(Baris(conn(), S("SELECT idkaryawan, nik, noktp, nama FROM karyawan ORDER BY idkaryawan")),
               (QStringList{S("5|K1|11|Baru"), S("7|K2|22|Lain")}));
@@ -192,16 +209,18 @@ TEST_F(Import, EmployeeFoundByNik) {
 // row and column and the reason; nothing at all is written.
 TEST_F(Import, CheckTheSheetFirst) {
     const Row hPelanggan = B({S("NoKTP"), S("Nama Pelanggan"), S("Jenis Kelamin"), S("Alamat"), S("Telp"),
-                                S("Pekerjaan"), S("Max Piutang"), S("Member"), S("Diskon(%)")});
+                              S("Pekerjaan"), S("Max Piutang"), S("Member"), S("Diskon(%)")});
     auto pel = [](QVariant ktp, QVariant nama, QVariant maks = Sel(), QVariant member = Sel()) {
         return B({ktp, nama, Sel(), Sel(), Sel(), Sel(), maks, member, Sel()});
     };
-    const Row hBarang = B({S("Kode Barang"), S("Barcode"), S("Nama Barang"), S("Memo"), S("Jenis Transaksi"),
-                             S("Harga Pokok"), S("Harga Jual"), S("Berpajak"), S("Multi Satuan"), S("Konsinyasi"),
-                             S("Tutup"), S("Kode Kategori"), S("Tipe"), S("Merk"), S("Kode Satuan")});
-    auto brg = [](const char* kode, QVariant kat, QVariant satuan, QVariant jual = 100, QVariant merk = Sel()) {
-        return B({S(kode), Sel(), S("Nama ") + S(kode), Sel(), S("Barang"), 10, jual, 0, 0, 0, 0, kat, Sel(), merk,
-                  satuan});
+    const Row hBarang =
+        B({S("Kode Barang"), S("Barcode"), S("Nama Barang"), S("Memo"), S("Jenis Transaksi"),
+           S("Harga Pokok"), S("Harga Jual"), S("Berpajak"), S("Multi Satuan"), S("Konsinyasi"), S("Tutup"),
+           S("Kode Kategori"), S("Tipe"), S("Merk"), S("Kode Satuan")});
+    auto brg = [](const char* kode, QVariant kat, QVariant satuan, QVariant jual = 100,
+                  QVariant merk = Sel()) {
+        return B({S(kode), Sel(), S("Nama ") + S(kode), Sel(), S("Barang"), 10, jual, 0, 0, 0, 0, kat, Sel(),
+                  merk, satuan});
     };
     const Row hKaryawan = B({S("NO"), S("NIK"), S("NoKTP"), S("Nama"), S("Jenis Kelamin"), S("Alamat"),
                              S("Tempat Lahir"), S("Tanggal Lahir"), S("Telp"), S("GolDarah")});
@@ -218,10 +237,12 @@ TEST_F(Import, CheckTheSheetFirst) {
     } cases[] = {
         {NImpor::imPelanggan,
          {B({S("NoKTP"), S("Alamat")}), B({S("P1"), S("x")})},
-         "Menemukan kesalahan pada data pelanggan noktp = \r\nBaris 1, kolom \"Nama Pelanggan\": tidak ada pada sheet"},
+         "Menemukan kesalahan pada data pelanggan noktp = \r\nBaris 1, kolom \"Nama Pelanggan\": tidak ada "
+         "pada sheet"},
         {NImpor::imPelanggan,
          {hPelanggan, pel(S("P1"), S("Ani")), pel(S("A1"), S("Budi")), pel(S("a1 "), S("Cici"))},
-         "Menemukan kesalahan pada data pelanggan noktp = a1 \r\nBaris 4, kolom \"NoKTP\": sama dengan baris 3"},
+         "Menemukan kesalahan pada data pelanggan noktp = a1 \r\nBaris 4, kolom \"NoKTP\": sama dengan baris "
+         "3"},
         {NImpor::imPelanggan,
          {hPelanggan, pel(S("P1"), S("Ani")), pel(S("P2"), S("Budi")), pel(Sel(), S("Cici"))},
          "Menemukan kesalahan pada data pelanggan noktp = \r\nBaris 4, kolom \"NoKTP\": harus diisi"},
@@ -233,52 +254,64 @@ TEST_F(Import, CheckTheSheetFirst) {
          "Menemukan kesalahan pada data pelanggan noktp = P3\r\nBaris 4, kolom \"Member\": harus 0 atau 1"},
         {NImpor::imPelanggan,
          {hPelanggan, pel(S("P1"), S("Ani")), pel(S("P2"), S("Budi")), pel(S("P3"), S("Cici"), Sel(), 0.5)},
-         "Menemukan kesalahan pada data pelanggan noktp = P3\r\nBaris 4, kolom \"Member\": bukan bilangan bulat"},
+         "Menemukan kesalahan pada data pelanggan noktp = P3\r\nBaris 4, kolom \"Member\": bukan bilangan "
+         "bulat"},
         {NImpor::imPelanggan,
          {hPelanggan, pel(S("P1"), S("Ani")), pel(S("P2"), QString(51, QLatin1Char('n')))},
-         "Menemukan kesalahan pada data pelanggan noktp = P2\r\nBaris 3, kolom \"Nama Pelanggan\": terlalu panjang, "
+         "Menemukan kesalahan pada data pelanggan noktp = P2\r\nBaris 3, kolom \"Nama Pelanggan\": terlalu "
+         "panjang, "
          "paling banyak 50 karakter"},
         {NImpor::imKaryawan,
          {hKaryawan, kar("K1", Sel(), Sel()), kar("K2", S("L"), Sel())},
-         "Menemukan kesalahan pada data karyawan nik = K2\r\nBaris 3, kolom \"Jenis Kelamin\": harus salah satu dari "
+         "Menemukan kesalahan pada data karyawan nik = K2\r\nBaris 3, kolom \"Jenis Kelamin\": harus salah "
+         "satu dari "
          "Laki-laki, Perempuan"},
         {NImpor::imKaryawan,
          {hKaryawan, kar("K1", Sel(), S("2001-02-03")), kar("K2", Sel(), S("kemarin"))},
-         "Menemukan kesalahan pada data karyawan nik = K2\r\nBaris 3, kolom \"Tanggal Lahir\": bukan tanggal"},
+         "Menemukan kesalahan pada data karyawan nik = K2\r\nBaris 3, kolom \"Tanggal Lahir\": bukan "
+         "tanggal"},
         {NImpor::imSatuan,
          {B({S("Kode"), S("Satuan")}), B({S("KG"), S("Kilo")}), B({S("PANJANG"), S("Terlalu")})},
-         "Menemukan kesalahan pada data satuan = Terlalu\r\nBaris 3, kolom \"Kode\": terlalu panjang, paling banyak 5 "
+         "Menemukan kesalahan pada data satuan = Terlalu\r\nBaris 3, kolom \"Kode\": terlalu panjang, paling "
+         "banyak 5 "
          "karakter"},
         {NImpor::imBarang,
          {hBarang, brg("B1", S("MKN"), S("PCS")), brg("B2", S("MKN"), S("XX"))},
-         "Menemukan kesalahan pada data barang = Nama B2\r\nBaris 3, kolom \"Kode Satuan\": \"XX\" tidak ditemukan"},
+         "Menemukan kesalahan pada data barang = Nama B2\r\nBaris 3, kolom \"Kode Satuan\": \"XX\" tidak "
+         "ditemukan"},
         {NImpor::imBarang,
          {hBarang, brg("B1", S("MKN"), S("PCS")), brg("B2", Sel(), S("PCS"))},
          "Menemukan kesalahan pada data barang = Nama B2\r\nBaris 3, kolom \"Kode Kategori\": harus diisi"},
         {NImpor::imBarang,
          {hBarang, brg("B1", S("MKN"), S("PCS")), brg("B2", S("MKN"), S("PCS"), -1)},
-         "Menemukan kesalahan pada data barang = Nama B2\r\nBaris 3, kolom \"Harga Jual\": tidak boleh kurang dari 0"},
+         "Menemukan kesalahan pada data barang = Nama B2\r\nBaris 3, kolom \"Harga Jual\": tidak boleh "
+         "kurang dari 0"},
         {NImpor::imBarang,
          {hBarang, brg("B1", S("MKN"), S("PCS")), brg("B2", S("MKN"), S("PCS"), 1, S("Tak Ada"))},
-         "Menemukan kesalahan pada data barang = Nama B2\r\nBaris 3, kolom \"Merk\": \"Tak Ada\" tidak ditemukan"},
+         "Menemukan kesalahan pada data barang = Nama B2\r\nBaris 3, kolom \"Merk\": \"Tak Ada\" tidak "
+         "ditemukan"},
         {NImpor::imBarang,
          {hBarang, brg("B1", S("MKN"), Sel())},
          "Menemukan kesalahan pada data barang = Nama B1\r\nBaris 2, kolom \"Kode Satuan\": harus diisi"},
         {NImpor::imStokAwal,
          {hStok, B({S("X1"), S("Etalase"), 5, 100, Sel()}), B({S("ZZ"), S("Etalase"), 5, 100, Sel()})},
-         "Menemukan kesalahan pada data stok awal kode barang = ZZ\r\nBaris 3, kolom \"Kode Barang\": \"ZZ\" tidak "
+         "Menemukan kesalahan pada data stok awal kode barang = ZZ\r\nBaris 3, kolom \"Kode Barang\": \"ZZ\" "
+         "tidak "
          "ditemukan"},
         {NImpor::imStokAwal,
          {hStok, B({S("X1"), S("Etalase"), 5, 100, Sel()}), B({S("X1"), S("Gudang"), 5, 100, Sel()})},
-         "Menemukan kesalahan pada data stok awal kode barang = X1\r\nBaris 3, kolom \"TempatWadah\": \"Gudang\" "
+         "Menemukan kesalahan pada data stok awal kode barang = X1\r\nBaris 3, kolom \"TempatWadah\": "
+         "\"Gudang\" "
          "tidak ditemukan"},
         {NImpor::imStokAwal,
          {hStok, B({S("X1"), S("Etalase"), 5, 100, Sel()}), B({S("x1"), S("etalase"), 2, 100, Sel()})},
-         "Menemukan kesalahan pada data stok awal kode barang = x1\r\nBaris 3, kolom \"Kode Barang\": sama dengan baris "
+         "Menemukan kesalahan pada data stok awal kode barang = x1\r\nBaris 3, kolom \"Kode Barang\": sama "
+         "dengan baris "
          "2"},
         {NImpor::imStokAwal,
          {hStok, B({S("X1"), S("Etalase"), 5, -100, Sel()})},
-         "Menemukan kesalahan pada data stok awal kode barang = X1\r\nBaris 2, kolom \"Harga Pokok\": tidak boleh "
+         "Menemukan kesalahan pada data stok awal kode barang = X1\r\nBaris 2, kolom \"Harga Pokok\": tidak "
+         "boleh "
          "kurang dari 0"},
     };
     for (const auto& c : cases) {
@@ -301,12 +334,14 @@ TEST_F(Import, CheckTheSheetFirst) {
 // member's message naming it, the rows before it stay; a save after the fix adds
 // no duplicate.
 TEST_F(Import, RowCommitsStopAtTheFailingRow) {
-    conn().execute(S("CREATE TRIGGER gagal_merk BEFORE INSERT ON merk FOR EACH ROW "
-                     "IF NEW.merk = 'Ketiga' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ditolak'; END IF"));
+    conn().execute(
+        S("CREATE TRIGGER gagal_merk BEFORE INSERT ON merk FOR EACH ROW "
+          "IF NEW.merk = 'Ketiga' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ditolak'; END IF"));
     const std::vector<Row> rows{B({S("Merk")}), B({S("Pertama")}), B({S("Kedua")}), B({S("Ketiga")}),
-                                  B({S("Keempat")})};
+                                B({S("Keempat")})};
     const QString pesan = Impor(NImpor::imMerk, rows);
-    EXPECT_TRUE(pesan.startsWith(S("Menemukan kesalahan pada data merk = Ketiga\r\n"))) << pesan.toStdString();
+    EXPECT_TRUE(pesan.startsWith(S("Menemukan kesalahan pada data merk = Ketiga\r\n")))
+        << pesan.toStdString();
     EXPECT_TRUE(pesan.contains(S("ditolak")));
     EXPECT_EQ(Baris(conn(), S("SELECT merk FROM merk ORDER BY idmerk")),
               (QStringList{S("Merk Satu"), S("Pertama"), S("Kedua")}));
@@ -319,11 +354,12 @@ TEST_F(Import, RowCommitsStopAtTheFailingRow) {
 // Quotes, backslashes, non-ASCII and full-length texts reach the table as typed.
 TEST_F(Import, HostileTextsStoredVerbatim) {
     const QString nama = S("O'Brien \\\" ' ; -- Ñandú ümlaut ").leftJustified(50, QLatin1Char('x'));
-    const QString alamat = S("Jl. 'A'\\n\\\\; DROP TABLE pelanggan; -- ").leftJustified(100, QLatin1Char('z'));
-    ASSERT_EQ(Impor(NImpor::imPelanggan, {B({S("NoKTP"), S("Nama Pelanggan"), S("Alamat"), S("Jenis Kelamin"),
-                                             S("Telp"), S("Pekerjaan"), S("Max Piutang"), S("Member"),
-                                             S("Diskon(%)")}),
-                                          B({S("K'1\\"), nama, alamat, Sel(), Sel(), S("null"), Sel(), Sel(), Sel()})}),
+    const QString alamat =
+        S("Jl. 'A'\\n\\\\; DROP TABLE pelanggan; -- ").leftJustified(100, QLatin1Char('z'));
+    ASSERT_EQ(Impor(NImpor::imPelanggan,
+                    {B({S("NoKTP"), S("Nama Pelanggan"), S("Alamat"), S("Jenis Kelamin"), S("Telp"),
+                        S("Pekerjaan"), S("Max Piutang"), S("Member"), S("Diskon(%)")}),
+                     B({S("K'1\\"), nama, alamat, Sel(), Sel(), S("null"), Sel(), Sel(), Sel()})}),
               QString());
     EXPECT_EQ(Baris(conn(), S("SELECT noktp, nama, alamat, pekerjaan FROM pelanggan")),
               QStringList(QStringList({S("K'1\\"), nama, alamat, S("null")}).join(S("|"))));
@@ -338,21 +374,23 @@ TEST_F(Import, OpeningStock) {
     const QString x1 = Nilai(conn(), S("SELECT kodebarang FROM barang WHERE kode = 'X1'"));
     const QString x2 = Nilai(conn(), S("SELECT kodebarang FROM barang WHERE kode = 'X2'"));
     conn().execute(S("DELETE FROM stoktaking"));
-    const std::vector<Row> rows{B({S("Kode Barang"), S("TempatWadah"), S("Jumlah Ada"), S("Harga Pokok"), S("Memo")}),
-                                  B({S("X1"), S("Etalase"), 10, 400, S("rak 1")}),
-                                  B({S("X2"), S("gudang stok"), 5, 400, Sel()}),
-                                  B({S("X1"), S("Cabang"), 0, 300, Sel()})};
+    const std::vector<Row> rows{
+        B({S("Kode Barang"), S("TempatWadah"), S("Jumlah Ada"), S("Harga Pokok"), S("Memo")}),
+        B({S("X1"), S("Etalase"), 10, 400, S("rak 1")}), B({S("X2"), S("gudang stok"), 5, 400, Sel()}),
+        B({S("X1"), S("Cabang"), 0, 300, Sel()})};
     ASSERT_EQ(Impor(NImpor::imStokAwal, rows), QString());
     EXPECT_EQ(Baris(conn(), S("SELECT tanggal, idtipe, memo, total, posting FROM stoktaking")),
               QStringList{S("2026-12-17|1|Penyesuaian stok awal|6000.0000|1")});
-    EXPECT_EQ(Baris(conn(), S("SELECT nourut, kodebarang, idgudang, namabarang, qty, idsatuan, harga, memo FROM "
-                              "stoktaking_detail ORDER BY nourut")),
-              (QStringList{S("1|") + x1 + S("|1|Satu|10.0000|1|400.0000|rak 1"),
-                           S("2|") + x2 + S("|2|Dua|5.0000|1|400.0000|"),
-                           S("3|") + x1 + S("|3|Satu|0.0000|1|300.0000|")}));
+    EXPECT_EQ(
+        Baris(conn(), S("SELECT nourut, kodebarang, idgudang, namabarang, qty, idsatuan, harga, memo FROM "
+                        "stoktaking_detail ORDER BY nourut")),
+        (QStringList{S("1|") + x1 + S("|1|Satu|10.0000|1|400.0000|rak 1"),
+                     S("2|") + x2 + S("|2|Dua|5.0000|1|400.0000|"),
+                     S("3|") + x1 + S("|3|Satu|0.0000|1|300.0000|")}));
     EXPECT_EQ(Nilai(conn(), S("SELECT COUNT(*) FROM kartu_stok WHERE jenistransaksi = 4")), S("3"));
-    EXPECT_EQ(Baris(conn(), S("SELECT kodebarang, idgudang, stok FROM stokakhir ORDER BY kodebarang, idgudang")),
-              (QStringList{x1 + S("|1|10.0000"), x1 + S("|3|0.0000"), x2 + S("|2|5.0000")}));
+    EXPECT_EQ(
+        Baris(conn(), S("SELECT kodebarang, idgudang, stok FROM stokakhir ORDER BY kodebarang, idgudang")),
+        (QStringList{x1 + S("|1|10.0000"), x1 + S("|3|0.0000"), x2 + S("|2|5.0000")}));
     EXPECT_EQ(Nilai(conn(), S("SELECT COUNT(*) FROM barang_hpp")), S("2"));
     EXPECT_EQ(Nilai(conn(), S("SELECT hargapokok FROM barang WHERE kode = 'X1'")), S("300"));
     EXPECT_EQ(CekInvarianStok(conn()), QStringList());
@@ -373,8 +411,9 @@ TEST_F(Import, OpeningStock) {
 TEST_F(Import, OpeningStockFailureWritesNothing) {
     SimpanBarang(conn(), BarangBaru(S("X1"), S("Satu")), Penyimpan());
     SimpanBarang(conn(), BarangBaru(S("X2"), S("Dua")), Penyimpan());
-    conn().execute(S("CREATE TRIGGER gagal_stoktaking_detail BEFORE INSERT ON stoktaking_detail FOR EACH ROW "
-                     "IF NEW.idgudang = 2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ditolak'; END IF"));
+    conn().execute(
+        S("CREATE TRIGGER gagal_stoktaking_detail BEFORE INSERT ON stoktaking_detail FOR EACH ROW "
+          "IF NEW.idgudang = 2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ditolak'; END IF"));
     const QString sebelum = Jejak();
     const QString pesan =
         Impor(NImpor::imStokAwal,
@@ -387,13 +426,13 @@ TEST_F(Import, OpeningStockFailureWritesNothing) {
 // Two stations importing overlapping item sheets: every code once, every price once.
 TEST_F(Import, TwoStationsOverlappingItems) {
     auto sheet = [](int dari, int sampai) {
-        std::vector<Row> rows{B({S("Kode Barang"), S("Nama Barang"), S("Jenis Transaksi"), S("Harga Pokok"),
-                                   S("Harga Jual"), S("Kode Kategori"), S("Kode Satuan"), S("Barcode"), S("Memo"),
-                                   S("Berpajak"), S("Multi Satuan"), S("Konsinyasi"), S("Tutup"), S("Tipe"),
-                                   S("Merk")})};
+        std::vector<Row> rows{
+            B({S("Kode Barang"), S("Nama Barang"), S("Jenis Transaksi"), S("Harga Pokok"), S("Harga Jual"),
+               S("Kode Kategori"), S("Kode Satuan"), S("Barcode"), S("Memo"), S("Berpajak"),
+               S("Multi Satuan"), S("Konsinyasi"), S("Tutup"), S("Tipe"), S("Merk")})};
         for (int i = dari; i <= sampai; ++i)
-            rows.push_back(B({S("C%1").arg(i), S("Nama %1").arg(i), S("Barang"), 10, i, S("MKN"), S("PCS"), Sel(),
-                              Sel(), 0, 0, 0, 0, Sel(), Sel()}));
+            rows.push_back(B({S("C%1").arg(i), S("Nama %1").arg(i), S("Barang"), 10, i, S("MKN"), S("PCS"),
+                              Sel(), Sel(), 0, 0, 0, 0, Sel(), Sel()}));
         return rows;
     };
     const auto a = sheet(1, 30), b = sheet(15, 45);
@@ -435,20 +474,22 @@ TEST_F(Import, OpeningStockBesideASale) {
     const QString x1 = Nilai(conn(), S("SELECT kodebarang FROM barang WHERE kode = 'X1'"));
     conn().execute(S("INSERT INTO pelanggan (idpelanggan, noktp, nama) VALUES (2, 'U', 'Umum')"));
     auto c2 = Sambung();
-    const TDataImpor data =
-        CekLembar(conn(), ImporDef(NImpor::imStokAwal),
-                  Lembar({B({S("Kode Barang"), S("TempatWadah"), S("Jumlah Ada"), S("Harga Pokok"), S("Memo")}),
-                          B({S("X1"), S("Etalase"), 10, 400, Sel()})}));
+    const TDataImpor data = CekLembar(
+        conn(), ImporDef(NImpor::imStokAwal),
+        Lembar({B({S("Kode Barang"), S("TempatWadah"), S("Jumlah Ada"), S("Harga Pokok"), S("Memo")}),
+                B({S("X1"), S("Etalase"), 10, 400, Sel()})}));
     QString gagal;
     std::thread jual([&] {
         try {
             db::Transaction t(*c2);
             KunciStok(*c2, std::vector<TBarisStok>{TBarisStok{x1, G1, D("3"), PCS}});
-            c2->execute(S("INSERT INTO jual (nonota, tanggal, idpelanggan, idgudang, idtermin, subtotal, iduser, "
-                          "posting, dari) VALUES ('J1', NOW(), 2, 1, 1, 1500, 1, 1, 1)"));
-            c2->execute(S("INSERT INTO jualdetail (nonota, nourut, kodebarang, qty, idsatuan, hargajual) VALUES "
-                          "('J1', 1, :k, 3, 1, 500)"),
-                        {{S("k"), x1}});
+            c2->execute(
+                S("INSERT INTO jual (nonota, tanggal, idpelanggan, idgudang, idtermin, subtotal, iduser, "
+                  "posting, dari) VALUES ('J1', NOW(), 2, 1, 1, 1500, 1, 1, 1)"));
+            c2->execute(
+                S("INSERT INTO jualdetail (nonota, nourut, kodebarang, qty, idsatuan, hargajual) VALUES "
+                  "('J1', 1, :k, 3, 1, 500)"),
+                {{S("k"), x1}});
             PostingJual(*c2, S("J1"), S("FIFO"), apSimpan);
             t.commit();
         } catch (const std::exception& e) {

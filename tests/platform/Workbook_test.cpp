@@ -18,14 +18,14 @@ protected:
 // Number cells read as text keep their digits: no ".0", no grouping, no exponent.
 // Blank rows are skipped and the rest keep the sheet's row numbers.
 TEST_F(WorkbookRead, NumbersAsTextAndBlankRows) {
-    const QString f = file(QStringLiteral("a.xls"),
-                           Workbook({{QStringLiteral(" Kode "), QStringLiteral("NILAI")},
-                                     {8991234567891.0, 1.5},
-                                     {Sel(), Sel()},
-                                     {QStringLiteral("x"), 1234567.25},
-                                     {-3, 0.1},
-                                     {QStringLiteral("   "), Sel()},
-                                     {1e15, 45000}}));
+    const QString f =
+        file(QStringLiteral("a.xls"), Workbook({{QStringLiteral(" Kode "), QStringLiteral("NILAI")},
+                                                {8991234567891.0, 1.5},
+                                                {Sel(), Sel()},
+                                                {QStringLiteral("x"), 1234567.25},
+                                                {-3, 0.1},
+                                                {QStringLiteral("   "), Sel()},
+                                                {1e15, 45000}}));
     const xls::TLembar l = xls::BacaLembar(f, QStringLiteral(" sheet1 "));
     EXPECT_EQ(l.Nama, QStringLiteral("Sheet1"));
     EXPECT_EQ(l.Kolom(QStringLiteral("kode")), 0);
@@ -36,8 +36,9 @@ TEST_F(WorkbookRead, NumbersAsTextAndBlankRows) {
     const struct {
         size_t r, c;
         const char* teks;
-    } cases[] = {{0, 0, "8991234567891"}, {0, 1, "1.5"}, {1, 0, "x"},    {1, 1, "1234567.25"},
-                 {2, 0, "-3"},            {2, 1, "0.1"}, {3, 0, "1000000000000000"}, {3, 1, "45000"}};
+    } cases[] = {{0, 0, "8991234567891"},    {0, 1, "1.5"},  {1, 0, "x"},
+                 {1, 1, "1234567.25"},       {2, 0, "-3"},   {2, 1, "0.1"},
+                 {3, 0, "1000000000000000"}, {3, 1, "45000"}};
     for (const auto& c : cases)
         EXPECT_EQ(xls::TeksSel(l.Baris[c.r][c.c]), QString::fromUtf8(c.teks)) << c.r << "," << c.c;
     EXPECT_EQ(xls::TanggalDariSerial(l.Baris[3][1].toDouble()), QDate(2023, 3, 15));
@@ -58,7 +59,8 @@ TEST_F(WorkbookRead, FailuresNameTheirReason) {
          "Sheet1"},
         {file(QStringLiteral("teks.xls"), "Kode;Nama\r\nA1;Satu\r\n"), xls::NGagalBaca::gbBukanXls,
          "Bukan workbook Excel 97-2003 (.xls)", "Sheet1"},
-        {file(QStringLiteral("baru.xlsx"), QByteArray("PK\x03\x04\x14\x00\x06\x00", 8) + QByteArray(600, 'x')),
+        {file(QStringLiteral("baru.xlsx"),
+              QByteArray("PK\x03\x04\x14\x00\x06\x00", 8) + QByteArray(600, 'x')),
          xls::NGagalBaca::gbBukanXls, "Bukan workbook Excel 97-2003 (.xls)", "Sheet1"},
         {file(QStringLiteral("kunci.xls"), Dilindungi(ok)), xls::NGagalBaca::gbDilindungi,
          "Workbook dilindungi kata sandi", "Sheet1"},
@@ -76,5 +78,6 @@ TEST_F(WorkbookRead, FailuresNameTheirReason) {
                 EXPECT_EQ(e.Alasan(), QString::fromUtf8(c.alasan));
             }
         }
-    EXPECT_EQ(xls::BacaLembar(dir.filePath(QStringLiteral("ok.xls")), QStringLiteral("Sheet1")).Baris.size(), 1u);
+    EXPECT_EQ(xls::BacaLembar(dir.filePath(QStringLiteral("ok.xls")), QStringLiteral("Sheet1")).Baris.size(),
+              1u);
 }

@@ -1,6 +1,6 @@
 #include "masterdata/forms/DataPelangganUnit.h"
-#include "masterdata/forms/ImportDataUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
+#include "masterdata/forms/ImportDataUnit.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"

@@ -49,7 +49,8 @@ public:
         return {};
     }
     QVariant data(const QModelIndex& i, int role) const override {
-        if (!m_lembar || !i.isValid() || size_t(i.column()) >= m_posisi.size() || m_posisi[size_t(i.column())] < 0)
+        if (!m_lembar || !i.isValid() || size_t(i.column()) >= m_posisi.size() ||
+            m_posisi[size_t(i.column())] < 0)
             return {};
         const QVariant& sel = m_lembar->Baris[size_t(i.row())][size_t(m_posisi[size_t(i.column())])];
         const TKolomImpor& k = m_def.Kolom[i.column()];
@@ -112,10 +113,11 @@ TfrmImport::TfrmImport(NImpor member, QWidget* parent, QObject* owner)
     g->addWidget(edtSheet, 1, 1);
     g->addWidget(btnLoad, 1, 2);
     g->addWidget(btnAmbilContoh, 2, 2);
-    lblTruncate = new QLabel(QStringLiteral("PERINGATAN !! \n") + Def.Peringatan +
-                                 QStringLiteral("\n- Hati hati menggunakan import jika sudah pernah melakukan "
-                                                "transaksi"),
-                             pnlFile);
+    lblTruncate =
+        new QLabel(QStringLiteral("PERINGATAN !! \n") + Def.Peringatan +
+                       QStringLiteral("\n- Hati hati menggunakan import jika sudah pernah melakukan "
+                                      "transaksi"),
+                   pnlFile);
     lblTruncate->setObjectName(QStringLiteral("lblTruncate"));
     lblTruncate->setStyleSheet(QStringLiteral("color: red;"));
     g->addWidget(lblTruncate, 0, 3, 3, 1);

@@ -43,8 +43,8 @@ public:
     void btnSimpanClick() override;
     void btnBatalClick() override;
 
-    static const QString SGagalLoad;    // "Terjadi kesalahan saat load data, ..."
-    static const QString SGagalFormat;  // "Format import tidak dapat disimpan\r\n"
+    static const QString SGagalLoad;   // "Terjadi kesalahan saat load data, ..."
+    static const QString SGagalFormat; // "Format import tidak dapat disimpan\r\n"
     static const QString SBelumLoad;
 
 protected:

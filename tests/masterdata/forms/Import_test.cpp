@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -37,8 +38,8 @@ protected:
         storefixture::Install();
         conn = KsDB->FDBCon;
         conn->execute(S("SET FOREIGN_KEY_CHECKS = 0"));
-        for (const char* t : {"merk", "stoktaking", "stoktaking_detail", "kartu_stok", "stokakhir", "barang_hpp",
-                              "barang_harga", "barang", "gudang"})
+        for (const char* t : {"merk", "stoktaking", "stoktaking_detail", "kartu_stok", "stokakhir",
+                              "barang_hpp", "barang_harga", "barang", "gudang"})
             conn->execute(S("DELETE FROM `%1`").arg(QLatin1String(t)));
         conn->execute(S("SET FOREIGN_KEY_CHECKS = 1"));
         CurrentUser = TUser{};
@@ -48,9 +49,12 @@ protected:
             CurrentUser.Hak[m] = AllRights;
     }
     void TearDown() override {
+        QList<QPointer<QWidget>> forms;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<TfrmBase*>(w))
-                delete w;
+                forms << w;
+        for (const QPointer<QWidget>& w : forms)
+            delete w.data();
         CurrentUser = TUser{};
     }
     QString value(const QString& sql) { return storefixture::Value(*conn, sql).toString(); }
@@ -155,7 +159,8 @@ TEST_F(ImportWindow, LoadFailuresKeepTheGrid) {
         ASSERT_EQ(rec.count(), 1) << c.alasan;
         EXPECT_EQ(rec.last().kind, MessageKind::Warning);
         EXPECT_EQ(rec.last().text, S("Terjadi kesalahan saat load data, silakan tutup jendela ini dan buka "
-                                     "kembali\r\n") + S(c.alasan));
+                                     "kembali\r\n") +
+                                       S(c.alasan));
         EXPECT_EQ(rows(f), 3) << c.alasan;
     }
 }
@@ -164,11 +169,11 @@ TEST_F(ImportWindow, LoadFailuresKeepTheGrid) {
 // faulty cell current.
 TEST_F(ImportWindow, FaultyCellBecomesCurrent) {
     auto* f = open<TfrmImportPelanggan>();
-    const Row h{S("NoKTP"), S("Nama Pelanggan"), S("Jenis Kelamin"), S("Alamat"), S("Telp"), S("Pekerjaan"),
-                S("Max Piutang"), S("Member"), S("Diskon(%)")};
-    f->edtFileExcel->setText(file(S("p.xls"), Workbook({h, Row{S("P1"), S("Ani"), Sel(), Sel(), Sel(), Sel(), 10},
-                                                         Row{S("P2"), S("Budi"), Sel(), Sel(), Sel(), Sel(),
-                                                             S("sepuluh")}})));
+    const Row h{S("NoKTP"),     S("Nama Pelanggan"), S("Jenis Kelamin"), S("Alamat"),   S("Telp"),
+                S("Pekerjaan"), S("Max Piutang"),    S("Member"),        S("Diskon(%)")};
+    f->edtFileExcel->setText(
+        file(S("p.xls"), Workbook({h, Row{S("P1"), S("Ani"), Sel(), Sel(), Sel(), Sel(), 10},
+                                   Row{S("P2"), S("Budi"), Sel(), Sel(), Sel(), Sel(), S("sepuluh")}})));
     f->btnLoadClick();
     const QString sebelum = value(S("SELECT COUNT(*) FROM pelanggan"));
     f->btnSimpan->click();
@@ -187,13 +192,14 @@ TEST_F(ImportWindow, FaultyCellBecomesCurrent) {
 // The opening stock says "Data telah disimpan." after its commit and keeps the sheet.
 TEST_F(ImportWindow, OpeningStockSaves) {
     conn->execute(S("INSERT INTO gudang (idgudang, asalgudang) VALUES (1, 'Etalase')"));
-    conn->execute(S("INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan) VALUES ('BRG1', 'X1', 'Satu', "
-                    "'Barang', 1)"));
+    conn->execute(
+        S("INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan) VALUES ('BRG1', 'X1', 'Satu', "
+          "'Barang', 1)"));
     auto* f = open<TfrmStokAwal>();
     EXPECT_EQ(f->Def.Caption, S("Import Stok Awal"));
-    f->edtFileExcel->setText(file(S("s.xls"), Workbook({Row{S("Kode Barang"), S("TempatWadah"), S("Jumlah Ada"),
-                                                               S("Harga Pokok"), S("Memo")},
-                                                         Row{S("X1"), S("Etalase"), 12, 250, Sel()}})));
+    f->edtFileExcel->setText(file(S("s.xls"), Workbook({Row{S("Kode Barang"), S("TempatWadah"),
+                                                            S("Jumlah Ada"), S("Harga Pokok"), S("Memo")},
+                                                        Row{S("X1"), S("Etalase"), 12, 250, Sel()}})));
     f->btnLoadClick();
     rec.onShow = [&](const MessageRecorder::Entry&) {
         // The box comes after the commit: another station sees the document.
@@ -249,9 +255,10 @@ TEST_F(ImportWindow, ListActionsOpenTheirImport) {
     const struct {
         NReferensi list;
         const char* kelas;
-    } cases[] = {{NReferensi::Merk, "TfrmImportMerk"},         {NReferensi::Tipe, "TfrmImportTipe"},
-                 {NReferensi::Satuan, "TfrmImportSatuan"},     {NReferensi::Supplier, "TfrmImportSuplier"},
-                 {NReferensi::Karyawan, "TfrmImportKaryawan"}, {NReferensi::KategoriBarang, "TfrmImportKategori"}};
+    } cases[] = {
+        {NReferensi::Merk, "TfrmImportMerk"},         {NReferensi::Tipe, "TfrmImportTipe"},
+        {NReferensi::Satuan, "TfrmImportSatuan"},     {NReferensi::Supplier, "TfrmImportSuplier"},
+        {NReferensi::Karyawan, "TfrmImportKaryawan"}, {NReferensi::KategoriBarang, "TfrmImportKategori"}};
     for (const auto& c : cases) {
         TfrmData* list = ShowReferensi(c.list);
         ASSERT_TRUE(list);
@@ -265,4 +272,23 @@ TEST_F(ImportWindow, ListActionsOpenTheirImport) {
         EXPECT_EQ(opened, S(c.kelas));
         delete list;
     }
+}
+
+// The progress bar shows only while saving and runs through checking and writing.
+TEST_F(ImportWindow, ProgressCoversCheckAndWrite) {
+    auto* f = open<TfrmImportMerk>();
+    f->edtFileExcel->setText(file(S("m.xls"), Workbook(TigaMerk)));
+    f->btnLoadClick();
+    std::vector<int> values;
+    bool shown = true;
+    QObject::connect(f->prg, &QProgressBar::valueChanged, f, [&](int v) {
+        values.push_back(v);
+        shown = shown && f->prg->isVisible();
+    });
+    f->btnSimpan->click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(f->prg->maximum(), 6);
+    EXPECT_EQ(values, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_FALSE(f->prg->isVisible());
+    EXPECT_EQ(rec.last().text, S("Data berhasil disimpan"));
 }
