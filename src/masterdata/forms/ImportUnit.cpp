@@ -246,9 +246,9 @@ void TfrmImport::btnSimpanClick() {
         return;
     }
     const int n = int(m_lembar.Baris.size());
+    prg->show();
     prg->setRange(0, std::max(1, 2 * n));
     prg->setValue(0);
-    prg->show();
     m_dasarProgres = 0;
     m_catProgres = 0;
     dbgData->setUpdatesEnabled(false);
