@@ -94,6 +94,15 @@ void Kosongkan(bool barang) {
     conn().execute(S("SET FOREIGN_KEY_CHECKS = 1"));
 }
 
+// Empties the tables outside the measured time; returns the statement count so far.
+long Mulai(benchmark::State& state, bool barang) {
+    state.PauseTiming();
+    Kosongkan(barang);
+    const long awal = g_statements;
+    state.ResumeTiming();
+    return awal;
+}
+
 void PerRow(benchmark::State& state, long statements) {
     state.counters["statements/row"] = double(statements) / double(kRows) / double(state.iterations());
 }
@@ -103,10 +112,7 @@ void BM_ItemsOurs(benchmark::State& state) {
     const TImporDef& def = ImporDef(NImpor::imBarang);
     long st = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        Kosongkan(true);
-        const long awal = g_statements;
-        state.ResumeTiming();
+        const long awal = Mulai(state, true);
         SimpanImpor(conn(), def, CekLembar(conn(), def, l), TPenyimpanImpor{1, 1, QDate::currentDate()});
         st += g_statements - awal;
     }
@@ -117,10 +123,7 @@ void BM_ItemsOurs(benchmark::State& state) {
 void BM_ItemsBatched(benchmark::State& state) {
     long st = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        Kosongkan(true);
-        const long awal = g_statements;
-        state.ResumeTiming();
+        const long awal = Mulai(state, true);
         db::Transaction t(conn());
         for (int a = 1; a <= kRows; a += 1000) {
             QStringList b, h;
@@ -148,9 +151,7 @@ void BM_ItemsBatched(benchmark::State& state) {
 // (b) one bare insert and commit per row.
 void BM_ItemsRowCommit(benchmark::State& state) {
     for (auto _ : state) {
-        state.PauseTiming();
-        Kosongkan(true);
-        state.ResumeTiming();
+        Mulai(state, true);
         for (int i = 1; i <= kRows; ++i)
             conn().execute(S("INSERT INTO barang (kodebarang, kode, nama, grup, idkategori, idsatuan) VALUES "
                              "('B%1','K%1','Barang nomor %1','Barang',1,1)")
@@ -183,10 +184,7 @@ void BM_StockOurs(benchmark::State& state) {
     const TImporDef& def = ImporDef(NImpor::imStokAwal);
     long st = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        Kosongkan(false);
-        const long awal = g_statements;
-        state.ResumeTiming();
+        const long awal = Mulai(state, false);
         db::Transaction t(conn());
         SimpanImporStokAwal(conn(), CekLembar(conn(), def, l), TPenyimpanImpor{1, 1, QDate::currentDate()});
         t.commit();
@@ -200,10 +198,7 @@ void BM_StockBatched(benchmark::State& state) {
     SiapkanBarang();
     long st = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        Kosongkan(false);
-        const long awal = g_statements;
-        state.ResumeTiming();
+        const long awal = Mulai(state, false);
         db::Transaction t(conn());
         conn().execute(
             S("INSERT INTO stoktaking (nostoktaking, tanggal, idtipe, memo, total, idkaryawan, iduser, "
