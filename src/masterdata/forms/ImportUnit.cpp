@@ -1,4 +1,5 @@
 #include "masterdata/forms/ImportUnit.h"
+#include "masterdata/forms/DataBarangUnit.h"
 #include "masterdata/forms/ImportDataUnit.h"
 #include "masterdata/forms/ImportStokAwalUnit.h"
 #include "platform/DisplayFormat.h"
@@ -308,6 +309,23 @@ void TfrmImport::btnBatalClick() {
     if (Confirm(QStringLiteral("Anda yakin ingin membatalkan transaksi?")))
         SetModalResult(mrCancel);
 }
+
+namespace {
+
+// The item list's two import actions open these; its hooks are defined (and so
+// initialised) before this object in this file.
+const struct TKaitImportBarang {
+    TKaitImportBarang() {
+        ShowImportBarangHook = [](std::function<void()> afterSaved) {
+            ShowImportBarang({}, std::move(afterSaved));
+        };
+        ShowImportStokAwalHook = [](std::function<void()> afterSaved) {
+            ShowStokAwal({}, std::move(afterSaved));
+        };
+    }
+} KaitImportBarang;
+
+} // namespace
 
 int ShowImport(NImpor member, const QVariant& key, std::function<void()> afterSaved) {
     const TImporDef& def = ImporDef(member);

@@ -1,3 +1,4 @@
+#include "masterdata/forms/DataBarangUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "masterdata/forms/ImportDataUnit.h"
 #include "masterdata/forms/ImportStokAwalUnit.h"
@@ -271,6 +272,26 @@ TEST_F(ImportWindow, ListActionsOpenTheirImport) {
         list->_import->trigger();
         EXPECT_EQ(opened, S(c.kelas));
         delete list;
+    }
+    // The item list's "Import" and "Import Stok Awal".
+    ShowDataBarang();
+    TfrmDataBarang* barang = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<TfrmDataBarang*>(w))
+            barang = b;
+    ASSERT_TRUE(barang);
+    for (const auto& [aksi, kelas] :
+         {std::pair{"_import", "TfrmImportBarang"}, std::pair{"_Imports", "TfrmStokAwal"}}) {
+        QAction* a = barang->findChild<QAction*>(QLatin1String(aksi));
+        ASSERT_TRUE(a);
+        ASSERT_TRUE(a->isEnabled()) << aksi;
+        QString opened;
+        whenModal([&](QWidget* w) {
+            opened = QString::fromLatin1(w ? w->metaObject()->className() : "");
+            static_cast<TfrmBase*>(w)->SetModalResult(mrCancel);
+        });
+        a->trigger();
+        EXPECT_EQ(opened, S(kelas));
     }
 }
 
