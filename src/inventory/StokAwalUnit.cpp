@@ -55,10 +55,14 @@ QString SimpanStokAwal(db::Connection& conn, const TStokAwal& Dokumen) {
                                      Lit(b.Memo)}
                              .join(QLatin1Char(',')) +
                          QLatin1Char(')');
-        conn.execute(
-            QStringLiteral("INSERT INTO stoktaking_detail (nostoktaking, nourut, kodebarang, idgudang, "
-                           "namabarang, qty, idsatuan, harga, memo) VALUES ") +
-            nilai.join(QLatin1Char(',')));
+        // In chunks: an import of many thousand lines stays below the server's
+        // packet limit.
+        constexpr qsizetype Potong = 1000;
+        for (qsizetype awal = 0; awal < nilai.size(); awal += Potong)
+            conn.execute(
+                QStringLiteral("INSERT INTO stoktaking_detail (nostoktaking, nourut, kodebarang, idgudang, "
+                               "namabarang, qty, idsatuan, harga, memo) VALUES ") +
+                nilai.mid(awal, Potong).join(QLatin1Char(',')));
     }
     conn.execute(QStringLiteral("CALL sp_kartu_stok_taking(%1)").arg(Lit(nomor)));
     UbahStokAkhir(conn, baris, +1);

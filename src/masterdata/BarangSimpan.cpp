@@ -24,29 +24,6 @@ QVariant Opsional(const std::optional<int>& v) {
     throw EBarangDitolak(isian, pesan);
 }
 
-// Locks the numbering row of items by its key; every item save passes here
-// first. Found first without a lock: a locking scan of the table would wait on
-// the rows other saves number their documents with, and deadlock with them.
-void KunciNomorBarang(db::Connection& conn) {
-    auto id =
-        BukaBaca(conn, QStringLiteral("SELECT idnomor FROM tempnomor WHERE tabel = 'Barang' ORDER BY idnomor "
-                                      "LIMIT 1"));
-    if (id->isEmpty() ||
-        BukaBaca(conn, QStringLiteral("SELECT idnomor FROM tempnomor WHERE idnomor = :id FOR UPDATE"),
-                 {{QStringLiteral("id"), id->value(0)}})
-            ->isEmpty())
-        Tolak(NIsianBarang::ibLain, SNomorBarangBelumDiatur);
-}
-
-QString KodeBarangBaru(db::Connection& conn) {
-    conn.execute(QStringLiteral("CALL sp_kode('Barang', @kodebarang_baru)"));
-    auto q = BukaBaca(conn, QStringLiteral("SELECT @kodebarang_baru AS kode"));
-    const QString kode = q->asString(QStringLiteral("kode")).trimmed();
-    if (kode.isEmpty())
-        Tolak(NIsianBarang::ibLain, SNomorBarangBelumDiatur);
-    return kode;
-}
-
 void CekKodeBentrok(db::Connection& conn, const TBarang& b) {
     auto q = BukaBaca(
         conn, QStringLiteral("SELECT nama FROM barang WHERE kode = :kode AND kodebarang <> :kunci LIMIT 1"),
@@ -160,6 +137,28 @@ void TulisRincian(db::Connection& conn, const QString& kunci, const TBarang& b) 
 }
 
 } // namespace
+
+// Found first without a lock: a locking scan of the table would wait on
+// the rows other saves number their documents with, and deadlock with them.
+void KunciNomorBarang(db::Connection& conn) {
+    auto id =
+        BukaBaca(conn, QStringLiteral("SELECT idnomor FROM tempnomor WHERE tabel = 'Barang' ORDER BY idnomor "
+                                      "LIMIT 1"));
+    if (id->isEmpty() ||
+        BukaBaca(conn, QStringLiteral("SELECT idnomor FROM tempnomor WHERE idnomor = :id FOR UPDATE"),
+                 {{QStringLiteral("id"), id->value(0)}})
+            ->isEmpty())
+        Tolak(NIsianBarang::ibLain, SNomorBarangBelumDiatur);
+}
+
+QString KodeBarangBaru(db::Connection& conn) {
+    conn.execute(QStringLiteral("CALL sp_kode('Barang', @kodebarang_baru)"));
+    auto q = BukaBaca(conn, QStringLiteral("SELECT @kodebarang_baru AS kode"));
+    const QString kode = q->asString(QStringLiteral("kode")).trimmed();
+    if (kode.isEmpty())
+        Tolak(NIsianBarang::ibLain, SNomorBarangBelumDiatur);
+    return kode;
+}
 
 void CekIsianBarang(const TBarang& b) {
     auto wajib = [](NIsianBarang isian, const QString& caption, bool kosong) {

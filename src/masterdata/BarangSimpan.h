@@ -109,6 +109,13 @@ void CekIsianBarang(const TBarang& Barang);
 // in the caller's transaction or its own.
 QString SimpanBarang(db::Connection& conn, const TBarang& Barang, const TPenyimpanBarang& Oleh);
 
+// Locks the numbering row of items by its key; every item save (editor and
+// import) passes here first, so the code check and the key drawn never race.
+// Refused when items have no numbering row.
+void KunciNomorBarang(db::Connection& conn);
+// A new internal item key from sp_kode with "Barang"; refused when empty.
+QString KodeBarangBaru(db::Connection& conn);
+
 // One row of an item's levels, conversion units, warehouses or customer prices,
 // from the item's tables or the editor's (their columns carry the same names).
 THargaLevel HargaLevelDariBaris(const db::Query& q);

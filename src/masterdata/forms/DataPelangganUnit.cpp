@@ -1,5 +1,6 @@
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
+#include "masterdata/forms/ImportDataUnit.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
@@ -121,9 +122,9 @@ void TfrmDataPelanggan::FormCreate() {
     edtDiskon->setDataSource(qryDaftar, QStringLiteral("diskon_persen"));
     chkPoin->setDataSource(qryDaftar, QStringLiteral("hitungpoin"));
     chkMember->setDataSource(qryDaftar, QStringLiteral("member"));
-    // The import of customers comes with the spreadsheet imports.
     _import->setVisible(true);
-    _import->setEnabled(false);
+    _import->setEnabled(true);
+    OnImport = [this] { ShowImportPelanggan({}, [this] { _RefreshExecute(); }); };
 }
 
 void TfrmDataPelanggan::FocusFirstField() {

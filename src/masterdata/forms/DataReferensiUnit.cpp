@@ -1,4 +1,5 @@
 #include "masterdata/forms/DataReferensiUnit.h"
+#include "masterdata/forms/ImportUnit.h"
 #include "platform/FileLookup.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
@@ -425,9 +426,18 @@ void TfrmDataReferensi::FormCreate() {
             b->hide();
     }
     if (Def.import) {
-        // The spreadsheet import of this list comes with the import windows.
+        static const QHash<QString, NImpor> impor{
+            {QStringLiteral("TfrmDataKaryawan"), NImpor::imKaryawan},
+            {QStringLiteral("TfrmDataSupplier"), NImpor::imSuplier},
+            {QStringLiteral("TfrmDataKategoriBarang"), NImpor::imKategori},
+            {QStringLiteral("TfrmDataSatuan"), NImpor::imSatuan},
+            {QStringLiteral("TfrmDataMerk"), NImpor::imMerk},
+            {QStringLiteral("TfrmDataTipe"), NImpor::imTipe}};
+        const auto it = impor.constFind(QLatin1String(Def.className));
         _import->setVisible(true);
-        _import->setEnabled(false);
+        _import->setEnabled(it != impor.constEnd());
+        if (it != impor.constEnd())
+            OnImport = [this, member = *it] { ShowImport(member, {}, [this] { _RefreshExecute(); }); };
     }
     if (cbJenisTransaksi)
         cbJenisTransaksi->setCurrentIndex(0); // the list opens on the incoming kinds
