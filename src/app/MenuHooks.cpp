@@ -13,8 +13,11 @@
 #include "inventory/forms/DataPenyesuaianStokUnit.h"
 #include "inventory/forms/KartuStokUnit.h"
 #include "inventory/forms/LaporanStokUnit.h"
+#include "inventory/forms/MutasiBarangUnit.h"
 #include "inventory/forms/PenyesuaianHargaPokokUnit.h"
+#include "inventory/forms/PenyesuaianStokUnit.h"
 #include "inventory/forms/UtilityPenyesuaianStokMinusUnit.h"
+#include "masterdata/forms/CariBarangUnit.h"
 #include "masterdata/forms/CetakBarcodeUnit.h"
 #include "masterdata/forms/DataBarangUnit.h"
 #include "masterdata/forms/DataPelangganUnit.h"
@@ -120,6 +123,32 @@ void InstallSettingProgramHooks(TfrmMenuUtama& frm) {
     QObject::connect(&frm, &QObject::destroyed, [] { ReloadMainBackground = {}; });
 }
 
+// The windows that pick items sit beside the item lookup window in the library
+// order, so the application hands it to them.
+void InstallItemLookupHooks() {
+    const auto lookup = [](const QString& keyword, const TFilterBarang& filter) {
+        return CariBarang(keyword, filter);
+    };
+    CariBarangPOS = lookup;
+    CariBarangStok = lookup;
+    TfrmPenyesuaianStok::PilihBarang = [](const QString& keyword, bool konsinyasi, const QDate&) {
+        TFilterBarang f;
+        f.Grup = QStringLiteral("barang");
+        if (konsinyasi)
+            f.Konsinyasi = true;
+        f.SatuBarisPerBarang = true;
+        return CariBarang(keyword, f);
+    };
+    TfrmMutasiBarang::PilihBarang = [](const QString& keyword, int idgudang) {
+        TFilterBarang f;
+        f.Grup = QStringLiteral("barang");
+        f.IdGudang = idgudang;
+        f.StokDiAtasNol = true;
+        f.SatuBarisPerBarang = true;
+        return CariBarang(keyword, f);
+    };
+}
+
 } // namespace
 
 void InstallMenuHooks(TfrmMenuUtama& frm) {
@@ -155,4 +184,5 @@ void InstallMenuHooks(TfrmMenuUtama& frm) {
     };
     // The finance lists bring the accounting connection up through its dialog.
     SettingDBAkuntansiHook = [] { return ShowSettingDBAkuntansi(); };
+    InstallItemLookupHooks();
 }
