@@ -186,7 +186,10 @@ TfrmDataBarang::TfrmDataBarang(QWidget* parent, QObject* owner) : TfrmData(paren
     dbgDetail->setColumns({Kolom("asalgudang", QStringLiteral("Tempat / Wadah"), 200), stokDetail});
     dbgDetail->setFooterSimple(false);
     dbgDetail->setMaximumHeight(130);
-    dbgDaftar->setBottomWidget(dbgDetail);
+    // The current item's warehouses unfold under it (Ctrl+Down, Ctrl+Up folds them).
+    dbgDaftar->setRowDetailPanel(dbgDetail);
+    dbgDaftar->setSearchPanelEnabled(true);
+    dbgDaftar->setTitleFilterVisible(true);
 
     qryLaporan = new db::Query(nullptr, true, this);
     qryLaporan->setObjectName(QStringLiteral("qryLaporan"));

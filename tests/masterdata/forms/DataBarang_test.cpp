@@ -108,6 +108,32 @@ TEST_F(DataBarangTest, ListsEveryItemOnceWithItsStockAndWarehousesBelow) {
     EXPECT_EQ(kode(f), QStringList{"A-1|9"});
 }
 
+TEST_F(DataBarangTest, SearchPanelTitleFiltersAndTheWarehousePanel) {
+    auto* f = buka();
+    ASSERT_TRUE(f);
+    QTest::keyClick(f->dbgDaftar->view(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(f->dbgDaftar->searchPanel()->isVisible());
+    QTest::keyClicks(QApplication::focusWidget(), "b-1");
+    EXPECT_EQ(kode(f), QStringList{"B-1|0"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(kode(f), (QStringList{"A-1|9", "B-1|0", "K-1|0"}));
+    EXPECT_TRUE(f->isVisible()); // Esc in the panel is the panel's
+
+    f->dbgDaftar->setColumnFilter(f->dbgDaftar->model()->columnOfField("totalstok"), ">0");
+    EXPECT_EQ(kode(f), QStringList{"A-1|9"});
+    f->dbgDaftar->clearFilters();
+
+    // The warehouses of the current item unfold under it.
+    f->dbgDaftar->view()->setFocus();
+    keBaris(f, "A-1");
+    QTest::keyClick(f->dbgDaftar->view(), Qt::Key_Down, Qt::ControlModifier);
+    ASSERT_TRUE(f->dbgDaftar->rowDetailVisible());
+    EXPECT_TRUE(f->dbgDetail->isVisible());
+    EXPECT_EQ(f->qryDetail->rowCount(), 2);
+    QTest::keyClick(f->dbgDaftar->view(), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_FALSE(f->dbgDaftar->rowDetailVisible());
+}
+
 TEST_F(DataBarangTest, PriceColumnsNeedEveryRightOnTheMenu) {
     struct Kasus {
         NHakActions hak;
