@@ -6,6 +6,7 @@
 #include "platform/DbError.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "platform/SqlLiterals.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QFile>
@@ -37,15 +38,7 @@ QString Sql(const QString& name) {
     return QString::fromUtf8(f.readAll()).trimmed();
 }
 
-QString L(const QVariant& v) {
-    return db::Connection::literal(v);
-}
-QString L(const QString& s) {
-    return db::Connection::literal(QVariant(s));
-}
-QString L(Decimal d) {
-    return d.toSqlString();
-}
+using db::lit::L;
 QVariant Tgl(const QDate& d) {
     return d.isValid() ? QVariant(d) : QVariant();
 }

@@ -1,6 +1,7 @@
 #include "sales/PendingPOS.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "platform/SqlLiterals.h"
 #include "units/KsMessages.h"
 #include <QStringList>
 
@@ -9,12 +10,7 @@ const QString SPendingKosong = QStringLiteral("Data Pending Kosong");
 
 namespace {
 
-QString L(const QVariant& v) {
-    return db::Connection::literal(v);
-}
-QString L(Decimal d) {
-    return d.toSqlString();
-}
+using db::lit::L;
 Decimal Angka(const db::Query& q, int r, int c) {
     const QByteArray s = q.rawValue(r, c);
     return Decimal::fromUtf8(s.constData(), std::size_t(s.size()));

@@ -3,6 +3,7 @@
 #include "inventory/StokHppUnit.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "platform/SqlLiterals.h"
 #include "sales/PenjualanHitung.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
@@ -16,18 +17,7 @@ const QDate TanggalNol(1899, 12, 30);
 
 namespace {
 
-QString L(const QVariant& v) {
-    return db::Connection::literal(v);
-}
-QString L(const QString& s) {
-    return db::Connection::literal(QVariant(s));
-}
-QString L(Decimal d) {
-    return d.toSqlString();
-}
-QString L(int i) {
-    return QString::number(i);
-}
+using db::lit::L;
 // A key of 0 is no key.
 QString Kunci(int id) {
     return id == 0 ? QStringLiteral("NULL") : QString::number(id);

@@ -1,6 +1,7 @@
 #include "StokFixture.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "platform/SqlLiterals.h"
 #include "support/StoreSchema.h"
 #include "support/TestDatabase.h"
 
@@ -8,21 +9,7 @@ namespace stoktest {
 
 namespace {
 
-QString L(const QVariant& v) {
-    return db::Connection::literal(v);
-}
-QString L(const QString& s) {
-    return db::Connection::literal(QVariant(s));
-}
-QString L(Decimal d) {
-    return d.toSqlString();
-}
-QString L(const QDate& d) {
-    return db::Connection::literal(QVariant(d));
-}
-QString L(int i) {
-    return QString::number(i);
-}
+using db::lit::L;
 
 // A save: its own transaction, the stock rows locked before the header and lines
 // are written, then the document's posting.

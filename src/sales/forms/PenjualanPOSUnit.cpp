@@ -5,6 +5,7 @@
 #include "platform/DbGrid.h"
 #include "platform/DbQuery.h"
 #include "platform/DisplayFormat.h"
+#include "platform/SqlLiterals.h"
 #include "sales/forms/EditAngka.h"
 #include "sales/forms/PembayaranKasirUnit.h"
 #include "sales/forms/PenjualanPOSPendingUnit.h"
@@ -59,12 +60,7 @@ const char* SqlBuatReward =
     "jmlbarang INT(11) DEFAULT '0', hargapokok DECIMAL(19,4) DEFAULT '0.0000', "
     "hargajual DECIMAL(19,4) DEFAULT '0.0000', PRIMARY KEY (idx)) ENGINE=INNODB DEFAULT CHARSET=utf8";
 
-QString L(const QVariant& v) {
-    return db::Connection::literal(v);
-}
-QString L(Decimal d) {
-    return d.toSqlString();
-}
+using db::lit::L;
 
 bool IsEnter(const QKeyEvent* e) {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;

@@ -1,0 +1,27 @@
+#pragma once
+// Values pasted into statements that code builds, always through the server's
+// literal rules (quotes and backslashes escaped, dates quoted, exact decimals). The
+// short name keeps long statements readable: bring it in with `using db::lit::L;`.
+#include "platform/DbConnection.h"
+#include "platform/Decimal.h"
+#include <QDate>
+
+namespace db::lit {
+
+inline QString L(const QVariant& v) {
+    return Connection::literal(v);
+}
+inline QString L(const QString& s) {
+    return Connection::literal(QVariant(s));
+}
+inline QString L(const QDate& d) {
+    return Connection::literal(QVariant(d));
+}
+inline QString L(Decimal d) {
+    return d.toSqlString();
+}
+inline QString L(int i) {
+    return QString::number(i);
+}
+
+} // namespace db::lit
