@@ -57,9 +57,12 @@ start_server() {
   else
     write_cnf "${TP_DB_PASS:?TP_DB_PASS not set}"
   fi
+  # Its temporary files stay in its own folder: the shared /tmp is cleaned by others.
+  mkdir -p "$DIR/tmp"
   # A session of its own: a Ctrl+C or a closed terminal meant for the program that
   # started it never reaches the server; the lock descriptor of attach stays behind.
   setsid mariadbd --no-defaults --datadir="$DIR/data" --socket="$SOCK" --port="$PORT" \
+    --tmpdir="$DIR/tmp" \
     --bind-address="$BIND" --user="$(id -un)" --skip-name-resolve \
     --pid-file="$DIR/mysqld.pid" --log-error="$DIR/mysqld.err" \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
