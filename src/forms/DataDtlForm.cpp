@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 const QString SDataHilang = QStringLiteral("Data tidak ditemukan, mungkin sudah dihapus di komputer lain");
 
@@ -100,6 +101,18 @@ void TfrmDataDtl::FormShow() {
 
 void TfrmDataDtl::PostRow() {
     if (!qryDaftar->isEditing())
+        return;
+    // The row's checks show their messages and may wait for the user: they run
+    // before the transaction opens, and the write itself does not run them again.
+    std::function<void()> checks = std::exchange(qryDaftar->beforePost, {});
+    struct Restore {
+        db::Query* q;
+        std::function<void()>& f;
+        ~Restore() { q->beforePost = std::move(f); }
+    } restore{qryDaftar, checks};
+    if (checks)
+        checks();
+    if (!qryDaftar->isEditing()) // a check cancelled the row
         return;
     WriteRow(qryDaftar, [this] { qryDaftar->post(); });
 }

@@ -109,6 +109,21 @@ TEST_F(UserLists, NewUserByKeyboardGetsTheDigestAndSignsIn) {
     EXPECT_TRUE(SignInUser(*conn, "kosong", "", u));
 }
 
+TEST_F(UserLists, ARequiredFieldIsToldWithNoTransactionOpen) {
+    auto* f = open<TfrmDataUser>();
+    f->dbgDaftar->view()->setFocus();
+    key(f, Qt::Key_Insert);
+    QTest::keyClicks(f->edtNama, "Tanpa Username");
+    bool openWhileShown = true;
+    rec.onShow = [&](const MessageRecorder::Entry&) { openWhileShown = KsDB->FDBCon->inTransaction(); };
+    key(f, Qt::Key_S, Qt::ControlModifier);
+    rec.onShow = {};
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_FALSE(openWhileShown);
+    EXPECT_EQ(f->qryDaftar->state(), db::Query::State::Insert);
+    EXPECT_EQ(f->focusWidget(), f->edtUsername);
+}
+
 TEST_F(UserLists, EditingKeepsThePasswordUnlessGantiPasswordAndDuplicatesStayInEdit) {
     auto* f = open<TfrmDataUser>();
     go(f, "uname", "gudang");
