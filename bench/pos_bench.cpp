@@ -9,7 +9,7 @@
 // does, once). Reported per side: statements per line and per sale.
 //
 // Barcode: what Enter on a scanned barcode reads before the item shows with its
-// units and stock (the code lookup, the item's row, its units at the price level,
+// units and stock (the item the code lookup finds, its units at the price level,
 // the station's stock) against the bare indexed select of the item by barcode
 // (aim: 3).
 //
@@ -17,7 +17,6 @@
 // against a bare LIKE over the same columns; the refresh runs on the screen's
 // thread, so its time is the longest stall while typing (aim: under 100 ms).
 #include "BenchSupport.h"
-#include "masterdata/BarangData.h"
 #include "platform/DbQuery.h"
 #include "sales/BarangPOS.h"
 #include "sales/PenjualanPOSSimpan.h"
@@ -195,13 +194,9 @@ void BarcodeOurs(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         i = i % kBarang + 7919;
-        const TDataBarang b = CariBarangKode(c, Barcode(i % kBarang + 1));
-        db::Query q(&c, true);
-        q.setSql(QStringLiteral("SELECT kode, nama, grup FROM barang WHERE kodebarang = :k"));
-        q.setParam(QStringLiteral("k"), b.kodebarang);
-        q.open();
-        benchmark::DoNotOptimize(SatuanJualBarang(c, b.kodebarang, 1));
-        benchmark::DoNotOptimize(StokGudang(c, b.kodebarang, 1));
+        const TBarangPOS b = BarangPOSKode(c, Barcode(i % kBarang + 1));
+        benchmark::DoNotOptimize(SatuanJualBarang(c, b.KodeBarang, 1));
+        benchmark::DoNotOptimize(StokGudang(c, b.KodeBarang, 1));
     }
 }
 
