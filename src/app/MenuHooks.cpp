@@ -24,6 +24,7 @@
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "masterdata/forms/LapDaftarBarangUnit.h"
 #include "purchasing/forms/DataBeliUnit.h"
+#include "sales/forms/DataJualUnit.h"
 #include "sales/forms/PenjualanPOSUnit.h"
 #include "setup/DataUserLevelUnit.h"
 #include "setup/DataUserUnit.h"
@@ -112,6 +113,7 @@ const QList<TOpenerRow>& OpenerTable() {
          [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowPenyesuaianStokMinus(); }); }},
         // The cashier screen (also opened at sign-in for a cashier of level 2).
         {"_PenjualanPOS", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowPenjualanPOS); }},
+        {"_PenjualanBarang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataJual); }},
     };
     return rows;
 }

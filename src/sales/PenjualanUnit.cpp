@@ -44,7 +44,12 @@ QString Sql(const QString& name) {
     QFile f(QStringLiteral(":/sales/sql/%1.sql").arg(name));
     if (!f.open(QIODevice::ReadOnly))
         throw std::logic_error("missing statement " + name.toStdString());
-    return QString::fromUtf8(f.readAll()).trimmed();
+    // The comments stay in the file: quotes in them would confuse the marker scan.
+    QStringList baris;
+    for (const QString& b : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+        if (!b.trimmed().startsWith(QLatin1String("--")))
+            baris << b;
+    return baris.join(QLatin1Char('\n')).trimmed();
 }
 
 Decimal Desimal(const db::Query& q, int r, int f) {
@@ -697,9 +702,9 @@ TSqlPilihJual SqlPiutangPelanggan(int IdPelanggan) {
             .replace(
                 QStringLiteral("{Tambahan}"),
                 QStringLiteral(", %1 AS totalygdibayarkan, %2 - %1 AS sisapiutang").arg(terbayar, total)) +
-        QStringLiteral(" WHERE j.`idpelanggan` = :pelanggan AND j.`idtermin` <> 1 HAVING sisapiutang <> 0 "
-                       "ORDER BY j.`jatuhtempo`, j.`nonota`");
-    s.Params.insert(QStringLiteral("pelanggan"), IdPelanggan);
+        QStringLiteral(" WHERE j.`idpelanggan` = %1 AND j.`idtermin` <> 1 HAVING sisapiutang <> 0 "
+                       "ORDER BY j.`jatuhtempo`, j.`nonota`")
+            .arg(IdPelanggan);
     return s;
 }
 

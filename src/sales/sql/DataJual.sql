@@ -3,7 +3,7 @@
 -- once per sale in the derived table, and the document's percent discount is
 -- taken of it; the stored header amounts make `total`. `tempo` is the total of a
 -- credit sale, `tunaicash` and `tunainoncash` that of a cash sale (term 1) by its
--- payment kind. {Tambahan} adds the receipt mode's columns.
+-- payment kind. The receipt mode adds its columns at the marker after `nojurnal`.
 SELECT j.`nonota`, j.`nofaktur`, j.`idpelanggan`, j.`tanggal`, j.`idgudang`, g.`asalgudang`,
        j.`subtotal1`, j.`diskpersen`, j.`disknilai`,
        (j.`diskpersen` / 100) * j.`subtotal1` AS disknominal,
