@@ -90,6 +90,7 @@ void TfrmFaktur::BuatGrid(const QString& Tabel, const QString& CreateSql, const 
     dbgTemp->setQuery(qryTemp);
     dbgTemp->setColumns(Kolom);
     dbgTemp->setRunner([this](const std::function<void()>& f) { RunHandler(this, f); });
+    dbgTemp->setAllowAppend(true);
     static_cast<QVBoxLayout*>(pnlTrans->layout())->insertWidget(2, dbgTemp, 1);
     dbgTemp->view()->installEventFilter(this);
     connect(dbgTemp, &db::EditGrid::deleteKey, this, [this] {
@@ -133,11 +134,16 @@ bool TfrmFaktur::eventFilter(QObject* o, QEvent* e) {
             const QString field = f >= 0 ? qryTemp->fieldDef(f).name : QString();
             bool handled = true;
             RunHandler(this, [&] {
+                const NEnter aksi = AksiEnter(field);
+                // The search fills the line in edit: it is not written first.
+                if (aksi == enCari) {
+                    dbgTemp->runSearch(QString());
+                    return;
+                }
                 if (!dbgTemp->postPending())
                     return;
-                switch (AksiEnter(field)) {
+                switch (aksi) {
                 case enCari:
-                    dbgTemp->runSearch(QString());
                     break;
                 case enBarisBerikut:
                     KeKolom(m_kolomKode, true);

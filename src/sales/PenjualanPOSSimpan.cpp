@@ -100,7 +100,17 @@ QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
         CekStokJual(conn, std::vector<TBarisStok>(stok.begin(), stok.begin() + std::ptrdiff_t(nJual)),
                     SStokTidakCukup);
 
-    // 2. Numbers by ascending kind.
+    // 2. The customer's row, as every sale write takes it.
+    bool hitungPoin = false;
+    {
+        db::Query q(&conn, true);
+        q.setSql(
+            QStringLiteral("SELECT IFNULL(hitungpoin, 0) FROM pelanggan WHERE idpelanggan = %1 FOR UPDATE")
+                .arg(Kepala.IdPelanggan));
+        q.open();
+        hitungPoin = !q.isEmpty() && q.rawValue(0, 0).toInt() == 1;
+    }
+    // 3. Numbers by ascending kind.
     const QString noTaking =
         barter.empty() ? QString()
                        : GetNomorOtomatis(conn, 3, QStringLiteral("stoktaking"),
@@ -112,16 +122,6 @@ QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
                                  : GetNomorOtomatis(conn, 18, QStringLiteral("rewardpoin_penukaran"),
                                                     QStringLiteral("nomor"), QStringLiteral("tanggal"), hari);
 
-    // 3. The customer's row.
-    bool hitungPoin = false;
-    {
-        db::Query q(&conn, true);
-        q.setSql(
-            QStringLiteral("SELECT IFNULL(hitungpoin, 0) FROM pelanggan WHERE idpelanggan = %1 FOR UPDATE")
-                .arg(Kepala.IdPelanggan));
-        q.open();
-        hitungPoin = !q.isEmpty() && q.rawValue(0, 0).toInt() == 1;
-    }
     const Decimal subtotal = SubTotalPOS(baris);
     const int poin = HitungPoin(hitungPoin, subtotal, Kepala.BatasPoin, Kepala.PengaliPoin);
 
@@ -161,37 +161,25 @@ QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
                     QStringLiteral("1")}
             .join(QLatin1Char(',')) +
         QLatin1Char(')'));
-    QStringList nilai;
+    std::vector<TBarisJual> detail;
     for (const TBarisPOS& b : baris) {
-        const QString k = L(b.KodeBarang);
-        nilai << QLatin1Char('(') +
-                     QStringList{
-                         L(noNota),
-                         L(b.NoUrut),
-                         k,
-                         L(PotongKolom(b.NamaBarang, 50)),
-                         L(b.Qty),
-                         L(b.IdSatuan),
-                         L(b.HargaJual),
-                         L(b.DiskPersen),
-                         L(b.DiskNominal),
-                         L(b.DiskNilai),
-                         L(PotongKolom(b.DiskABC, 20)),
-                         L(b.DiskABCNominal),
-                         L(PotongKolom(b.Memo, 50)),
-                         L(b.Bonus ? QStringLiteral("Bonus") : QStringLiteral("-")),
-                         QStringLiteral("IFNULL((SELECT hargapokok FROM barang WHERE kodebarang = %1), 0)")
-                             .arg(k),
-                         QStringLiteral("IFNULL((SELECT konsinyasi FROM barang WHERE kodebarang = %1), 0)")
-                             .arg(k)}
-                         .join(QLatin1Char(',')) +
-                     QLatin1Char(')');
+        TBarisJual d;
+        d.NoUrut = b.NoUrut;
+        d.KodeBarang = b.KodeBarang;
+        d.NamaBarang = b.NamaBarang;
+        d.Qty = b.Qty;
+        d.IdSatuan = b.IdSatuan;
+        d.HargaJual = b.HargaJual;
+        d.DiskPersen = b.DiskPersen;
+        d.DiskNominal = b.DiskNominal;
+        d.DiskNilai = b.DiskNilai;
+        d.DiskABC = b.DiskABC;
+        d.DiskABCNominal = b.DiskABCNominal;
+        d.Memo = b.Memo;
+        d.Status = b.Bonus ? QStringLiteral("Bonus") : QStringLiteral("-");
+        detail.push_back(d);
     }
-    conn.execute(
-        QStringLiteral("INSERT INTO jualdetail (nonota, nourut, kodebarang, namabarang, qty, idsatuan, "
-                       "hargajual, diskpersen, disknominal, disknilai, diskabc, diskabcnominal, memo, "
-                       "status, hargapokok, konsinyasi) VALUES ") +
-        nilai.join(QLatin1Char(',')));
+    TulisJualDetail(conn, noNota, detail, false);
 
     // 5. Stock card, running stock and cost of goods.
     PostingJual(conn, noNota, Kepala.MetodeHPP, apSimpan);

@@ -1,4 +1,5 @@
 #include "sales/PenjualanUnit.h"
+#include "finance/FinanceSql.h"
 #include "finance/GLUnit.h"
 #include "finance/PembayaranUnit.h"
 #include "inventory/DokumenStokUnit.h"
@@ -57,15 +58,6 @@ Decimal Desimal(const db::Query& q, int r, int f) {
     return s.isEmpty() ? Decimal() : Decimal::fromUtf8(s.constData(), std::size_t(s.size()));
 }
 
-std::unique_ptr<db::Query> Baca(db::Connection& conn, const QString& sql, const db::Params& p = {}) {
-    auto q = std::make_unique<db::Query>(&conn, true);
-    q->setSql(sql);
-    for (auto it = p.cbegin(); it != p.cend(); ++it)
-        q->setParam(it.key(), it.value());
-    q->open();
-    return q;
-}
-
 // The stored state of a sale, read under its row lock.
 struct TKepalaJual {
     bool Ada = false;
@@ -76,7 +68,7 @@ struct TKepalaJual {
 };
 
 TKepalaJual KunciKepala(db::Connection& conn, const QString& no) {
-    auto q = Baca(
+    auto q = Buka(
         conn,
         QStringLiteral("SELECT IFNULL(posting, 0), IFNULL(retur, 0) = 1 OR IFNULL(penerimaan, 0) = 1, "
                        "IFNULL(idpelanggan, 0), IFNULL(poin, 0) FROM jual WHERE nonota = :no FOR UPDATE"),
@@ -109,7 +101,7 @@ struct TTukarTambah {
 };
 
 TTukarTambah CariTukarTambah(db::Connection& conn, const QString& noNota) {
-    auto q = Baca(conn,
+    auto q = Buka(conn,
                   QStringLiteral("SELECT bl.nofaktur, bl.idgudang, d.kodebarang FROM beli bl "
                                  "LEFT JOIN belidetail d ON d.nofaktur = bl.nofaktur "
                                  "WHERE bl.nonota = :no AND bl.idsupplier = 0 ORDER BY bl.nofaktur"),
@@ -144,7 +136,7 @@ void KunciPelanggan(db::Connection& conn, std::vector<int> id) {
             k << QString::number(i);
     if (k.isEmpty())
         return;
-    Baca(conn, QStringLiteral("SELECT idpelanggan FROM pelanggan WHERE idpelanggan IN (%1) "
+    Buka(conn, QStringLiteral("SELECT idpelanggan FROM pelanggan WHERE idpelanggan IN (%1) "
                               "ORDER BY idpelanggan FOR UPDATE")
                    .arg(k.join(QLatin1Char(','))));
 }
@@ -228,7 +220,10 @@ void TulisKepala(db::Connection& conn, const TJual& j, const QString& no, bool b
             QStringLiteral("UPDATE jual SET %1 WHERE nonota = :nonota").arg(set.join(QLatin1Char(','))), p);
 }
 
-void TulisBaris(db::Connection& conn, const QString& no, const std::vector<TBarisJual>& baris) {
+} // namespace
+
+void TulisJualDetail(db::Connection& conn, const QString& no, const std::vector<TBarisJual>& baris,
+                     bool BulatkanHarga) {
     QStringList nilai;
     for (const TBarisJual& b : baris) {
         if (b.TukarTambah())
@@ -265,6 +260,8 @@ void TulisBaris(db::Connection& conn, const QString& no, const std::vector<TBari
                        "hargapokok, status, konsinyasi) VALUES ") +
         nilai.join(QLatin1Char(',')));
 }
+
+namespace {
 
 // The trade-in purchase of the sale's "TT" lines, new or rewritten under its number.
 void TulisTukarTambah(db::Connection& conn, const TJual& j, const QString& noNota, const QString& noFaktur,
@@ -321,7 +318,7 @@ void CekStokJual(db::Connection& conn, std::vector<TBarisStok> Baris, const QStr
     for (const auto& [k, q] : perlu)
         kode << L(k);
     const int g = Baris.front().IdGudang;
-    auto q = Baca(conn, QStringLiteral("SELECT b.kodebarang, IFNULL(s.stok, 0), UPPER(IFNULL(b.grup, '')) "
+    auto q = Buka(conn, QStringLiteral("SELECT b.kodebarang, IFNULL(s.stok, 0), UPPER(IFNULL(b.grup, '')) "
                                        "FROM barang b LEFT JOIN stokakhir s ON s.kodebarang = b.kodebarang "
                                        "AND s.idgudang = %1 WHERE b.kodebarang IN (%2)")
                             .arg(g)
@@ -501,7 +498,7 @@ QString SimpanJual(db::Connection& conn, const TJual& j, const QDate& TanggalSer
     bool hitungPoin = false;
     {
         auto q =
-            Baca(conn, QStringLiteral("SELECT IFNULL(hitungpoin, 0) FROM pelanggan WHERE idpelanggan = :id"),
+            Buka(conn, QStringLiteral("SELECT IFNULL(hitungpoin, 0) FROM pelanggan WHERE idpelanggan = :id"),
                  {{QStringLiteral("id"), j.IdPelanggan}});
         hitungPoin = !q->isEmpty() && q->rawValue(0, 0).toInt() == 1;
     }
@@ -516,7 +513,7 @@ QString SimpanJual(db::Connection& conn, const TJual& j, const QDate& TanggalSer
             QStringLiteral("DELETE FROM kartu_stok WHERE kodetransaksi = :no AND jenistransaksi = :k"),
             {{QStringLiteral("no"), no}, {QStringLiteral("k"), int(jtPenjualan)}});
     }
-    TulisBaris(conn, no, baris);
+    TulisJualDetail(conn, no, baris, true);
     PostingJual(conn, no, j.MetodeHPP, apSimpan);
     UbahPoinPelanggan(conn, j.IdPelanggan, poin, BiayaReward(j.Reward));
 
@@ -537,8 +534,59 @@ QString SimpanJual(db::Connection& conn, const TJual& j, const QDate& TanggalSer
     return no;
 }
 
+TBarisJual BarisJualDari(const db::Query& d) {
+    TBarisJual b;
+    b.NoUrut = int(d.asInteger(QStringLiteral("nourut")));
+    b.KodeBarang = d.asString(QStringLiteral("kodebarang"));
+    b.Kode = d.asString(QStringLiteral("kode"));
+    b.NamaBarang = d.asString(QStringLiteral("namabarang"));
+    b.Grup = d.asString(QStringLiteral("grup"));
+    b.Qty = d.asDecimal(QStringLiteral("qty"));
+    b.QtyAda = d.asDecimal(QStringLiteral("qtyada"));
+    b.IdSatuan = int(d.asInteger(QStringLiteral("idsatuan")));
+    b.Satuan = d.asString(QStringLiteral("satuan"));
+    b.HargaJual = d.asDecimal(QStringLiteral("hargajual"));
+    if (d.fieldIndex(QStringLiteral("faktor")) >= 0) {
+        // The base price of a stored line: its own price over its unit's factor.
+        const Decimal faktor = d.asDecimal(QStringLiteral("faktor"));
+        b.HargaAsli = b.HargaJual;
+        b.HargaJualTemp = faktor.isZero() ? b.HargaJual : b.HargaJual / faktor;
+    } else {
+        b.HargaAsli = d.asDecimal(QStringLiteral("hargaasli"));
+        b.HargaJualTemp = d.asDecimal(QStringLiteral("hargajualtemp"));
+    }
+    b.DiskPersen = d.asDecimal(QStringLiteral("diskpersen"));
+    b.DiskNominal = d.asDecimal(QStringLiteral("disknominal"));
+    b.DiskNilai = d.asDecimal(QStringLiteral("disknilai"));
+    b.DiskABC = d.asString(QStringLiteral("diskabc"));
+    b.DiskABCNominal = d.asDecimal(QStringLiteral("diskabcnominal"));
+    b.Memo = d.asString(QStringLiteral("memo"));
+    b.Status = d.asString(QStringLiteral("status"));
+    if (b.Status.isEmpty())
+        b.Status = QStringLiteral("-");
+    b.HitungSubTotal();
+    return b;
+}
+
+TRewardPOS RewardDari(const db::Query& r) {
+    TRewardPOS w;
+    w.Idx = int(r.asInteger(QStringLiteral("idx")));
+    w.JumlahPoin = int(r.asInteger(QStringLiteral("jumlahpoin")));
+    w.JenisReward = r.asString(QStringLiteral("jenisreward"));
+    w.NilaiPenukaran = r.asDecimal(QStringLiteral("nilaipenukaran"));
+    w.DiskonNominal = r.asDecimal(QStringLiteral("diskonnominal"));
+    w.DiskonPersen = r.asDecimal(QStringLiteral("diskonpersen"));
+    w.KodeBarang = r.asString(QStringLiteral("kodebarang"));
+    w.Kode = r.asString(QStringLiteral("kode"));
+    w.NamaBarang = r.asString(QStringLiteral("namabarang"));
+    w.JmlBarang = int(r.asInteger(QStringLiteral("jmlbarang")));
+    w.HargaPokok = r.asDecimal(QStringLiteral("hargapokok"));
+    w.HargaJual = r.asDecimal(QStringLiteral("hargajual"));
+    return w;
+}
+
 TMuatJual MuatJual(db::Connection& conn, const QString& NoNota) {
-    auto h = Baca(conn, Sql(QStringLiteral("MuatJual")), {{QStringLiteral("nonota"), NoNota}});
+    auto h = Buka(conn, Sql(QStringLiteral("MuatJual")), {{QStringLiteral("nonota"), NoNota}});
     if (h->isEmpty())
         RaiseRefusal(SDokumenTidakAda);
     TMuatJual m;
@@ -573,56 +621,16 @@ TMuatJual MuatJual(db::Connection& conn, const QString& NoNota) {
     m.IdHarga = int(h->asInteger(QStringLiteral("idharga")));
     m.TotalPoin = int(h->asInteger(QStringLiteral("totalpoin")));
 
-    auto d = Baca(conn, Sql(QStringLiteral("MuatJualDetail")),
+    auto d = Buka(conn, Sql(QStringLiteral("MuatJualDetail")),
                   {{QStringLiteral("nonota"), NoNota}, {QStringLiteral("gudang"), j.IdGudang}});
-    for (d->first(); !d->eof(); d->next()) {
-        TBarisJual b;
-        b.NoUrut = int(d->asInteger(QStringLiteral("nourut")));
-        b.KodeBarang = d->asString(QStringLiteral("kodebarang"));
-        b.Kode = d->asString(QStringLiteral("kode"));
-        b.NamaBarang = d->asString(QStringLiteral("namabarang"));
-        b.Grup = d->asString(QStringLiteral("grup"));
-        b.Qty = d->asDecimal(QStringLiteral("qty"));
-        b.QtyAda = d->asDecimal(QStringLiteral("qtyada"));
-        b.IdSatuan = int(d->asInteger(QStringLiteral("idsatuan")));
-        b.Satuan = d->asString(QStringLiteral("satuan"));
-        b.HargaJual = d->asDecimal(QStringLiteral("hargajual"));
-        b.HargaAsli = b.HargaJual;
-        const Decimal faktor = d->asDecimal(QStringLiteral("faktor"));
-        // The base price of a loaded line: its own price over its unit's factor.
-        b.HargaJualTemp = faktor.isZero() ? b.HargaJual : b.HargaJual / faktor;
-        b.DiskPersen = d->asDecimal(QStringLiteral("diskpersen"));
-        b.DiskNominal = d->asDecimal(QStringLiteral("disknominal"));
-        b.DiskNilai = d->asDecimal(QStringLiteral("disknilai"));
-        b.DiskABC = d->asString(QStringLiteral("diskabc"));
-        b.DiskABCNominal = d->asDecimal(QStringLiteral("diskabcnominal"));
-        b.Memo = d->asString(QStringLiteral("memo"));
-        b.Status = d->asString(QStringLiteral("status"));
-        if (b.Status.isEmpty())
-            b.Status = QStringLiteral("-");
-        b.HitungSubTotal();
-        j.Baris.push_back(b);
-    }
+    for (d->first(); !d->eof(); d->next())
+        j.Baris.push_back(BarisJualDari(*d));
 
-    auto r = Baca(
+    auto r = Buka(
         conn, QStringLiteral("SELECT * FROM rewardpoin_penukaran WHERE nonota = :nonota ORDER BY nomor, idx"),
         {{QStringLiteral("nonota"), NoNota}});
-    for (r->first(); !r->eof(); r->next()) {
-        TRewardPOS w;
-        w.Idx = int(r->asInteger(QStringLiteral("idx")));
-        w.JumlahPoin = int(r->asInteger(QStringLiteral("jumlahpoin")));
-        w.JenisReward = r->asString(QStringLiteral("jenisreward"));
-        w.NilaiPenukaran = r->asDecimal(QStringLiteral("nilaipenukaran"));
-        w.DiskonNominal = r->asDecimal(QStringLiteral("diskonnominal"));
-        w.DiskonPersen = r->asDecimal(QStringLiteral("diskonpersen"));
-        w.KodeBarang = r->asString(QStringLiteral("kodebarang"));
-        w.Kode = r->asString(QStringLiteral("kode"));
-        w.NamaBarang = r->asString(QStringLiteral("namabarang"));
-        w.JmlBarang = int(r->asInteger(QStringLiteral("jmlbarang")));
-        w.HargaPokok = r->asDecimal(QStringLiteral("hargapokok"));
-        w.HargaJual = r->asDecimal(QStringLiteral("hargajual"));
-        j.Reward.push_back(w);
-    }
+    for (r->first(); !r->eof(); r->next())
+        j.Reward.push_back(RewardDari(*r));
     return m;
 }
 

@@ -44,6 +44,13 @@ void CekStokJual(db::Connection& conn, std::vector<TBarisStok> Baris, const QStr
 // (pgUkuranNota): "NotaPenjualanPOS<size>.fr3", size 5 for any other value.
 QString TemplateNotaKasir();
 
+// The sale's lines (jualdetail, one statement); BulatkanHarga stores each price
+// rounded to whole currency units by the server (the invoice does, the counter
+// does not).
+struct TBarisJual;
+void TulisJualDetail(db::Connection& conn, const QString& NoNota, const std::vector<TBarisJual>& Baris,
+                     bool BulatkanHarga);
+
 // The sale's redemption rows under one kind-18 number.
 void TulisRewardJual(db::Connection& conn, const QString& NoReward, int IdPelanggan, const QString& NoNota,
                      const QDateTime& Tanggal, const std::vector<TRewardPOS>& Reward, int IdUser);
@@ -169,6 +176,14 @@ struct TMuatJual {
 };
 TMuatJual MuatJual(db::Connection& conn, const QString& NoNota);
 
+namespace db {
+class Query;
+}
+// The current row of a line dataset (the stored lines as MuatJual reads them, or
+// the window's jualdetailtemp) and of a redemption dataset as values.
+TBarisJual BarisJualDari(const db::Query& q);
+TRewardPOS RewardDari(const db::Query& q);
+
 // ---------------------------------------------------------------------------
 // The list's actions
 
@@ -216,8 +231,5 @@ struct TSqlPilihJual {
 };
 TSqlPilihJual SqlPiutangPelanggan(int IdPelanggan);
 
-namespace db {
-class Query;
-}
 // The current row of a list dataset as the picker returns it.
 TDataJual DataJualDari(const db::Query& q, bool modePiutang);

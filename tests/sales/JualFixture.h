@@ -1,4 +1,5 @@
 #pragma once
+#include "support/Tolakan.h"
 // The invoice's test shop: the counter's shop (PosFixture) with a limited
 // customer, a battery item for trade-ins, and helpers that build an invoice as
 // the entry window hands it to the save.
@@ -49,15 +50,7 @@ inline TJual Faktur(std::vector<TBarisJual> baris, int pelanggan = UMUM, int ter
     return j;
 }
 
-// Runs f and returns the refusal's text ("" when it did not refuse).
-template <class F> QString Tolakan(F f) {
-    try {
-        f();
-    } catch (const EKsRefusal& e) {
-        return e.message();
-    }
-    return {};
-}
+using testsupport::Tolakan;
 
 class JualTest : public PosTest {
 protected:

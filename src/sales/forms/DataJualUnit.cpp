@@ -1,5 +1,6 @@
 #include "sales/forms/DataJualUnit.h"
 #include "finance/GLUnit.h"
+#include "forms/DaftarKolom.h"
 #include "inventory/PostingStokUnit.h"
 #include "inventory/forms/SortirPanel.h"
 #include "masterdata/forms/CariBarangUnit.h"
@@ -41,7 +42,7 @@ bool HakAksi(NHakAction hak) {
     return HasRight(MenuPenjualanBarang, hak) || HasRight(MenuPenjualanKhusus, hak);
 }
 
-using Footer = db::GridColumn::Footer;
+using namespace daftar;
 
 // The invoice of the user's right, unless a caller put another opener in place.
 void BukaJual(const QString& no, bool khusus, std::function<void()> refresh) {
@@ -53,38 +54,6 @@ void BukaJual(const QString& no, bool khusus, std::function<void()> refresh) {
         ShowJualBarang(no, std::move(refresh));
 }
 
-db::GridColumn Kolom(const char* field, const char* title, Footer footer = Footer::None,
-                     const char* footerText = "") {
-    db::GridColumn c;
-    c.field = QString::fromLatin1(field);
-    c.title = QString::fromUtf8(title);
-    c.footer = footer;
-    c.footerText = QString::fromUtf8(footerText);
-    c.footerFormat = QStringLiteral(",0.##");
-    return c;
-}
-
-db::GridColumn Centang(const char* field, const char* title) {
-    db::GridColumn c = Kolom(field, title);
-    c.checkBox = true;
-    return c;
-}
-
-void Tampilkan(db::Grid* g, const QStringList& fields, bool visible) {
-    QList<db::GridColumn> kolom = g->model()->columns();
-    for (db::GridColumn& c : kolom)
-        if (fields.contains(c.field))
-            c.visible = visible;
-    g->setColumns(kolom);
-}
-
-QPushButton* TombolAksi(QWidget* parent, QLayout* lay, QAction* a) {
-    auto* b = new QPushButton(a->text(), parent);
-    b->setObjectName(QStringLiteral("btn") + a->objectName().mid(1));
-    BindAction(b, a);
-    lay->addWidget(b);
-    return b;
-}
 } // namespace
 
 TfrmDataJual::TfrmDataJual(QWidget* parent, QObject* owner) : TfrmDataDtlOpt(parent, owner) {

@@ -417,30 +417,8 @@ void TfrmJualBarang::LoadData(const QString& No) {
 std::vector<TBarisJual> TfrmJualBarang::BarisTemp() const {
     std::vector<TBarisJual> out;
     auto q = OpenReadOnlyQuery(QStringLiteral("SELECT * FROM jualdetailtemp ORDER BY nourut"), &Connection());
-    for (q->first(); !q->eof(); q->next()) {
-        TBarisJual b;
-        b.NoUrut = int(q->asInteger(QStringLiteral("nourut")));
-        b.KodeBarang = q->asString(QStringLiteral("kodebarang"));
-        b.Kode = q->asString(QStringLiteral("kode"));
-        b.NamaBarang = q->asString(QStringLiteral("namabarang"));
-        b.Grup = q->asString(QStringLiteral("grup"));
-        b.Qty = q->asDecimal(QStringLiteral("qty"));
-        b.QtyAda = q->asDecimal(QStringLiteral("qtyada"));
-        b.IdSatuan = int(q->asInteger(QStringLiteral("idsatuan")));
-        b.Satuan = q->asString(QStringLiteral("satuan"));
-        b.HargaJual = q->asDecimal(QStringLiteral("hargajual"));
-        b.HargaJualTemp = q->asDecimal(QStringLiteral("hargajualtemp"));
-        b.HargaAsli = q->asDecimal(QStringLiteral("hargaasli"));
-        b.DiskPersen = q->asDecimal(QStringLiteral("diskpersen"));
-        b.DiskNominal = q->asDecimal(QStringLiteral("disknominal"));
-        b.DiskNilai = q->asDecimal(QStringLiteral("disknilai"));
-        b.DiskABC = q->asString(QStringLiteral("diskabc"));
-        b.DiskABCNominal = q->asDecimal(QStringLiteral("diskabcnominal"));
-        b.Memo = q->asString(QStringLiteral("memo"));
-        b.Status = q->asString(QStringLiteral("status"));
-        b.HitungSubTotal();
-        out.push_back(b);
-    }
+    for (q->first(); !q->eof(); q->next())
+        out.push_back(BarisJualDari(*q));
     return out;
 }
 
@@ -448,22 +426,8 @@ std::vector<TRewardPOS> TfrmJualBarang::RewardTemp() const {
     std::vector<TRewardPOS> out;
     auto q = OpenReadOnlyQuery(QStringLiteral("SELECT * FROM rewardpoin_penukaran_temp ORDER BY idx"),
                                &Connection());
-    for (q->first(); !q->eof(); q->next()) {
-        TRewardPOS w;
-        w.Idx = int(q->asInteger(QStringLiteral("idx")));
-        w.JumlahPoin = int(q->asInteger(QStringLiteral("jumlahpoin")));
-        w.JenisReward = q->asString(QStringLiteral("jenisreward"));
-        w.NilaiPenukaran = q->asDecimal(QStringLiteral("nilaipenukaran"));
-        w.DiskonNominal = q->asDecimal(QStringLiteral("diskonnominal"));
-        w.DiskonPersen = q->asDecimal(QStringLiteral("diskonpersen"));
-        w.KodeBarang = q->asString(QStringLiteral("kodebarang"));
-        w.Kode = q->asString(QStringLiteral("kode"));
-        w.NamaBarang = q->asString(QStringLiteral("namabarang"));
-        w.JmlBarang = int(q->asInteger(QStringLiteral("jmlbarang")));
-        w.HargaPokok = q->asDecimal(QStringLiteral("hargapokok"));
-        w.HargaJual = q->asDecimal(QStringLiteral("hargajual"));
-        out.push_back(w);
-    }
+    for (q->first(); !q->eof(); q->next())
+        out.push_back(RewardDari(*q));
     return out;
 }
 

@@ -210,4 +210,36 @@ TEST_F(DataJual, PickerChoosesCancelsAndReceivesByCustomer) {
     EXPECT_EQ(d.total, D("100000"));
 }
 
+TEST_F(DataJual, EditionsAndTheJournalAfterTheCommit) {
+    const std::uint8_t semula = Edition;
+    // Edition 1 never touches the accounting connection.
+    Edition = 1;
+    auto* f = Buka();
+    EXPECT_EQ(rec.count(), 0);
+    EXPECT_FALSE(KsDB->FAkCon->isConnected());
+    delete f;
+    // Edition 2 tries at the first show and asks when it cannot; the list opens anyway.
+    Edition = 2;
+    rec.queueAnswers({false});
+    f = Buka();
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_EQ(rec.last().text,
+              QStringLiteral("Ganti setting database kemudian mencoba terkoneksi dengan database lagi?"));
+    EXPECT_TRUE(f->isVisible());
+    // Unposting a journaled sale: the store commits first, the journal is then taken
+    // back and, the accounting database being away, a warning says so; the sale stays
+    // unposted, its journal number kept and recorded for the pending-journal screen.
+    const QString no = Simpan(Faktur({BarisJual(1, "C", "1", "5000")}));
+    conn().execute("UPDATE jual SET posting_ak = 1, nojurnal = 'JU-7'");
+    f->_Refresh->trigger();
+    const int n = rec.count();
+    f->_Posting->trigger();
+    EXPECT_EQ(rec.count(), n + 1);
+    EXPECT_EQ(rec.last().kind, MessageKind::Warning);
+    EXPECT_EQ(Rows(conn(), "SELECT posting, posting_ak, nojurnal FROM jual"),
+              (std::vector<QStringList>{{"0", "0", "JU-7"}}));
+    EXPECT_EQ(Hitung("SELECT COUNT(*) FROM jurnalbatal WHERE notrans = " + Teks(no)), 1);
+    Edition = semula;
+}
+
 } // namespace

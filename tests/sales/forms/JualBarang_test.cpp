@@ -54,6 +54,7 @@ protected:
     }
     static void Pelanggan(TfrmJualBarang* f, int id, const char* nama) {
         f->IdPelanggan = id;
+        f->IdHarga = 1;
         f->edtPelanggan->setText(QString::fromLatin1(nama));
     }
     static TDataBarang Barang(const char* kode, const char* harga, const char* stok = "0",
@@ -246,6 +247,45 @@ TEST_F(JualBarangWindow, LoadedSaleComesBackWithTradeInsAndSavesOnce) {
     EXPECT_EQ(Hitung("SELECT COUNT(*) FROM beli"), 1);
     EXPECT_EQ(Stok("AKI"), D("2"));
     CekInvarian();
+}
+
+TEST_F(JualBarangWindow, KeyboardOnlyCreditInvoice) {
+    Beli(conn(), "P1", QDate(2026, 12, 1), {{"C", {D("20"), D("3000")}}});
+    auto* f = Buka();
+    Pelanggan(f, UMUM, "Umum");
+    f->IdTermin = KREDIT;
+    f->chkKosong->setChecked(false);
+    QTest::keyClick(f->Memo, Qt::Key_A); // somewhere in the window
+    f->dbgTemp->view()->setFocus();
+    // Down starts a line, which the lookup's choice fills.
+    Tekan(Qt::Key_Down);
+    EXPECT_EQ(f->qryTemp->state(), db::Query::State::Insert);
+    f->IsiBaris(Barang("C", "5000", "20"));
+    ASSERT_EQ(Baris(f), 1);
+    EXPECT_EQ(f->qryTemp->asString("kodebarang"), QStringLiteral("C"));
+    // The quantity typed and Enter; the line's amounts follow.
+    const int qty = f->dbgTemp->model()->columnOfField("qty");
+    f->dbgTemp->view()->setCurrentIndex(f->dbgTemp->model()->index(0, qty));
+    Ketik(QStringLiteral("3"));
+    Tekan(Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(f->dbgTemp->postPending());
+    EXPECT_EQ(f->qryTemp->asDecimal("qty"), D("3"));
+    EXPECT_EQ(f->qryTemp->asDecimal("subtotal"), D("15000"));
+    // A second line, then Delete takes it away again.
+    f->IsiBaris(Barang("B", "35000"));
+    ASSERT_EQ(Baris(f), 2);
+    f->dbgTemp->view()->setFocus();
+    Tekan(Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(Baris(f), 1);
+    Tekan(Qt::Key_S, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(rec.last().text, SDataTersimpan);
+    EXPECT_EQ(Rows(conn(), "SELECT idtermin, subtotal FROM jual"),
+              (std::vector<QStringList>{{"2", "15000.0000"}}));
+    EXPECT_EQ(Rows(conn(), "SELECT kodebarang, qty FROM jualdetail"),
+              (std::vector<QStringList>{{"C", "3.0000"}}));
 }
 
 } // namespace
