@@ -197,9 +197,10 @@ TEST_F(Hpp, SameItemOnTwoLinesInTwoUnits) {
     Jual(conn(), "S1", T3, G1, {{"A", D("1"), BOX, D("240")}, {"A", D("3"), PCS, D("20")}});
     EXPECT_EQ(Lapisan(conn(), "P1", "A", G1), "10/10/0/1");
     EXPECT_EQ(Lapisan(conn(), "P2", "A", G1), "20/5/0/0");
-    // Box: 10 × 10 + 2 × 12 = 124 per box; pieces: 3 × 12 / 3.
-    EXPECT_EQ(HargaPokokJual("S1", 1), D("124"));
-    EXPECT_EQ(HargaPokokJual("S1", 2), D("12"));
+    // The lines of one item share one cost per piece: the box took 10 × 10 + 2 × 12,
+    // the pieces 3 × 12, 160 for 15 pieces; a box is 12 of them.
+    EXPECT_EQ(HargaPokokJual("S1", 1), D("128"));
+    EXPECT_EQ(HargaPokokJual("S1", 2), D("10.6667"));
     EXPECT_EQ(StokAkhir(conn(), "A", G1), D("15"));
     // Both stock-card rows use the stock before the sale (30).
     const auto k =
@@ -260,6 +261,7 @@ TEST_F(Hpp, MoreThan127SlicesInOneDocument) {
 struct KasusMetode {
     const char* Metode;
     const char* HargaPokok;
+    const char* HargaPokokBox;
 };
 class MetodeHpp : public Hpp, public ::testing::WithParamInterface<KasusMetode> {};
 
@@ -267,9 +269,11 @@ TEST_P(MetodeHpp, OnlyTheLineCostChanges) {
     MetodeHPP = QString::fromLatin1(GetParam().Metode);
     DuaLapisan();
     Jual(conn(), "S1", T3, G1, {{"A", D("8"), PCS, D("20")}, {"A", D("1"), BOX, D("200")}});
-    // Line 1: FIFO 86/8; line 2: 12 pieces, 7 at 12 from P2 and 5 short at the last cost 12.
+    // Line 1 took 5 at 10 and 3 at 12, line 2 (12 pieces) 7 at 12 and 5 short at the
+    // last cost 12: FIFO gives both lines one cost per piece, 230 / 20; the last cost
+    // gives 12 a piece.
     EXPECT_EQ(HargaPokokJual("S1", 1), D(GetParam().HargaPokok));
-    EXPECT_EQ(HargaPokokJual("S1", 2), D("144"));
+    EXPECT_EQ(HargaPokokJual("S1", 2), D(GetParam().HargaPokokBox));
     EXPECT_EQ(Lapisan(conn(), "P1", "A", G1), "5/5/0/1");
     EXPECT_EQ(Lapisan(conn(), "P2", "A", G1), "10/10/0/1");
     EXPECT_EQ(Minus(conn(), "S1", "A", G1), "5/0/0");
@@ -277,8 +281,9 @@ TEST_P(MetodeHpp, OnlyTheLineCostChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Metode, MetodeHpp,
-                         ::testing::Values(KasusMetode{"FIFO", "10.75"}, KasusMetode{"HPPTerakhir", "12"},
-                                           KasusMetode{"", "12"}, KasusMetode{"fifo", "12"}));
+                         ::testing::Values(KasusMetode{"FIFO", "11.5", "138"},
+                                           KasusMetode{"HPPTerakhir", "12", "144"},
+                                           KasusMetode{"", "12", "144"}, KasusMetode{"fifo", "12", "144"}));
 
 TEST_F(Hpp, NoOpenLayerMeansTheLastCost) {
     Beli(conn(), "P1", T1, G2, {{"A", D("5"), PCS, D("11")}});
