@@ -9,6 +9,7 @@
 #include "sales/forms/EditAngka.h"
 #include "sales/forms/PembayaranKasirUnit.h"
 #include "sales/forms/PenjualanPOSPendingUnit.h"
+#include "sales/forms/TransTukarPoinUnit.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
@@ -48,7 +49,8 @@ const char* SqlBuatKeranjang =
     "disktotal DECIMAL(19,4) DEFAULT '0.0000', subtotal DECIMAL(19,4) DEFAULT '0.0000', memo VARCHAR(50) "
     "DEFAULT NULL, "
     "status ENUM('-','Bonus') DEFAULT '-', kodebarangbarter VARCHAR(20) DEFAULT NULL, "
-    "namabarangbarter VARCHAR(50) DEFAULT NULL, PRIMARY KEY (nourut)) ENGINE=InnoDB DEFAULT CHARSET=utf8";
+    "namabarangbarter VARCHAR(50) DEFAULT NULL, reward TINYINT(1) NOT NULL DEFAULT 0, PRIMARY KEY (nourut)) "
+    "ENGINE=InnoDB DEFAULT CHARSET=utf8";
 
 const char* SqlBuatReward =
     "CREATE TEMPORARY TABLE IF NOT EXISTS rewardpoin_penukaran_temp ("
@@ -286,6 +288,8 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F10));
     OnTrigger(_Refresh, [this] { Cerminkan(); });
     OnTrigger(_Diskon, [this] { _DiskonExecute(); });
+    OnTrigger(_TukarPoin, [this] { _TukarPoinExecute(); });
+    OnClick(btnTukarPoin, [this] { _TukarPoinExecute(); });
     OnClick(btnKeluar, [this] { SetModalResult(mrCancel); });
     OnClick(btnBaru, [this] { btnBaruClick(); });
     OnClick(btnHapus, [this] { btnHapusClick(); });
@@ -423,13 +427,14 @@ void TfrmPenjualanPOS::Cerminkan() {
                              L(b.Memo),
                              L(b.Bonus ? QStringLiteral("Bonus") : QStringLiteral("-")),
                              b.KodeBarangBarter.isEmpty() ? QStringLiteral("NULL") : L(b.KodeBarangBarter),
-                             b.KodeBarangBarter.isEmpty() ? QStringLiteral("NULL") : L(b.NamaBarangBarter)}
+                             b.KodeBarangBarter.isEmpty() ? QStringLiteral("NULL") : L(b.NamaBarangBarter),
+                             b.Reward ? QStringLiteral("1") : QStringLiteral("0")}
                              .join(QLatin1Char(',')) +
                          QLatin1Char(')');
         c.execute(QStringLiteral(
                       "INSERT INTO jualdetailtempPOS (nourut, kodebarang, namabarang, qty, idsatuan, satuan, "
                       "hargajual, diskpersen, disknominal, disknilai, diskabc, diskabcnominal, disktotal, "
-                      "subtotal, memo, status, kodebarangbarter, namabarangbarter) VALUES ") +
+                      "subtotal, memo, status, kodebarangbarter, namabarangbarter, reward) VALUES ") +
                   nilai.join(QLatin1Char(',')));
     }
     if (qryTemp->isOpen())
@@ -462,6 +467,62 @@ Decimal TfrmPenjualanPOS::QtyDasarDiKeranjang(const QString& KodeBarang) const {
             q += b.Qty * f;
         }
     return q;
+}
+
+void TfrmPenjualanPOS::_TukarPoinExecute() {
+    db::Connection& c = Connection();
+    auto q = OpenReadOnlyQuery(QStringLiteral(" SELECT hitungpoin FROM `pelanggan` WHERE idpelanggan=") +
+                                   QString::number(IdPelanggan),
+                               &c);
+    if (q->isEmpty() || q->value(0, 0).toInt() != 1)
+        return;
+    ShowTransTukarPoinPenjualan(QVariant(), IdPelanggan);
+    m_reward = BacaTabelReward(c, TfrmTransTukarPoin::STabel);
+    SusunBarisReward();
+}
+
+void TfrmPenjualanPOS::SusunBarisReward() {
+    // The reward lines follow the chosen rewards: one line per free item, rebuilt
+    // whole, so that what is charged and what is handed over always match.
+    std::erase_if(m_keranjang, [](const TBarisPOS& b) { return b.Reward; });
+    int n = 0;
+    for (const TBarisPOS& b : m_keranjang)
+        n = std::max(n, b.NoUrut);
+    for (const TRewardPOS& r : m_reward) {
+        if (r.JenisReward != QLatin1String("Gratis") || r.KodeBarang.isEmpty())
+            continue;
+        auto q =
+            OpenReadOnlyQuery(QStringLiteral("SELECT b.idsatuan, s.satuan FROM barang b LEFT JOIN satuan s "
+                                             "ON s.idsatuan = b.idsatuan WHERE b.kodebarang = ") +
+                                  L(r.KodeBarang),
+                              &Connection());
+        TBarisPOS b;
+        b.NoUrut = ++n;
+        b.KodeBarang = r.KodeBarang;
+        b.NamaBarang = QStringLiteral("(Reward) ") + r.NamaBarang;
+        b.Qty = Decimal(std::max(r.JmlBarang, 1));
+        if (!q->isEmpty()) {
+            b.IdSatuan = int(q->asInteger(QStringLiteral("idsatuan")));
+            b.Satuan = q->asString(QStringLiteral("satuan"));
+        }
+        b.HargaJual = r.HargaJual;
+        b.DiskNilai = r.HargaJual;
+        b.Bonus = true;
+        b.Reward = true;
+        b.Hitung();
+        m_keranjang.push_back(b);
+    }
+    Cerminkan();
+}
+
+void TfrmPenjualanPOS::BuangReward() {
+    const bool adaBaris =
+        std::any_of(m_keranjang.begin(), m_keranjang.end(), [](const TBarisPOS& b) { return b.Reward; });
+    if (m_reward.empty() && !adaBaris)
+        return;
+    m_reward.clear();
+    TulisTempReward();
+    SusunBarisReward();
 }
 
 void TfrmPenjualanPOS::SetReward(const std::vector<TRewardPOS>& Reward) {
@@ -739,6 +800,9 @@ bool TfrmPenjualanPOS::FormKeyDown(QKeyEvent* event) {
     case Qt::Key_F2: {
         const TDataPelanggan p = PilihDataPelanggan(edtPelanggan->text());
         if (!p.idpelanggan.isNull()) {
+            // Rewards are the chosen customer's points: another customer starts without them.
+            if (p.idpelanggan.toInt() != IdPelanggan)
+                BuangReward();
             IdPelanggan = p.idpelanggan.toInt();
             edtPelanggan->setText(p.nama);
             IdHarga = p.idharga > 0 ? p.idharga : 1;
@@ -830,6 +894,8 @@ void TfrmPenjualanPOS::btnHapusClick() {
 }
 
 void TfrmPenjualanPOS::btnPendingClick() {
+    // A parked cart goes without rewards: they are charged only with a sale.
+    BuangReward();
     ShowPenjualanPOSPending(IdPelanggan, m_keranjang, [] {});
     Cerminkan();
 }
