@@ -59,22 +59,6 @@ std::string bareSql() {
         .toStdString();
 }
 
-std::size_t bareFetch(const std::string& sql) {
-    MYSQL* my = bench::BareConnection();
-    if (mysql_query(my, sql.c_str()) != 0)
-        qFatal("%s", mysql_error(my));
-    MYSQL_RES* r = mysql_store_result(my);
-    const unsigned n = mysql_num_fields(r);
-    std::size_t bytes = 0;
-    while (MYSQL_ROW row = mysql_fetch_row(r)) {
-        const unsigned long* lens = mysql_fetch_lengths(r);
-        for (unsigned i = 0; i < n; ++i)
-            bytes += row[i] ? lens[i] : 0;
-    }
-    mysql_free_result(r);
-    return bytes;
-}
-
 void BM_List_Ours(benchmark::State& state) {
     prepare();
     db::Query q(KsDB->FDBCon, true);
@@ -92,7 +76,7 @@ void BM_List_Bare(benchmark::State& state) {
     prepare();
     const std::string sql = bareSql();
     for (auto _ : state)
-        benchmark::DoNotOptimize(bareFetch(sql));
+        benchmark::DoNotOptimize(bench::BareFetch(sql.c_str()));
 }
 
 } // namespace

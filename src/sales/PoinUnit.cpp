@@ -69,6 +69,15 @@ const QString SDiubahMelaluiPenjualan = QStringLiteral("Data ini dapat diubah me
 const QString SDihapusMelaluiPenjualan = QStringLiteral("Data ini dapat dihapus melalui menu penjualan");
 const QString SRewardHarusDiisi = QStringLiteral("Reward harus diisi");
 const QString SPelangganHarusDiisi = QStringLiteral("Pelanggan harus diisi");
+const QString SqlBuatRewardTemp = QStringLiteral(
+    "CREATE TEMPORARY TABLE IF NOT EXISTS rewardpoin_penukaran_temp ("
+    "idx INT(11) NOT NULL AUTO_INCREMENT, jumlahpoin INT(11) DEFAULT NULL, "
+    "jenisreward ENUM('Gratis','Diskon Persen','Diskon Nominal') DEFAULT 'Gratis', "
+    "nilaipenukaran DECIMAL(19,4) DEFAULT '0.0000', diskonnominal DECIMAL(19,4) DEFAULT '0.0000', "
+    "diskonpersen DECIMAL(5,2) DEFAULT '0.00', kodebarang VARCHAR(20), kode VARCHAR(20), namabarang "
+    "VARCHAR(50), "
+    "jmlbarang INT(11) DEFAULT '0', hargapokok DECIMAL(19,4) DEFAULT '0.0000', "
+    "hargajual DECIMAL(19,4) DEFAULT '0.0000', PRIMARY KEY (idx)) ENGINE=INNODB DEFAULT CHARSET=utf8");
 
 namespace {
 
@@ -106,6 +115,14 @@ std::vector<TRewardPOS> BacaReward(db::Connection& conn, const QString& sql, boo
 
 QString Nullable(const QString& s) {
     return s.isEmpty() ? QStringLiteral("NULL") : L(s);
+}
+
+// The catalogue columns of a reward (KolomReward's order) as literals, joined.
+QString NilaiKatalog(const TRewardPOS& w) {
+    return QStringList{
+        L(w.JumlahPoin),   L(w.JenisReward),       L(w.NilaiPenukaran), L(w.DiskonNominal),
+        L(w.DiskonPersen), Nullable(w.KodeBarang), Nullable(w.Kode),    Nullable(w.NamaBarang.left(50))}
+        .join(QLatin1Char(','));
 }
 
 // The stored rows of a redemption or of a sale's redemptions, locked: what each
@@ -206,14 +223,7 @@ QString SimpanPenukaranPoin(db::Connection& conn, const QString& Nomor, int IdPe
                              L(IdPelanggan),
                              QStringLiteral("NULL"),
                              L(QVariant(Tanggal)),
-                             L(w.JumlahPoin),
-                             L(w.JenisReward),
-                             L(w.NilaiPenukaran),
-                             L(w.DiskonNominal),
-                             L(w.DiskonPersen),
-                             Nullable(w.KodeBarang),
-                             Nullable(w.Kode),
-                             Nullable(w.NamaBarang.left(50)),
+                             NilaiKatalog(w),
                              L(w.JmlBarang),
                              L(w.HargaPokok),
                              L(w.HargaJual),
@@ -289,17 +299,7 @@ void SimpanRewardPoin(db::Connection& conn, const std::vector<TRewardPOS>& Rows)
         QStringList r;
         int id = 0;
         for (const TRewardPOS& w : Rows)
-            r << QLatin1Char('(') +
-                     QStringList{L(++id),
-                                 L(w.JumlahPoin),
-                                 L(w.JenisReward),
-                                 L(w.NilaiPenukaran),
-                                 L(w.DiskonNominal),
-                                 L(w.DiskonPersen),
-                                 Nullable(w.KodeBarang),
-                                 Nullable(w.Kode),
-                                 Nullable(w.NamaBarang.left(50))}
-                         .join(QLatin1Char(',')) +
+            r << QLatin1Char('(') + QStringList{L(++id), NilaiKatalog(w)}.join(QLatin1Char(',')) +
                      QLatin1Char(')');
         conn.execute(
             QStringLiteral("INSERT INTO rewardpoin (id, %1) VALUES ").arg(QLatin1String(KolomReward)) +

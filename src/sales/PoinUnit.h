@@ -55,6 +55,11 @@ extern const QString SPelangganHarusDiisi;     // "Pelanggan harus diisi"
 
 qint64 BiayaBarisReward(int JumlahPoin, int JmlBarang);
 
+// The rewards chosen for one sale or redemption, in the connection's temporary
+// table rewardpoin_penukaran_temp: made only when missing, so that the redemption
+// dialog works on the table of the sale window that opened it.
+extern const QString SqlBuatRewardTemp;
+
 // The rows of a redemption table (rewardpoin_penukaran_temp or a window's own
 // table; a code constant), in idx order.
 std::vector<TRewardPOS> BacaTabelReward(db::Connection& conn, const QString& Tabel);

@@ -52,16 +52,6 @@ const char* SqlBuatKeranjang =
     "namabarangbarter VARCHAR(50) DEFAULT NULL, reward TINYINT(1) NOT NULL DEFAULT 0, PRIMARY KEY (nourut)) "
     "ENGINE=InnoDB DEFAULT CHARSET=utf8";
 
-const char* SqlBuatReward =
-    "CREATE TEMPORARY TABLE IF NOT EXISTS rewardpoin_penukaran_temp ("
-    "idx INT(11) NOT NULL AUTO_INCREMENT, jumlahpoin INT(11) DEFAULT NULL, "
-    "jenisreward ENUM('Gratis','Diskon Persen','Diskon Nominal') DEFAULT 'Gratis', "
-    "nilaipenukaran DECIMAL(19,4) DEFAULT '0.0000', diskonnominal DECIMAL(19,4) DEFAULT '0.0000', "
-    "diskonpersen DECIMAL(5,2) DEFAULT '0.00', kodebarang VARCHAR(20), kode VARCHAR(20), namabarang "
-    "VARCHAR(50), "
-    "jmlbarang INT(11) DEFAULT '0', hargapokok DECIMAL(19,4) DEFAULT '0.0000', "
-    "hargajual DECIMAL(19,4) DEFAULT '0.0000', PRIMARY KEY (idx)) ENGINE=INNODB DEFAULT CHARSET=utf8";
-
 using db::lit::L;
 
 bool IsEnter(const QKeyEvent* e) {
@@ -338,7 +328,7 @@ TfrmPenjualanPOS::~TfrmPenjualanPOS() {
 void TfrmPenjualanPOS::FormCreate() {
     TfrmTransaksi::FormCreate(); // creates the cart table
     Connection().execute(QStringLiteral(" DROP TEMPORARY TABLE IF EXISTS rewardpoin_penukaran_temp"));
-    Connection().execute(QString::fromLatin1(SqlBuatReward));
+    Connection().execute(SqlBuatRewardTemp);
     if (!HasRight(20, haStatus)) {
         // A cashier without prices sees none, nor discounts or totals.
         for (QWidget* w : {static_cast<QWidget*>(edtHarga), static_cast<QWidget*>(lblHarga),

@@ -3,12 +3,10 @@
 #include "masterdata/forms/CariBarangUnit.h"
 #include "platform/DbEditGrid.h"
 #include "platform/DbQuery.h"
-#include "platform/SqlLiterals.h"
 #include "sales/PoinUnit.h"
+#include "sales/forms/JenisReward.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
@@ -25,17 +23,8 @@ const char* SqlBuatTemp =
     "varchar(50), "
     "PRIMARY KEY (id)) ENGINE=InnoDB DEFAULT CHARSET=utf8";
 
-const QString SGratis = QStringLiteral("Gratis");
-const QString SDiskonNominal = QStringLiteral("Diskon Nominal");
-
-db::GridColumn Kolom(const char* field, const QString& title, bool visible, bool readOnly) {
-    db::GridColumn c;
-    c.field = QLatin1String(field);
-    c.title = title;
-    c.visible = visible;
-    c.readOnly = readOnly;
-    return c;
-}
+const QString& SGratis = TJenisReward::SGratis;
+const QString& SDiskonNominal = TJenisReward::SDiskonNominal;
 
 } // namespace
 
@@ -43,14 +32,9 @@ TfrmReward::TfrmReward(QWidget* parent) : TfrmTransaksi(parent) {
     setObjectName(QStringLiteral("frmReward"));
     setWindowTitle(QStringLiteral("Reward Poin"));
     SetTitle(pnlTitle, QStringLiteral("Reward Poin"));
-    rgJenis = new QGroupBox(QStringLiteral("Jenis Reward"), pnlTrans);
-    rgJenis->setObjectName(QStringLiteral("rgJenis"));
-    rbGratis = new QRadioButton(SGratis, rgJenis);
-    rbDiskon = new QRadioButton(SDiskonNominal, rgJenis);
-    auto* lj = new QHBoxLayout(rgJenis);
-    lj->addWidget(rbGratis);
-    lj->addWidget(rbDiskon);
-
+    rgJenis = new TJenisReward(SGratis, SDiskonNominal, pnlTrans);
+    rbGratis = rgJenis->rbGratis;
+    rbDiskon = rgJenis->rbDiskon;
     qryTemp = new db::Query(KsDB->FDBCon, false, this);
     qryTemp->setUpdateTable(QStringLiteral("reward_temp"));
     dbgTemp = new db::EditGrid(pnlTrans);
@@ -93,25 +77,21 @@ void TfrmReward::FormCreate() {
 }
 
 QString TfrmReward::Jenis() const {
-    return rbGratis->isChecked() ? SGratis : SDiskonNominal;
+    return rgJenis->Jenis();
 }
 
 void TfrmReward::rgJenisClick(const QString& J) {
-    dbgTemp->postPending();
     const bool gratis = J == SGratis;
-    rbGratis->setChecked(gratis);
-    rbDiskon->setChecked(!gratis);
-    dbgTemp->setColumns({Kolom("jumlahpoin", QStringLiteral("Jumlah Poin"), true, false),
-                         Kolom("nilaipenukaran", QStringLiteral("Nilai Penukaran"), true, false),
-                         Kolom("jenisreward", QStringLiteral("Jenis Reward"), false, true),
-                         Kolom("diskonpersen", QStringLiteral("Diskon|Persen"), false, true),
-                         Kolom("diskonnominal", QStringLiteral("Diskon (Rp)"), !gratis, false),
-                         Kolom("kode", QStringLiteral("Kode Barang [F1]"), gratis, true),
-                         Kolom("namabarang", QStringLiteral("Nama Barang"), gratis, false)});
+    rgJenis->SetJenis(J);
+    TJenisReward::Saring(dbgTemp, QStringLiteral("reward_temp"), QStringLiteral("id"), J,
+                         {KolomGrid("jumlahpoin", QStringLiteral("Jumlah Poin"), true, false),
+                          KolomGrid("nilaipenukaran", QStringLiteral("Nilai Penukaran"), true, false),
+                          KolomGrid("jenisreward", QStringLiteral("Jenis Reward"), false),
+                          KolomGrid("diskonpersen", QStringLiteral("Diskon|Persen"), false),
+                          KolomGrid("diskonnominal", QStringLiteral("Diskon (Rp)"), !gratis, false),
+                          KolomGrid("kode", QStringLiteral("Kode Barang [F1]"), gratis),
+                          KolomGrid("namabarang", QStringLiteral("Nama Barang"), gratis, false)});
     dbgTemp->setSearch(QStringLiteral("kode"), [this](const QString&) { _caribarangExecute(); });
-    qryTemp->setSql(
-        QStringLiteral("SELECT * FROM reward_temp WHERE jenisreward = %1 ORDER BY id").arg(db::lit::L(J)));
-    qryTemp->open();
 }
 
 void TfrmReward::_OnClearFormExecute() {

@@ -3,7 +3,7 @@
 // as a whole in the window's own table and saved in one go.
 #include "forms/TransaksiForm.h"
 
-class QGroupBox;
+class TJenisReward;
 class QLabel;
 class QRadioButton;
 namespace db {
@@ -25,7 +25,7 @@ public:
     void _caribarangExecute();
     void HapusBaris(); // Delete: the current row, by its id
 
-    QGroupBox* rgJenis;
+    TJenisReward* rgJenis;
     QRadioButton *rbGratis, *rbDiskon;
     db::EditGrid* dbgTemp;
     db::Query* qryTemp;

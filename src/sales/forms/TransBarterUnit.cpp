@@ -5,6 +5,7 @@
 #include "platform/DbQuery.h"
 #include "platform/SqlLiterals.h"
 #include "sales/BarterSimpan.h"
+#include "sales/forms/JenisReward.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
@@ -28,14 +29,6 @@ const char* SqlBuatDefault =
     "CREATE TEMPORARY TABLE IF NOT EXISTS barangbarterdefault_temp (kodebarang VARCHAR(20) NOT NULL, "
     "kode VARCHAR(20), namabarang VARCHAR(50), kodebarangbarter VARCHAR(20), kodebarter VARCHAR(20), "
     "namabarangbarter VARCHAR(50), PRIMARY KEY (kodebarang)) ENGINE=InnoDB DEFAULT CHARSET=utf8";
-
-db::GridColumn Kolom(const char* field, const QString& title, bool readOnly) {
-    db::GridColumn c;
-    c.field = QLatin1String(field);
-    c.title = title;
-    c.readOnly = readOnly;
-    return c;
-}
 
 db::Query* Tabel(QObject* owner, const QString& table) {
     auto* q = new db::Query(KsDB->FDBCon, false, owner);
@@ -68,13 +61,13 @@ TfrmTransBarter::TfrmTransBarter(QWidget* parent) : TfrmTransaksi(parent) {
         return g;
     };
     dbgBarangBarter = grid("dbgBarangBarter", qryBarangBarter,
-                           {Kolom("kode", QStringLiteral("Barang|Kode [F2]"), false),
-                            Kolom("namabarang", QStringLiteral("Barang|Nama Barang"), true)});
+                           {KolomGrid("kode", QStringLiteral("Barang|Kode [F2]"), true, false),
+                            KolomGrid("namabarang", QStringLiteral("Barang|Nama Barang"), true, true)});
     dbgTemp = grid("dbgTemp", qryTemp,
-                   {Kolom("kode", QStringLiteral("Barang Jual|Kode [F3]"), false),
-                    Kolom("namabarang", QStringLiteral("Barang Jual|Nama Barang"), true),
-                    Kolom("kodebarter", QStringLiteral("Barang Barter|Kode [F4]"), false),
-                    Kolom("namabarangbarter", QStringLiteral("Barang Barter|Nama Barang"), true)});
+                   {KolomGrid("kode", QStringLiteral("Barang Jual|Kode [F3]"), true, false),
+                    KolomGrid("namabarang", QStringLiteral("Barang Jual|Nama Barang"), true, true),
+                    KolomGrid("kodebarter", QStringLiteral("Barang Barter|Kode [F4]"), true, false),
+                    KolomGrid("namabarangbarter", QStringLiteral("Barang Barter|Nama Barang"), true, true)});
     dbgBarangBarter->setSearch(QStringLiteral("kode"), [this](const QString& t) { _CariBarangExecute(t); });
     dbgTemp->setAllowAppend(true);
     dbgTemp->setSearch(QStringLiteral("kode"), [this](const QString& t) { _CariBarangJualExecute(t); });

@@ -9,11 +9,11 @@
 #include "platform/DbQuery.h"
 #include "platform/SqlLiterals.h"
 #include "sales/PoinUnit.h"
+#include "sales/forms/JenisReward.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,27 +28,8 @@ namespace {
 
 using db::lit::L;
 
-const char* SqlBuatTemp =
-    "CREATE TEMPORARY TABLE IF NOT EXISTS rewardpoin_penukaran_temp ("
-    "idx INT(11) NOT NULL AUTO_INCREMENT, jumlahpoin INT(11) DEFAULT NULL, "
-    "jenisreward ENUM('Gratis','Diskon Persen','Diskon Nominal') DEFAULT 'Gratis', "
-    "nilaipenukaran DECIMAL(19,4) DEFAULT '0.0000', diskonnominal DECIMAL(19,4) DEFAULT '0.0000', "
-    "diskonpersen DECIMAL(5,2) DEFAULT '0.00', kodebarang VARCHAR(20), kode VARCHAR(20), namabarang "
-    "VARCHAR(50), "
-    "jmlbarang INT(11) DEFAULT '0', hargapokok DECIMAL(19,4) DEFAULT '0.0000', "
-    "hargajual DECIMAL(19,4) DEFAULT '0.0000', PRIMARY KEY (idx)) ENGINE=INNODB DEFAULT CHARSET=utf8";
-
-const QString SGratis = QStringLiteral("Gratis");
-const QString SDiskonNominal = QStringLiteral("Diskon Nominal");
-
-db::GridColumn Kolom(const char* field, const QString& title, bool visible, bool readOnly = true) {
-    db::GridColumn c;
-    c.field = QLatin1String(field);
-    c.title = title;
-    c.visible = visible;
-    c.readOnly = readOnly;
-    return c;
-}
+const QString& SGratis = TJenisReward::SGratis;
+const QString& SDiskonNominal = TJenisReward::SDiskonNominal;
 
 qint64 Angka(db::Connection& c, const QString& sql) {
     db::Query q(&c, true);
@@ -83,13 +64,10 @@ TfrmTransTukarPoin::TfrmTransTukarPoin(QWidget* parent) : TfrmTransaksi(parent) 
     edtTotalPoin->setReadOnly(true);
     edtTotalPoin->setAlignment(Qt::AlignRight);
     edtTotalPoin->setFocusPolicy(Qt::ClickFocus);
-    rgJenis = new QGroupBox(QStringLiteral("Jenis Reward"), pnlHeader);
-    rgJenis->setObjectName(QStringLiteral("rgJenis"));
-    rbGratis = new QRadioButton(QStringLiteral("Gratis (Alt+G)"), rgJenis);
-    rbDiskon = new QRadioButton(QStringLiteral("Diskon Nominal (Alt+D)"), rgJenis);
-    auto* lj = new QHBoxLayout(rgJenis);
-    lj->addWidget(rbGratis);
-    lj->addWidget(rbDiskon);
+    rgJenis = new TJenisReward(QStringLiteral("Gratis (Alt+G)"), QStringLiteral("Diskon Nominal (Alt+D)"),
+                               pnlHeader);
+    rbGratis = rgJenis->rbGratis;
+    rbDiskon = rgJenis->rbDiskon;
     TFormRows rows(pnlHeader, 4);
     rows.Add(QStringLiteral("Pelanggan [F1]"), pel);
     rows.Add(QStringLiteral("Total Poin"), edtTotalPoin);
@@ -133,26 +111,23 @@ TfrmTransTukarPoin::TfrmTransTukarPoin(QWidget* parent) : TfrmTransaksi(parent) 
 void TfrmTransTukarPoin::FormCreate() {
     TfrmTransaksi::FormCreate();
     // Inside a sale the table is the sale window's: made here only when missing.
-    Connection().execute(QString::fromLatin1(SqlBuatTemp));
+    Connection().execute(SqlBuatRewardTemp);
 }
 
 QString TfrmTransTukarPoin::Jenis() const {
-    return rbGratis->isChecked() ? SGratis : SDiskonNominal;
+    return rgJenis->Jenis();
 }
 
 void TfrmTransTukarPoin::SetJenis(const QString& J) {
-    dbgTemp->postPending();
     const bool gratis = J == SGratis;
-    rbGratis->setChecked(gratis);
-    rbDiskon->setChecked(!gratis);
-    dbgTemp->setColumns({Kolom("jumlahpoin", QStringLiteral("Jumlah Poin [F2]"), true),
-                         Kolom("diskonnominal", QStringLiteral("Diskon (Rp)"), !gratis),
-                         Kolom("kode", QStringLiteral("Kode Barang"), gratis),
-                         Kolom("namabarang", QStringLiteral("Nama Barang"), gratis),
-                         Kolom("jmlbarang", QStringLiteral("Qty"), gratis, false)});
+    rgJenis->SetJenis(J);
+    TJenisReward::Saring(dbgTemp, STabel, QStringLiteral("idx"), J,
+                         {KolomGrid("jumlahpoin", QStringLiteral("Jumlah Poin [F2]"), true),
+                          KolomGrid("diskonnominal", QStringLiteral("Diskon (Rp)"), !gratis),
+                          KolomGrid("kode", QStringLiteral("Kode Barang"), gratis),
+                          KolomGrid("namabarang", QStringLiteral("Nama Barang"), gratis),
+                          KolomGrid("jmlbarang", QStringLiteral("Qty"), gratis, false)});
     dbgTemp->setSearch(QStringLiteral("jumlahpoin"), [this](const QString&) { _CariRewardExecute(); });
-    qryTemp->setSql(QStringLiteral("SELECT * FROM %1 WHERE jenisreward = %2 ORDER BY idx").arg(STabel, L(J)));
-    qryTemp->open();
 }
 
 void TfrmTransTukarPoin::Segarkan() {

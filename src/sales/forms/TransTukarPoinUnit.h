@@ -6,7 +6,7 @@
 #include "forms/TransaksiForm.h"
 #include <QDateTime>
 
-class QGroupBox;
+class TJenisReward;
 class QLineEdit;
 class QRadioButton;
 class QToolButton;
@@ -43,7 +43,7 @@ public:
     QLineEdit* edtPelanggan;
     QToolButton* btnCariPelanggan;
     QLineEdit* edtTotalPoin;
-    QGroupBox* rgJenis;
+    TJenisReward* rgJenis;
     QRadioButton *rbGratis, *rbDiskon;
     db::EditGrid* dbgTemp;
     db::Query* qryTemp;

@@ -9,6 +9,7 @@
 #include "sales/forms/DataPenukaranPoinUnit.h"
 #include "sales/forms/DiskonABCUnit.h"
 #include "sales/forms/EditAngka.h"
+#include "sales/forms/JenisReward.h"
 #include "sales/forms/PembayaranKasirUnit.h"
 #include "sales/forms/PenjualanPOSPendingUnit.h"
 #include "sales/forms/PenjualanPOSUnit.h"
