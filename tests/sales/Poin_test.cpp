@@ -149,8 +149,8 @@ TEST_F(Poin, EveryRowCostsItsPointsTimesAtLeastOne) {
 }
 
 TEST_F(Poin, AnEditMovesThePointsBetweenCustomers) {
-    conn().execute(
-        "INSERT INTO pelanggan (idpelanggan, noktp, nama, hitungpoin, totalpoin) VALUES (3, 'K3', 'Lain', 1, 40)");
+    conn().execute("INSERT INTO pelanggan (idpelanggan, noktp, nama, hitungpoin, totalpoin) VALUES (3, 'K3', "
+                   "'Lain', 1, 40)");
     const QString no = Tukar(conn(), QString(), {Gratis(20, "A")});
     // The shown balance plays no part: another station's points in between stay.
     conn().execute("UPDATE pelanggan SET totalpoin = totalpoin + 5 WHERE idpelanggan = 2");
@@ -283,6 +283,27 @@ TEST_F(Poin, ASalesPointsFollowTheSale) {
     Saldo(UMUM, 5);
     HapusPoinPenjualan(conn(), umum);
     EXPECT_EQ(PosTest::Poin(UMUM), D("5"));
+}
+
+TEST_F(Poin, UnpostingAndRepostingMoveNoPoints) {
+    const std::vector<TBarisPOS> cart{Baris(1, "B", D("5"), D("35000"))};
+    const QString nota = Jual(conn(), Kepala(MEMBER), cart, Tunai(cart, D("175000")), {Gratis(20, "A")});
+    EXPECT_EQ(PosTest::Poin(MEMBER), D("86"));
+    for (int i = 0; i < 2; ++i) {
+        {
+            db::Transaction t(conn());
+            UnpostingJual(conn(), nota);
+            t.commit();
+        }
+        EXPECT_EQ(PosTest::Poin(MEMBER), D("86"));
+        {
+            db::Transaction t(conn());
+            PostingJual(conn(), nota, QStringLiteral("FIFO"));
+            t.commit();
+        }
+        EXPECT_EQ(PosTest::Poin(MEMBER), D("86"));
+    }
+    EXPECT_EQ(Jumlah("rewardpoin_penukaran"), 1);
 }
 
 TEST_F(Poin, TheCatalogueSavesWholeAndNumbersFromOne) {

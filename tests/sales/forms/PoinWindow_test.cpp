@@ -346,6 +346,17 @@ TEST_F(Loyal, CatalogueByKeys) {
     Tekan(Qt::Key_Delete);
     Tekan(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(isi(), (std::vector<QStringList>{{"1", "25", "Gratis", "0.0000", "A", "Barang A"}}));
+    // A failed save shows its message and keeps the editor and its rows.
+    conn().execute("CREATE TRIGGER tolak_rw BEFORE INSERT ON rewardpoin FOR EACH ROW "
+                   "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'katalog ditolak'");
+    messages.clear();
+    Tekan(Qt::Key_S, Qt::ControlModifier);
+    conn().execute("DROP TRIGGER tolak_rw");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains("katalog ditolak")) << messages.last().text.toStdString();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(isi(), (std::vector<QStringList>{{"1", "25", "Gratis", "0.0000", "A", "Barang A"}}));
+    EXPECT_EQ(Text(conn(), "SELECT COUNT(*) FROM reward_temp"), "1");
     // No window offers the percent kind.
     EXPECT_EQ(f->rgJenis->findChildren<QRadioButton*>().size(), 2);
 }
