@@ -514,6 +514,42 @@ TEST_F(Loyal, TheLookupOffersOnlyWhatTheBalanceCovers) {
     EXPECT_EQ(poin, QStringList{});
 }
 
+TEST_F(Loyal, AStoredSaleOpensWithItsRowsAndItsPointsCountedAsTheCustomers) {
+    Katalog();
+    const std::vector<TBarisPOS> cart{Baris(1, "B", D("1"), D("35000"))};
+    TRewardPOS r;
+    r.JumlahPoin = 20;
+    r.KodeBarang = r.Kode = "A";
+    r.NamaBarang = "Barang A";
+    r.JmlBarang = 1;
+    const QString nota = Jual(conn(), Kepala(MEMBER), cart, Tunai(cart, D("35000")), {r});
+    // The invoice window copies the stored rows into the table, then opens the dialog.
+    conn().execute(SqlBuatRewardTemp);
+    conn().execute("DELETE FROM rewardpoin_penukaran_temp");
+    conn().execute(
+        "INSERT INTO rewardpoin_penukaran_temp (jumlahpoin, jenisreward, kodebarang, kode, namabarang, "
+        "jmlbarang) SELECT jumlahpoin, jenisreward, kodebarang, kode, namabarang, jmlbarang "
+        "FROM rewardpoin_penukaran WHERE nonota = " +
+        Teks(nota));
+    QString saldo;
+    int baris = -1;
+    QStringList poin;
+    WhenModal<TfrmTransTukarPoin>([&](TfrmTransTukarPoin* d) {
+        saldo = d->edtTotalPoin->text();
+        baris = d->qryTemp->rowCount();
+        // What is left for more: 100 held with the sale's own 20, less the 20 chosen.
+        LihatNanti<TfrmCariItemPoin>("jumlahpoin", &poin);
+        Tekan(Qt::Key_F2);
+        settle();
+        Tekan(Qt::Key_Escape);
+    });
+    EXPECT_EQ(ShowTransTukarPoinPenjualan(nota, MEMBER), mrOk);
+    EXPECT_EQ(saldo, "100");
+    EXPECT_EQ(baris, 1);
+    EXPECT_EQ(poin, (QStringList{"20", "30"}));
+    EXPECT_EQ(BacaTabelReward(conn(), TfrmTransTukarPoin::STabel).size(), 1u);
+}
+
 // ---------------------------------------------------------------------------
 // redemption at the counter
 
