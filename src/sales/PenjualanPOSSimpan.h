@@ -33,6 +33,7 @@ struct TBarisPOS {
     Decimal SubTotal;
     QString Memo;
     bool Bonus = false;       // status "Bonus"
+    bool Reward = false;      // a free item of a redeemed reward (also a bonus line)
     QString KodeBarangBarter; // empty: no barter item
     QString NamaBarangBarter;
     // Recomputes DiskNominal, DiskTotal and SubTotal from price, quantity and discounts.

@@ -141,28 +141,6 @@ void KunciPelanggan(db::Connection& conn, std::vector<int> id) {
                    .arg(k.join(QLatin1Char(','))));
 }
 
-// Gives back the points of a sale's stored redemptions to the customers they were
-// charged to, each row as it was charged, and deletes them.
-void KembalikanRewardJual(db::Connection& conn, const QString& noNota) {
-    const db::Params p{{QStringLiteral("no"), noNota}};
-    conn.execute(QStringLiteral("UPDATE pelanggan p JOIN (SELECT idpelanggan, "
-                                "SUM(jumlahpoin * GREATEST(IFNULL(jmlbarang, 0), 1)) AS poin "
-                                "FROM rewardpoin_penukaran WHERE nonota = :no GROUP BY idpelanggan) r "
-                                "ON r.idpelanggan = p.idpelanggan "
-                                "SET p.totalpoin = IFNULL(p.totalpoin, 0) + r.poin"),
-                 p);
-    conn.execute(QStringLiteral("DELETE FROM rewardpoin_penukaran WHERE nonota = :no"), p);
-}
-
-// Takes back the points a sale earned, never below zero.
-void TarikPoinJual(db::Connection& conn, int idPelanggan, int poin) {
-    if (poin == 0 || idPelanggan == 0)
-        return;
-    conn.execute(QStringLiteral("UPDATE pelanggan SET totalpoin = GREATEST(IFNULL(totalpoin, 0) - :poin, 0) "
-                                "WHERE idpelanggan = :id"),
-                 {{QStringLiteral("poin"), poin}, {QStringLiteral("id"), idPelanggan}});
-}
-
 std::vector<TBarisStok> BarisStok(const std::vector<TBarisJual>& baris, int gudang, bool tukarTambah) {
     std::vector<TBarisStok> s;
     for (const TBarisJual& b : baris)
@@ -491,10 +469,8 @@ QString SimpanJual(db::Connection& conn, const TJual& j, const QDate& TanggalSer
                                                QStringLiteral("tanggal"), hari)
                             : j.NoNota;
     // 5. Points: the stored sale's earning and redemptions go back first.
-    if (!baru) {
-        TarikPoinJual(conn, lama.IdPelanggan, lama.Poin);
-        KembalikanRewardJual(conn, no);
-    }
+    if (!baru)
+        HapusPoinPenjualan(conn, no);
     bool hitungPoin = false;
     {
         auto q =
@@ -666,8 +642,7 @@ void HapusPenjualan(db::Connection& conn, const QString& NoNota) {
     KunciStok(conn, tukar.Baris);
     KunciPelanggan(conn, {k.IdPelanggan});
     try {
-        KembalikanRewardJual(conn, NoNota);
-        TarikPoinJual(conn, k.IdPelanggan, k.Poin);
+        HapusPoinPenjualan(conn, NoNota);
         if (!tukar.NoFaktur.isEmpty())
             BatalkanTukarTambah(conn, tukar.NoFaktur, true);
         const db::Params p{{QStringLiteral("no"), NoNota}};

@@ -197,8 +197,7 @@ TEST_F(Hpp, SameItemOnTwoLinesInTwoUnits) {
     Jual(conn(), "S1", T3, G1, {{"A", D("1"), BOX, D("240")}, {"A", D("3"), PCS, D("20")}});
     EXPECT_EQ(Lapisan(conn(), "P1", "A", G1), "10/10/0/1");
     EXPECT_EQ(Lapisan(conn(), "P2", "A", G1), "20/5/0/0");
-    // The lines of one item share one cost per piece: the box took 10 × 10 + 2 × 12,
-    // the pieces 3 × 12, 160 for 15 pieces; a box is 12 of them.
+    // Both lines share one cost per piece: (10 × 10 + 5 × 12) / 15 pieces.
     EXPECT_EQ(HargaPokokJual("S1", 1), D("128"));
     EXPECT_EQ(HargaPokokJual("S1", 2), D("10.6667"));
     EXPECT_EQ(StokAkhir(conn(), "A", G1), D("15"));
@@ -260,8 +259,8 @@ TEST_F(Hpp, MoreThan127SlicesInOneDocument) {
 
 struct KasusMetode {
     const char* Metode;
-    const char* HargaPokok;
-    const char* HargaPokokBox;
+    const char* HargaPokok;    // a piece
+    const char* HargaPokokBox; // a box of 12
 };
 class MetodeHpp : public Hpp, public ::testing::WithParamInterface<KasusMetode> {};
 
@@ -269,9 +268,8 @@ TEST_P(MetodeHpp, OnlyTheLineCostChanges) {
     MetodeHPP = QString::fromLatin1(GetParam().Metode);
     DuaLapisan();
     Jual(conn(), "S1", T3, G1, {{"A", D("8"), PCS, D("20")}, {"A", D("1"), BOX, D("200")}});
-    // Line 1 took 5 at 10 and 3 at 12, line 2 (12 pieces) 7 at 12 and 5 short at the
-    // last cost 12: FIFO gives both lines one cost per piece, 230 / 20; the last cost
-    // gives 12 a piece.
+    // 20 pieces in all: 5 at 10, 10 at 12 and 5 short at the last cost 12 = 230; under
+    // FIFO both lines share 230 / 20 a piece, otherwise the last cost 12.
     EXPECT_EQ(HargaPokokJual("S1", 1), D(GetParam().HargaPokok));
     EXPECT_EQ(HargaPokokJual("S1", 2), D(GetParam().HargaPokokBox));
     EXPECT_EQ(Lapisan(conn(), "P1", "A", G1), "5/5/0/1");

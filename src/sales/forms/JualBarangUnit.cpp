@@ -6,7 +6,9 @@
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbQuery.h"
 #include "platform/SqlLiterals.h"
+#include "sales/forms/DiskonABCUnit.h"
 #include "sales/forms/EditAngka.h"
+#include "sales/forms/TransTukarPoinUnit.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
@@ -39,14 +41,6 @@ const QString SqlBuatJualTemp = QStringLiteral(
     "diskabc VARCHAR(20) DEFAULT '0', diskabcnominal DECIMAL(19,4), disktotal DECIMAL(19,4), "
     "subtotal DECIMAL(19,4), memo VARCHAR(50), status ENUM('-','Bonus','TT') DEFAULT '-', "
     "PRIMARY KEY (nourut)) ENGINE=INNODB DEFAULT CHARSET=utf8");
-const QString SqlBuatRewardTemp = QStringLiteral(
-    "CREATE TEMPORARY TABLE rewardpoin_penukaran_temp (idx INT(11) NOT NULL AUTO_INCREMENT, "
-    "jumlahpoin INT(11), jenisreward ENUM('Gratis','Diskon Persen','Diskon Nominal') DEFAULT 'Gratis', "
-    "nilaipenukaran DECIMAL(19,4), diskonnominal DECIMAL(19,4), diskonpersen DECIMAL(5,2), "
-    "kodebarang VARCHAR(20), kode VARCHAR(20), namabarang VARCHAR(50), jmlbarang INT(11) DEFAULT '0', "
-    "hargapokok DECIMAL(19,4), hargajual DECIMAL(19,4), PRIMARY KEY (idx)) ENGINE=INNODB DEFAULT "
-    "CHARSET=utf8");
-
 db::GridColumn Kolom(const char* field, const char* title, bool readOnly = true, bool visible = true) {
     db::GridColumn c;
     c.field = QLatin1String(field);
@@ -239,8 +233,14 @@ TfrmJualBarang::TfrmJualBarang(QWidget* parent) : TfrmFaktur(parent) {
     OnClick(btnDiskonABC, [this] {
         QString abc = edtDiskonABC->text();
         Decimal nominal = edtDiskonABCNominal->Nilai();
-        if (!DiskonABC || !DiskonABC(edtSubTotal->Nilai(), abc, nominal))
-            return;
+        if (DiskonABC) {
+            if (!DiskonABC(edtSubTotal->Nilai(), abc, nominal))
+                return;
+        } else {
+            const THasilDiskonABC h = ShowDiskonABCSubTotal(edtSubTotal->Nilai(), abc);
+            abc = h.DiskonABC;
+            nominal = h.Nominal;
+        }
         // The amount stands as given: later lines change the percent discount only.
         edtDiskonABC->setText(abc);
         edtDiskonABCNominal->SetNilai(nominal);
@@ -650,12 +650,19 @@ void TfrmJualBarang::DiskonABCBaris() {
                    {edtNoFaktur, QStringLiteral("nofaktur"),
                     chkKosong->isChecked() && edtNoFaktur->text().trimmed().isEmpty()}}))
         return;
-    if (qryTemp->isEmpty() || !DiskonABC)
+    if (qryTemp->isEmpty())
         return;
     QString abc = qryTemp->asString(QStringLiteral("diskabc"));
     Decimal nominal = abc.isEmpty() ? Decimal() : qryTemp->asDecimal(QStringLiteral("diskabcnominal"));
-    if (!DiskonABC(qryTemp->asDecimal(QStringLiteral("hargajual")), abc, nominal))
-        return;
+    if (DiskonABC) {
+        if (!DiskonABC(qryTemp->asDecimal(QStringLiteral("hargajual")), abc, nominal))
+            return;
+    } else {
+        const THasilDiskonABC h = ShowDiskonABC(qryTemp->asDecimal(QStringLiteral("hargajual")), abc,
+                                                QStringLiteral("jual"), nominal);
+        abc = h.DiskonABC;
+        nominal = h.Nominal;
+    }
     if (!qryTemp->isEditing())
         qryTemp->edit();
     qryTemp->setValue(QStringLiteral("diskabc"), abc);
@@ -700,6 +707,8 @@ void TfrmJualBarang::TukarPoin() {
         return;
     if (TukarPoinPenjualan)
         TukarPoinPenjualan(NoNota, IdPelanggan);
+    else
+        ShowTransTukarPoinPenjualan(NoNota.isEmpty() ? QVariant() : QVariant(NoNota), IdPelanggan);
     db::Connection& c = Connection();
     c.execute(QStringLiteral("DELETE FROM jualdetailtemp WHERE namabarang LIKE '(Reward)%'"));
     // One line for the first free reward; amount rewards change no amount here.

@@ -63,11 +63,11 @@ public:
     QString NoNota; // empty: a new sale
     int IdKaryawan = 0, IdTermin = 1, IdPelanggan = 0, IdHarga = 0, IdGudang = 0;
 
-    // The redemption dialog of a sale (its number or empty, the customer); it
-    // fills rewardpoin_penukaran_temp. Set by the loyalty windows.
+    // In place of the redemption dialog of a sale (its number or empty, the
+    // customer), which fills rewardpoin_penukaran_temp; empty: the dialog.
     static inline std::function<void(const QString& NoNota, int IdPelanggan)> TukarPoinPenjualan;
-    // The A+B+C dialog on an amount: the text and amount in, the result out; false
-    // when cancelled. Set by the loyalty windows.
+    // In place of the A+B+C dialog on an amount: the text and amount in, the result
+    // out; false when cancelled. Empty: the dialog.
     static inline std::function<bool(Decimal Jumlah, QString& DiskonABC, Decimal& Nominal)> DiskonABC;
 
     void FormCreate() override;

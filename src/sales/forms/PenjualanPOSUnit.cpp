@@ -10,6 +10,7 @@
 #include "sales/forms/EditAngka.h"
 #include "sales/forms/PembayaranKasirUnit.h"
 #include "sales/forms/PenjualanPOSPendingUnit.h"
+#include "sales/forms/TransTukarPoinUnit.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
@@ -49,17 +50,8 @@ const char* SqlBuatKeranjang =
     "disktotal DECIMAL(19,4) DEFAULT '0.0000', subtotal DECIMAL(19,4) DEFAULT '0.0000', memo VARCHAR(50) "
     "DEFAULT NULL, "
     "status ENUM('-','Bonus') DEFAULT '-', kodebarangbarter VARCHAR(20) DEFAULT NULL, "
-    "namabarangbarter VARCHAR(50) DEFAULT NULL, PRIMARY KEY (nourut)) ENGINE=InnoDB DEFAULT CHARSET=utf8";
-
-const char* SqlBuatReward =
-    "CREATE TEMPORARY TABLE IF NOT EXISTS rewardpoin_penukaran_temp ("
-    "idx INT(11) NOT NULL AUTO_INCREMENT, jumlahpoin INT(11) DEFAULT NULL, "
-    "jenisreward ENUM('Gratis','Diskon Persen','Diskon Nominal') DEFAULT 'Gratis', "
-    "nilaipenukaran DECIMAL(19,4) DEFAULT '0.0000', diskonnominal DECIMAL(19,4) DEFAULT '0.0000', "
-    "diskonpersen DECIMAL(5,2) DEFAULT '0.00', kodebarang VARCHAR(20), kode VARCHAR(20), namabarang "
-    "VARCHAR(50), "
-    "jmlbarang INT(11) DEFAULT '0', hargapokok DECIMAL(19,4) DEFAULT '0.0000', "
-    "hargajual DECIMAL(19,4) DEFAULT '0.0000', PRIMARY KEY (idx)) ENGINE=INNODB DEFAULT CHARSET=utf8";
+    "namabarangbarter VARCHAR(50) DEFAULT NULL, reward TINYINT(1) NOT NULL DEFAULT 0, PRIMARY KEY (nourut)) "
+    "ENGINE=InnoDB DEFAULT CHARSET=utf8";
 
 using db::lit::L;
 
@@ -279,6 +271,8 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F10));
     OnTrigger(_Refresh, [this] { Cerminkan(); });
     OnTrigger(_Diskon, [this] { _DiskonExecute(); });
+    OnTrigger(_TukarPoin, [this] { _TukarPoinExecute(); });
+    OnClick(btnTukarPoin, [this] { _TukarPoinExecute(); });
     OnClick(btnKeluar, [this] { SetModalResult(mrCancel); });
     OnClick(btnBaru, [this] { btnBaruClick(); });
     OnClick(btnHapus, [this] { btnHapusClick(); });
@@ -327,7 +321,7 @@ TfrmPenjualanPOS::~TfrmPenjualanPOS() {
 void TfrmPenjualanPOS::FormCreate() {
     TfrmTransaksi::FormCreate(); // creates the cart table
     Connection().execute(QStringLiteral(" DROP TEMPORARY TABLE IF EXISTS rewardpoin_penukaran_temp"));
-    Connection().execute(QString::fromLatin1(SqlBuatReward));
+    Connection().execute(SqlBuatRewardTemp);
     if (!HasRight(20, haStatus)) {
         // A cashier without prices sees none, nor discounts or totals.
         for (QWidget* w : {static_cast<QWidget*>(edtHarga), static_cast<QWidget*>(lblHarga),
@@ -416,13 +410,14 @@ void TfrmPenjualanPOS::Cerminkan() {
                              L(b.Memo),
                              L(b.Bonus ? QStringLiteral("Bonus") : QStringLiteral("-")),
                              b.KodeBarangBarter.isEmpty() ? QStringLiteral("NULL") : L(b.KodeBarangBarter),
-                             b.KodeBarangBarter.isEmpty() ? QStringLiteral("NULL") : L(b.NamaBarangBarter)}
+                             b.KodeBarangBarter.isEmpty() ? QStringLiteral("NULL") : L(b.NamaBarangBarter),
+                             b.Reward ? QStringLiteral("1") : QStringLiteral("0")}
                              .join(QLatin1Char(',')) +
                          QLatin1Char(')');
         c.execute(QStringLiteral(
                       "INSERT INTO jualdetailtempPOS (nourut, kodebarang, namabarang, qty, idsatuan, satuan, "
                       "hargajual, diskpersen, disknominal, disknilai, diskabc, diskabcnominal, disktotal, "
-                      "subtotal, memo, status, kodebarangbarter, namabarangbarter) VALUES ") +
+                      "subtotal, memo, status, kodebarangbarter, namabarangbarter, reward) VALUES ") +
                   nilai.join(QLatin1Char(',')));
     }
     if (qryTemp->isOpen())
@@ -457,6 +452,62 @@ Decimal TfrmPenjualanPOS::QtyDasarDiKeranjang(const QString& KodeBarang) const {
     return q;
 }
 
+void TfrmPenjualanPOS::_TukarPoinExecute() {
+    db::Connection& c = Connection();
+    auto q = OpenReadOnlyQuery(QStringLiteral(" SELECT hitungpoin FROM `pelanggan` WHERE idpelanggan=") +
+                                   QString::number(IdPelanggan),
+                               &c);
+    if (q->isEmpty() || q->value(0, 0).toInt() != 1)
+        return;
+    ShowTransTukarPoinPenjualan(QVariant(), IdPelanggan);
+    m_reward = BacaTabelReward(c, TfrmTransTukarPoin::STabel);
+    SusunBarisReward();
+}
+
+void TfrmPenjualanPOS::SusunBarisReward() {
+    // The reward lines follow the chosen rewards: one line per free item, rebuilt
+    // whole, so that what is charged and what is handed over always match.
+    std::erase_if(m_keranjang, [](const TBarisPOS& b) { return b.Reward; });
+    int n = 0;
+    for (const TBarisPOS& b : m_keranjang)
+        n = std::max(n, b.NoUrut);
+    for (const TRewardPOS& r : m_reward) {
+        if (r.JenisReward != QLatin1String("Gratis") || r.KodeBarang.isEmpty())
+            continue;
+        auto q =
+            OpenReadOnlyQuery(QStringLiteral("SELECT b.idsatuan, s.satuan FROM barang b LEFT JOIN satuan s "
+                                             "ON s.idsatuan = b.idsatuan WHERE b.kodebarang = ") +
+                                  L(r.KodeBarang),
+                              &Connection());
+        TBarisPOS b;
+        b.NoUrut = ++n;
+        b.KodeBarang = r.KodeBarang;
+        b.NamaBarang = QStringLiteral("(Reward) ") + r.NamaBarang;
+        b.Qty = Decimal(std::max(r.JmlBarang, 1));
+        if (!q->isEmpty()) {
+            b.IdSatuan = int(q->asInteger(QStringLiteral("idsatuan")));
+            b.Satuan = q->asString(QStringLiteral("satuan"));
+        }
+        b.HargaJual = r.HargaJual;
+        b.DiskNilai = r.HargaJual;
+        b.Bonus = true;
+        b.Reward = true;
+        b.Hitung();
+        m_keranjang.push_back(b);
+    }
+    Cerminkan();
+}
+
+void TfrmPenjualanPOS::BuangReward() {
+    const bool adaBaris =
+        std::any_of(m_keranjang.begin(), m_keranjang.end(), [](const TBarisPOS& b) { return b.Reward; });
+    if (m_reward.empty() && !adaBaris)
+        return;
+    m_reward.clear();
+    TulisTempReward();
+    SusunBarisReward();
+}
+
 void TfrmPenjualanPOS::SetReward(const std::vector<TRewardPOS>& Reward) {
     m_reward = Reward;
     TulisTempReward();
@@ -486,16 +537,18 @@ void TfrmPenjualanPOS::TulisTempReward() {
 // ---- taking an item ----
 
 void TfrmPenjualanPOS::AmbilBarang(const QString& KodeBarang) {
+    AmbilBarang(BarangPOS(Connection(), KodeBarang), KodeBarang);
+}
+
+void TfrmPenjualanPOS::AmbilBarang(const TBarangPOS& b, const QString& KodeBarang) {
     db::Connection& c = Connection();
-    auto q = OpenReadOnlyQuery(
-        QStringLiteral("SELECT kode, nama, grup FROM barang WHERE kodebarang = ") + L(KodeBarang), &c);
     m_kode = KodeBarang;
-    m_grup = q->isEmpty() ? QString() : q->asString(QStringLiteral("grup"));
+    m_grup = b.Grup;
     {
-        const QSignalBlocker b(edtKode);
-        edtKode->setText(q->isEmpty() ? KodeBarang : q->asString(QStringLiteral("kode")));
+        const QSignalBlocker blok(edtKode);
+        edtKode->setText(b.KodeBarang.isEmpty() ? KodeBarang : b.Kode);
     }
-    edtNama->setText(q->isEmpty() ? QString() : q->asString(QStringLiteral("nama")));
+    edtNama->setText(b.Nama);
     edtQty->setValue(1);
     // Units at the screen's price level; taking an item resets unit and factor.
     m_satuan = SatuanJualBarang(c, KodeBarang, IdHarga);
@@ -542,8 +595,8 @@ void TfrmPenjualanPOS::edtKodeKeyDown() {
         AmbilSaran();
         return;
     }
-    const TDataBarang b = CariBarangKode(Connection(), teks);
-    if (b.kodebarang.isEmpty()) {
+    const TBarangPOS b = BarangPOSKode(Connection(), teks);
+    if (b.KodeBarang.isEmpty()) {
         if (dbg1->isVisible() && qrySaran->isOpen() && !qrySaran->isEmpty()) {
             AmbilSaran();
             return;
@@ -552,9 +605,9 @@ void TfrmPenjualanPOS::edtKodeKeyDown() {
         edtKode->setFocus();
         ShowWarning(SBarangTidakAda, true);
     }
-    AmbilBarang(b.kodebarang);
+    AmbilBarang(b, b.KodeBarang);
     edtNama->setFocus();
-    if (teks != b.kodebarang) {
+    if (teks != b.KodeBarang) {
         edtQty->setFocus();
         edtQty->selectAll();
     }
@@ -732,6 +785,9 @@ bool TfrmPenjualanPOS::FormKeyDown(QKeyEvent* event) {
     case Qt::Key_F2: {
         const TDataPelanggan p = PilihDataPelanggan(edtPelanggan->text());
         if (!p.idpelanggan.isNull()) {
+            // Rewards are the chosen customer's points: another customer starts without them.
+            if (p.idpelanggan.toInt() != IdPelanggan)
+                BuangReward();
             IdPelanggan = p.idpelanggan.toInt();
             edtPelanggan->setText(p.nama);
             IdHarga = p.idharga > 0 ? p.idharga : 1;
@@ -823,6 +879,8 @@ void TfrmPenjualanPOS::btnHapusClick() {
 }
 
 void TfrmPenjualanPOS::btnPendingClick() {
+    // A parked cart goes without rewards: they are charged only with a sale.
+    BuangReward();
     ShowPenjualanPOSPending(IdPelanggan, m_keranjang, [] {});
     Cerminkan();
 }
