@@ -423,12 +423,7 @@ std::vector<TBarisJual> TfrmJualBarang::BarisTemp() const {
 }
 
 std::vector<TRewardPOS> TfrmJualBarang::RewardTemp() const {
-    std::vector<TRewardPOS> out;
-    auto q = OpenReadOnlyQuery(QStringLiteral("SELECT * FROM rewardpoin_penukaran_temp ORDER BY idx"),
-                               &Connection());
-    for (q->first(); !q->eof(); q->next())
-        out.push_back(RewardDari(*q));
-    return out;
+    return BacaTabelReward(Connection(), QStringLiteral("rewardpoin_penukaran_temp"));
 }
 
 TJual TfrmJualBarang::Nilai() const {
