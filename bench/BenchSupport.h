@@ -64,6 +64,24 @@ inline MYSQL* BareConnection() {
     return my;
 }
 
+// The bare counterpart of reading a list: Sql's rows fetched on the bare session
+// and every field touched; returns the bytes read.
+inline std::size_t BareFetch(const char* sql) {
+    MYSQL* my = BareConnection();
+    if (mysql_query(my, sql) != 0)
+        qFatal("%s", mysql_error(my));
+    MYSQL_RES* r = mysql_store_result(my);
+    const unsigned n = mysql_num_fields(r);
+    std::size_t bytes = 0;
+    while (MYSQL_ROW row = mysql_fetch_row(r)) {
+        const unsigned long* lens = mysql_fetch_lengths(r);
+        for (unsigned i = 0; i < n; ++i)
+            bytes += row[i] ? lens[i] : 0;
+    }
+    mysql_free_result(r);
+    return bytes;
+}
+
 // Statements db::Connection ran, counted by the observer CountStatements installs.
 inline std::atomic<long> g_statements{0};
 inline void CountStatements() {

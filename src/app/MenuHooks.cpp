@@ -24,7 +24,11 @@
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "masterdata/forms/LapDaftarBarangUnit.h"
 #include "purchasing/forms/DataBeliUnit.h"
+#include "sales/forms/DataJualUnit.h"
+#include "sales/forms/DataPenukaranPoinUnit.h"
 #include "sales/forms/PenjualanPOSUnit.h"
+#include "sales/forms/RewardUnit.h"
+#include "sales/forms/TransBarterUnit.h"
 #include "setup/DataUserLevelUnit.h"
 #include "setup/DataUserUnit.h"
 #include "setup/GantiPasswordUnit.h"
@@ -112,6 +116,11 @@ const QList<TOpenerRow>& OpenerTable() {
          [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowPenyesuaianStokMinus(); }); }},
         // The cashier screen (also opened at sign-in for a cashier of level 2).
         {"_PenjualanPOS", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowPenjualanPOS); }},
+        {"_PenjualanBarang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataJual); }},
+        // Loyalty points: the rewards catalogue, the redemption list, the barter settings.
+        {"_Poin", [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowReward(); }); }},
+        {"_DataPenukaranPoin", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataPenukaranPoin); }},
+        {"_Barter", [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowTransBarter(); }); }},
     };
     return rows;
 }

@@ -5,10 +5,10 @@
 #include "platform/DbTransaction.h"
 #include "platform/SqlLiterals.h"
 #include "sales/PenjualanHitung.h"
+#include "sales/PenjualanUnit.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QStringList>
-#include <map>
 
 const QString SDetailBarang = QStringLiteral("Detail barang yang dijual");
 const QString SStokTidakCukup = QStringLiteral("Jumlah Barang melebihi dari jumlah barang yang tersedia!");
@@ -96,32 +96,21 @@ QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
 
     // Selling limited to the stock on hand: checked again under the locks, in base
     // units over all lines of an item; services have no stock.
-    if (Kepala.JualStokNol == QLatin1String("0")) {
-        std::map<QString, Decimal> perlu;
-        for (size_t i = 0; i < nJual; ++i)
-            perlu[stok[i].KodeBarang] += stok[i].QtyDasar();
-        QStringList kode;
-        for (const auto& [k, q] : perlu)
-            kode << L(k);
+    if (Kepala.JualStokNol == QLatin1String("0"))
+        CekStokJual(conn, std::vector<TBarisStok>(stok.begin(), stok.begin() + std::ptrdiff_t(nJual)),
+                    SStokTidakCukup);
+
+    // 2. The customer's row, as every sale write takes it.
+    bool hitungPoin = false;
+    {
         db::Query q(&conn, true);
         q.setSql(
-            QStringLiteral("SELECT b.kodebarang, IFNULL(s.stok, 0), UPPER(IFNULL(b.grup, '')) FROM barang b "
-                           "LEFT JOIN stokakhir s ON s.kodebarang = b.kodebarang AND s.idgudang = %1 "
-                           "WHERE b.kodebarang IN (%2)")
-                .arg(g)
-                .arg(kode.join(QLatin1Char(','))));
+            QStringLiteral("SELECT IFNULL(hitungpoin, 0) FROM pelanggan WHERE idpelanggan = %1 FOR UPDATE")
+                .arg(Kepala.IdPelanggan));
         q.open();
-        for (int r = 0; r < q.rowCount(); ++r) {
-            if (q.value(r, 2).toString() != QLatin1String("BARANG"))
-                continue;
-            const QByteArray s = q.rawValue(r, 1);
-            const Decimal ada = Decimal::fromUtf8(s.constData(), std::size_t(s.size()));
-            if (perlu[q.value(r, 0).toString()] > ada)
-                RaiseRefusal(SStokTidakCukup);
-        }
+        hitungPoin = !q.isEmpty() && q.rawValue(0, 0).toInt() == 1;
     }
-
-    // 2. Numbers by ascending kind.
+    // 3. Numbers by ascending kind.
     const QString noTaking =
         barter.empty() ? QString()
                        : GetNomorOtomatis(conn, 3, QStringLiteral("stoktaking"),
@@ -133,16 +122,6 @@ QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
                                  : GetNomorOtomatis(conn, 18, QStringLiteral("rewardpoin_penukaran"),
                                                     QStringLiteral("nomor"), QStringLiteral("tanggal"), hari);
 
-    // 3. The customer's row.
-    bool hitungPoin = false;
-    {
-        db::Query q(&conn, true);
-        q.setSql(
-            QStringLiteral("SELECT IFNULL(hitungpoin, 0) FROM pelanggan WHERE idpelanggan = %1 FOR UPDATE")
-                .arg(Kepala.IdPelanggan));
-        q.open();
-        hitungPoin = !q.isEmpty() && q.rawValue(0, 0).toInt() == 1;
-    }
     const Decimal subtotal = SubTotalPOS(baris);
     const int poin = HitungPoin(hitungPoin, subtotal, Kepala.BatasPoin, Kepala.PengaliPoin);
 
@@ -182,74 +161,32 @@ QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
                     QStringLiteral("1")}
             .join(QLatin1Char(',')) +
         QLatin1Char(')'));
-    QStringList nilai;
+    std::vector<TBarisJual> detail;
     for (const TBarisPOS& b : baris) {
-        const QString k = L(b.KodeBarang);
-        nilai << QLatin1Char('(') +
-                     QStringList{
-                         L(noNota),
-                         L(b.NoUrut),
-                         k,
-                         L(PotongKolom(b.NamaBarang, 50)),
-                         L(b.Qty),
-                         L(b.IdSatuan),
-                         L(b.HargaJual),
-                         L(b.DiskPersen),
-                         L(b.DiskNominal),
-                         L(b.DiskNilai),
-                         L(PotongKolom(b.DiskABC, 20)),
-                         L(b.DiskABCNominal),
-                         L(PotongKolom(b.Memo, 50)),
-                         L(b.Bonus ? QStringLiteral("Bonus") : QStringLiteral("-")),
-                         QStringLiteral("IFNULL((SELECT hargapokok FROM barang WHERE kodebarang = %1), 0)")
-                             .arg(k),
-                         QStringLiteral("IFNULL((SELECT konsinyasi FROM barang WHERE kodebarang = %1), 0)")
-                             .arg(k)}
-                         .join(QLatin1Char(',')) +
-                     QLatin1Char(')');
+        TBarisJual d;
+        d.NoUrut = b.NoUrut;
+        d.KodeBarang = b.KodeBarang;
+        d.NamaBarang = b.NamaBarang;
+        d.Qty = b.Qty;
+        d.IdSatuan = b.IdSatuan;
+        d.HargaJual = b.HargaJual;
+        d.DiskPersen = b.DiskPersen;
+        d.DiskNominal = b.DiskNominal;
+        d.DiskNilai = b.DiskNilai;
+        d.DiskABC = b.DiskABC;
+        d.DiskABCNominal = b.DiskABCNominal;
+        d.Memo = b.Memo;
+        d.Status = b.Bonus ? QStringLiteral("Bonus") : QStringLiteral("-");
+        detail.push_back(d);
     }
-    conn.execute(
-        QStringLiteral("INSERT INTO jualdetail (nonota, nourut, kodebarang, namabarang, qty, idsatuan, "
-                       "hargajual, diskpersen, disknominal, disknilai, diskabc, diskabcnominal, memo, "
-                       "status, hargapokok, konsinyasi) VALUES ") +
-        nilai.join(QLatin1Char(',')));
+    TulisJualDetail(conn, noNota, detail, false);
 
     // 5. Stock card, running stock and cost of goods.
     PostingJual(conn, noNota, Kepala.MetodeHPP, apSimpan);
 
     // 6. Points earned, rewards charged.
     UbahPoinPelanggan(conn, Kepala.IdPelanggan, poin, BiayaReward(Reward));
-    if (!Reward.empty()) {
-        QStringList r;
-        int idx = 0;
-        for (const TRewardPOS& w : Reward)
-            r << QLatin1Char('(') +
-                     QStringList{L(noReward),
-                                 L(w.Idx ? w.Idx : ++idx),
-                                 Kunci(Kepala.IdPelanggan),
-                                 L(noNota),
-                                 tanggal,
-                                 L(w.JumlahPoin),
-                                 L(w.JenisReward),
-                                 L(w.NilaiPenukaran),
-                                 L(w.DiskonNominal),
-                                 L(w.DiskonPersen),
-                                 L(w.KodeBarang),
-                                 L(w.Kode),
-                                 L(PotongKolom(w.NamaBarang, 50)),
-                                 L(w.JmlBarang),
-                                 L(w.HargaPokok),
-                                 L(w.HargaJual),
-                                 Kunci(Kepala.IdUser)}
-                         .join(QLatin1Char(',')) +
-                     QLatin1Char(')');
-        conn.execute(
-            QStringLiteral("INSERT INTO rewardpoin_penukaran (nomor, idx, idpelanggan, nonota, tanggal, "
-                           "jumlahpoin, jenisreward, nilaipenukaran, diskonnominal, diskonpersen, "
-                           "kodebarang, kode, namabarang, jmlbarang, hargapokok, hargajual, iduser) "
-                           "VALUES ") +
-            r.join(QLatin1Char(',')));
-    }
+    TulisRewardJual(conn, noReward, Kepala.IdPelanggan, noNota, Kepala.Tanggal, Reward, Kepala.IdUser);
 
     // 7. Barter items received: a posted adjustment, one line per item in its base unit.
     if (!barter.empty()) {

@@ -33,6 +33,7 @@ struct TBarisPOS {
     Decimal SubTotal;
     QString Memo;
     bool Bonus = false;       // status "Bonus"
+    bool Reward = false;      // a free item of a redeemed reward (also a bonus line)
     QString KodeBarangBarter; // empty: no barter item
     QString NamaBarangBarter;
     // Recomputes DiskNominal, DiskTotal and SubTotal from price, quantity and discounts.
@@ -81,8 +82,9 @@ Decimal SubTotalPOS(const std::vector<TBarisPOS>& Baris);
 
 // Writes the sale and returns its number. Runs inside the caller's open
 // transaction and never commits; throws (nothing is shown) on every failure, the
-// caller rolling back. Locks in one order: the running stock of the sold and
-// barter items, the numbers (adjustment, sale, redemption), the customer row.
+// caller rolling back. Locks in the one order of every sale write: the running
+// stock of the sold and barter items, the customer row, the numbers (adjustment,
+// sale, redemption).
 QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
                            const std::vector<TBarisPOS>& Baris, const THasilPembayaranKasir& Bayar,
                            const std::vector<TRewardPOS>& Reward);

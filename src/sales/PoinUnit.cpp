@@ -1,5 +1,11 @@
 #include "sales/PoinUnit.h"
+#include "platform/DbQuery.h"
+#include "platform/DbTransaction.h"
+#include "platform/SqlLiterals.h"
 #include "units/KsMessages.h"
+#include "units/TypeUnit.h"
+#include <QStringList>
+#include <map>
 
 const QString SPoinTidakMencukupi = QStringLiteral("Poin pelanggan tidak mencukupi");
 
@@ -21,13 +27,11 @@ int HitungPoin(bool HitungPoinPelanggan, Decimal SubTotal, const QString& Batas,
         return 0;
     bool okKali = false;
     const qint64 kali = Angka(Pengali, &okKali).truncated();
-    if (!okKali)
+    // Nothing is earned on a subtotal of 0 or less (an invoice of trade-ins only).
+    if (!okKali || kali <= 0 || SubTotal <= Decimal(0))
         return 0;
     // Floor of the quotient, on the exact units.
-    std::int64_t n = SubTotal.units() / batas.units();
-    if (SubTotal.units() % batas.units() != 0 && SubTotal.units() < 0)
-        --n;
-    return int(n * kali);
+    return int(SubTotal.units() / batas.units() * kali);
 }
 
 qint64 BiayaReward(const std::vector<TRewardPOS>& Reward) {
@@ -54,4 +58,264 @@ void UbahPoinPelanggan(db::Connection& conn, int IdPelanggan, qint64 Tambah, qin
                   {QStringLiteral("id"), IdPelanggan}});
     if (Biaya > 0 && conn.lastMatchedRows() == 0)
         RaiseRefusal(SPoinTidakMencukupi);
+}
+
+// ---------------------------------------------------------------------------
+// redemptions
+
+const QString SDiubahMelaluiPenjualan = QStringLiteral("Data ini dapat diubah melalui menu penjualan");
+const QString SDihapusMelaluiPenjualan = QStringLiteral("Data ini dapat dihapus melalui menu penjualan");
+const QString SRewardHarusDiisi = QStringLiteral("Reward harus diisi");
+const QString SPelangganHarusDiisi = QStringLiteral("Pelanggan harus diisi");
+const QString SqlBuatRewardTemp = QStringLiteral(
+    "CREATE TEMPORARY TABLE IF NOT EXISTS rewardpoin_penukaran_temp ("
+    "idx INT(11) NOT NULL AUTO_INCREMENT, jumlahpoin INT(11) DEFAULT NULL, "
+    "jenisreward ENUM('Gratis','Diskon Persen','Diskon Nominal') DEFAULT 'Gratis', "
+    "nilaipenukaran DECIMAL(19,4) DEFAULT '0.0000', diskonnominal DECIMAL(19,4) DEFAULT '0.0000', "
+    "diskonpersen DECIMAL(5,2) DEFAULT '0.00', kodebarang VARCHAR(20), kode VARCHAR(20), namabarang "
+    "VARCHAR(50), "
+    "jmlbarang INT(11) DEFAULT '0', hargapokok DECIMAL(19,4) DEFAULT '0.0000', "
+    "hargajual DECIMAL(19,4) DEFAULT '0.0000', PRIMARY KEY (idx)) ENGINE=INNODB DEFAULT CHARSET=utf8");
+
+namespace {
+
+using db::lit::L;
+
+const char* KolomReward = "jumlahpoin, jenisreward, nilaipenukaran, diskonnominal, diskonpersen, "
+                          "kodebarang, kode, namabarang";
+
+std::vector<TRewardPOS> BacaReward(db::Connection& conn, const QString& sql, bool idx, bool jumlah) {
+    db::Query q(&conn, true);
+    q.setSql(sql);
+    q.open();
+    std::vector<TRewardPOS> r;
+    for (q.first(); !q.eof(); q.next()) {
+        TRewardPOS w;
+        if (idx)
+            w.Idx = int(q.asInteger(QStringLiteral("idx")));
+        w.JumlahPoin = int(q.asInteger(QStringLiteral("jumlahpoin")));
+        w.JenisReward = q.asString(QStringLiteral("jenisreward"));
+        w.NilaiPenukaran = q.asDecimal(QStringLiteral("nilaipenukaran"));
+        w.DiskonNominal = q.asDecimal(QStringLiteral("diskonnominal"));
+        w.DiskonPersen = q.asDecimal(QStringLiteral("diskonpersen"));
+        w.KodeBarang = q.asString(QStringLiteral("kodebarang"));
+        w.Kode = q.asString(QStringLiteral("kode"));
+        w.NamaBarang = q.asString(QStringLiteral("namabarang"));
+        if (jumlah) {
+            w.JmlBarang = int(q.asInteger(QStringLiteral("jmlbarang")));
+            w.HargaPokok = q.asDecimal(QStringLiteral("hargapokok"));
+            w.HargaJual = q.asDecimal(QStringLiteral("hargajual"));
+        }
+        r.push_back(w);
+    }
+    return r;
+}
+
+QString Nullable(const QString& s) {
+    return s.isEmpty() ? QStringLiteral("NULL") : L(s);
+}
+
+// The catalogue columns of a reward (KolomReward's order) as literals, joined.
+QString NilaiKatalog(const TRewardPOS& w) {
+    return QStringList{
+        L(w.JumlahPoin),   L(w.JenisReward),       L(w.NilaiPenukaran), L(w.DiskonNominal),
+        L(w.DiskonPersen), Nullable(w.KodeBarang), Nullable(w.Kode),    Nullable(w.NamaBarang.left(50))}
+        .join(QLatin1Char(','));
+}
+
+// The stored rows of a redemption or of a sale's redemptions, locked: what each
+// customer was charged for them, and whether any belongs to a sale.
+struct TTersimpan {
+    std::map<int, qint64> Biaya; // customer → points
+    int Baris = 0;
+    bool AdaNota = false;
+};
+TTersimpan KunciTersimpan(db::Connection& conn, const QString& kolom, const QString& nilai) {
+    db::Query q(&conn, true);
+    q.setSql(QStringLiteral("SELECT IFNULL(idpelanggan, 0), jumlahpoin, jmlbarang, nonota "
+                            "FROM rewardpoin_penukaran WHERE %1 = %2 ORDER BY idx FOR UPDATE")
+                 .arg(kolom, L(nilai)));
+    q.open();
+    TTersimpan t;
+    for (int r = 0; r < q.rowCount(); ++r) {
+        t.Biaya[q.value(r, 0).toInt()] += BiayaBarisReward(q.value(r, 1).toInt(), q.value(r, 2).toInt());
+        if (!q.value(r, 3).isNull())
+            t.AdaNota = true;
+        ++t.Baris;
+    }
+    t.Biaya.erase(0);
+    return t;
+}
+
+// Books every customer's change in ascending key order, so that two stations
+// never wait on each other's customers crosswise. Tambah is added and Biaya
+// charged by the guarded update; Ambil is taken back without going below zero.
+struct TGerak {
+    qint64 Tambah = 0, Biaya = 0, Ambil = 0;
+};
+void Bukukan(db::Connection& conn, const std::map<int, TGerak>& gerak) {
+    for (const auto& [id, g] : gerak) {
+        if (g.Ambil > 0)
+            conn.execute(QStringLiteral("UPDATE pelanggan SET totalpoin = GREATEST(IFNULL(totalpoin, 0) + "
+                                        ":tambah - :ambil, 0) WHERE idpelanggan = :id"),
+                         {{QStringLiteral("tambah"), g.Tambah},
+                          {QStringLiteral("ambil"), g.Ambil},
+                          {QStringLiteral("id"), id}});
+        else if (g.Tambah != 0 || g.Biaya != 0)
+            UbahPoinPelanggan(conn, id, g.Tambah, g.Biaya);
+    }
+}
+
+} // namespace
+
+qint64 BiayaBarisReward(int JumlahPoin, int JmlBarang) {
+    return qint64(JumlahPoin) * KaliBarang(JmlBarang);
+}
+
+std::vector<TRewardPOS> BacaTabelReward(db::Connection& conn, const QString& Tabel) {
+    return BacaReward(conn,
+                      QStringLiteral("SELECT idx, %1, jmlbarang, hargapokok, hargajual FROM %2 ORDER BY idx")
+                          .arg(QLatin1String(KolomReward), db::Connection::quoteName(Tabel)),
+                      true, true);
+}
+
+std::vector<TRewardPOS> BacaPenukaranPoin(db::Connection& conn, const QString& Nomor) {
+    return BacaReward(
+        conn,
+        QStringLiteral("SELECT idx, %1, jmlbarang, hargapokok, hargajual FROM rewardpoin_penukaran "
+                       "WHERE nomor = %2 ORDER BY idx")
+            .arg(QLatin1String(KolomReward), L(Nomor)),
+        true, true);
+}
+
+QString SimpanPenukaranPoin(db::Connection& conn, const QString& Nomor, int IdPelanggan,
+                            const std::vector<TRewardPOS>& Reward, const QDateTime& Tanggal, int IdUser) {
+    if (IdPelanggan <= 0)
+        RaiseRefusal(SPelangganHarusDiisi);
+    if (Reward.empty())
+        RaiseRefusal(SRewardHarusDiisi);
+    db::Transaction t(conn);
+    std::map<int, TGerak> gerak;
+    QString nomor = Nomor.trimmed();
+    if (!nomor.isEmpty()) {
+        const TTersimpan lama = KunciTersimpan(conn, QStringLiteral("nomor"), nomor);
+        if (lama.AdaNota)
+            RaiseRefusal(SDiubahMelaluiPenjualan);
+        for (const auto& [id, b] : lama.Biaya)
+            gerak[id].Tambah += b;
+        conn.execute(QStringLiteral("DELETE FROM rewardpoin_penukaran WHERE nomor = ") + L(nomor));
+    } else {
+        nomor = GetNomorOtomatis(conn, 18, QStringLiteral("rewardpoin_penukaran"), QStringLiteral("nomor"),
+                                 QStringLiteral("tanggal"), Tanggal.date());
+    }
+    gerak[IdPelanggan].Biaya += BiayaReward(Reward);
+    Bukukan(conn, gerak);
+
+    QStringList r;
+    int idx = 0;
+    for (const TRewardPOS& w : Reward) {
+        idx = w.Idx > idx ? w.Idx : idx + 1;
+        r << QLatin1Char('(') +
+                 QStringList{L(nomor),
+                             L(idx),
+                             L(IdPelanggan),
+                             QStringLiteral("NULL"),
+                             L(QVariant(Tanggal)),
+                             NilaiKatalog(w),
+                             L(w.JmlBarang),
+                             L(w.HargaPokok),
+                             L(w.HargaJual),
+                             IdUser > 0 ? L(IdUser) : QStringLiteral("NULL")}
+                     .join(QLatin1Char(',')) +
+                 QLatin1Char(')');
+    }
+    conn.execute(QStringLiteral("INSERT INTO rewardpoin_penukaran (nomor, idx, idpelanggan, nonota, tanggal, "
+                                "jumlahpoin, jenisreward, nilaipenukaran, diskonnominal, diskonpersen, "
+                                "kodebarang, kode, namabarang, jmlbarang, hargapokok, hargajual, iduser) "
+                                "VALUES ") +
+                 r.join(QLatin1Char(',')));
+    t.commit();
+    return nomor;
+}
+
+int HapusPenukaranPoin(db::Connection& conn, const QString& Nomor) {
+    db::Transaction t(conn);
+    const TTersimpan lama = KunciTersimpan(conn, QStringLiteral("nomor"), Nomor);
+    if (lama.AdaNota)
+        RaiseRefusal(SDihapusMelaluiPenjualan);
+    std::map<int, TGerak> gerak;
+    for (const auto& [id, b] : lama.Biaya)
+        gerak[id].Tambah += b;
+    Bukukan(conn, gerak);
+    conn.execute(QStringLiteral("DELETE FROM rewardpoin_penukaran WHERE nomor = ") + L(Nomor));
+    t.commit();
+    return lama.Baris;
+}
+
+namespace {
+qint64 KembalikanPenjualan(db::Connection& conn, const QString& NoNota, bool ambilPoin) {
+    db::Transaction t(conn);
+    const TTersimpan lama = KunciTersimpan(conn, QStringLiteral("nonota"), NoNota);
+    std::map<int, TGerak> gerak;
+    qint64 total = 0;
+    for (const auto& [id, b] : lama.Biaya) {
+        gerak[id].Tambah += b;
+        total += b;
+    }
+    if (ambilPoin) {
+        db::Query q(&conn, true);
+        q.setSql(QStringLiteral("SELECT IFNULL(idpelanggan, 0), IFNULL(poin, 0) FROM jual WHERE nonota = ") +
+                 L(NoNota));
+        q.open();
+        if (!q.isEmpty() && q.value(0, 0).toInt() > 0 && q.value(0, 1).toLongLong() > 0)
+            gerak[q.value(0, 0).toInt()].Ambil += q.value(0, 1).toLongLong();
+    }
+    Bukukan(conn, gerak);
+    if (lama.Baris > 0)
+        conn.execute(QStringLiteral("DELETE FROM rewardpoin_penukaran WHERE nonota = ") + L(NoNota));
+    t.commit();
+    return total;
+}
+} // namespace
+
+qint64 BatalkanPenukaranPenjualan(db::Connection& conn, const QString& NoNota) {
+    return KembalikanPenjualan(conn, NoNota, false);
+}
+
+void HapusPoinPenjualan(db::Connection& conn, const QString& NoNota) {
+    KembalikanPenjualan(conn, NoNota, true);
+}
+
+// ---------------------------------------------------------------------------
+// the catalogue
+
+void SimpanRewardPoin(db::Connection& conn, const std::vector<TRewardPOS>& Rows) {
+    db::Transaction t(conn);
+    // DELETE, not TRUNCATE: a TRUNCATE commits, and a failure would leave the catalogue empty.
+    conn.execute(QStringLiteral("DELETE FROM rewardpoin"));
+    if (!Rows.empty()) {
+        QStringList r;
+        int id = 0;
+        for (const TRewardPOS& w : Rows)
+            r << QLatin1Char('(') + QStringList{L(++id), NilaiKatalog(w)}.join(QLatin1Char(',')) +
+                     QLatin1Char(')');
+        conn.execute(
+            QStringLiteral("INSERT INTO rewardpoin (id, %1) VALUES ").arg(QLatin1String(KolomReward)) +
+            r.join(QLatin1Char(',')));
+    }
+    t.commit();
+}
+
+std::vector<TRewardPOS> BacaRewardPoin(db::Connection& conn, const QString& Tabel) {
+    return BacaReward(conn,
+                      QStringLiteral("SELECT %1 FROM %2 ORDER BY id")
+                          .arg(QLatin1String(KolomReward), db::Connection::quoteName(Tabel)),
+                      false, false);
+}
+
+QString SqlDataPenukaranPoin(const QDate& Dari, const QDate& Sampai) {
+    return QStringLiteral(
+               "SELECT rp.* FROM `rewardpoin_penukaran` rp WHERE rp.tanggal >= %1 AND rp.tanggal < %2 "
+               "ORDER BY rp.tanggal, rp.nomor, rp.idx")
+        .arg(L(Dari), L(Sampai.addDays(1)));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/Tolakan.h"
 // A store database with a few items, units, warehouses, suppliers and terms, for
 // the purchase writer: every test starts from empty documents and stock tables.
 #include "finance/PembayaranUnit.h"
@@ -154,14 +155,6 @@ protected:
     QString Simpan(const TBeli& b) { return SimpanBeli(conn(), b, HARI_INI); }
 };
 
-// Runs f and returns the refusal's text ("" when it did not refuse).
-template <class F> QString Tolakan(F f) {
-    try {
-        f();
-    } catch (const EKsRefusal& e) {
-        return e.message();
-    }
-    return {};
-}
+using testsupport::Tolakan;
 
 } // namespace belitest

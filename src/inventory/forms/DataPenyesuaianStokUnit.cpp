@@ -1,4 +1,5 @@
 #include "inventory/forms/DataPenyesuaianStokUnit.h"
+#include "forms/DaftarKolom.h"
 #include "inventory/DokumenStokUnit.h"
 #include "inventory/forms/BarangKonsinyasiUnit.h"
 #include "units/KsComponents.h"
@@ -15,14 +16,7 @@ namespace {
 
 constexpr int MenuPenyesuaian = 16;
 constexpr int KindPenyesuaian = 3;
-
-QPushButton* TombolAksi(QWidget* parent, QLayout* lay, QAction* a) {
-    auto* b = new QPushButton(a->text(), parent);
-    b->setObjectName(QStringLiteral("btn") + a->objectName().mid(1));
-    BindAction(b, a);
-    lay->addWidget(b);
-    return b;
-}
+using daftar::TombolAksi;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "purchasing/forms/DataBeliUnit.h"
 #include "finance/GLUnit.h"
+#include "forms/DaftarKolom.h"
 #include "inventory/PostingStokUnit.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
@@ -23,33 +24,8 @@ int MenuDaftar() {
     return HakLihat(MenuPembelianUmum) ? MenuPembelianUmum : MenuPembelianKhusus;
 }
 
-using Footer = db::GridColumn::Footer;
+using namespace daftar;
 
-db::GridColumn Kolom(const char* field, const char* title, Footer footer = Footer::None,
-                     const char* footerText = "") {
-    db::GridColumn c;
-    c.field = QString::fromLatin1(field);
-    c.title = QString::fromUtf8(title);
-    c.footer = footer;
-    c.footerText = QString::fromUtf8(footerText);
-    c.footerFormat = QStringLiteral(",0.##");
-    return c;
-}
-
-// Shows or hides the grid's columns of the given fields.
-void Tampilkan(db::Grid* g, const QStringList& fields, bool visible) {
-    QList<db::GridColumn> kolom = g->model()->columns();
-    for (db::GridColumn& c : kolom)
-        if (fields.contains(c.field))
-            c.visible = visible;
-    g->setColumns(kolom);
-}
-
-db::GridColumn Centang(const char* field, const char* title) {
-    db::GridColumn c = Kolom(field, title);
-    c.checkBox = true;
-    return c;
-}
 } // namespace
 
 TfrmDataBeli::TfrmDataBeli(QWidget* parent, QObject* owner) : TfrmDataDtlOpt(parent, owner) {

@@ -6,9 +6,11 @@
 #include "platform/DbQuery.h"
 #include "platform/DisplayFormat.h"
 #include "platform/SqlLiterals.h"
+#include "sales/PenjualanUnit.h"
 #include "sales/forms/EditAngka.h"
 #include "sales/forms/PembayaranKasirUnit.h"
 #include "sales/forms/PenjualanPOSPendingUnit.h"
+#include "sales/forms/TransTukarPoinUnit.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
@@ -48,30 +50,13 @@ const char* SqlBuatKeranjang =
     "disktotal DECIMAL(19,4) DEFAULT '0.0000', subtotal DECIMAL(19,4) DEFAULT '0.0000', memo VARCHAR(50) "
     "DEFAULT NULL, "
     "status ENUM('-','Bonus') DEFAULT '-', kodebarangbarter VARCHAR(20) DEFAULT NULL, "
-    "namabarangbarter VARCHAR(50) DEFAULT NULL, PRIMARY KEY (nourut)) ENGINE=InnoDB DEFAULT CHARSET=utf8";
-
-const char* SqlBuatReward =
-    "CREATE TEMPORARY TABLE IF NOT EXISTS rewardpoin_penukaran_temp ("
-    "idx INT(11) NOT NULL AUTO_INCREMENT, jumlahpoin INT(11) DEFAULT NULL, "
-    "jenisreward ENUM('Gratis','Diskon Persen','Diskon Nominal') DEFAULT 'Gratis', "
-    "nilaipenukaran DECIMAL(19,4) DEFAULT '0.0000', diskonnominal DECIMAL(19,4) DEFAULT '0.0000', "
-    "diskonpersen DECIMAL(5,2) DEFAULT '0.00', kodebarang VARCHAR(20), kode VARCHAR(20), namabarang "
-    "VARCHAR(50), "
-    "jmlbarang INT(11) DEFAULT '0', hargapokok DECIMAL(19,4) DEFAULT '0.0000', "
-    "hargajual DECIMAL(19,4) DEFAULT '0.0000', PRIMARY KEY (idx)) ENGINE=INNODB DEFAULT CHARSET=utf8";
+    "namabarangbarter VARCHAR(50) DEFAULT NULL, reward TINYINT(1) NOT NULL DEFAULT 0, PRIMARY KEY (nourut)) "
+    "ENGINE=InnoDB DEFAULT CHARSET=utf8";
 
 using db::lit::L;
 
 bool IsEnter(const QKeyEvent* e) {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-}
-
-QString TemplateNota() {
-    const QString u = Pengaturan[pgUkuranNota];
-    for (const char* s : {"5", "7", "76", "80", "12"})
-        if (u == QLatin1String(s))
-            return QStringLiteral("NotaPenjualanPOS%1.fr3").arg(u);
-    return QStringLiteral("NotaPenjualanPOS5.fr3");
 }
 
 } // namespace
@@ -286,6 +271,8 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F10));
     OnTrigger(_Refresh, [this] { Cerminkan(); });
     OnTrigger(_Diskon, [this] { _DiskonExecute(); });
+    OnTrigger(_TukarPoin, [this] { _TukarPoinExecute(); });
+    OnClick(btnTukarPoin, [this] { _TukarPoinExecute(); });
     OnClick(btnKeluar, [this] { SetModalResult(mrCancel); });
     OnClick(btnBaru, [this] { btnBaruClick(); });
     OnClick(btnHapus, [this] { btnHapusClick(); });
@@ -334,7 +321,7 @@ TfrmPenjualanPOS::~TfrmPenjualanPOS() {
 void TfrmPenjualanPOS::FormCreate() {
     TfrmTransaksi::FormCreate(); // creates the cart table
     Connection().execute(QStringLiteral(" DROP TEMPORARY TABLE IF EXISTS rewardpoin_penukaran_temp"));
-    Connection().execute(QString::fromLatin1(SqlBuatReward));
+    Connection().execute(SqlBuatRewardTemp);
     if (!HasRight(20, haStatus)) {
         // A cashier without prices sees none, nor discounts or totals.
         for (QWidget* w : {static_cast<QWidget*>(edtHarga), static_cast<QWidget*>(lblHarga),
@@ -423,13 +410,14 @@ void TfrmPenjualanPOS::Cerminkan() {
                              L(b.Memo),
                              L(b.Bonus ? QStringLiteral("Bonus") : QStringLiteral("-")),
                              b.KodeBarangBarter.isEmpty() ? QStringLiteral("NULL") : L(b.KodeBarangBarter),
-                             b.KodeBarangBarter.isEmpty() ? QStringLiteral("NULL") : L(b.NamaBarangBarter)}
+                             b.KodeBarangBarter.isEmpty() ? QStringLiteral("NULL") : L(b.NamaBarangBarter),
+                             b.Reward ? QStringLiteral("1") : QStringLiteral("0")}
                              .join(QLatin1Char(',')) +
                          QLatin1Char(')');
         c.execute(QStringLiteral(
                       "INSERT INTO jualdetailtempPOS (nourut, kodebarang, namabarang, qty, idsatuan, satuan, "
                       "hargajual, diskpersen, disknominal, disknilai, diskabc, diskabcnominal, disktotal, "
-                      "subtotal, memo, status, kodebarangbarter, namabarangbarter) VALUES ") +
+                      "subtotal, memo, status, kodebarangbarter, namabarangbarter, reward) VALUES ") +
                   nilai.join(QLatin1Char(',')));
     }
     if (qryTemp->isOpen())
@@ -462,6 +450,62 @@ Decimal TfrmPenjualanPOS::QtyDasarDiKeranjang(const QString& KodeBarang) const {
             q += b.Qty * f;
         }
     return q;
+}
+
+void TfrmPenjualanPOS::_TukarPoinExecute() {
+    db::Connection& c = Connection();
+    auto q = OpenReadOnlyQuery(QStringLiteral(" SELECT hitungpoin FROM `pelanggan` WHERE idpelanggan=") +
+                                   QString::number(IdPelanggan),
+                               &c);
+    if (q->isEmpty() || q->value(0, 0).toInt() != 1)
+        return;
+    ShowTransTukarPoinPenjualan(QVariant(), IdPelanggan);
+    m_reward = BacaTabelReward(c, TfrmTransTukarPoin::STabel);
+    SusunBarisReward();
+}
+
+void TfrmPenjualanPOS::SusunBarisReward() {
+    // The reward lines follow the chosen rewards: one line per free item, rebuilt
+    // whole, so that what is charged and what is handed over always match.
+    std::erase_if(m_keranjang, [](const TBarisPOS& b) { return b.Reward; });
+    int n = 0;
+    for (const TBarisPOS& b : m_keranjang)
+        n = std::max(n, b.NoUrut);
+    for (const TRewardPOS& r : m_reward) {
+        if (r.JenisReward != QLatin1String("Gratis") || r.KodeBarang.isEmpty())
+            continue;
+        auto q =
+            OpenReadOnlyQuery(QStringLiteral("SELECT b.idsatuan, s.satuan FROM barang b LEFT JOIN satuan s "
+                                             "ON s.idsatuan = b.idsatuan WHERE b.kodebarang = ") +
+                                  L(r.KodeBarang),
+                              &Connection());
+        TBarisPOS b;
+        b.NoUrut = ++n;
+        b.KodeBarang = r.KodeBarang;
+        b.NamaBarang = QStringLiteral("(Reward) ") + r.NamaBarang;
+        b.Qty = Decimal(std::max(r.JmlBarang, 1));
+        if (!q->isEmpty()) {
+            b.IdSatuan = int(q->asInteger(QStringLiteral("idsatuan")));
+            b.Satuan = q->asString(QStringLiteral("satuan"));
+        }
+        b.HargaJual = r.HargaJual;
+        b.DiskNilai = r.HargaJual;
+        b.Bonus = true;
+        b.Reward = true;
+        b.Hitung();
+        m_keranjang.push_back(b);
+    }
+    Cerminkan();
+}
+
+void TfrmPenjualanPOS::BuangReward() {
+    const bool adaBaris =
+        std::any_of(m_keranjang.begin(), m_keranjang.end(), [](const TBarisPOS& b) { return b.Reward; });
+    if (m_reward.empty() && !adaBaris)
+        return;
+    m_reward.clear();
+    TulisTempReward();
+    SusunBarisReward();
 }
 
 void TfrmPenjualanPOS::SetReward(const std::vector<TRewardPOS>& Reward) {
@@ -741,6 +785,9 @@ bool TfrmPenjualanPOS::FormKeyDown(QKeyEvent* event) {
     case Qt::Key_F2: {
         const TDataPelanggan p = PilihDataPelanggan(edtPelanggan->text());
         if (!p.idpelanggan.isNull()) {
+            // Rewards are the chosen customer's points: another customer starts without them.
+            if (p.idpelanggan.toInt() != IdPelanggan)
+                BuangReward();
             IdPelanggan = p.idpelanggan.toInt();
             edtPelanggan->setText(p.nama);
             IdHarga = p.idharga > 0 ? p.idharga : 1;
@@ -832,6 +879,8 @@ void TfrmPenjualanPOS::btnHapusClick() {
 }
 
 void TfrmPenjualanPOS::btnPendingClick() {
+    // A parked cart goes without rewards: they are charged only with a sale.
+    BuangReward();
     ShowPenjualanPOSPending(IdPelanggan, m_keranjang, [] {});
     Cerminkan();
 }
@@ -902,7 +951,7 @@ void TfrmPenjualanPOS::btnBayarClick() {
     step.Print = bayar.cetak == QLatin1String("Y");
     step.PrintKind = 7;
     step.PrintMode = srPrint;
-    step.PrintFile = TemplateNota();
+    step.PrintFile = TemplateNotaKasir();
     m_ketik->Mulai();
     const bool ok = Save(step);
     m_ketik->Selesai();
@@ -920,7 +969,7 @@ void TfrmPenjualanPOS::btnBayarClick() {
 
 void TfrmPenjualanPOS::CetakNota(const QString& NoNota) {
     try {
-        PrintNota(7, NoNota, srPrint, TemplateNota());
+        PrintNota(7, NoNota, srPrint, TemplateNotaKasir());
     } catch (const AbortAction&) {
     } catch (const std::exception& e) {
         ShowWarning(STidakBisaMencetak + ErrorText(e));

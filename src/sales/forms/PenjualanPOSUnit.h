@@ -57,6 +57,7 @@ public:
     void btnPendingClick();               // F8
     void btnBayarClick();                 // F11
     void _DiskonExecute();                // Alt+D
+    void _TukarPoinExecute();             // Alt+P
     void tmr1Timer();                     // the suggestions
     void dbgTempColumns4EditButtonDown(); // the discount of the current cart line
     // A cart line's own edits (by its number): quantity, price, unit, barter item
@@ -110,7 +111,9 @@ private:
     Decimal QtyDasarDiKeranjang(const QString& KodeBarang) const;
     TBarisPOS* Baris(int NoUrut);
     void TulisTempReward();
-    void SimpanSelesai(); // after a save: replays the keys typed meanwhile into the code
+    void SusunBarisReward(); // the cart's reward lines from the chosen rewards
+    void BuangReward();      // no rewards, no reward lines
+    void SimpanSelesai();    // after a save: replays the keys typed meanwhile into the code
     void CetakNota(const QString& NoNota);
 
     std::vector<TBarisPOS> m_keranjang;
