@@ -24,7 +24,11 @@
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "masterdata/forms/LapDaftarBarangUnit.h"
 #include "purchasing/forms/DataBeliUnit.h"
+#include "sales/forms/DataReturJualUnit.h"
+#include "sales/forms/LapKasirUnit.h"
+#include "sales/forms/LaporanKasirUnit.h"
 #include "sales/forms/PenjualanPOSUnit.h"
+#include "sales/forms/ReturJualUnit.h"
 #include "setup/DataUserLevelUnit.h"
 #include "setup/DataUserUnit.h"
 #include "setup/GantiPasswordUnit.h"
@@ -112,6 +116,9 @@ const QList<TOpenerRow>& OpenerTable() {
          [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowPenyesuaianStokMinus(); }); }},
         // The cashier screen (also opened at sign-in for a cashier of level 2).
         {"_PenjualanPOS", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowPenjualanPOS); }},
+        // Sales returns and the counter's reports.
+        {"_ReturJual", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataReturJual); }},
+        {"_LaporanKasir", [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowLaporanKasir(); }); }},
     };
     return rows;
 }
@@ -138,6 +145,13 @@ void InstallItemLookupHooks() {
             f.Konsinyasi = true;
         f.SatuBarisPerBarang = true;
         return CariBarang(keyword, f);
+    };
+    TfrmReturJual::PilihBarang = [](const QString& keyword, const QString& nonota) {
+        return CariBarangTransaksi(keyword, NSumberTransaksi::stReturJual, nonota);
+    };
+    TfrmLapKasir::PilihUser = [](const QString& keyword) {
+        const TDataUser u = PilihDataUser(keyword);
+        return std::make_pair(u.IdUser, u.Nama);
     };
     TfrmMutasiBarang::PilihBarang = [](const QString& keyword, int idgudang) {
         TFilterBarang f;

@@ -1,0 +1,270 @@
+// The return entry and list, the shift closing and the cashier reports, driven by
+// keys with every message recorded.
+#include "PosWindow.h"
+#include "platform/DbGrid.h"
+#include "sales/ReturJualSimpan.h"
+#include "sales/forms/DataReturJualUnit.h"
+#include "sales/forms/EditAngka.h"
+#include "sales/forms/LapKasirUnit.h"
+#include "sales/forms/LaporanKasirUnit.h"
+#include "sales/forms/PenjualanPOSUnit.h"
+#include "sales/forms/ReturJualUnit.h"
+#include "support/ListWindows.h"
+#include "units/KsDBModule.h"
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+using namespace postest;
+
+namespace {
+
+const QDateTime Sekarang(QDate(2026, 12, 17), QTime(15, 0));
+
+class ReturKasir : public PosWindowTest {
+protected:
+    void SetUp() override {
+        for (const char* t : {"returjual_detail", "returjual", "lapkasir"})
+            conn().execute(QStringLiteral("DELETE FROM `%1`").arg(QLatin1String(t)));
+        PosWindowTest::SetUp();
+        conn().execute("INSERT IGNORE INTO user (iduser, uname, nama, idlevel, aktif) "
+                       "VALUES (3, 'kasir2', 'Kasir Dua', 2, 1)");
+        KsDB->SetServerTime(Sekarang);
+        CurrentUser.Hak[26] = AllRights;
+        CurrentUser.Hak[41] = AllRights;
+    }
+    void TearDown() override {
+        TfrmLapKasir::PilihUser = {};
+        TfrmReturJual::PilihBarang = {};
+        PosWindowTest::TearDown();
+    }
+    QString JualA(const char* qty = "5") {
+        Beli(conn(), "P1", QDate(2026, 12, 1), {{"A", {D("20"), D("10")}}});
+        const std::vector<TBarisPOS> cart{Baris(1, "A", D(qty), D("20000"))};
+        return Jual(conn(), Kepala(), cart, Tunai(cart, SubTotalPOS(cart)));
+    }
+    static void KeSel(db::Grid* g, int kolom) {
+        g->view()->setFocus();
+        g->view()->setCurrentIndex(g->model()->index(std::max(0, g->query()->recNo()), kolom));
+    }
+    // Types into the current cell of a grid and commits it with Enter: the first key
+    // opens the cell's editor, the rest go into it.
+    static void KetikSel(db::Grid* g, const QString& text) {
+        QTableView* v = g->view();
+        v->setFocus();
+        QTest::keyClicks(v, text.left(1));
+        QWidget* editor = QApplication::focusWidget();
+        if (editor && text.size() > 1)
+            QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor ? editor : v, Qt::Key_Return);
+        settle();
+        settle();
+    }
+};
+
+} // namespace
+
+TEST_F(ReturKasir, AReturnFromTheSaleByKeysAlone) {
+    const QString nota = JualA();
+    int disegarkan = 0;
+    WhenModal<TfrmReturJual>([&](TfrmReturJual* f) {
+        EXPECT_EQ(f->edtNoNota->text(), nota);
+        EXPECT_EQ(f->IdGudangRetur.toInt(), G1);
+        f->chkCetakNota->setChecked(false);
+        KeSel(f->dbgTemp, 0);
+        QTest::keyClick(f->dbgTemp->view(), Qt::Key_Insert); // a new line
+        settle();
+        KetikSel(f->dbgTemp, "A");
+        EXPECT_EQ(f->qryTemp->value(QStringLiteral("qtyjual")).value<Decimal>(), D("5"));
+        KeSel(f->dbgTemp, 2);
+        KetikSel(f->dbgTemp, "7");
+        EXPECT_EQ(messages.texts(), QStringList{"Qty melebihi stok penjualan"});
+        EXPECT_EQ(f->qryTemp->value(QStringLiteral("qty")).value<Decimal>(), D("5"));
+        KeSel(f->dbgTemp, 2);
+        KetikSel(f->dbgTemp, "2");
+        f->edtMemo->setPlainText(QStringLiteral("O'Brien \\ é"));
+        Tekan(Qt::Key_S, Qt::ControlModifier);
+        settle();
+        // Saved, then cleared for the next return.
+        EXPECT_TRUE(f->NoNota.isEmpty());
+        Tekan(Qt::Key_Escape);
+        settle();
+    });
+    ShowReturJual(QString(), nota, [&] { ++disegarkan; });
+    EXPECT_EQ(messages.texts(), (QStringList{"Qty melebihi stok penjualan", SSavedSuccessfully}));
+    EXPECT_EQ(disegarkan, 1);
+    EXPECT_EQ(Rows(conn(), "SELECT r.nonota, r.memo, r.posting, d.kodebarang, d.qty FROM returjual r "
+                           "JOIN returjual_detail d ON d.noreturjual = r.noreturjual"),
+              (std::vector<QStringList>{{nota, "O'Brien \\ é", "1", "A", "2.0000"}}));
+    EXPECT_EQ(Stok("A"), D("17"));
+    CekInvarian();
+}
+
+TEST_F(ReturKasir, RequiredFieldsAndAFailedSaveKeepTheWindow) {
+    const QString nota = JualA();
+    WhenModal<TfrmReturJual>([&](TfrmReturJual* f) {
+        f->chkCetakNota->setChecked(false);
+        Tekan(Qt::Key_S, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(messages.texts(), QStringList{"Nomor Nota Penjualan harus diisi"});
+        f->IsiJual(nota);
+        f->SetGudangRetur(QVariant(), QString());
+        Tekan(Qt::Key_S, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(messages.last().text, "Gudang Retur harus diisi");
+        f->SetGudangRetur(G1, QStringLiteral("Etalase"));
+        f->CariKode(QString(), QStringLiteral("A"));
+        f->UbahQty(QStringLiteral("A"), QStringLiteral("1"));
+        conn().execute("CREATE TRIGGER rj_boom BEFORE INSERT ON returjual_detail FOR EACH ROW "
+                       "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'boom'");
+        messages.clear();
+        Tekan(Qt::Key_S, Qt::ControlModifier);
+        settle();
+        conn().execute("DROP TRIGGER rj_boom");
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.last().text.contains("boom")) << messages.last().text.toStdString();
+        // The window keeps its lines; the next save goes through.
+        EXPECT_EQ(f->NoNota, nota);
+        EXPECT_EQ(f->qryTemp->rowCount(), 1);
+        EXPECT_EQ(Jumlah("returjual"), 0);
+        Tekan(Qt::Key_S, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(messages.last().text, SSavedSuccessfully);
+        Tekan(Qt::Key_Escape);
+        settle();
+    });
+    ShowReturJual(QString(), QString(), {});
+    EXPECT_EQ(Jumlah("returjual"), 1);
+}
+
+TEST_F(ReturKasir, TheReturnListPostsUnpostsAndDeletes) {
+    const QString nota = JualA();
+    TReturJual r;
+    r.Tanggal = Sekarang.date();
+    r.NoNota = nota;
+    r.IdKaryawan = 1;
+    r.IdGudangRetur = G1;
+    r.IdUser = KASIR;
+    r.Baris = {{QStringLiteral("A"), D("2"), PCS, QString()}};
+    const QString no = SimpanReturJual(conn(), r, Sekarang.date());
+    QList<QPointer<QWidget>> dibuka;
+    auto* f = testsupport::OpenList<TfrmDataReturJual>(dibuka);
+    ASSERT_EQ(f->qryDaftar->rowCount(), 1);
+    EXPECT_EQ(f->qryDtl->rowCount(), 1);
+    EXPECT_EQ(f->_Posting->text(), "&Unposting");
+    EXPECT_FALSE(f->_Delete->isEnabled());
+    // Without the edit right the toggle is refused.
+    f->RightUbah = false;
+    f->_Posting->trigger();
+    EXPECT_EQ(messages.last().text, "Anda tidak diperkenankan mengakses menu ini");
+    EXPECT_EQ(Text(conn(), "SELECT posting FROM returjual"), "1");
+    f->RightUbah = true;
+    f->_Posting->trigger();
+    EXPECT_EQ(Text(conn(), "SELECT posting FROM returjual"), "0");
+    EXPECT_EQ(f->_Posting->text(), "&Posting");
+    EXPECT_TRUE(f->_Delete->isEnabled());
+    // Another station posted it meanwhile: the list says so.
+    PostingDataReturJual(conn(), no, Sekarang.date());
+    f->_Posting->trigger();
+    EXPECT_EQ(messages.last().text, "Transaksi sudah diposting");
+    EXPECT_EQ(f->_Posting->text(), "&Unposting");
+    f->_Posting->trigger();
+    messages.queueAnswers({true});
+    f->_Delete->trigger();
+    EXPECT_EQ(Jumlah("returjual"), 0);
+    EXPECT_EQ(Text(conn(), "SELECT retur FROM jual"), "0");
+    EXPECT_EQ(f->qryDaftar->rowCount(), 0);
+    CekInvarian();
+    for (auto& w : dibuka)
+        delete w;
+}
+
+TEST_F(ReturKasir, TheShiftClosingFromF10) {
+    conn().execute("SET SESSION FOREIGN_KEY_CHECKS = 0");
+    conn().execute(
+        "INSERT INTO jual (nonota, tanggal, iduser, jenisbayar, idtermin, bayar, kembalian, subtotal, "
+        "posting) VALUES ('N1', '2026-12-17 09:00:00', 2, 'Cash', 1, 100000, 24999.9999, 75000.0001, 1)");
+    conn().execute("SET SESSION FOREIGN_KEY_CHECKS = 1");
+    TfrmLapKasir::PilihUser = [](const QString&) {
+        return std::make_pair(QVariant(3), QStringLiteral("Kasir Dua"));
+    };
+    TfrmPenjualanPOS* pos = BuatPenjualanPOS();
+    ASSERT_NE(pos, nullptr);
+    pos->show();
+    QApplication::setActiveWindow(pos);
+    pos->edtKode->setFocus();
+    WhenModal<TfrmLapKasir>([&](TfrmLapKasir* f) {
+        EXPECT_EQ(f->Lap.SaldoTransaksi.Cash, D("75000.0001"));
+        EXPECT_EQ(f->Lap.SaldoSebenarnya, D("75000.0001"));
+        EXPECT_TRUE(f->Key.isNull());
+        f->chkCetak->setChecked(false);
+        Tekan(Qt::Key_S, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(messages.texts(), QStringList{"Diberikan kepada harus diisi"});
+        f->btnCariUser->click();
+        settle();
+        Tekan(Qt::Key_S, Qt::ControlModifier);
+        settle();
+    });
+    Tekan(Qt::Key_F10);
+    settle();
+    EXPECT_EQ(messages.last().text, "Pelunasan berhasil disimpan");
+    EXPECT_EQ(Rows(conn(), "SELECT iduser, saldocash, saldosebenarnya, userdiberi FROM lapkasir"),
+              (std::vector<QStringList>{{"2", "75000.0001", "75000.0001", "3"}}));
+    const int id = Text(conn(), "SELECT id FROM lapkasir").toInt();
+    // Opened again for correction: the closing's own number, never the user's.
+    conn().execute("INSERT INTO lapkasir (iduser, tanggal, userdiberi) VALUES (1, '2026-12-17 08:00:00', 2), "
+                   "(1, '2026-12-16 08:00:00', 2)");
+    WhenModal<TfrmLapKasir>([&](TfrmLapKasir* f) {
+        EXPECT_EQ(f->Key.toInt(), id);
+        EXPECT_EQ(f->edtUser->text(), "Kasir Dua");
+        f->chkCetak->setChecked(false);
+        f->edtSaldoSebenarnya->setFocus();
+        f->edtSaldoSebenarnya->selectAll();
+        Ketik("70000");
+        Tekan(Qt::Key_S, Qt::ControlModifier);
+        settle();
+    });
+    ShowLapKasir(KASIR);
+    EXPECT_EQ(Jumlah("lapkasir"), 3);
+    EXPECT_EQ(Text(conn(), QStringLiteral("SELECT saldosebenarnya FROM lapkasir WHERE id = %1").arg(id)),
+              "70000");
+    // Without the right to add a closing the window does not open.
+    Kasir(NHakActions(haStatus), AllRights);
+    messages.clear();
+    EXPECT_EQ(ShowLapKasir(QVariant()), int(mrCancel));
+    EXPECT_EQ(messages.texts(), QStringList{"Anda tidak diperkenankan mengakses menu ini"});
+}
+
+TEST_F(ReturKasir, CtrlLThenTheMenuIsOneWindowOnTop) {
+    TfrmPenjualanPOS* pos = BuatPenjualanPOS();
+    ASSERT_NE(pos, nullptr);
+    pos->show();
+    QApplication::setActiveWindow(pos);
+    pos->edtKode->setFocus();
+    Tekan(Qt::Key_L, Qt::ControlModifier);
+    settle();
+    auto* f = FindForm<TfrmLaporanKasir>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(f->parentWidget(), pos);
+    EXPECT_EQ(ShowLaporanKasir(), f);
+    EXPECT_TRUE(f->windowFlags() & Qt::WindowStaysOnTopHint);
+    // The report chosen at show; none chosen: the warning.
+    EXPECT_EQ(f->Laporan, 1);
+    f->Laporan = -1;
+    messages.clear();
+    f->_Cetak->trigger();
+    settle();
+    EXPECT_EQ(messages.texts(), QStringList{"Laporan belum dipilih"});
+    CurrentUser.Hak[41] = NHakActions();
+    f->close();
+    settle();
+    messages.clear();
+    EXPECT_EQ(ShowLaporanKasir(), nullptr);
+    EXPECT_EQ(messages.texts(), QStringList{"Anda tidak diperkenankan mengakses menu ini"});
+}
