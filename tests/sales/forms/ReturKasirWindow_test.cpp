@@ -1,11 +1,13 @@
 // The return entry and list, the shift closing and the cashier reports, driven by
 // keys with every message recorded.
 #include "PosWindow.h"
+#include "inventory/forms/OpsiPilihan.h"
 #include "platform/DbGrid.h"
 #include "sales/ReturJualSimpan.h"
 #include "sales/forms/DataReturJualUnit.h"
 #include "sales/forms/EditAngka.h"
 #include "sales/forms/LapKasirUnit.h"
+#include "sales/forms/LaporanJualUnit.h"
 #include "sales/forms/LaporanKasirUnit.h"
 #include "sales/forms/PenjualanPOSUnit.h"
 #include "sales/forms/ReturJualUnit.h"
@@ -13,6 +15,7 @@
 #include "units/KsDBModule.h"
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -267,4 +270,107 @@ TEST_F(ReturKasir, CtrlLThenTheMenuIsOneWindowOnTop) {
     messages.clear();
     EXPECT_EQ(ShowLaporanKasir(), nullptr);
     EXPECT_EQ(messages.texts(), QStringList{"Anda tidak diperkenankan mengakses menu ini"});
+}
+
+TEST_F(ReturKasir, BoxesBackAsPiecesAndAKilledConnectionKeepsTheLines) {
+    Beli(conn(), "P1", QDate(2026, 12, 1), {{"A", {D("100"), D("10")}}});
+    const std::vector<TBarisPOS> cart{Baris(1, "A", D("2"), D("216000"), BOX)};
+    const QString nota = Jual(conn(), Kepala(), cart, Tunai(cart, SubTotalPOS(cart)));
+    auto* f = TfrmBase::Create<TfrmReturJual>();
+    f->RunHook(f->_OnClearForm);
+    f->IsiJual(nota);
+    f->show();
+    QApplication::setActiveWindow(f);
+    f->chkCetakNota->setChecked(false);
+    f->CariKode(QString(), QStringLiteral("A"));
+    EXPECT_EQ(f->qryTemp->value(QStringLiteral("satuan")).toString(), "Box");
+    EXPECT_EQ(f->qryTemp->value(QStringLiteral("qtyjual")).value<Decimal>(), D("2"));
+    // The base unit turns the 2 boxes left into 24 pieces.
+    KeSel(f->dbgTemp, 4);
+    KetikSel(f->dbgTemp, "pcs");
+    EXPECT_EQ(f->qryTemp->value(QStringLiteral("satuan")).toString(), "Pcs");
+    EXPECT_EQ(f->qryTemp->value(QStringLiteral("qtyjual")).value<Decimal>(), D("24"));
+    KeSel(f->dbgTemp, 2);
+    KetikSel(f->dbgTemp, "24");
+    EXPECT_EQ(f->qryTemp->value(QStringLiteral("qty")).value<Decimal>(), D("24"));
+
+    // The connection killed in the middle of the save: the lost-connection message,
+    // the lines back in a new session's table with the warning, nothing written.
+    auto stasiun = storefixture::Station();
+    const unsigned long id = conn().threadId();
+    auto* st = stasiun.get();
+    auto siap = std::make_shared<bool>(true);
+    db::Connection::setStatementObserver([st, id, siap](const QString& sql) {
+        if (*siap && sql.startsWith("INSERT INTO returjual_detail (")) {
+            *siap = false;
+            st->execute(QString("KILL %1").arg(id));
+        }
+    });
+    messages.clear();
+    f->btnSimpan->click();
+    settle();
+    db::Connection::setStatementObserver({});
+    EXPECT_EQ(messages.texts(),
+              QStringList({"Database terputus, sedang mencoba koneksi ulang", TfrmTransaksi::SKoneksiUlang}));
+    EXPECT_EQ(Jumlah("returjual"), 0);
+    EXPECT_EQ(storefixture::Value(conn(), "SELECT COUNT(*) FROM returjual_detailtemp").toInt(), 1);
+    messages.clear();
+    f->btnSimpan->click();
+    settle();
+    EXPECT_EQ(messages.texts(), QStringList{SSavedSuccessfully});
+    EXPECT_EQ(Rows(conn(), "SELECT qty, idsatuan FROM returjual_detail"),
+              (std::vector<QStringList>{{"24.0000", "1"}}));
+    EXPECT_EQ(Stok("A"), D("100"));
+    CekInvarian();
+    delete f;
+}
+
+TEST_F(ReturKasir, TheSalesReportsAndTheCashierReportsPrint) {
+    const QString nota = JualA("3");
+    const QString pdf = tmp.filePath(QStringLiteral("nota.pdf"));
+    TSortirJual semua;
+    struct Kasus {
+        NLaporanJual laporan;
+        const char* teks;
+    };
+    // The margin of 3 pieces sold at 20,000 from a layer at 10: 59,970.
+    for (const Kasus& k :
+         {Kasus{NLaporanJual::ljDetail, "Penjualan Barang Detail"}, Kasus{NLaporanJual::ljMargin, "59.970"},
+          Kasus{NLaporanJual::ljMarginPerGrup, "Per Grup"}, Kasus{NLaporanJual::ljMarginTanpaTT, "59.970"}}) {
+        QFile::remove(pdf);
+        CetakLaporanJual(k.laporan, Sekarang.date(), Sekarang.date(), semua, srPrint);
+        const QString text = storefixture::PdfText(pdf);
+        EXPECT_TRUE(text.contains(nota)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(k.teks))) << k.teks << text.toStdString();
+    }
+    QFile::remove(pdf);
+    CetakRatingBarang(Sekarang.date(), Sekarang.date(), false, 0, srPrint);
+    EXPECT_TRUE(storefixture::PdfText(pdf).contains("Barang A"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+
+    // The cashier reports from the menu: the counter sales of today.
+    auto* f = ShowLaporanKasir();
+    ASSERT_NE(f, nullptr);
+    struct Laporan {
+        QAction* menu;
+        const char* template_;
+        int baris;
+    };
+    for (const Laporan& l : {Laporan{f->mniShiftKasir, "LapShiftKasir.fr3", 0},
+                             Laporan{f->mniPenjualanKasir, "LapPenjualanKasir.fr3", 1},
+                             Laporan{f->mniTransaksiKasir, "LapTransaksiKasir.fr3", 1}}) {
+        l.menu->trigger();
+        f->_PrepareDataset->trigger();
+        ASSERT_NE(f->Report->Dataset, nullptr);
+        EXPECT_EQ(f->Report->Dataset->rowCount(), l.baris) << l.template_;
+        EXPECT_TRUE(f->Report->FileName.endsWith(QString::fromLatin1(l.template_)));
+        EXPECT_EQ(f->Report->Alias, "LaporanKasir");
+    }
+    EXPECT_EQ(f->Report->Dataset->value(QStringLiteral("nonota")).toString(), nota);
+    // Another cashier chosen: nothing of this one's.
+    f->pnlOptKasir->setSemua(false);
+    f->_PrepareDataset->trigger();
+    EXPECT_EQ(f->Report->Dataset->rowCount(), 0);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    f->close();
 }
