@@ -24,6 +24,7 @@
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "masterdata/forms/LapDaftarBarangUnit.h"
 #include "purchasing/forms/DataBeliUnit.h"
+#include "sales/forms/DataJualUnit.h"
 #include "sales/forms/DataReturJualUnit.h"
 #include "sales/forms/LapKasirUnit.h"
 #include "sales/forms/LaporanKasirUnit.h"
@@ -116,6 +117,7 @@ const QList<TOpenerRow>& OpenerTable() {
          [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowPenyesuaianStokMinus(); }); }},
         // The cashier screen (also opened at sign-in for a cashier of level 2).
         {"_PenjualanPOS", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowPenjualanPOS); }},
+        {"_PenjualanBarang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataJual); }},
         // Sales returns and the counter's reports.
         {"_ReturJual", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataReturJual); }},
         {"_LaporanKasir", [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowLaporanKasir(); }); }},

@@ -1,6 +1,7 @@
 #include "inventory/forms/SortirPanel.h"
 #include "forms/BaseForm.h"
 #include "masterdata/DataMasterUnit.h"
+#include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbConnection.h"
 #include "platform/DbQuery.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +35,8 @@ TDef Def(TSortirPanel::NSortir j) {
         return {"Per Item Barang", " AND b.kodebarang = "};
     case TSortirPanel::srTipePenyesuaian:
         return {"Per Tipe Penyesuaian", " AND st.idtipe = "};
+    case TSortirPanel::srPelanggan:
+        return {"Per Pelanggan", " AND p.idpelanggan = "};
     }
     return {"", ""};
 }
@@ -168,6 +172,12 @@ void TSortirPanel::BukaPicker(TBaris& b) {
         if (!PilihBarang || !PilihBarang(kata, kunci, nama))
             kunci = QVariant();
         break;
+    case srPelanggan: {
+        const TDataPelanggan d = PilihDataPelanggan(kata);
+        kunci = d.idpelanggan;
+        nama = d.nama;
+        break;
+    }
     case srTipePenyesuaian:
         break;
     }
@@ -191,9 +201,17 @@ void TSortirPanel::Pilih(NSortir jenis, const QVariant& key, const QString& name
 }
 
 QString TSortirPanel::Kondisi() const {
+    std::vector<NSortir> semua;
+    for (const TBaris& b : m_baris)
+        semua.push_back(b.Jenis);
+    return Kondisi(semua);
+}
+
+QString TSortirPanel::Kondisi(const std::vector<NSortir>& Jenis) const {
     QString s;
     for (const TBaris& b : m_baris) {
-        if (!b.chk->isChecked() || b.Kunci.isNull() || b.Kunci.toString().isEmpty())
+        if (std::find(Jenis.begin(), Jenis.end(), b.Jenis) == Jenis.end() || !b.chk->isChecked() ||
+            b.Kunci.isNull() || b.Kunci.toString().isEmpty())
             continue;
         s +=
             QString::fromLatin1(Def(b.Jenis).kondisi) + db::Connection::literal(QVariant(b.Kunci.toString()));

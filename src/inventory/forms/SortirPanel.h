@@ -19,7 +19,7 @@ class QToolButton;
 class TSortirPanel : public QWidget {
     Q_OBJECT
 public:
-    enum NSortir { srGudang, srKategori, srMerk, srTipe, srBarang, srTipePenyesuaian };
+    enum NSortir { srGudang, srKategori, srMerk, srTipe, srBarang, srTipePenyesuaian, srPelanggan };
 
     TSortirPanel(QWidget* parent, const std::vector<NSortir>& filters);
 
@@ -46,6 +46,8 @@ public:
     void Pilih(NSortir jenis, const QVariant& key, const QString& name);
     // " AND g.idgudang = '1' AND b.idmerk = '2' ..." in the filters' order.
     QString Kondisi() const;
+    // The same, of the given filters only.
+    QString Kondisi(const std::vector<NSortir>& Jenis) const;
 
 private:
     void Centang(TBaris& b, bool on);
