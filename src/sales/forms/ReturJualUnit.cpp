@@ -6,6 +6,7 @@
 #include "platform/DbGrid.h"
 #include "platform/DbQuery.h"
 #include "sales/ReturJualSimpan.h"
+#include "sales/forms/DataJualUnit.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
@@ -163,9 +164,7 @@ void TfrmReturJual::IsiJual(const QString& nonota) {
 }
 
 void TfrmReturJual::btnCariNotaClick() {
-    if (!PilihJual)
-        return;
-    const QString n = PilihJual(edtNoNota->text());
+    const QString n = PilihJual ? PilihJual(edtNoNota->text()) : PilihDataJual(edtNoNota->text()).nonota;
     if (!n.isEmpty())
         IsiJual(n);
 }

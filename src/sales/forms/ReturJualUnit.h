@@ -32,10 +32,10 @@ public:
     QString NoNota;
     QVariant IdGudangRetur;
 
-    // The sale picker (keyword -> a sale number, empty when nothing was chosen) and
-    // the item lookup over the sale's items with what is left to return; bound by
-    // the application. While the lookup is unbound a typed code is found directly
-    // among the sale's items.
+    // The sale picker (keyword -> a sale number, empty when nothing was chosen; the
+    // sales list's picker when unbound) and the item lookup over the sale's items
+    // with what is left to return, bound by the application (while it is unbound a
+    // typed code is found directly among the sale's items).
     static inline std::function<QString(const QString& keyword)> PilihJual;
     static inline std::function<TDataBarangTransaksi(const QString& keyword, const QString& nonota)>
         PilihBarang;
