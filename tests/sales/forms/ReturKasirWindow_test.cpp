@@ -2,8 +2,10 @@
 // keys with every message recorded.
 #include "PosWindow.h"
 #include "inventory/forms/OpsiPilihan.h"
+#include "inventory/forms/SortirPanel.h"
 #include "platform/DbGrid.h"
 #include "sales/ReturJualSimpan.h"
+#include "sales/forms/DataJualUnit.h"
 #include "sales/forms/DataReturJualUnit.h"
 #include "sales/forms/EditAngka.h"
 #include "sales/forms/LapKasirUnit.h"
@@ -373,4 +375,53 @@ TEST_F(ReturKasir, TheSalesReportsAndTheCashierReportsPrint) {
     EXPECT_EQ(f->Report->Dataset->rowCount(), 0);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
     f->close();
+}
+
+TEST_F(ReturKasir, TheSalesListsReportsAndItsReturn) {
+    const QString nota = JualA("3");
+    CurrentUser.Hak[24] = AllRights;
+    QList<QPointer<QWidget>> dibuka;
+    auto* f = testsupport::OpenList<TfrmDataJual>(dibuka);
+    f->dtp1->setDate(Sekarang.date());
+    f->dtp2->setDate(Sekarang.date());
+    f->_Filter->trigger();
+    ASSERT_EQ(f->qryDaftar->rowCount(), 1);
+    auto* btnMargin = f->findChild<QPushButton*>(QStringLiteral("btnCetakMarginKotor"));
+    ASSERT_NE(btnMargin, nullptr);
+    // The margin prints only with right 34.
+    CurrentUser.Hak[34] = NHakActions(haStatus);
+    f->_Filter->trigger();
+    EXPECT_FALSE(btnMargin->isEnabled());
+    f->findChild<QAction*>(QStringLiteral("_CetakMarginKotor"))->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{"Anda tidak diperkenankan mengakses menu ini"});
+    CurrentUser.Hak[34] = AllRights;
+    f->_Filter->trigger();
+    EXPECT_TRUE(btnMargin->isEnabled());
+
+    // The list print's sale lines follow the period and the ticked filters.
+    f->_OnPrepareReport->trigger();
+    EXPECT_EQ(f->qryLaporan->rowCount(), 1);
+    EXPECT_EQ(f->qryLaporan->value(QStringLiteral("nonota")).toString(), nota);
+    f->pnlSortir->Pilih(TSortirPanel::srBarang, QStringLiteral("B"), QStringLiteral("Barang B"));
+    f->_OnPrepareReport->trigger();
+    EXPECT_EQ(f->qryLaporan->rowCount(), 0);
+    f->pnlSortir->Baris(TSortirPanel::srBarang)->chk->setChecked(false);
+    f->_Filter->trigger();
+
+    // "&Retur": a new return of the current sale, the return menu's add right first.
+    CurrentUser.Hak[26] = NHakActions(haStatus);
+    messages.clear();
+    f->_Retur->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{"Anda tidak diperkenankan mengakses menu ini"});
+    CurrentUser.Hak[26] = AllRights;
+    QString dilihat;
+    WhenModal<TfrmReturJual>([&](TfrmReturJual* r) {
+        dilihat = r->edtNoNota->text();
+        Tekan(Qt::Key_Escape);
+    });
+    f->_Retur->trigger();
+    settle();
+    EXPECT_EQ(dilihat, nota);
+    for (auto& w : dibuka)
+        delete w;
 }
