@@ -49,19 +49,7 @@ void prepare() {
 
 // Every row fetched and every field touched, as a list must.
 std::size_t bareFetch() {
-    MYSQL* my = bench::BareConnection();
-    if (mysql_query(my, kSql) != 0)
-        qFatal("%s", mysql_error(my));
-    MYSQL_RES* r = mysql_store_result(my);
-    const unsigned n = mysql_num_fields(r);
-    std::size_t bytes = 0;
-    while (MYSQL_ROW row = mysql_fetch_row(r)) {
-        const unsigned long* lens = mysql_fetch_lengths(r);
-        for (unsigned i = 0; i < n; ++i)
-            bytes += row[i] ? lens[i] : 0;
-    }
-    mysql_free_result(r);
-    return bytes;
+    return bench::BareFetch(bench::BareConnection(), kSql);
 }
 
 // The list as the window has it: the query, the grid over it and the footer count.

@@ -74,22 +74,9 @@ QString Teks(const QString& sql, const db::Params& p) {
 }
 
 double bareFetchMs(const QString& sql) {
-    MYSQL* my = bench::BareConnection();
     QElapsedTimer t;
     t.start();
-    const QByteArray s = sql.toUtf8();
-    if (mysql_real_query(my, s.constData(), s.size()) != 0)
-        qFatal("%s", mysql_error(my));
-    MYSQL_RES* r = mysql_store_result(my);
-    const unsigned n = mysql_num_fields(r);
-    std::size_t bytes = 0;
-    while (MYSQL_ROW row = mysql_fetch_row(r)) {
-        const unsigned long* lens = mysql_fetch_lengths(r);
-        for (unsigned i = 0; i < n; ++i)
-            bytes += row[i] ? lens[i] : 0;
-    }
-    mysql_free_result(r);
-    benchmark::DoNotOptimize(bytes);
+    benchmark::DoNotOptimize(bench::BareFetch(bench::BareConnection(), sql.toUtf8()));
     return t.nsecsElapsed() / 1e6;
 }
 

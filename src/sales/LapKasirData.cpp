@@ -5,11 +5,6 @@
 
 namespace {
 
-Decimal Desimal(const db::Query& q, int r, int k) {
-    const QByteArray t = q.rawValue(r, k);
-    return t.isEmpty() ? Decimal() : Decimal::fromUtf8(t.constData(), std::size_t(t.size()));
-}
-
 QDateTime TengahMalam(const QDateTime& t) {
     return QDateTime(t.date(), QTime(0, 0));
 }
@@ -45,7 +40,7 @@ TSaldoKasir SaldoTransaksiKasir(db::Connection& conn, int IdUser, const QDateTim
     q.setParam(QStringLiteral("t"), T);
     q.setParam(QStringLiteral("u"), IdUser);
     q.open();
-    return {Desimal(q, 0, 0), Desimal(q, 0, 1), Desimal(q, 0, 2)};
+    return {q.value(0, 0).value<Decimal>(), q.value(0, 1).value<Decimal>(), q.value(0, 2).value<Decimal>()};
 }
 
 TSaldoKasir SaldoSebelumKasir(db::Connection& conn, const QDateTime& T) {
@@ -59,7 +54,7 @@ TSaldoKasir SaldoSebelumKasir(db::Connection& conn, const QDateTime& T) {
     q.open();
     if (q.isEmpty())
         return {};
-    return {Desimal(q, 0, 0), Desimal(q, 0, 1), Desimal(q, 0, 2)};
+    return {q.value(0, 0).value<Decimal>(), q.value(0, 1).value<Decimal>(), q.value(0, 2).value<Decimal>()};
 }
 
 TLapKasir HitungLapKasir(db::Connection& conn, int IdUser, const QDateTime& T) {
@@ -92,9 +87,11 @@ std::optional<TLapKasir> MuatLapKasir(db::Connection& conn, int IdUser, const QD
     l.Id = q.value(0, 0).toInt();
     l.IdUser = q.value(0, 1).toInt();
     l.Tanggal = q.value(0, 2).toDateTime();
-    l.SaldoSebelum = {Desimal(q, 0, 3), Desimal(q, 0, 4), Desimal(q, 0, 5)};
-    l.SaldoTransaksi = {Desimal(q, 0, 6), Desimal(q, 0, 7), Desimal(q, 0, 8)};
-    l.SaldoSebenarnya = Desimal(q, 0, 9);
+    l.SaldoSebelum = {q.value(0, 3).value<Decimal>(), q.value(0, 4).value<Decimal>(),
+                      q.value(0, 5).value<Decimal>()};
+    l.SaldoTransaksi = {q.value(0, 6).value<Decimal>(), q.value(0, 7).value<Decimal>(),
+                        q.value(0, 8).value<Decimal>()};
+    l.SaldoSebenarnya = q.value(0, 9).value<Decimal>();
     l.UserDiberi = q.value(0, 10).toInt();
     l.NamaUserDiberi = q.value(0, 11).toString();
     return l;

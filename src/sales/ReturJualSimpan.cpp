@@ -28,11 +28,6 @@ QString Lit(const QString& s) {
     return db::Connection::literal(QVariant(s));
 }
 
-Decimal Desimal(const db::Query& q, int r, int k) {
-    const QByteArray t = q.rawValue(r, k);
-    return t.isEmpty() ? Decimal() : Decimal::fromUtf8(t.constData(), std::size_t(t.size()));
-}
-
 // Locks the sale first: every write of a return waits here for another station
 // writing a return of the same sale, or unposting it.
 void KunciJual(db::Connection& conn, const QString& noNota) {
@@ -100,7 +95,7 @@ QMap<QString, Decimal> SisaReturJual(db::Connection& conn, const QString& NoNota
     q.open();
     QMap<QString, Decimal> sisa;
     for (int r = 0; r < q.rowCount(); ++r)
-        sisa.insert(q.value(r, 0).toString().toUpper(), Desimal(q, r, 1));
+        sisa.insert(q.value(r, 0).toString().toUpper(), q.value(r, 1).value<Decimal>());
     return sisa;
 }
 
@@ -316,10 +311,10 @@ TKepalaReturJual MuatReturJual(db::Connection& conn, const QString& NoReturJual)
         const Decimal faktorJual = satuanJual > 0 ? FaktorSatuan(conn, kode, satuanJual) : Decimal(1);
         nilai << QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11)")
                      .arg(Lit(kode), db::Connection::literal(d.value(r, 1)),
-                          db::Connection::literal(d.value(r, 2)), Desimal(d, r, 3).toSqlString(),
-                          (dasar / faktor).toSqlString(), db::Connection::literal(d.value(r, 4)),
-                          db::Connection::literal(d.value(r, 5)), db::Connection::literal(d.value(r, 6)),
-                          (dasar / faktorJual).toSqlString())
+                          db::Connection::literal(d.value(r, 2)),
+                          d.value(r, 3).value<Decimal>().toSqlString(), (dasar / faktor).toSqlString(),
+                          db::Connection::literal(d.value(r, 4)), db::Connection::literal(d.value(r, 5)),
+                          db::Connection::literal(d.value(r, 6)), (dasar / faktorJual).toSqlString())
                      .arg(faktorJual.toSqlString(),
                           satuanJual > 0 ? QString::number(satuanJual) : QStringLiteral("NULL"));
     }
@@ -338,8 +333,8 @@ std::vector<TBarisReturJual> BarisReturJualTemp(db::Connection& conn) {
     q.open();
     std::vector<TBarisReturJual> baris;
     for (int r = 0; r < q.rowCount(); ++r)
-        baris.push_back(
-            {q.value(r, 0).toString(), Desimal(q, r, 1), q.value(r, 2).toInt(), q.value(r, 3).toString()});
+        baris.push_back({q.value(r, 0).toString(), q.value(r, 1).value<Decimal>(), q.value(r, 2).toInt(),
+                         q.value(r, 3).toString()});
     return baris;
 }
 

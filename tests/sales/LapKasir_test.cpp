@@ -1,7 +1,7 @@
 // A cashier's shift closing: the takings from the stored sales between the other
 // cashier's closing and the closing time, the balances handed over, the save.
 #include "sales/LapKasirData.h"
-#include "sales/PosFixture.h"
+#include "sales/ReturFixture.h"
 #include <thread>
 
 using namespace postest;
@@ -15,15 +15,10 @@ QDateTime Jam(int h, int m, int s = 0, QDate d = Hari) {
     return QDateTime(d, QTime(h, m, s));
 }
 
-class LapKasir : public PosTest {
+class LapKasir : public ReturTest {
 protected:
     void SetUp() override {
-        conn().execute("DELETE FROM lapkasir");
-        conn().execute("DELETE FROM returjual_detail");
-        conn().execute("DELETE FROM returjual");
-        PosTest::SetUp();
-        conn().execute("INSERT IGNORE INTO user (iduser, uname, nama, idlevel, aktif) "
-                       "VALUES (3, 'kasir2', 'Kasir Dua', 2, 1)");
+        ReturTest::SetUp();
         conn().execute("SET SESSION FOREIGN_KEY_CHECKS = 0");
         n = 0;
     }

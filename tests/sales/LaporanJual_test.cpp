@@ -3,26 +3,21 @@
 // bound values, the sale's line sum, the margin columns and the counter reports.
 #include "sales/LaporanJualData.h"
 #include "sales/LaporanKasirData.h"
-#include "sales/PosFixture.h"
+#include "sales/ReturFixture.h"
 #include <QRegularExpression>
 
 using namespace postest;
 
 namespace {
 
-class LaporanJual : public PosTest {
+class LaporanJual : public ReturTest {
 protected:
     void SetUp() override {
-        conn().execute("DELETE FROM lapkasir");
-        conn().execute("DELETE FROM returjual_detail");
-        conn().execute("DELETE FROM returjual");
-        PosTest::SetUp();
+        ReturTest::SetUp();
         conn().execute("SET SESSION FOREIGN_KEY_CHECKS = 0");
         conn().execute("INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan) VALUES "
                        "('O''B\\\\', 'OB', 'Kutip', 'Barang', 1), ('TT', 'TT', 'TT Aki Bekas', 'Barang', 1)");
         conn().execute("INSERT INTO karyawan (idkaryawan, nik, nama) VALUES (2, 'K02', 'Kasir Dua')");
-        conn().execute("INSERT IGNORE INTO user (iduser, uname, nama, idlevel, aktif, idkaryawan) "
-                       "VALUES (3, 'kasir2', 'Kasir Dua', 2, 1, 2)");
         conn().execute("UPDATE user SET idkaryawan = 2 WHERE iduser = 3");
         // Sales of 1 to 31 December: the last at 23:30 on the 31st, one without
         // lines, one an invoice, one the day after.

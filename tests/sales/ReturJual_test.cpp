@@ -2,7 +2,7 @@
 // and settlement, the list's unposting and re-posting, delete, and the refusals
 // that write nothing.
 #include "inventory/InvarianStok.h"
-#include "sales/PosFixture.h"
+#include "sales/ReturFixture.h"
 #include "sales/ReturJualSimpan.h"
 #include <QThread>
 #include <thread>
@@ -13,14 +13,8 @@ namespace {
 
 const QDate HariIni(2026, 12, 17);
 
-class ReturJual : public PosTest {
+class ReturJual : public ReturTest {
 protected:
-    void SetUp() override {
-        conn().execute("DROP TRIGGER IF EXISTS rj_boom");
-        for (const char* t : {"returjual_detail", "returjual", "lapkasir"})
-            conn().execute(QStringLiteral("DELETE FROM `%1`").arg(QLatin1String(t)));
-        PosTest::SetUp();
-    }
     // A posted counter sale of the lines in warehouse 1.
     QString JualBaris(const std::vector<TBarisPOS>& cart, int pelanggan = UMUM, int gudang = G1) {
         TKepalaPOS k = Kepala(pelanggan);
