@@ -47,7 +47,7 @@ void prepare() {
     c.execute(
         "INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, hargapokok) "
         "SELECT CONCAT('B', LPAD(seq, 4, '0')), CONCAT('B', LPAD(seq, 4, '0')), CONCAT('Barang ', seq), "
-        "CONCAT('Grup ', seq % 20), 1, 1000 FROM seq_1_to_2000");
+        "IF(seq % 10 = 0, 'Jasa', 'Barang'), 1, 1000 FROM seq_1_to_2000");
     // A sale every 157 seconds of 2026, alternately at the counter and as an invoice.
     c.execute(
         QStringLiteral("INSERT INTO jual (nonota, tanggal, idkaryawan, idpelanggan, idgudang, idtermin, "

@@ -156,6 +156,7 @@ TEST_F(MenuHooksSignIn, OnlyActionsWhoseWindowsExistAreEnabled) {
                                "_PembayaranHutang",
                                "_PembelianBarang",
                                "_PenerimaanPiutang",
+                               "_PenjualanBarang",
                                "_PenjualanPOS",
                                "_PenyesuaianHargaPokok",
                                "_PenyesuaianStok",

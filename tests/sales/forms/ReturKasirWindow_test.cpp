@@ -123,6 +123,11 @@ TEST_F(ReturKasir, RequiredFieldsAndAFailedSaveKeepTheWindow) {
         EXPECT_EQ(messages.last().text, "Gudang Retur harus diisi");
         f->SetGudangRetur(G1, QStringLiteral("Etalase"));
         f->CariKode(QString(), QStringLiteral("A"));
+        // Del in the grid drops the line without a question.
+        QTest::keyClick(f->dbgTemp->view(), Qt::Key_Delete);
+        settle();
+        EXPECT_EQ(f->qryTemp->rowCount(), 0);
+        f->CariKode(QString(), QStringLiteral("A"));
         f->UbahQty(QStringLiteral("A"), QStringLiteral("1"));
         conn().execute("CREATE TRIGGER rj_boom BEFORE INSERT ON returjual_detail FOR EACH ROW "
                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'boom'");
@@ -348,6 +353,11 @@ TEST_F(ReturKasir, TheSalesReportsAndTheCashierReportsPrint) {
     QFile::remove(pdf);
     CetakRatingBarang(Sekarang.date(), Sekarang.date(), false, 0, srPrint);
     EXPECT_TRUE(storefixture::PdfText(pdf).contains("Barang A"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    // A period without sales has nothing to rate.
+    CetakRatingBarang(Sekarang.date().addDays(1), Sekarang.date().addDays(1), true, 5, srPrint);
+    EXPECT_EQ(messages.texts(), QStringList{"Data tidak ditemukan"});
+    messages.clear();
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
 
     // The cashier reports from the menu: the counter sales of today.
