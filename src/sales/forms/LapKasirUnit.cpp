@@ -155,6 +155,19 @@ void TfrmLapKasir::btnSimpanClick() {
         SetModalResult(mrOk);
 }
 
+void TfrmLapKasir::btnBatalClick() {
+    if (!InputStarted) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    if (!Confirm(QStringLiteral("Anda yakin ingin membatalkan transaksi?")))
+        return;
+    if (!Key.isNull())
+        SetModalResult(mrCancel);
+    else
+        _OnClearFormExecute();
+}
+
 int ShowLapKasir(const QVariant& Key, std::function<void()> OnAfterSaved) {
     CloseFormsByClass(QStringLiteral("TfrmLapKasir"), nullptr, false);
     return TfrmTransaksi::OpenWithAfterSaved([] { return TfrmBase::Create<TfrmLapKasir>(); }, MenuLapKasir,

@@ -39,6 +39,8 @@ public:
     // Key: a user id; that user's closing of today when there is one to correct.
     void _OnLoadExecute();
     void btnSimpanClick() override;
+    // After the question a loaded closing closes and a new one is computed afresh.
+    void btnBatalClick() override;
     void btnCariUserClick();
     void SetUser(const QVariant& id, const QString& nama);
 

@@ -435,3 +435,33 @@ TEST_F(ReturKasir, TheSalesListsReportsAndItsReturn) {
     for (auto& w : dibuka)
         delete w;
 }
+
+TEST_F(ReturKasir, BatalOnTheShiftClosingAsksFirst) {
+    int tutup = 0;
+    WhenModal<TfrmLapKasir>([&](TfrmLapKasir* f) {
+        f->edtSaldoSebenarnya->setFocus();
+        settle();
+        Ketik("5");
+        EXPECT_EQ(f->Lap.SaldoSebenarnya, D("5"));
+        // No: the window stays with what was typed; yes: a new closing computed afresh.
+        messages.queueAnswers({false, true});
+        Tekan(Qt::Key_Escape);
+        settle();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->Lap.SaldoSebenarnya, D("5"));
+        f->edtSaldoSebenarnya->setFocus();
+        Tekan(Qt::Key_Escape);
+        settle();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->Lap.SaldoSebenarnya, D("0"));
+        // Untouched now: Esc closes at once.
+        f->btnBatal->click();
+        settle();
+        tutup = 1;
+    });
+    ShowLapKasir(QVariant());
+    EXPECT_EQ(tutup, 1);
+    EXPECT_EQ(messages.texts(), (QStringList{"Anda yakin ingin membatalkan transaksi?",
+                                             "Anda yakin ingin membatalkan transaksi?"}));
+    EXPECT_EQ(Jumlah("lapkasir"), 0);
+}
