@@ -126,6 +126,23 @@ inline void BareExec(MYSQL* my, const char* sql) {
         mysql_free_result(r);
 }
 
+// Runs a statement on a bare session and fetches every row, touching every field
+// as a list or a report must; returns the bytes read. A failure ends the program.
+inline std::size_t BareFetch(MYSQL* my, const QByteArray& sql) {
+    if (mysql_real_query(my, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
+        qFatal("%s", mysql_error(my));
+    MYSQL_RES* r = mysql_store_result(my);
+    const unsigned n = mysql_num_fields(r);
+    std::size_t bytes = 0;
+    while (MYSQL_ROW row = mysql_fetch_row(r)) {
+        const unsigned long* lens = mysql_fetch_lengths(r);
+        for (unsigned i = 0; i < n; ++i)
+            bytes += row[i] ? lens[i] : 0;
+    }
+    mysql_free_result(r);
+    return bytes;
+}
+
 // Registers Name_Ours and Name_Bare twice each, in the order ours, bare, bare,
 // ours, each warmed up before it is measured. Configure can set units, arguments
 // or the minimum time on each registration (not a fixed iteration count, which

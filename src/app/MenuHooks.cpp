@@ -29,6 +29,10 @@
 #include "sales/forms/PenjualanPOSUnit.h"
 #include "sales/forms/RewardUnit.h"
 #include "sales/forms/TransBarterUnit.h"
+#include "sales/forms/DataReturJualUnit.h"
+#include "sales/forms/LapKasirUnit.h"
+#include "sales/forms/LaporanKasirUnit.h"
+#include "sales/forms/ReturJualUnit.h"
 #include "setup/DataUserLevelUnit.h"
 #include "setup/DataUserUnit.h"
 #include "setup/GantiPasswordUnit.h"
@@ -121,6 +125,9 @@ const QList<TOpenerRow>& OpenerTable() {
         {"_Poin", [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowReward(); }); }},
         {"_DataPenukaranPoin", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataPenukaranPoin); }},
         {"_Barter", [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowTransBarter(); }); }},
+        // Sales returns and the counter's reports.
+        {"_ReturJual", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataReturJual); }},
+        {"_LaporanKasir", [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowLaporanKasir(); }); }},
     };
     return rows;
 }
@@ -147,6 +154,13 @@ void InstallItemLookupHooks() {
             f.Konsinyasi = true;
         f.SatuBarisPerBarang = true;
         return CariBarang(keyword, f);
+    };
+    TfrmReturJual::PilihBarang = [](const QString& keyword, const QString& nonota) {
+        return CariBarangTransaksi(keyword, NSumberTransaksi::stReturJual, nonota);
+    };
+    TfrmLapKasir::PilihUser = [](const QString& keyword) {
+        const TDataUser u = PilihDataUser(keyword);
+        return std::make_pair(u.IdUser, u.Nama);
     };
     TfrmMutasiBarang::PilihBarang = [](const QString& keyword, int idgudang) {
         TFilterBarang f;

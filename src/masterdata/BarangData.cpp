@@ -267,8 +267,51 @@ std::unique_ptr<db::Query> BukaCariBarangHargaPelanggan(db::Connection& conn, co
 // ---------------------------------------------------------------------------
 // CariBarangTransaksi
 
+QString SqlSisaReturJual() {
+    static const QString faktor = QStringLiteral("IFNULL(NULLIF(s.jumlahkonv * s.jumlahasli, 0), 1)");
+    static const QString satuan = QStringLiteral(
+        "LEFT JOIN barang b ON b.kodebarang = d.kodebarang "
+        "LEFT JOIN barang_satuan s ON s.kodebarang = d.kodebarang AND s.idsatuan_konv = d.idsatuan "
+        "AND IFNULL(b.idsatuan, -1) <> s.idsatuan_konv ");
+    return QStringLiteral("SELECT x.kodebarang, SUM(x.q) sisa, MIN(x.nourut) nourut FROM ("
+                          "SELECT d.kodebarang, d.qty * %1 q, d.nourut FROM jualdetail d %2"
+                          "WHERE d.nonota = :nonota "
+                          "UNION ALL SELECT d.kodebarang, -d.qty * %1, NULL FROM returjual_detail d "
+                          "JOIN returjual r ON r.noreturjual = d.noreturjual %2"
+                          "WHERE r.nonota = :nonota AND r.noreturjual <> :kecuali) x "
+                          "GROUP BY x.kodebarang HAVING MIN(x.nourut) IS NOT NULL")
+        .arg(faktor, satuan);
+}
+
+namespace {
+
+// A sale's items with what is left to return, in the unit of each item's first line.
+QString SqlSisaReturTransaksi(const QString& NoDokumen, db::Params& Params) {
+    Params.insert(QStringLiteral("nonota"), NoDokumen);
+    Params.insert(QStringLiteral("kecuali"), QString());
+    return QStringLiteral(
+               "SELECT jd.kodebarang, b.kode, b.nama, jd.idsatuan, s.satuan, "
+               "ROUND(sisa.sisa / IFNULL(NULLIF(bs.jumlahkonv * bs.jumlahasli, 0), 1), 4) qty, jd.hargajual, "
+               "jd.disknominal, jd.disknilai, jd.diskabcnominal, "
+               "(jd.hargajual - jd.disknominal - jd.disknilai - jd.diskabcnominal) AS harganota "
+               "FROM (%1) sisa JOIN jualdetail jd ON jd.nonota = :nonota AND jd.nourut = sisa.nourut "
+               "LEFT JOIN barang b ON b.kodebarang = jd.kodebarang "
+               "LEFT JOIN satuan s ON s.idsatuan = jd.idsatuan "
+               "LEFT JOIN barang_satuan bs ON bs.kodebarang = jd.kodebarang AND bs.idsatuan_konv = jd.idsatuan "
+               "AND IFNULL(b.idsatuan, -1) <> bs.idsatuan_konv WHERE 1 = 1")
+        .arg(SqlSisaReturJual());
+}
+
+} // namespace
+
 QString SqlCariBarangTransaksi(NSumberTransaksi Sumber, const QString& NoDokumen, const TFilterBarang& Filter,
                                db::Params& Params) {
+    if (Sumber == NSumberTransaksi::stReturJual) {
+        QString sql = SqlSisaReturTransaksi(NoDokumen, Params);
+        if (Filter.Grup)
+            Syarat(sql, Params, QStringLiteral("b.grup = :grup"), QStringLiteral("grup"), *Filter.Grup);
+        return sql;
+    }
     const bool jual = Sumber == NSumberTransaksi::stJual;
     const QString harga = jual ? QStringLiteral("hargajual") : QStringLiteral("hargabeli");
     QString sql = QStringLiteral("SELECT jd.kodebarang, b.kode, b.nama, b.idsatuan, s.satuan, jd.qty, jd.%1, "

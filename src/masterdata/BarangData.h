@@ -46,11 +46,11 @@ struct TDataBarangTransaksi {
     QString kodebarang; // empty: nothing chosen
     QString kode;
     QString nama;
-    QString satuan;    // the item's base unit name
+    QString satuan;    // the item's base unit name (a return's source: the sale line's unit)
     QString teks;      // stays empty
     QVariant varian;   // stays empty
-    int idsatuan = 0;  // the item's base unit
-    Decimal qty;       // the line's quantity in the line's unit
+    int idsatuan = 0;  // the item's base unit (a return's source: the sale line's unit)
+    Decimal qty;       // the line's quantity in the line's unit (a return's source: what is left)
     Decimal harganota; // the line's price less its three discount amounts
 };
 
@@ -147,7 +147,9 @@ std::unique_ptr<db::Query> BukaCariBarangHargaPelanggan(db::Connection& conn, co
 
 // ---- the line lookup (CariBarangTransaksi) ----
 
-enum class NSumberTransaksi { stJual, stBeli };
+// stReturJual: one row per item of a sale with what the sale still has to give
+// back (qty) in the unit of the item's first line of the sale (idsatuan, satuan).
+enum class NSumberTransaksi { stJual, stBeli, stReturJual };
 // The lines of one sale or purchase; with Filter.TabelTemp only items not (or
 // only items) in that table; Filter.Grup restricts the item group.
 QString SqlCariBarangTransaksi(NSumberTransaksi Sumber, const QString& NoDokumen, const TFilterBarang& Filter,
@@ -155,6 +157,10 @@ QString SqlCariBarangTransaksi(NSumberTransaksi Sumber, const QString& NoDokumen
 std::unique_ptr<db::Query> BukaCariBarangTransaksi(db::Connection& conn, NSumberTransaksi Sumber,
                                                    const QString& NoDokumen, const TFilterBarang& Filter);
 TDataBarangTransaksi DataBarangTransaksiDariBaris(const db::Query& q);
+// What sale :nonota still has to give back per item, in base units (kodebarang,
+// sisa): its lines of the item, bonus lines included, less the item on the sale's
+// returns other than :kecuali, posted or not. Units convert as the stock card does.
+QString SqlSisaReturJual();
 
 // ---- the reward lookup (CariItemPoin) ----
 

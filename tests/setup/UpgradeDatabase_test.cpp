@@ -37,7 +37,7 @@ protected:
 
 TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     const auto& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 30);
+    ASSERT_EQ(steps.size(), 31);
     EXPECT_EQ(steps.first().Tanggal, QDate(2018, 2, 2));
     EXPECT_EQ(steps[22].Tanggal, QDate(2019, 6, 20));
     for (int i = 1; i < steps.size(); ++i)
@@ -59,6 +59,9 @@ TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     // Held carts keep every line whole: a server-drawn number and one row per line.
     EXPECT_EQ(steps[29].Tanggal, QDate(2026, 12, 23));
     EXPECT_EQ(steps[29].Statements.size(), 2);
+    // Sales are read by period through a key on their date.
+    EXPECT_EQ(steps[30].Tanggal, QDate(2026, 12, 27));
+    EXPECT_EQ(steps[30].Statements, QStringList({"ALTER TABLE `jual` ADD KEY `tanggal` (`tanggal`)"}));
     EXPECT_EQ(NewestUpgradeStep(), steps.last().Tanggal);
     EXPECT_GT(NewestUpgradeStep(), QDate(2019, 6, 20));
 }

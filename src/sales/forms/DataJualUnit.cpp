@@ -6,6 +6,7 @@
 #include "masterdata/forms/CariBarangUnit.h"
 #include "platform/DbConnection.h"
 #include "sales/forms/JualBarangUnit.h"
+#include "sales/forms/LaporanJualUnit.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
@@ -149,7 +150,10 @@ TfrmDataJual::TfrmDataJual(QWidget* parent, QObject* owner) : TfrmDataDtlOpt(par
     };
     pnlSortir->OnFilter = [this] { FilterKategori(); };
     v->addWidget(pnlSortir);
+    PasangLaporanJual(*this, tambahan, v);
     pnlOption->AddPanel(tambahan);
+    qryLaporan = new db::Query(KsDB->FDBCon, true, this);
+    qryLaporan->setObjectName(QStringLiteral("qryLaporan"));
 
     OnAction(_LayoutNotaKasir, [this] {
         if (!qryDaftar->isEmpty())
@@ -195,6 +199,8 @@ void TfrmDataJual::FormCreate() {
     SetReport(ReportPath + (HakUmum ? QStringLiteral("DataPenjualanBarang.fr3")
                                     : QStringLiteral("DataPenjualanKhusus.fr3")),
               QStringLiteral("Laporan"));
+    if (Report)
+        Report->AddDataset(qryLaporan, QStringLiteral("PenjualanBarang"));
     TfrmDataDtlOpt::FormCreate();
     if (!HakUmum) {
         Tampilkan(dbgDaftar, {QStringLiteral("disktotal"), QStringLiteral("tempo")}, false);
@@ -279,6 +285,11 @@ void TfrmDataJual::dsDaftarDataChange(int field) {
     _CetakSuratJalan->setEnabled(ada);
     if (Showing() || isVisible())
         BacaDetail();
+}
+
+void TfrmDataJual::_OnPrepareReportExecute() {
+    SiapkanDaftarJual(*this, *qryLaporan);
+    TfrmDataDtlOpt::_OnPrepareReportExecute();
 }
 
 void TfrmDataJual::_InsertExecute() {

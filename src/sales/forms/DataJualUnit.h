@@ -32,7 +32,8 @@ public:
     QComboBox* cbxKaryawan; // "Karyawan / Sopir"
     QComboBox* cbxLayout;
     TSortirPanel* pnlSortir;
-    bool HakUmum = false; // right 24: prices, the ordinary templates and the ordinary invoice
+    bool HakUmum = false;  // right 24: prices, the ordinary templates and the ordinary invoice
+    db::Query* qryLaporan; // the list print's sale lines ("PenjualanBarang")
 
     // Opens the invoice for a new (empty number) or an unposted sale, the
     // price-hiding one when Khusus; AfterSaved re-reads the list. Empty: the
@@ -48,6 +49,7 @@ public:
     void _InsertExecute() override;
     void _EditExecute() override;
     void _DeleteExecute() override;
+    void _OnPrepareReportExecute() override;
     virtual void _PostingExecute();
     // "Filter Berdasarkan Kategori": the period narrowed by the ticked sort filters.
     void FilterKategori();

@@ -1,4 +1,6 @@
 #include "sales/forms/PenjualanPOSUnit.h"
+#include "sales/forms/LapKasirUnit.h"
+#include "sales/forms/LaporanKasirUnit.h"
 #include "masterdata/DataMasterUnit.h"
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
@@ -278,6 +280,8 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     OnClick(btnHapus, [this] { btnHapusClick(); });
     OnClick(btnPending, [this] { btnPendingClick(); });
     OnClick(btnBayar, [this] { btnBayarClick(); });
+    OnClick(btnCetakLapKasir, [] { ShowLapKasir(CurrentUser.IdUser); });
+    OnTrigger(_LaporanKasir, [this] { ShowLaporanKasirPOS(this); });
 
     tmr1 = new QTimer(this);
     tmr1->setSingleShot(true);
@@ -820,6 +824,9 @@ bool TfrmPenjualanPOS::FormKeyDown(QKeyEvent* event) {
         return true;
     case Qt::Key_F8:
         btnPendingClick();
+        return true;
+    case Qt::Key_F10:
+        ShowLapKasir(CurrentUser.IdUser);
         return true;
     case Qt::Key_F11:
         btnBayarClick();

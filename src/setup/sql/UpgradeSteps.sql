@@ -514,3 +514,8 @@ ALTER TABLE `pending_dtl` ADD `nourut` INT(11) NOT NULL DEFAULT '0' AFTER `pendi
   ADD `kodebarangbarter` VARCHAR(20) DEFAULT NULL,
   ADD `namabarangbarter` VARCHAR(50) DEFAULT NULL,
   DROP PRIMARY KEY, ADD PRIMARY KEY (`pendingke`,`nourut`,`kodebarang`)$$
+
+-- @step 2026-12-27
+-- Periods of sales are read as ranges on the stored date and time (lists, reports,
+-- shift closings), by this key.
+ALTER TABLE `jual` ADD KEY `tanggal` (`tanggal`)$$

@@ -1,0 +1,193 @@
+// The sales reports over a year of a busy shop: 1,000,000 sale lines in 200,000
+// sales.
+//   fetch_ms       the report's statement fetched by bare Connector/C
+//   first_page_ms  the statement run and the embedded preview standing on its first page
+//   pdf_ms         the whole report written to PDF
+//   tanggal_key    1 when EXPLAIN reads `jual` by its date key
+// Aims: first_page_ms within 2x fetch_ms, for the detailed and the per-group margin
+// report, over the year and over a month. The cashier report by item against its
+// bare statement (aim 1.5x), and a shift's sums against a bare indexed SUM.
+//   ./test.sh style server, then: build/bench/bench_sales_report
+#include "BenchSupport.h"
+#include "platform/DbQuery.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
+#include "sales/LapKasirData.h"
+#include "sales/LaporanJualData.h"
+#include "sales/LaporanKasirData.h"
+#include "sales/forms/LaporanJualUnit.h"
+#include "setup/BuatDatabaseUnit.h"
+#include "support/TestDatabase.h"
+#include "units/KsDBModule.h"
+#include "units/TypeUnit.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kJual = 200000;
+constexpr int kBarisPerJual = 5;
+
+void prepare() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    testsupport::installKsDB();
+    auto& c = *KsDB->FDBCon;
+    BuatDatabase(c, testsupport::testDatabaseName(), TPasswordAwal{QStringLiteral("a"), QStringLiteral("k")},
+                 {});
+    c.execute("INSERT IGNORE INTO satuan (idsatuan, kode, satuan) VALUES (1, 'PCS', 'Pcs')");
+    c.execute("INSERT IGNORE INTO gudang (idgudang, asalgudang) VALUES (1, 'Toko'), (2, 'Gudang')");
+    c.execute("INSERT IGNORE INTO karyawan (idkaryawan, nik, nama) VALUES (1, 'K1', 'Kasir Satu'), "
+              "(2, 'K2', 'Kasir Dua')");
+    c.execute("UPDATE user SET idkaryawan = iduser");
+    c.execute(
+        "INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, hargapokok) "
+        "SELECT CONCAT('B', LPAD(seq, 4, '0')), CONCAT('B', LPAD(seq, 4, '0')), CONCAT('Barang ', seq), "
+        "IF(seq % 10 = 0, 'Jasa', 'Barang'), 1, 1000 FROM seq_1_to_2000");
+    // A sale every 157 seconds of 2026, alternately at the counter and as an invoice.
+    c.execute(
+        QStringLiteral("INSERT INTO jual (nonota, tanggal, idkaryawan, idpelanggan, idgudang, idtermin, "
+                       "subtotal, disknominal, disknilai, diskabcnominal, diskpersen, pajaknominal, "
+                       "pembulatan, bayar, kembalian, jenisbayar, posting, dari, iduser) "
+                       "SELECT CONCAT('J', LPAD(seq, 7, '0')), '2026-01-01' + INTERVAL seq * 157 SECOND, "
+                       "1 + seq % 2, 1, 1 + seq % 2, 1 + seq % 3 DIV 2, 50000, 0, 0, 0, 0, 0, 0, 60000, "
+                       "10000, 'Cash', 1, 1 + seq % 2, 1 + seq % 2 FROM seq_1_to_%1")
+            .arg(kJual));
+    c.execute(
+        QStringLiteral("INSERT INTO jualdetail (nonota, nourut, kodebarang, namabarang, qty, idsatuan, "
+                       "hargajual, diskpersen, disknominal, disknilai, diskabcnominal, hargapokok) "
+                       "SELECT CONCAT('J', LPAD(j.seq, 7, '0')), n.seq, "
+                       "CONCAT('B', LPAD(1 + (j.seq * 7 + n.seq) % 2000, 4, '0')), 'Barang', 2, 1, 5000, "
+                       "0, 0, 0, 0, 1000 FROM seq_1_to_%1 j JOIN seq_1_to_%2 n")
+            .arg(kJual)
+            .arg(kBarisPerJual));
+    c.execute("ANALYZE TABLE jual, jualdetail, barang");
+    Company[cpNama] = "Toko Bench";
+}
+
+QString Teks(const QString& sql, const db::Params& p) {
+    return KsDB->FDBCon->bindParams(sql, p);
+}
+
+double bareFetchMs(const QString& sql) {
+    QElapsedTimer t;
+    t.start();
+    benchmark::DoNotOptimize(bench::BareFetch(bench::BareConnection(), sql.toUtf8()));
+    return t.nsecsElapsed() / 1e6;
+}
+
+// 1 when the plan reads `jual` by its date key.
+int KunciTanggal(const QString& sql) {
+    db::Query q(KsDB->FDBCon, true);
+    q.setSql(QStringLiteral("EXPLAIN ") + sql);
+    q.open();
+    for (int r = 0; r < q.rowCount(); ++r)
+        if (q.value(r, q.fieldIndex("table")).toString() == "j" &&
+            q.value(r, q.fieldIndex("key")).toString() == "tanggal")
+            return 1;
+    return 0;
+}
+
+void BM_LaporanJual(benchmark::State& state) {
+    prepare();
+    const auto laporan = NLaporanJual(state.range(0));
+    const bool setahun = state.range(1) != 0;
+    const QDate d1(2026, setahun ? 1 : 6, 1);
+    const QDate d2 = setahun ? QDate(2026, 12, 31) : QDate(2026, 6, 30);
+    db::Params p;
+    const QString sql = SqlLaporanJual(laporan, d1, d2, {}, p);
+    QTemporaryDir tmp;
+    QWidget host;
+    host.resize(1000, 700);
+    host.show();
+    for (auto _ : state) {
+        const double fetch = bareFetchMs(Teks(sql, p));
+        QElapsedTimer t;
+        t.start();
+        db::Query q(KsDB->FDBCon, true);
+        q.setSql(sql);
+        for (auto it = p.cbegin(); it != p.cend(); ++it)
+            q.setParam(it.key(), it.value());
+        q.open();
+        TKsReport r;
+        r.Dataset = &q;
+        r.Alias = laporan == NLaporanJual::ljDetail ? "CetakDetailJ" : "MarginKotorJ";
+        r.FileName = ReportPath + TemplateLaporanJual(laporan);
+        r.SetVariables({"NamaPerusahaan", "tgl1", "tgl2"}, {Company[cpNama], d1, d2});
+        r.PreviewIn = &host;
+        r.ShowFor = srPreview;
+        r.Execute(); // returns once the first page stands
+        const double firstPage = t.nsecsElapsed() / 1e6;
+        auto doc = r.PreviewWindow()->document();
+        doc->waitForFinished();
+        report::exportDocument(*doc, report::ExportFormat::Pdf, tmp.filePath("jual.pdf"));
+        state.counters["fetch_ms"] = fetch;
+        state.counters["first_page_ms"] = firstPage;
+        state.counters["pdf_ms"] = t.nsecsElapsed() / 1e6;
+        state.counters["first_page_per_fetch"] = firstPage / fetch;
+        state.counters["rows"] = q.rowCount();
+        state.counters["tanggal_key"] = KunciTanggal(Teks(sql, p));
+        r.ClosePreview();
+    }
+}
+BENCHMARK(BM_LaporanJual)
+    ->ArgsProduct({{int(NLaporanJual::ljDetail), int(NLaporanJual::ljMarginPerGrup)}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// The counter's sales by item and unit for a month: through the dataset layer
+// against the bare fetch of the same statement.
+void Kasir_Ours(benchmark::State& state) {
+    prepare();
+    TPilihan semua;
+    const TSqlLaporan s = SqlLaporanKasir(lkPenjualan, QDate(2026, 6, 1), QDate(2026, 6, 30), semua);
+    for (auto _ : state) {
+        db::Query q(KsDB->FDBCon, true);
+        q.setSql(s.Sql);
+        for (auto it = s.Params.cbegin(); it != s.Params.cend(); ++it)
+            q.setParam(it.key(), it.value());
+        q.open();
+        benchmark::DoNotOptimize(q.rowCount());
+    }
+}
+void Kasir_Bare(benchmark::State& state) {
+    prepare();
+    TPilihan semua;
+    const TSqlLaporan s = SqlLaporanKasir(lkPenjualan, QDate(2026, 6, 1), QDate(2026, 6, 30), semua);
+    const QString sql = Teks(s.Sql, s.Params);
+    for (auto _ : state)
+        bareFetchMs(sql);
+}
+
+// A shift's sums against one bare indexed SUM over the same rows.
+void Shift_Ours(benchmark::State& state) {
+    prepare();
+    const QDateTime t(QDate(2026, 6, 15), QTime(22, 0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SaldoTransaksiKasir(*KsDB->FDBCon, 1, t));
+}
+void Shift_Bare(benchmark::State& state) {
+    prepare();
+    const QString sql = QStringLiteral("SELECT SUM(bayar - kembalian) FROM jual WHERE tanggal > '2026-06-15' "
+                                       "AND tanggal <= '2026-06-15 22:00:00' AND iduser = 1");
+    for (auto _ : state)
+        bareFetchMs(sql);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::RegisterPair("LaporanKasirPerBarang", Kasir_Ours, Kasir_Bare,
+                        [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
+    bench::RegisterPair("SaldoShift", Shift_Ours, Shift_Bare,
+                        [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); });
+    return bench::RunBenchmarks(argc, argv);
+}

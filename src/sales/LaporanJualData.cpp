@@ -1,0 +1,84 @@
+#include "sales/LaporanJualData.h"
+#include <QStringList>
+
+namespace {
+
+// The name of the trade-in item the margin report can leave out.
+const QString SBarangTT = QStringLiteral("TT Aki Bekas");
+
+} // namespace
+
+QString SqlLaporanJual(NLaporanJual Laporan, const QDate& D1, const QDate& D2, const TSortirJual& Sortir,
+                       db::Params& Params) {
+    Params.insert(QStringLiteral("d1"), QDateTime(D1, QTime(0, 0)));
+    Params.insert(QStringLiteral("d2"), QDateTime(D2.addDays(1), QTime(0, 0)));
+    const bool margin = Laporan == NLaporanJual::ljMargin || Laporan == NLaporanJual::ljMarginPerGrup ||
+                        Laporan == NLaporanJual::ljMarginTanpaTT;
+    QString kolom;
+    QString gabung;
+    if (Laporan == NLaporanJual::ljDaftar) {
+        kolom = QStringLiteral(", j.jatuhtempo, tr.termin, tr.hari, tr.bulan, tr.tahun");
+        gabung = QStringLiteral(" LEFT JOIN termin tr ON tr.idtermin = j.idtermin");
+    } else if (margin) {
+        kolom = QStringLiteral(
+            ", b.grup, jd.hargapokok HPP, "
+            "jd.qty*(jd.hargajual-(jd.disknominal+jd.disknilai+jd.diskabcnominal)-jd.hargapokok) "
+            "MarginKotor, "
+            "jd.hargajual-(jd.disknominal+jd.disknilai+jd.diskabcnominal) HargaJualBarangSetelahDiskon, "
+            "DATE(:d1) TglAwal, DATE(:tglakhir) TglAkhir");
+        Params.insert(QStringLiteral("tglakhir"), D2);
+    }
+    QString sql =
+        QStringLiteral(
+            "SELECT j.nonota, j.nofaktur, j.idpelanggan, j.tanggal, j.idgudang, g.asalgudang, m.merk, "
+            "t.tipe, b.kode, jd.*, s.satuan, st.subtotal1, "
+            "jd.qty*(jd.hargajual-(jd.disknominal+jd.disknilai+jd.diskabcnominal)) subtotalperitem, "
+            "j.diskpersen, j.disknominal, j.diskabc, j.diskabcnominal, j.disknilai, "
+            "j.disknominal+j.disknilai+j.diskabcnominal disktotal, j.subtotal, "
+            "j.subtotal-(j.disknominal+j.disknilai+j.diskabcnominal)+j.pajaknominal totalsemua, "
+            "COALESCE(st.subtotal1-(j.diskpersen/100*st.subtotal1)-j.disknilai, 0) total, "
+            "j.pajaknominal, j.pajakpersen, p.nama namapelanggan, p.alamat, k.nama namakaryawan, "
+            "j.posting, j.penerimaan, j.retur%1 "
+            "FROM jual j LEFT JOIN jualdetail jd ON jd.nonota = j.nonota "
+            // The sale's line sum, once per sale of the period.
+            "LEFT JOIN (SELECT d.nonota, SUM((d.hargajual*(1-d.diskpersen/100)-d.disknilai)*d.qty) "
+            "subtotal1 FROM jual j2 JOIN jualdetail d ON d.nonota = j2.nonota "
+            "WHERE j2.tanggal >= :d1 AND j2.tanggal < :d2 GROUP BY d.nonota) st ON st.nonota = j.nonota "
+            "LEFT JOIN pelanggan p ON p.idpelanggan = j.idpelanggan "
+            "LEFT JOIN satuan s ON s.idsatuan = jd.idsatuan "
+            "LEFT JOIN karyawan k ON k.idkaryawan = j.idkaryawan "
+            "LEFT JOIN barang b ON b.kodebarang = jd.kodebarang "
+            "LEFT JOIN gudang g ON g.idgudang = j.idgudang "
+            "LEFT JOIN merk m ON m.idmerk = b.idmerk "
+            "LEFT JOIN tipe t ON t.idtipe = b.idtipe%2 "
+            "WHERE j.tanggal >= :d1 AND j.tanggal < :d2")
+            .arg(kolom, gabung);
+    // Always in this order: warehouse, brand, type, customer, item, category.
+    auto syarat = [&](const auto& nilai, const char* kolomSyarat, const char* nama) {
+        if (!nilai)
+            return;
+        sql += QStringLiteral(" AND %1 = :%2").arg(QLatin1String(kolomSyarat), QLatin1String(nama));
+        Params.insert(QLatin1String(nama), *nilai);
+    };
+    syarat(Sortir.Gudang, "g.idgudang", "gudang");
+    syarat(Sortir.Merk, "m.idmerk", "merk");
+    syarat(Sortir.Tipe, "t.idtipe", "tipe");
+    syarat(Sortir.Pelanggan, "p.idpelanggan", "pelanggan");
+    syarat(Sortir.Barang, "jd.kodebarang", "barang");
+    syarat(Sortir.Kategori, "b.idkategori", "kategori");
+    switch (Laporan) {
+    case NLaporanJual::ljMargin:
+        sql += QStringLiteral(" ORDER BY g.idgudang ASC, j.tanggal ASC");
+        break;
+    case NLaporanJual::ljMarginTanpaTT:
+        sql += QStringLiteral(" AND IFNULL(b.nama, '') <> :tt");
+        Params.insert(QStringLiteral("tt"), SBarangTT);
+        [[fallthrough]];
+    case NLaporanJual::ljMarginPerGrup:
+        sql += QStringLiteral(" ORDER BY b.grup ASC, g.idgudang ASC, j.tanggal ASC");
+        break;
+    default:
+        break;
+    }
+    return sql;
+}

@@ -1,0 +1,377 @@
+#include "sales/forms/ReturJualUnit.h"
+#include "forms/FormRows.h"
+#include "inventory/StokHppUnit.h"
+#include "masterdata/DataMasterUnit.h"
+#include "masterdata/forms/DataReferensiUnit.h"
+#include "platform/DbGrid.h"
+#include "platform/DbQuery.h"
+#include "sales/ReturJualSimpan.h"
+#include "sales/forms/DataJualUnit.h"
+#include "units/KsComponents.h"
+#include "units/KsDBModule.h"
+#include "units/KsMessages.h"
+#include "units/TypeUnit.h"
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int KindReturJual = 5;
+enum Kolom { kKode, kNama, kQty, kQtyJual, kSatuan, kMemo };
+
+} // namespace
+
+TfrmReturJual::TfrmReturJual(QWidget* parent) : TfrmEntriStok(parent) {
+    setObjectName(QStringLiteral("frmReturJual"));
+    setWindowTitle(QStringLiteral("Retur Jual"));
+    resize(860, 560);
+    auto* v = new QVBoxLayout(pnlTrans);
+    auto* kepala = new QWidget(pnlTrans);
+    auto* h = new QHBoxLayout(kepala);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* kiri = new QWidget(kepala);
+    auto* kanan = new QWidget(kepala);
+    h->addWidget(kiri, 1);
+    h->addWidget(kanan, 1);
+    TFormRows rk(kiri, 4);
+    rk.Add(QStringLiteral("No. Nota Jual"),
+           BarisPilihan(kiri, QStringLiteral("Nota"), edtNoNota, btnCariNota));
+    auto tanggal = [](QWidget* p, const char* nama) {
+        auto* d = new QDateEdit(p);
+        d->setObjectName(QString::fromLatin1(nama));
+        d->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+        d->setCalendarPopup(true);
+        return d;
+    };
+    dtpTanggalJual = tanggal(kiri, "dtpTanggalJual");
+    dtpTanggalJual->setReadOnly(true);
+    dtpTanggalJual->setFocusPolicy(Qt::NoFocus);
+    rk.Add(QStringLiteral("Tanggal Jual"), dtpTanggalJual);
+    dtpTanggal = tanggal(kiri, "dtpTanggal");
+    rk.Add(QStringLiteral("Tanggal Retur"), dtpTanggal);
+    rk.Add(QStringLiteral("Karyawan"), BuatKaryawan(kiri));
+    TFormRows rn(kanan, 4);
+    rn.Add(QStringLiteral("Gudang Retur"),
+           BarisPilihan(kanan, QStringLiteral("GudangRetur"), edtGudangRetur, btnCariGudangRetur));
+    edtPelanggan = new QLineEdit(kanan);
+    edtPelanggan->setObjectName(QStringLiteral("edtPelanggan"));
+    edtPelanggan->setReadOnly(true);
+    edtPelanggan->setFocusPolicy(Qt::NoFocus);
+    rn.Add(QStringLiteral("Pelanggan"), edtPelanggan);
+    edtAlamat = new QLineEdit(kanan);
+    edtAlamat->setObjectName(QStringLiteral("edtAlamat"));
+    edtAlamat->setReadOnly(true);
+    edtAlamat->setFocusPolicy(Qt::NoFocus);
+    rn.Add(QStringLiteral("Alamat"), edtAlamat);
+    v->addWidget(kepala);
+
+    BuatGrid(pnlTrans, QStringLiteral("SELECT * FROM returjual_detailtemp ORDER BY kode = '', kode"),
+             QStringLiteral("kodebarang"),
+             {Kolom("kode", QStringLiteral("Kode"), false),
+              Kolom("namabarang", QStringLiteral("Nama Barang"), true),
+              Kolom("qty", QStringLiteral("Qty Retur"), false),
+              Kolom("qtyjual", QStringLiteral("Qty Jual"), true),
+              Kolom("satuan", QStringLiteral("Satuan"), false), Kolom("memo", QStringLiteral("memo"), false),
+              Kolom("idsatuan", QStringLiteral("idsatuan"), true, false),
+              Kolom("jumlahkonv", QStringLiteral("jumlahkonv"), true, false),
+              Kolom("idsatuanasli", QStringLiteral("idsatuanasli"), true, false),
+              Kolom("jumlahasli", QStringLiteral("jumlahasli"), true, false)});
+    v->addWidget(dbgTemp, 1);
+    auto* bawah = new QWidget(pnlTrans);
+    TFormRows rb(bawah, 4);
+    edtMemo = new QPlainTextEdit(bawah);
+    edtMemo->setObjectName(QStringLiteral("edtMemo"));
+    edtMemo->setTabChangesFocus(true);
+    edtMemo->setFixedHeight(48);
+    rb.Add(QStringLiteral("Memo"), edtMemo);
+    v->addWidget(bawah);
+    chkCetakNota = new QCheckBox(QStringLiteral("Cetak Nota"), pnlButton);
+    chkCetakNota->setObjectName(QStringLiteral("chkCetakNota"));
+    pnlButton->layout()->addWidget(chkCetakNota);
+
+    DeclareTempTable(QStringLiteral("returjual_detailtemp"), SqlBuatReturJualTemp, qryTemp);
+    SetHook(_OnClearForm, [this] { _OnClearFormExecute(); });
+    SetHook(_OnLoad, [this] { Muat(Key.toString()); });
+    OnClick(btnCariNota, [this] { btnCariNotaClick(); });
+    OnClick(btnCariGudangRetur, [this] { btnCariGudangReturClick(); });
+}
+
+void TfrmReturJual::FormCreate() {
+    TfrmEntriStok::FormCreate();
+    qryTemp->open();
+}
+
+void TfrmReturJual::_OnClearFormExecute() {
+    NoReturJual.clear();
+    NoNota.clear();
+    IdGudangRetur = QVariant();
+    edtNoNota->clear();
+    edtGudangRetur->clear();
+    edtPelanggan->clear();
+    edtAlamat->clear();
+    edtMemo->clear();
+    const QDate hari = KsDB->ServerTime().date();
+    dtpTanggal->setDate(hari);
+    dtpTanggalJual->setDate(hari);
+    IsiKaryawanPengguna();
+    Connection().execute(QStringLiteral("TRUNCATE TABLE returjual_detailtemp"));
+    BacaTemp();
+    btnCariNota->setVisible(true);
+    InputStarted = false;
+}
+
+void TfrmReturJual::Muat(const QString& no) {
+    const TKepalaReturJual k = MuatReturJual(Connection(), no);
+    // The sale of a saved return stays its sale.
+    btnCariNota->setVisible(false);
+    NoReturJual = k.NoReturJual;
+    NoNota = k.NoNota;
+    edtNoNota->setText(k.NoNota);
+    dtpTanggalJual->setDate(k.TanggalJual);
+    dtpTanggal->setDate(k.Tanggal);
+    IdKaryawan = k.IdKaryawan ? QVariant(k.IdKaryawan) : QVariant();
+    edtKaryawan->setText(k.NamaKaryawan);
+    IdGudangRetur = k.IdGudangRetur ? QVariant(k.IdGudangRetur) : QVariant();
+    edtGudangRetur->setText(k.AsalGudang);
+    edtPelanggan->setText(k.NamaPelanggan);
+    edtAlamat->setText(k.Alamat);
+    edtMemo->setPlainText(k.Memo);
+    BacaTemp();
+}
+
+void TfrmReturJual::IsiJual(const QString& nonota) {
+    const TKepalaReturJual k = MuatJualUntukRetur(Connection(), nonota);
+    if (k.NoNota.isEmpty())
+        return;
+    if (k.NoNota != NoNota) {
+        // Lines belong to one sale.
+        Connection().execute(QStringLiteral("TRUNCATE TABLE returjual_detailtemp"));
+        BacaTemp();
+    }
+    NoNota = k.NoNota;
+    edtNoNota->setText(k.NoNota);
+    dtpTanggalJual->setDate(k.TanggalJual);
+    edtPelanggan->setText(k.NamaPelanggan);
+    edtAlamat->setText(k.Alamat);
+    if (IdGudangRetur.isNull())
+        SetGudangRetur(k.IdGudangRetur ? QVariant(k.IdGudangRetur) : QVariant(), k.AsalGudang);
+}
+
+void TfrmReturJual::btnCariNotaClick() {
+    const QString n = PilihJual ? PilihJual(edtNoNota->text()) : PilihDataJual(edtNoNota->text()).nonota;
+    if (!n.isEmpty())
+        IsiJual(n);
+}
+
+void TfrmReturJual::btnCariGudangReturClick() {
+    const TDataGudang g = PilihDataGudang(edtGudangRetur->text());
+    if (!g.idgudang.isNull())
+        SetGudangRetur(g.idgudang, g.asalgudang);
+}
+
+void TfrmReturJual::SetGudangRetur(const QVariant& id, const QString& nama) {
+    IdGudangRetur = id;
+    edtGudangRetur->setText(nama);
+}
+
+void TfrmReturJual::BacaTemp(const QString& kodebarang) {
+    RefreshQuery(qryTemp, 3);
+    if (!kodebarang.isEmpty())
+        qryTemp->locate(QStringLiteral("kodebarang"), kodebarang);
+}
+
+QString TfrmReturJual::BarisSekarang() const {
+    return qryTemp->isOpen() && !qryTemp->isEmpty() ? qryTemp->value(QStringLiteral("kodebarang")).toString()
+                                                    : QString();
+}
+
+void TfrmReturJual::BarisBaru() {
+    Connection().execute(QStringLiteral(
+        "INSERT IGNORE INTO returjual_detailtemp (kodebarang, kode, satuan) VALUES ('', '', '')"));
+    BacaTemp(QString());
+    qryTemp->locate(QStringLiteral("kodebarang"), QString());
+    dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(qryTemp->recNo(), kKode));
+}
+
+void TfrmReturJual::CariKode(const QString& kodebarangLama, const QString& text) {
+    if (!CheckRequired(edtNoNota, QStringLiteral("No.Nota Penjualan"), NoNota.isEmpty()))
+        return;
+    TDataBarangTransaksi b;
+    if (!text.trimmed().isEmpty()) {
+        // A typed code is one of the sale's items or nothing.
+        db::Params p;
+        TFilterBarang f;
+        auto q = std::make_unique<db::Query>(&Connection(), true);
+        q->setSql(SqlCariBarangTransaksi(NSumberTransaksi::stReturJual, NoNota, f, p) +
+                  QStringLiteral(" AND (b.kode = :teks OR jd.kodebarang = :teks)"));
+        for (auto it = p.cbegin(); it != p.cend(); ++it)
+            q->setParam(it.key(), it.value());
+        q->setParam(QStringLiteral("teks"), text.trimmed());
+        q->open();
+        b = DataBarangTransaksiDariBaris(*q);
+    }
+    if (b.kodebarang.isEmpty() && PilihBarang)
+        b = PilihBarang(text, NoNota);
+    if (b.kodebarang.isEmpty()) {
+        BacaTemp(kodebarangLama);
+        return;
+    }
+    IsiBarang(kodebarangLama, b);
+}
+
+void TfrmReturJual::IsiBarang(const QString& kodebarangLama, const TDataBarangTransaksi& b) {
+    const Decimal faktor = b.idsatuan > 0 ? FaktorSatuan(Connection(), b.kodebarang, b.idsatuan) : Decimal(1);
+    const db::Params nilai{{QStringLiteral("lama"), kodebarangLama},
+                           {QStringLiteral("kb"), b.kodebarang},
+                           {QStringLiteral("kode"), b.kode},
+                           {QStringLiteral("nama"), b.nama.left(50)},
+                           {QStringLiteral("sisa"), b.qty.toSqlString()},
+                           {QStringLiteral("sat"), b.idsatuan},
+                           {QStringLiteral("ns"), b.satuan},
+                           {QStringLiteral("f"), faktor.toSqlString()}};
+    // An item stands once in a return: the line's key refuses it twice.
+    if (Connection().execute(
+            QStringLiteral("UPDATE IGNORE returjual_detailtemp SET kodebarang = :kb, kode = :kode, "
+                           "namabarang = :nama, qty = 0, qtyjual = :sisa, idsatuan = :sat, "
+                           "satuan = :ns, jumlahasli = :sisa, jumlahkonv = :f, "
+                           "idsatuanasli = :sat WHERE kodebarang = :lama"),
+            nilai) == 0 &&
+        Connection().lastMatchedRows() == 0)
+        Connection().execute(
+            QStringLiteral("INSERT IGNORE INTO returjual_detailtemp (kodebarang, kode, namabarang, "
+                           "qty, qtyjual, idsatuan, satuan, jumlahasli, jumlahkonv, idsatuanasli) "
+                           "VALUES (:kb, :kode, :nama, 0, :sisa, :sat, :ns, :sisa, :f, :sat)"),
+            nilai);
+    BacaTemp(b.kodebarang);
+    if (!qryTemp->isEmpty())
+        dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(qryTemp->recNo(), kQty));
+}
+
+void TfrmReturJual::UbahQty(const QString& kodebarang, const QVariant& qty) {
+    if (kodebarang.isEmpty())
+        return;
+    auto q =
+        OpenReadOnlyQuery(QStringLiteral("SELECT qtyjual FROM returjual_detailtemp WHERE kodebarang = %1")
+                              .arg(db::Connection::literal(QVariant(kodebarang))));
+    const Decimal jual = q->isEmpty() ? Decimal() : q->value(0, 0).value<Decimal>();
+    bool ok = false;
+    Decimal n = Decimal::fromString(qty.toString(), &ok);
+    if (!ok || n < Decimal(0))
+        n = Decimal();
+    if (n > jual) {
+        ShowInfo(SQtyMelebihiStokJual);
+        n = jual;
+    }
+    Connection().execute(QStringLiteral("UPDATE returjual_detailtemp SET qty = :q WHERE kodebarang = :k"),
+                         {{QStringLiteral("q"), n.toSqlString()}, {QStringLiteral("k"), kodebarang}});
+    BacaTemp(kodebarang);
+}
+
+void TfrmReturJual::UbahSatuan(const QString& kodebarang, const QString& satuan) {
+    if (kodebarang.isEmpty())
+        return;
+    for (const auto& [id, nama] : SatuanReturJual(Connection(), NoNota, kodebarang)) {
+        if (nama.compare(satuan.trimmed(), Qt::CaseInsensitive) != 0)
+            continue;
+        // The limit follows the chosen unit.
+        const Decimal sisa = SisaReturJualBarang(Connection(), NoNota, kodebarang, id, NoReturJual);
+        Connection().execute(QStringLiteral("UPDATE returjual_detailtemp SET idsatuan = :i, satuan = :s, "
+                                            "qtyjual = :sisa WHERE kodebarang = :k"),
+                             {{QStringLiteral("i"), id},
+                              {QStringLiteral("s"), nama},
+                              {QStringLiteral("sisa"), sisa.toSqlString()},
+                              {QStringLiteral("k"), kodebarang}});
+        break;
+    }
+    BacaTemp(kodebarang);
+}
+
+void TfrmReturJual::HapusBaris(const QString& kodebarang) {
+    if (qryTemp->isEmpty())
+        return;
+    Connection().execute(QStringLiteral("DELETE FROM returjual_detailtemp WHERE kodebarang = :k"),
+                         {{QStringLiteral("k"), kodebarang}});
+    BacaTemp();
+}
+
+void TfrmReturJual::SelDiketik(const QString& field, const QVariant& value, const QVariant& key) {
+    if (field == QLatin1String("kode"))
+        CariKode(key.toString(), value.toString());
+    else if (field == QLatin1String("qty"))
+        UbahQty(key.toString(), value);
+    else if (field == QLatin1String("satuan"))
+        UbahSatuan(key.toString(), value.toString());
+    else if (field == QLatin1String("memo") && !key.toString().isEmpty()) {
+        Connection().execute(
+            QStringLiteral("UPDATE returjual_detailtemp SET memo = :m WHERE kodebarang = :k"),
+            {{QStringLiteral("m"), value.toString().left(50)}, {QStringLiteral("k"), key}});
+        BacaTemp(key.toString());
+    }
+}
+
+void TfrmReturJual::GridEnter() {
+    const QModelIndex i = dbgTemp->view()->currentIndex();
+    if (qryTemp->isEmpty())
+        BarisBaru();
+    else if ((!i.isValid() || i.column() <= kNama) && BarisSekarang().isEmpty())
+        CariKode(QString(), QString()); // an empty code opens the lookup
+    else if (i.column() < kMemo)
+        dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(i.row(), i.column() + 1));
+    else if (i.row() + 1 < qryTemp->rowCount())
+        dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(i.row() + 1, kKode));
+    else
+        BarisBaru();
+}
+
+void TfrmReturJual::btnSimpanClick() {
+    if (!CheckRequired(edtNoNota, QStringLiteral("Nomor Nota Penjualan"), NoNota.trimmed().isEmpty()) ||
+        !CheckRequired(edtKaryawan, QStringLiteral("Karyawan"),
+                       IdKaryawan.isNull() || IdKaryawan.toInt() == 0) ||
+        !CheckRequired(edtGudangRetur, QStringLiteral("Gudang Retur"), IdGudangRetur.isNull()))
+        return;
+    if (SesiBerganti())
+        return;
+    TReturJual r;
+    r.NoReturJual = NoReturJual;
+    r.Tanggal = dtpTanggal->date();
+    r.NoNota = NoNota;
+    r.IdKaryawan = IdKaryawan.toInt();
+    r.IdGudangRetur = IdGudangRetur.toInt();
+    r.Memo = edtMemo->toPlainText();
+    r.IdUser = CurrentUser.IdUser;
+    r.Baris = BarisReturJualTemp(Connection());
+    const QDate hari = KsDB->ServerTime().date();
+    TSaveStep step;
+    step.Write = [r, hari](db::Connection& c) { return QVariant(SimpanReturJual(c, r, hari)); };
+    step.SavedMessage = SSavedSuccessfully;
+    step.Print = chkCetakNota->isChecked();
+    step.PrintKind = KindReturJual;
+    step.PrintMode = srPreview;
+    Save(step);
+}
+
+int ShowReturJual(const QString& Key, const QString& NoNota, std::function<void()> OnAfterSaved) {
+    CloseFormsByClass(QStringLiteral("TfrmReturJual"), nullptr, false);
+    TfrmReturJual* f = nullptr;
+    try {
+        f = TfrmBase::Create<TfrmReturJual>();
+        f->RefreshCallback = std::move(OnAfterSaved);
+        f->Key = Key.isEmpty() ? QVariant() : QVariant(Key);
+        f->RunHook(f->_OnClearForm);
+        if (!Key.isEmpty())
+            f->RunHook(f->_OnLoad);
+        else if (!NoNota.isEmpty())
+            f->IsiJual(NoNota);
+    } catch (const std::exception& e) {
+        ShowDBError(f, e);
+        delete f;
+        return mrCancel;
+    }
+    return f->ShowModal();
+}

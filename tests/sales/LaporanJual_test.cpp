@@ -1,0 +1,169 @@
+// The sales reports' statement and the cashier reports' statements: one row per
+// sale line of the period (the last day to its last second), the sort filters as
+// bound values, the sale's line sum, the margin columns and the counter reports.
+#include "sales/LaporanJualData.h"
+#include "sales/LaporanKasirData.h"
+#include "sales/ReturFixture.h"
+#include <QRegularExpression>
+
+using namespace postest;
+
+namespace {
+
+class LaporanJual : public ReturTest {
+protected:
+    void SetUp() override {
+        ReturTest::SetUp();
+        conn().execute("SET SESSION FOREIGN_KEY_CHECKS = 0");
+        conn().execute("INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan) VALUES "
+                       "('O''B\\\\', 'OB', 'Kutip', 'Barang', 1), ('TT', 'TT', 'TT Aki Bekas', 'Barang', 1)");
+        conn().execute("INSERT INTO karyawan (idkaryawan, nik, nama) VALUES (2, 'K02', 'Kasir Dua')");
+        conn().execute("UPDATE user SET idkaryawan = 2 WHERE iduser = 3");
+        // Sales of 1 to 31 December: the last at 23:30 on the 31st, one without
+        // lines, one an invoice, one the day after.
+        Jual("S1", "2026-12-01 08:00:00", 1, 1,
+             {{"A", "2", "20000", "10", "8000"}, {"B", "1", "35000", "0", "0"}});
+        Jual("S2", "2026-12-31 23:30:00", 2, 1,
+             {{"O'B\\", "3", "1000", "0", "600"}, {"TT", "1", "5000", "0", "0"}});
+        Jual("S3", "2026-12-15 12:00:00", 1, 1, {});
+        Jual("S4", "2026-12-16 12:00:00", 1, 2, {{"A", "1", "20000", "0", "8000"}});
+        Jual("S5", "2027-01-01 00:00:00", 1, 1, {{"A", "9", "20000", "0", "8000"}});
+    }
+    void TearDown() override { conn().execute("SET SESSION FOREIGN_KEY_CHECKS = 1"); }
+    struct Garis {
+        const char *kode, *qty, *harga, *diskpersen, *hpp;
+    };
+    void Jual(const char* no, const char* tgl, int karyawan, int dari, const std::vector<Garis>& baris) {
+        conn().execute(
+            QStringLiteral("INSERT INTO jual (nonota, tanggal, idkaryawan, idpelanggan, idgudang, "
+                           "subtotal, disknominal, disknilai, diskabcnominal, diskpersen, pajaknominal, "
+                           "idtermin, posting, dari, iduser) "
+                           "VALUES (:n, :t, :k, 1, 1, 100, 0, 0, 0, 0, 0, 1, 1, :d, 2)"),
+            {{"n", QString::fromUtf8(no)}, {"t", QString::fromLatin1(tgl)}, {"k", karyawan}, {"d", dari}});
+        int i = 0;
+        for (const Garis& g : baris)
+            conn().execute(
+                QStringLiteral("INSERT INTO jualdetail (nonota, nourut, kodebarang, namabarang, qty, "
+                               "idsatuan, hargajual, diskpersen, disknominal, disknilai, "
+                               "diskabcnominal, hargapokok) VALUES (:n, :u, :k, :k, :q, 1, :h, :dp, "
+                               ":h * :dp / 100, 0, 0, :hpp)"),
+                {{"n", QString::fromUtf8(no)},
+                 {"u", ++i},
+                 {"k", QString::fromUtf8(g.kode)},
+                 {"q", QString::fromLatin1(g.qty)},
+                 {"h", QString::fromLatin1(g.harga)},
+                 {"dp", QString::fromLatin1(g.diskpersen)},
+                 {"hpp", QString::fromLatin1(g.hpp)}});
+    }
+    std::vector<QStringList> Baca(const QString& sql, const db::Params& p, const QStringList& kolom) {
+        db::Query q(&conn(), true);
+        q.setSql(sql);
+        for (auto it = p.cbegin(); it != p.cend(); ++it)
+            q.setParam(it.key(), it.value());
+        q.open();
+        std::vector<QStringList> rows;
+        for (int r = 0; r < q.rowCount(); ++r) {
+            QStringList row;
+            for (const QString& k : kolom) {
+                // Amounts compared exactly, whatever scale the server gave them.
+                const QString v = QString::fromUtf8(q.rawValue(r, q.fieldIndex(k)));
+                static const QRegularExpression angka(QStringLiteral("^-?\\d+\\.\\d+$"));
+                row << (angka.match(v).hasMatch() ? Decimal::fromString(v).toString() : v);
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+};
+
+} // namespace
+
+TEST_F(LaporanJual, OneRowPerSaleLineOfThePeriod) {
+    struct Kasus {
+        const char* nama;
+        NLaporanJual laporan;
+        TSortirJual sortir;
+        std::vector<QStringList> baris; // nonota, kodebarang, subtotal1
+    };
+    TSortirJual kutip;
+    kutip.Barang = QStringLiteral("O'B\\");
+    TSortirJual gudang2;
+    gudang2.Gudang = 2;
+    const std::vector<Kasus> kasus{
+        {"every line, a sale without lines once, 23:30 of the last day",
+         NLaporanJual::ljDetail,
+         {},
+         {{"S1", "A", "71000"},
+          {"S1", "B", "71000"},
+          {"S2", "O'B\\", "8000"},
+          {"S2", "TT", "8000"},
+          {"S3", "", ""},
+          {"S4", "A", "20000"}}},
+        {"an item key with a quote and a backslash",
+         NLaporanJual::ljDetail,
+         kutip,
+         {{"S2", "O'B\\", "8000"}}},
+        {"a warehouse nobody sold from", NLaporanJual::ljDetail, gudang2, {}},
+        {"margin without the trade-in item, by group",
+         NLaporanJual::ljMarginTanpaTT,
+         {},
+         {{"S1", "A", "71000"},
+          {"S1", "B", "71000"},
+          {"S2", "O'B\\", "8000"},
+          {"S3", "", ""},
+          {"S4", "A", "20000"}}},
+    };
+    for (const Kasus& k : kasus) {
+        SCOPED_TRACE(k.nama);
+        db::Params p;
+        std::vector<QStringList> rows =
+            Baca(SqlLaporanJual(k.laporan, QDate(2026, 12, 1), QDate(2026, 12, 31), k.sortir, p), p,
+                 {"nonota", "kodebarang", "subtotal1"});
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, k.baris);
+    }
+    // The margin of a line from its stored cost; the period as dates.
+    db::Params p;
+    auto m = Baca(SqlLaporanJual(NLaporanJual::ljMargin, QDate(2026, 12, 1), QDate(2026, 12, 1), {}, p), p,
+                  {"nonota", "HPP", "MarginKotor", "HargaJualBarangSetelahDiskon", "TglAwal", "TglAkhir"});
+    std::sort(m.begin(), m.end());
+    EXPECT_EQ(m, (std::vector<QStringList>{{"S1", "0", "35000", "35000", "2026-12-01", "2026-12-01"},
+                                           {"S1", "8000", "20000", "18000", "2026-12-01", "2026-12-01"}}));
+    // The list report's term columns.
+    db::Params d;
+    EXPECT_EQ(Baca(SqlLaporanJual(NLaporanJual::ljDaftar, QDate(2026, 12, 16), QDate(2026, 12, 16), {}, d), d,
+                   {"nonota", "termin"})
+                  .size(),
+              1u);
+}
+
+TEST_F(LaporanJual, TheCashierReports) {
+    conn().execute("INSERT INTO lapkasir (iduser, tanggal, saldosebenarnya, userdiberi) VALUES "
+                   "(2, '2026-12-31 23:30:00', 100, 3), (3, '2026-12-10 10:00:00', 200, 2), "
+                   "(3, '2027-01-01 00:00:00', 300, 2)");
+    auto baca = [&](int laporan, std::optional<int> kasir, const QStringList& kolom) {
+        TPilihan p;
+        p.Semua = !kasir;
+        if (kasir)
+            p.Kunci = *kasir;
+        const TSqlLaporan s = SqlLaporanKasir(laporan, QDate(2026, 12, 1), QDate(2026, 12, 31), p);
+        return Baca(s.Sql, s.Params, kolom);
+    };
+    // Closings by the employee of the user who made them.
+    EXPECT_EQ(baca(lkShift, std::nullopt, {"saldosebenarnya", "kasir"}),
+              (std::vector<QStringList>{{"200", "Kasir Dua"}, {"100", "Kasir Satu"}}));
+    EXPECT_EQ(baca(lkShift, 2, {"saldosebenarnya"}), (std::vector<QStringList>{{"200"}}));
+    // Counter sales only, one row per item and unit over all cashiers.
+    EXPECT_EQ(baca(lkPenjualan, std::nullopt, {"kodebarang", "jumlah", "total"}),
+              (std::vector<QStringList>{
+                  {"O'B\\", "3", "3000"}, {"TT", "1", "5000"}, {"A", "2", "36000"}, {"B", "1", "35000"}}));
+    EXPECT_EQ(baca(lkPenjualan, 2, {"kodebarang"}), (std::vector<QStringList>{{"O'B\\"}, {"TT"}}));
+    EXPECT_EQ(baca(lkTransaksi, std::nullopt, {"nonota"}),
+              (std::vector<QStringList>{{"S1"}, {"S3"}, {"S2"}}));
+    // No cashier chosen while "all" is off: nothing.
+    TPilihan kosong;
+    kosong.Semua = false;
+    const TSqlLaporan s = SqlLaporanKasir(lkTransaksi, QDate(2026, 12, 1), QDate(2026, 12, 31), kosong);
+    EXPECT_TRUE(Baca(s.Sql, s.Params, {"nonota"}).empty());
+    EXPECT_TRUE(SqlLaporanKasir(7, QDate(2026, 12, 1), QDate(2026, 12, 31), kosong).Sql.isEmpty());
+}
