@@ -24,6 +24,8 @@
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "masterdata/forms/LapDaftarBarangUnit.h"
 #include "purchasing/forms/DataBeliUnit.h"
+#include "purchasing/forms/OrderSupplierUnit.h"
+#include "sales/forms/OrderPelangganUnit.h"
 #include "sales/forms/PenjualanPOSUnit.h"
 #include "setup/DataUserLevelUnit.h"
 #include "setup/DataUserUnit.h"
@@ -106,6 +108,8 @@ const QList<TOpenerRow>& OpenerTable() {
         {"_KartuStok", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowKartuStok); }},
         {"_AktifitasBarang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowAktifitasBarang); }},
         {"_PembelianBarang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataBeli); }},
+        {"_DataPOJual", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataOrderPelanggan); }},
+        {"_DataPOBeli", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataOrderSupplier); }},
         {"_PenyesuaianHargaPokok",
          [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowPenyesuaianHargaPokok(); }); }},
         {"_PenyesuaianStokMinus",
