@@ -65,10 +65,20 @@ void WhenModal(std::function<void(QWidget*)> act) {
     timer->start();
 }
 
-// A picker answered by keyboard: its first row with Ctrl+Enter.
+// A picker answered by keyboard: its first row with Ctrl+Enter. A picker still
+// open afterwards fails the test and is closed, so that nothing waits forever.
 void PilihDenganKeyboard() {
     WhenModal([](QWidget* w) {
+        if (!qobject_cast<TfrmData*>(w))
+            ADD_FAILURE() << "not a list window";
         QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Return, Qt::ControlModifier);
+        QTimer::singleShot(300, [p = QPointer<QWidget>(w)] {
+            if (p && p->isVisible()) {
+                auto* d = qobject_cast<TfrmData*>(p.data());
+                ADD_FAILURE() << "picker still open, rows: " << (d ? d->qryDaftar->rowCount() : -1);
+                p->close();
+            }
+        });
     });
 }
 
@@ -243,10 +253,18 @@ TEST_F(OrderWindow, AnOrderByKeyboardOnEachSide) {
         EXPECT_EQ(f->edtKembalian->text(), "0");
         EXPECT_EQ(f->edtKurangBayar->text(), "0,0001");
         f->Memo->setFocus();
-        Ketik("Kirim 'pagi' \\ ya – café");
+        f->Memo->insertPlainText(QStringLiteral("Kirim 'pagi' \\ ya – café"));
         f->chkCetakNota->setChecked(true);
+        // The note's preview comes up after the saved message, on a committed order.
+        QStringList preview;
+        WhenModal([&](QWidget* w) {
+            preview << w->windowTitle() << rec.texts().join('/')
+                    << Nilai(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d.Tabel)).toString();
+            w->close();
+        });
         Tekan(Qt::Key_S, Qt::ControlModifier);
 
+        EXPECT_EQ(preview, QStringList({"Preview", "Data berhasil disimpan", "1"}));
         EXPECT_EQ(rec.texts(), QStringList({"Data berhasil disimpan"}));
         EXPECT_EQ(selesai, 1);
         EXPECT_FALSE(f->isVisible());
@@ -264,9 +282,6 @@ TEST_F(OrderWindow, AnOrderByKeyboardOnEachSide) {
                                    .arg(d.KolomHarga, d.TabelDetail)),
                   QStringList(
                       {"1|A|3.0000|1|4500.0000|0.0000|0.0000", "2|B|1.0000|1|9500.0000|950.0000|500.0000"}));
-        // The note was printed after the commit.
-        EXPECT_TRUE(QFile::exists(tmp.filePath(QStringLiteral("nota.pdf"))));
-        QFile::remove(tmp.filePath(QStringLiteral("nota.pdf")));
         EXPECT_EQ(Nilai("SELECT COUNT(*) FROM kartu_stok").toInt(), 0);
         CloseAllForms();
         settle();
@@ -287,6 +302,7 @@ TEST_F(OrderWindow, RefusalsKeepTheWindowAndWriteNothing) {
             return rec.texts();
         };
         EXPECT_EQ(simpan(), QStringList({s->form.Pihak + " harus diisi"}));
+        f->edtPihak->setText(QString::fromLatin1(s->cariPihak));
         PilihDenganKeyboard();
         f->btnCariPihak->click();
         settle();
@@ -351,7 +367,8 @@ TEST_F(OrderWindow, RefusalsKeepTheWindowAndWriteNothing) {
         EXPECT_EQ(f->qryTemp->rowCount(), 1);
         conn->execute("DROP TRIGGER gagal_order");
         EXPECT_EQ(simpan(), QStringList({"Data berhasil disimpan"}));
-        EXPECT_EQ(Nilai(QStringLiteral("SELECT subtotal FROM %1").arg(d.Tabel)).toString(), "50000.0000");
+        EXPECT_EQ(Baris(*conn, QStringLiteral("SELECT subtotal FROM %1").arg(d.Tabel)),
+                  QStringList({"50000.0000"}));
         CloseAllForms();
         settle();
         conn->execute("DELETE FROM beli");
@@ -363,6 +380,7 @@ TEST_F(OrderWindow, RefusalsKeepTheWindowAndWriteNothing) {
 // the supplier side leaves the price at 0.
 TEST_F(OrderWindow, PartyChangeEmptiesTheLinesAndF1OnTheSupplierSideNeedsAPrice) {
     TfrmOrder* f = Buka(Pelanggan());
+    f->edtPihak->setText(QStringLiteral("Toko"));
     PilihDenganKeyboard();
     f->btnCariPihak->click();
     settle();
@@ -387,6 +405,7 @@ TEST_F(OrderWindow, PartyChangeEmptiesTheLinesAndF1OnTheSupplierSideNeedsAPrice)
     WhenModal([](QWidget* w) {
         auto* cari = qobject_cast<TfrmData*>(w);
         ASSERT_TRUE(cari);
+        ASSERT_TRUE(cari->qryDaftar->locate("kodebarang", "B"));
         cari->_Pilih->trigger();
     });
     Tekan(Qt::Key_F1);
