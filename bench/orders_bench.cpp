@@ -36,8 +36,9 @@ db::Connection& conn() {
         c = testsupport::connectTestDb();
         BuatDatabase(*c, testsupport::testDatabaseName(),
                      TPasswordAwal{QStringLiteral("a"), QStringLiteral("k")}, {});
-        c->execute(QStringLiteral("INSERT INTO satuan (idsatuan, kode, satuan) VALUES (1, 'PCS', 'Pcs'), "
-                                  "(2, 'DUS', 'Dus')"));
+        c->execute(
+            QStringLiteral("INSERT IGNORE INTO satuan (idsatuan, kode, satuan) VALUES (1, 'PCS', 'Pcs'), "
+                           "(2, 'DUS', 'Dus')"));
         c->execute(QStringLiteral("INSERT IGNORE INTO gudang (idgudang, asalgudang) VALUES (1, 'A')"));
         c->execute(
             QStringLiteral("INSERT INTO barang (kodebarang, kode, Barcode, nama, grup, idsatuan, hargapokok, "
@@ -57,9 +58,10 @@ db::Connection& conn() {
         c->execute(
             QStringLiteral("INSERT INTO stokakhir (kodebarang, idgudang, stok) SELECT kodebarang, 1, 5 "
                            "FROM barang"));
-        c->execute(QStringLiteral("INSERT INTO pelanggan (idpelanggan, noktp, nama, idharga, maxpiutang) "
-                                  "SELECT seq, CONCAT('K', seq), CONCAT('Pelanggan ', seq), 2, 1000000000 "
-                                  "FROM seq_1_to_20"));
+        c->execute(
+            QStringLiteral("INSERT IGNORE INTO pelanggan (idpelanggan, noktp, nama, idharga, maxpiutang) "
+                           "SELECT seq, CONCAT('K', seq), CONCAT('Pelanggan ', seq), 2, 1000000000 "
+                           "FROM seq_1_to_20"));
         c->execute(QStringLiteral("SET SESSION FOREIGN_KEY_CHECKS = 0"));
         c->execute(
             QStringLiteral("INSERT INTO jual (nonota, tanggal, idpelanggan, idtermin, subtotal, posting) "

@@ -130,6 +130,10 @@ protected:
         CloseAllForms();
         settle();
         conn->execute("DROP TRIGGER IF EXISTS gagal_order");
+        if (Nilai("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE() "
+                  "AND table_name = 'karyawan_sembunyi'")
+                .toInt())
+            conn->execute("RENAME TABLE karyawan_sembunyi TO karyawan");
         CurrentUser = TUser{};
         SetComputerClock({});
     }
@@ -541,6 +545,74 @@ TEST_F(OrderWindow, TheListsKeysRightsAndToggle) {
         EXPECT_EQ(Baris(*conn, QStringLiteral("SELECT DISTINCT nomor FROM %1").arg(d.TabelDetail)),
                   QStringList({kemarin}));
         EXPECT_EQ(f->qryDaftar->rowCount(), 0);
+    }
+}
+
+// The session killed in the middle of the save: the lost-connection message,
+// nothing written, the lines back in the new session's table with the warning, and
+// the next save succeeds. Then a note that cannot print: the warning, the order kept.
+TEST_F(OrderWindow, AKilledSessionKeepsTheLinesAndAFailedPrintKeepsTheOrder) {
+    for (const Sisi* s : {&Pelanggan(), &Supplier()}) {
+        SCOPED_TRACE(s->form.Kelas);
+        const TSisiOrder& d = s->form.Data;
+        TfrmOrder* f = Buka(*s);
+        f->edtPihak->setText(QString::fromLatin1(s->cariPihak));
+        PilihDenganKeyboard();
+        f->btnCariPihak->click();
+        settle();
+        PilihDenganKeyboard();
+        f->btnCariKaryawan->click();
+        settle();
+        TambahBaris(f, "899001", "2", s == &Supplier() ? "4500" : QString());
+        TambahBaris(f, "B", "1", s == &Supplier() ? "9500" : QString());
+        // The customer's grid shows the newest line first.
+        ASSERT_TRUE(f->qryTemp->locate("kodebarang", "A"));
+        KetikSel(f, "memo", "it's \\ ok", f->qryTemp->recNo());
+        const QStringList baris =
+            Baris(*conn, QStringLiteral("SELECT * FROM %1 ORDER BY nourut").arg(d.TabelTemp));
+        ASSERT_EQ(baris.size(), 2);
+
+        auto stasiun = storefixture::Station();
+        auto* st = stasiun.get();
+        const unsigned long id = conn->threadId();
+        auto siap = std::make_shared<bool>(true);
+        const QString detail = QStringLiteral("INSERT INTO `%1`").arg(d.TabelDetail);
+        db::Connection::setStatementObserver([st, id, siap, detail](const QString& sql) {
+            if (*siap && sql.startsWith(detail)) {
+                *siap = false;
+                st->execute(QStringLiteral("KILL %1").arg(id));
+            }
+        });
+        rec.clear();
+        f->btnSimpan->click();
+        settle();
+        db::Connection::setStatementObserver({});
+        EXPECT_EQ(rec.texts(), QStringList({"Database terputus, sedang mencoba koneksi ulang",
+                                            TfrmTransaksi::SKoneksiUlang}));
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(Nilai(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d.Tabel)).toInt(), 0);
+        EXPECT_EQ(Baris(*conn, QStringLiteral("SELECT * FROM %1 ORDER BY nourut").arg(d.TabelTemp)), baris);
+
+        // The note's statement failing (its employee table renamed away): the order
+        // is saved all the same.
+        conn->execute("RENAME TABLE karyawan TO karyawan_sembunyi");
+        f->chkCetakNota->setChecked(true);
+        rec.clear();
+        f->btnSimpan->click();
+        settle();
+        conn->execute("RENAME TABLE karyawan_sembunyi TO karyawan");
+        ASSERT_EQ(rec.count(), 2) << rec.texts().join('\n').toStdString();
+        EXPECT_EQ(rec.entries[0].text, "Data berhasil disimpan");
+        EXPECT_TRUE(rec.entries[1].text.startsWith("Tidak bisa mencetak nota\r\nPesan kesalahan : "))
+            << rec.entries[1].text.toStdString();
+        EXPECT_EQ(rec.entries[1].kind, MessageKind::Warning);
+        EXPECT_EQ(Baris(*conn, QStringLiteral("SELECT nourut, kodebarang, qty, memo FROM %1 ORDER BY nourut")
+                                   .arg(d.TabelDetail)),
+                  QStringList({"1|A|2.0000|it's \\ ok", "2|B|1.0000|NULL"}));
+        EXPECT_EQ(selesai, 1);
+        selesai = 0;
+        CloseAllForms();
+        settle();
     }
 }
 
