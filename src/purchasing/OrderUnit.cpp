@@ -1,4 +1,5 @@
 #include "purchasing/OrderUnit.h"
+#include "finance/FinanceSql.h"
 #include "finance/PembayaranUnit.h"
 #include "inventory/PostingStokUnit.h"
 #include "platform/DbQuery.h"
@@ -55,15 +56,6 @@ QString Q(const QString& name) {
     return db::Connection::quoteName(name);
 }
 
-std::unique_ptr<db::Query> BukaQ(db::Connection& conn, const QString& sql, const db::Params& p = {}) {
-    auto q = std::make_unique<db::Query>(&conn, true);
-    q->setSql(sql);
-    for (auto it = p.begin(); it != p.end(); ++it)
-        q->setParam(it.key(), it.value());
-    q->open();
-    return q;
-}
-
 QVariant Dec(Decimal d) {
     return QVariant::fromValue(d);
 }
@@ -71,10 +63,10 @@ QVariant Dec(Decimal d) {
 // The stored `posting` of an order under its row lock; -1 when there is none.
 int KunciKepala(db::Connection& conn, const TSisiOrder& s, const QString& nomor) {
     auto q =
-        BukaQ(conn,
-              QStringLiteral("SELECT IFNULL(`posting`, 0) AS posting FROM %1 WHERE `nomor` = :n FOR UPDATE")
-                  .arg(Q(s.Tabel)),
-              {{QStringLiteral("n"), nomor}});
+        Buka(conn,
+             QStringLiteral("SELECT IFNULL(`posting`, 0) AS posting FROM %1 WHERE `nomor` = :n FOR UPDATE")
+                 .arg(Q(s.Tabel)),
+             {{QStringLiteral("n"), nomor}});
     return q->isEmpty() ? -1 : int(q->asInteger(QStringLiteral("posting")));
 }
 
@@ -232,7 +224,7 @@ void TambahBarisTemp(db::Connection& conn, const TSisiOrder& s, const TBarisTemp
     // A temporary table cannot be read twice in one statement: the next line number
     // is read first, the line then written by one statement.
     auto n =
-        BukaQ(conn, QStringLiteral("SELECT IFNULL(MAX(`nourut`), 0) + 1 AS n FROM %1").arg(Q(s.TabelTemp)));
+        Buka(conn, QStringLiteral("SELECT IFNULL(MAX(`nourut`), 0) + 1 AS n FROM %1").arg(Q(s.TabelTemp)));
     conn.execute(QStringLiteral(
                      "INSERT INTO %1 (`kodebarang`, `nourut`, `kode`, `namabarang`, `grup`, `qty`, `qtyada`, "
                      "`idsatuan`, `satuan`, %2, %3, `diskpersen`, `disknominal`, `disknilai`, `diskabc`, "
@@ -283,7 +275,7 @@ void IsiTempOrder(db::Connection& conn, const TSisiOrder& s, const QString& nomo
 }
 
 std::vector<TBarisOrder> BacaTempOrder(db::Connection& conn, const TSisiOrder& s) {
-    auto q = BukaQ(conn, QStringLiteral("SELECT * FROM %1 ORDER BY `nourut`").arg(Q(s.TabelTemp)));
+    auto q = Buka(conn, QStringLiteral("SELECT * FROM %1 ORDER BY `nourut`").arg(Q(s.TabelTemp)));
     std::vector<TBarisOrder> out;
     out.reserve(size_t(q->rowCount()));
     for (q->first(); !q->eof(); q->next()) {
@@ -363,13 +355,13 @@ void HapusOrder(db::Connection& conn, const TSisiOrder& s, const QString& nomor)
 TOrderTersimpan BacaOrder(db::Connection& conn, const TSisiOrder& s, const QString& nomor) {
     const bool pelanggan = s.StatusBarang;
     auto q =
-        BukaQ(conn,
-              QStringLiteral("SELECT o.*, p.`nama` AS namapihak, p.`alamat` AS alamatpihak, %1 AS idharga, "
-                             "k.`nama` AS namakaryawan FROM %2 o LEFT JOIN %3 p ON p.%4 = o.%4 "
-                             "LEFT JOIN `karyawan` k ON k.`idkaryawan` = o.`idkaryawan` WHERE o.`nomor` = :n")
-                  .arg(pelanggan ? QStringLiteral("IFNULL(p.`idharga`, 1)") : QStringLiteral("1"), Q(s.Tabel),
-                       Q(s.TabelPihak), Q(s.KolomPihak)),
-              {{QStringLiteral("n"), nomor}});
+        Buka(conn,
+             QStringLiteral("SELECT o.*, p.`nama` AS namapihak, p.`alamat` AS alamatpihak, %1 AS idharga, "
+                            "k.`nama` AS namakaryawan FROM %2 o LEFT JOIN %3 p ON p.%4 = o.%4 "
+                            "LEFT JOIN `karyawan` k ON k.`idkaryawan` = o.`idkaryawan` WHERE o.`nomor` = :n")
+                 .arg(pelanggan ? QStringLiteral("IFNULL(p.`idharga`, 1)") : QStringLiteral("1"), Q(s.Tabel),
+                      Q(s.TabelPihak), Q(s.KolomPihak)),
+             {{QStringLiteral("n"), nomor}});
     if (q->isEmpty())
         RaiseRefusal(SDokumenTidakAda);
     TOrderTersimpan r;
@@ -416,7 +408,7 @@ const QString SqlHargaDasar =
 } // namespace
 
 Decimal HargaDasarOrder(db::Connection& conn, const QString& kodebarang, int idHarga) {
-    auto q = BukaQ(
+    auto q = Buka(
         conn,
         QStringLiteral("SELECT %1 AS harga FROM `barang` b WHERE b.`kodebarang` = :kb").arg(SqlHargaDasar),
         {{QStringLiteral("kb"), kodebarang}, {QStringLiteral("harga"), idHarga}});
@@ -472,7 +464,7 @@ std::vector<TSatuanOrder> SatuanOrder(db::Connection& conn, const QString& kodeb
         sql += QStringLiteral(" WHERE EXISTS (SELECT 1 FROM `barang_harga` x WHERE x.`kodebarang` = :kb "
                               "AND x.`idsatuan` = u.idsatuan)");
     sql += QStringLiteral(" ORDER BY u.urut, u.idsatuan");
-    auto q = BukaQ(conn, sql, {{QStringLiteral("kb"), kodebarang}, {QStringLiteral("harga"), idHarga}});
+    auto q = Buka(conn, sql, {{QStringLiteral("kb"), kodebarang}, {QStringLiteral("harga"), idHarga}});
     std::vector<TSatuanOrder> out;
     for (q->first(); !q->eof(); q->next()) {
         TSatuanOrder u;

@@ -139,6 +139,8 @@ TEST_F(MenuHooksSignIn, OnlyActionsWhoseWindowsExistAreEnabled) {
                                "_CetakBarcode",
                                "_DaftarBarang",
                                "_DataHutang",
+                               "_DataPOBeli",
+                               "_DataPOJual",
                                "_DataPiutang",
                                "_GantiPassword",
                                "_Gudang",

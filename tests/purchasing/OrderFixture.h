@@ -2,54 +2,19 @@
 // A store database with two items (one with a 12-piece box), a customer and a
 // supplier with and without credit limits, for the order writer and its windows:
 // every test starts from empty orders, sales, purchases and their allocations.
-#include "platform/DbQuery.h"
+#include "purchasing/BeliFixture.h"
 #include "purchasing/OrderUnit.h"
-#include "support/StoreSchema.h"
-#include "units/KsMessages.h"
-#include "units/TypeUnit.h"
-#include <gtest/gtest.h>
 
 namespace ordertest {
 
-inline Decimal D(const char* text) {
-    return Decimal::fromString(QString::fromLatin1(text));
-}
+using belitest::Baris;
+using belitest::D;
+using belitest::Nilai;
+using belitest::Tolakan;
 
 constexpr int PCS = 1, DUS = 2;
 constexpr int PELANGGAN = 1, PELANGGAN_BATAS = 2;
 constexpr int SUPPLIER = 1, SUPPLIER_BATAS = 2;
-
-inline QVariant Nilai(db::Connection& c, const QString& sql) {
-    db::Query q(&c, true);
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.value(0);
-}
-
-// Rows of a query, each as its columns joined by "|" (NULL as "NULL"), as stored.
-inline QStringList Baris(db::Connection& c, const QString& sql) {
-    db::Query q(&c, true);
-    q.setSql(sql);
-    q.open();
-    QStringList out;
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList r;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            r << (q.value(i).isNull() ? QStringLiteral("NULL") : QString::fromUtf8(q.rawValue(q.recNo(), i)));
-        out << r.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
-// Runs f and returns the refusal's text ("" when it did not refuse).
-template <class F> QString Tolakan(F f) {
-    try {
-        f();
-    } catch (const EKsRefusal& e) {
-        return e.message();
-    }
-    return {};
-}
 
 // Writes the seed rows of every test; the tables named are emptied first.
 inline void IsiData(db::Connection& c) {

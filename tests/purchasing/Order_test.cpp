@@ -11,10 +11,6 @@
 
 using namespace ordertest;
 
-inline void PrintTo(const Decimal& d, std::ostream* os) {
-    *os << d.toString().toStdString();
-}
-
 namespace {
 
 class OrderTest : public ::testing::Test {

@@ -783,6 +783,12 @@ void TfrmOrder::btnSimpanClick() {
     Save(step);
 }
 
+// "Batal" (also Esc) closes without saving, typed input or not.
+void TfrmOrder::btnBatalClick() {
+    TfrmTransaksi::btnBatalClick();
+    SetModalResult(mrCancel);
+}
+
 // ---- keys ----
 
 bool TfrmOrder::FormKeyDown(QKeyEvent* event) {

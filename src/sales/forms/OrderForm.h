@@ -114,6 +114,7 @@ public:
 
     void FormCreate() override;
     void btnSimpanClick() override;
+    void btnBatalClick() override;
     bool FormKeyDown(QKeyEvent* event) override;
     bool FormKeyPress(QKeyEvent* event) override;
 

@@ -509,6 +509,24 @@ TEST_F(OrderWindow, TheListsKeysRightsAndToggle) {
         Tekan(Qt::Key_F5, Qt::ControlModifier);
         EXPECT_EQ(f->_Posting->text(), "&Posting");
 
+        // Ctrl+F2 opens the unposted order loaded, Ctrl+F1 an empty one; Esc closes.
+        QStringList dibuka;
+        for (Qt::Key k : {Qt::Key_F2, Qt::Key_F1}) {
+            WhenModal([&](QWidget* w) {
+                auto* e = qobject_cast<TfrmOrder*>(w);
+                dibuka << (e ? QLatin1String(e->Sisi.Kelas) + "|" + e->edtPihak->text() + "|" +
+                                   QString::number(e->qryTemp->rowCount())
+                             : QStringLiteral("?"));
+                QTest::keyClick(w, Qt::Key_Escape);
+            });
+            Tekan(k, Qt::ControlModifier);
+        }
+        const QString kelas = QLatin1String(l.sisi.form.Kelas);
+        EXPECT_EQ(dibuka,
+                  QStringList({kelas + "|" + (d.Menu == 45 ? "Toko Batas" : "Pemasok Terbatas") + "|1",
+                               kelas + "||0"}));
+        f->dbgDaftar->view()->setFocus();
+
         f->_StatusBarang->trigger();
         EXPECT_EQ(rec.last().text, "fitur sedang dalam pengembangan!!");
         EXPECT_EQ(rec.last().kind, MessageKind::Information);
