@@ -248,6 +248,25 @@ void TambahBarisTemp(db::Connection& conn, const TSisiOrder& s, const TBarisTemp
                   {QStringLiteral("subtotal"), Dec(b.Harga * b.Qty)}});
 }
 
+void GantiBarangTemp(db::Connection& conn, const TSisiOrder& s, const QString& lama, const TBarisTemp& b) {
+    conn.execute(
+        QStringLiteral("UPDATE %1 SET `kodebarang` = :kb, `kode` = :kode, `namabarang` = :nama, "
+                       "`grup` = :grup, `qty` = 1, `qtyada` = :ada, `idsatuan` = :ids, `satuan` = :sat, "
+                       "%2 = :harga, %3 = :harga, `diskpersen` = 0, `disknominal` = 0, `disknilai` = 0, "
+                       "`diskabc` = '0+0+0', `diskabcnominal` = 0, `disktotal` = 0, `subtotal` = :harga "
+                       "WHERE `kodebarang` = :lama")
+            .arg(Q(s.TabelTemp), Q(s.KolomHarga), Q(s.KolomHargaDasar)),
+        {{QStringLiteral("kb"), b.KodeBarang},
+         {QStringLiteral("kode"), b.Kode},
+         {QStringLiteral("nama"), b.NamaBarang},
+         {QStringLiteral("grup"), b.Grup},
+         {QStringLiteral("ada"), Dec(b.QtyAda)},
+         {QStringLiteral("ids"), b.IdSatuan},
+         {QStringLiteral("sat"), b.Satuan},
+         {QStringLiteral("harga"), Dec(b.Harga)},
+         {QStringLiteral("lama"), lama}});
+}
+
 void IsiTempOrder(db::Connection& conn, const TSisiOrder& s, const QString& nomor) {
     conn.execute(QStringLiteral("TRUNCATE %1").arg(Q(s.TabelTemp)));
     const QString harga = QStringLiteral("d.") + Q(s.KolomHarga);

@@ -104,6 +104,11 @@ struct TBarisTemp {
 };
 void TambahBarisTemp(db::Connection& conn, const TSisiOrder& sisi, const TBarisTemp& b);
 
+// Replaces the item of the line of Lama by b's item at quantity 1, in its base unit
+// at its price, without discounts (the grid's item lookup). An item that already
+// has another line fails on the key.
+void GantiBarangTemp(db::Connection& conn, const TSisiOrder& sisi, const QString& lama, const TBarisTemp& b);
+
 // Copies a stored order's lines into the line table (emptied first), with their
 // discounts, totals, "Tersedia" (the ordered quantity plus the item's stock in all
 // warehouses) and the price per base unit (stored price ÷ the unit's factor).

@@ -224,7 +224,7 @@ TfrmOrder::TfrmOrder(const TSisiFormOrder& sisi, QWidget* parent) : TfrmTransaks
     dbgTemp->setObjectName(QStringLiteral("dbgTemp"));
     dbgTemp->setQuery(qryTemp);
     using F = db::GridColumn::Footer;
-    dbgTemp->setColumns({Kolom(QStringLiteral("kode"), QStringLiteral("Kode")),
+    dbgTemp->setColumns({Kolom(QStringLiteral("kode"), QStringLiteral("Kode"), true),
                          Kolom(QStringLiteral("namabarang"), QStringLiteral("Nama Barang")),
                          Kolom(QStringLiteral("qtyada"), QStringLiteral("Tersedia")),
                          Kolom(QStringLiteral("qty"), QStringLiteral("Qty"), true),
@@ -241,6 +241,7 @@ TfrmOrder::TfrmOrder(const TSisiFormOrder& sisi, QWidget* parent) : TfrmTransaks
     dbgTemp->setReadOnly(false);
     dbgTemp->setFooterSimple(false);
     dbgTemp->setRunner([this](const std::function<void()>& f) { RunHandler(this, f); });
+    dbgTemp->setSearch(QStringLiteral("kode"), [this](const QString& text) { GantiBarangBaris(text); });
     v->addWidget(dbgTemp, 1);
     auto* petunjuk = new QLabel(QStringLiteral("* CTRL + ENTER untuk pindah ke baris bawahnya"), pnlTrans);
     v->addWidget(petunjuk);
@@ -708,6 +709,35 @@ void TfrmOrder::HapusBaris() {
         {{QStringLiteral("kb"), qryTemp->value(QStringLiteral("kodebarang"))}});
     BacaTemp(3);
     HitungTotal();
+}
+
+// The Kode column's lookup: the chosen item takes the current line's place.
+void TfrmOrder::GantiBarangBaris(const QString& keyword) {
+    if (qryTemp->isEmpty() || qryTemp->recNo() < 0)
+        return;
+    const QString lama = qryTemp->asString(QStringLiteral("kodebarang"));
+    TFilterBarang f;
+    f.Bonus = false;
+    f.IdHarga = Sisi.LevelHarga ? IdHarga : 1;
+    f.SatuBarisPerBarang = true;
+    const TDataBarang b = CariBarang(keyword, f);
+    dbgTemp->cancelPending();
+    if (b.kodebarang.isEmpty())
+        return;
+    TBarisTemp baru;
+    baru.KodeBarang = b.kodebarang;
+    baru.Kode = b.kode;
+    baru.NamaBarang = b.nama;
+    baru.Grup = b.grup;
+    baru.QtyAda = b.totalstok;
+    baru.IdSatuan = b.idsatuan;
+    baru.Satuan = b.satuan;
+    baru.Harga = b.hargajual;
+    GantiBarangTemp(Connection(), Sisi.Data, lama, baru);
+    BacaTemp(0);
+    qryTemp->locate(QStringLiteral("kodebarang"), b.kodebarang);
+    HitungTotal();
+    InputStarted = true;
 }
 
 // ---- totals ----

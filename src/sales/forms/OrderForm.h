@@ -147,6 +147,7 @@ private:
     void SatuanDipilih();
     void BarisSebelumPost();
     void HapusBaris();
+    void GantiBarangBaris(const QString& keyword);
     void BacaDaftarPilihan();
     void JenisBayarBerubah();
 

@@ -634,4 +634,38 @@ TEST_F(OrderWindow, AKilledSessionKeepsTheLinesAndAFailedPrintKeepsTheOrder) {
     }
 }
 
+// The Kode column's lookup (Ctrl+Enter in the cell) puts another item in the line's
+// place at quantity 1 and its price; a cancelled lookup leaves the line.
+TEST_F(OrderWindow, TheGridsItemLookupReplacesTheLine) {
+    for (const Sisi* s : {&Pelanggan(), &Supplier()}) {
+        SCOPED_TRACE(s->form.Kelas);
+        const TSisiOrder& d = s->form.Data;
+        TOrder o = Order(s == &Pelanggan() ? PELANGGAN : SUPPLIER, {Garis("A", "2", "5000")});
+        o.Baris[0].DiskPersen = D("10");
+        const QString no = SimpanOrder(*conn, d, o);
+        PostingOrder(*conn, d, no, false);
+        TfrmOrder* f = Buka(*s, no);
+        QTableView* v = f->dbgTemp->view();
+        v->setFocus();
+        v->setCurrentIndex(f->dbgTemp->model()->index(0, 0));
+        WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+        Tekan(Qt::Key_Return, Qt::ControlModifier);
+        const QString baris = QStringLiteral("SELECT kodebarang, qty, %1, diskpersen, subtotal FROM %2")
+                                  .arg(d.KolomHarga, d.TabelTemp);
+        EXPECT_EQ(Baris(*conn, baris), QStringList({"A|2.0000|5000.0000|10.0000|9000.0000"}));
+        WhenModal([](QWidget* w) {
+            auto* cari = qobject_cast<TfrmData*>(w);
+            ASSERT_TRUE(cari);
+            ASSERT_TRUE(cari->qryDaftar->locate("kodebarang", "B"));
+            cari->_Pilih->trigger();
+        });
+        v->setFocus();
+        Tekan(Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(Baris(*conn, baris), QStringList({"B|1.0000|10000.0000|0.0000|10000.0000"}));
+        EXPECT_EQ(f->edtSubTotal->Nilai(), D("10000"));
+        CloseAllForms();
+        settle();
+    }
+}
+
 } // namespace
