@@ -220,35 +220,41 @@ QString SqlBuatTempOrder(const TSisiOrder& s) {
         .arg(Q(s.TabelTemp), Q(s.KolomHarga), Q(s.KolomHargaDasar));
 }
 
+namespace {
+// The bound values of a line's item, unit and price.
+db::Params ParamBaris(const TBarisTemp& b) {
+    return {{QStringLiteral("kb"), b.KodeBarang},   {QStringLiteral("kode"), b.Kode},
+            {QStringLiteral("nama"), b.NamaBarang}, {QStringLiteral("grup"), b.Grup},
+            {QStringLiteral("ada"), Dec(b.QtyAda)}, {QStringLiteral("ids"), b.IdSatuan},
+            {QStringLiteral("sat"), b.Satuan},      {QStringLiteral("harga"), Dec(b.Harga)}};
+}
+} // namespace
+
 void TambahBarisTemp(db::Connection& conn, const TSisiOrder& s, const TBarisTemp& b) {
     // A temporary table cannot be read twice in one statement: the next line number
     // is read first, the line then written by one statement.
     auto n =
         Buka(conn, QStringLiteral("SELECT IFNULL(MAX(`nourut`), 0) + 1 AS n FROM %1").arg(Q(s.TabelTemp)));
-    conn.execute(QStringLiteral(
-                     "INSERT INTO %1 (`kodebarang`, `nourut`, `kode`, `namabarang`, `grup`, `qty`, `qtyada`, "
-                     "`idsatuan`, `satuan`, %2, %3, `diskpersen`, `disknominal`, `disknilai`, `diskabc`, "
-                     "`diskabcnominal`, `disktotal`, `subtotal`) "
-                     "VALUES (:kb, :nourut, :kode, :nama, :grup, :qty, :ada, :ids, :sat, :harga, :dasar, "
-                     "0, 0, 0, '0+0+0', 0, 0, :subtotal) "
-                     "ON DUPLICATE KEY UPDATE `qty` = `qty` + VALUES(`qty`), "
-                     "`subtotal` = `qty` * (%2 - `disktotal`)")
-                     .arg(Q(s.TabelTemp), Q(s.KolomHarga), Q(s.KolomHargaDasar)),
-                 {{QStringLiteral("kb"), b.KodeBarang},
-                  {QStringLiteral("nourut"), n->asInteger(QStringLiteral("n"))},
-                  {QStringLiteral("kode"), b.Kode},
-                  {QStringLiteral("nama"), b.NamaBarang},
-                  {QStringLiteral("grup"), b.Grup},
-                  {QStringLiteral("qty"), Dec(b.Qty)},
-                  {QStringLiteral("ada"), Dec(b.QtyAda)},
-                  {QStringLiteral("ids"), b.IdSatuan},
-                  {QStringLiteral("sat"), b.Satuan},
-                  {QStringLiteral("harga"), Dec(b.Harga)},
-                  {QStringLiteral("dasar"), Dec(b.HargaDasar)},
-                  {QStringLiteral("subtotal"), Dec(b.Harga * b.Qty)}});
+    db::Params p = ParamBaris(b);
+    p.insert(QStringLiteral("nourut"), n->asInteger(QStringLiteral("n")));
+    p.insert(QStringLiteral("qty"), Dec(b.Qty));
+    p.insert(QStringLiteral("dasar"), Dec(b.HargaDasar));
+    p.insert(QStringLiteral("subtotal"), Dec(b.Harga * b.Qty));
+    conn.execute(
+        QStringLiteral("INSERT INTO %1 (`kodebarang`, `nourut`, `kode`, `namabarang`, `grup`, `qty`, "
+                       "`qtyada`, `idsatuan`, `satuan`, %2, %3, `diskpersen`, `disknominal`, `disknilai`, "
+                       "`diskabc`, `diskabcnominal`, `disktotal`, `subtotal`) "
+                       "VALUES (:kb, :nourut, :kode, :nama, :grup, :qty, :ada, :ids, :sat, :harga, :dasar, "
+                       "0, 0, 0, '0+0+0', 0, 0, :subtotal) "
+                       "ON DUPLICATE KEY UPDATE `qty` = `qty` + VALUES(`qty`), "
+                       "`subtotal` = `qty` * (%2 - `disktotal`)")
+            .arg(Q(s.TabelTemp), Q(s.KolomHarga), Q(s.KolomHargaDasar)),
+        p);
 }
 
 void GantiBarangTemp(db::Connection& conn, const TSisiOrder& s, const QString& lama, const TBarisTemp& b) {
+    db::Params p = ParamBaris(b);
+    p.insert(QStringLiteral("lama"), lama);
     conn.execute(
         QStringLiteral("UPDATE %1 SET `kodebarang` = :kb, `kode` = :kode, `namabarang` = :nama, "
                        "`grup` = :grup, `qty` = 1, `qtyada` = :ada, `idsatuan` = :ids, `satuan` = :sat, "
@@ -256,15 +262,7 @@ void GantiBarangTemp(db::Connection& conn, const TSisiOrder& s, const QString& l
                        "`diskabc` = '0+0+0', `diskabcnominal` = 0, `disktotal` = 0, `subtotal` = :harga "
                        "WHERE `kodebarang` = :lama")
             .arg(Q(s.TabelTemp), Q(s.KolomHarga), Q(s.KolomHargaDasar)),
-        {{QStringLiteral("kb"), b.KodeBarang},
-         {QStringLiteral("kode"), b.Kode},
-         {QStringLiteral("nama"), b.NamaBarang},
-         {QStringLiteral("grup"), b.Grup},
-         {QStringLiteral("ada"), Dec(b.QtyAda)},
-         {QStringLiteral("ids"), b.IdSatuan},
-         {QStringLiteral("sat"), b.Satuan},
-         {QStringLiteral("harga"), Dec(b.Harga)},
-         {QStringLiteral("lama"), lama}});
+        p);
 }
 
 void IsiTempOrder(db::Connection& conn, const TSisiOrder& s, const QString& nomor) {
