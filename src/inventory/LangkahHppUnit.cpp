@@ -22,11 +22,11 @@ void BiayaJual(db::Connection& conn, const QString& NoNota, const QDate& Tanggal
     const std::vector<THasilPakai> hasil = PakaiHPP(conn, TDokumenHPP{NoNota, Tanggal, jtPenjualan}, Baris);
     if (Baris.empty())
         return;
+    const std::vector<Decimal> harga = HargaPokokBaris(MetodeHPP, Baris, hasil);
     QStringList kasus, nomor;
     for (size_t i = 0; i < Baris.size(); ++i) {
         const QString n = QString::number(NoUrut[i]);
-        kasus << QStringLiteral("WHEN %1 THEN %2")
-                     .arg(n, HargaPokokBaris(MetodeHPP, Baris[i], hasil[i]).toSqlString());
+        kasus << QStringLiteral("WHEN %1 THEN %2").arg(n, harga[i].toSqlString());
         nomor << n;
     }
     conn.execute(QStringLiteral("UPDATE jualdetail SET hargapokok = CASE nourut %1 END "

@@ -447,10 +447,39 @@ std::vector<THasilPakai> PakaiHPP(db::Connection& conn, const TDokumenHPP& Dokum
     return hasil;
 }
 
-Decimal HargaPokokBaris(const QString& MetodeHPP, const TBarisStok& Baris, const THasilPakai& Hasil) {
-    if (MetodeHPP == QLatin1String("FIFO") && !Baris.Qty.isZero())
-        return Hasil.Biaya / Baris.Qty;
-    return Hasil.HargaPokokBarang * Baris.Faktor;
+std::vector<Decimal> HargaPokokBaris(const QString& MetodeHPP, const std::vector<TBarisStok>& Baris,
+                                     const std::vector<THasilPakai>& Hasil) {
+    struct Barang {
+        Decimal Biaya, QtyDasar, HargaPokok;
+        bool Dipakai = false, AdaLapisan = false;
+    };
+    QHash<QString, Barang> barang;
+    for (size_t i = 0; i < Baris.size(); ++i) {
+        const THasilPakai& h = Hasil[i];
+        if (h.QtyDasar.isZero())
+            continue; // nothing issued: no cost of its own to share
+        Barang& b = barang[Baris[i].KodeBarang];
+        b.Biaya += h.Biaya;
+        b.QtyDasar += h.QtyDasar;
+        b.HargaPokok = h.HargaPokokBarang;
+        b.Dipakai = true;
+        b.AdaLapisan = b.AdaLapisan || h.AdaLapisan;
+    }
+    const bool fifo = MetodeHPP == QLatin1String("FIFO");
+    std::vector<Decimal> harga;
+    harga.reserve(Baris.size());
+    for (size_t i = 0; i < Baris.size(); ++i) {
+        const auto b = barang.constFind(Baris[i].KodeBarang);
+        const Decimal f = Baris[i].Faktor;
+        if (b == barang.cend())
+            harga.push_back(Hasil[i].HargaPokokBarang * f);
+        else if (fifo && b->AdaLapisan)
+            harga.push_back(b->Biaya * f /
+                            b->QtyDasar); // divided last: a box keeps 12 × the exact piece cost
+        else
+            harga.push_back(b->HargaPokok * f);
+    }
+    return harga;
 }
 
 // ---------------------------------------------------------------------------

@@ -16,7 +16,7 @@
 //   2. its header and lines, then its stock-card procedure (sp_kartu_stok_...);
 //   3. UbahStokAkhir;
 //   4. receiving lines: SesuaikanHPPMinus; issuing lines: PakaiHPP (and the sales
-//      line cost by HargaPokokBaris).
+//      line costs by HargaPokokBaris).
 // Unposting: KunciStok, delete the stock-card rows, UbahStokAkhir with the
 // opposite sign, KembalikanHPPPakai.
 #include "platform/DbConnection.h"
@@ -120,10 +120,14 @@ struct THasilPakai {
 std::vector<THasilPakai> PakaiHPP(db::Connection& conn, const TDokumenHPP& Dokumen,
                                   const std::vector<TBarisStok>& Baris);
 
-// The cost of a sales line per unit of the line's own unit, by the costing method
-// (setting pgHPP): "FIFO" gives the consumed cost divided by the line's quantity,
-// any other value the item's last cost × the line's unit factor.
-Decimal HargaPokokBaris(const QString& MetodeHPP, const TBarisStok& Baris, const THasilPakai& Hasil);
+// The cost of each sales line per unit of the line's own unit, by the costing method
+// (setting pgHPP). All lines of one item share one cost per base unit, times each
+// line's unit factor: under "FIFO", when the item's lines found a layer, the cost
+// they consumed divided by their base quantity; otherwise the item's last cost.
+// (A box and a piece of one item costed line by line would each carry their own
+// slices' price, and a box could end up with a piece's cost.)
+std::vector<Decimal> HargaPokokBaris(const QString& MetodeHPP, const std::vector<TBarisStok>& Baris,
+                                     const std::vector<THasilPakai>& Hasil);
 
 // Settles earlier unsettled issues of the lines' items (lines with Qty > 0) against
 // the receiving document's own layers, oldest unsettled first. Tanggal is the

@@ -204,12 +204,8 @@ QString SqlCariBarangKode() {
         QStringLiteral("SELECT ") + KolomBarang +
         QStringLiteral(", m.merk, t.tipe, s.satuan, k.kategori, bs.idgudang, bh.idharga, g.asalgudang, ") +
         SqlHargaPerSatuanDasar() + QStringLiteral(" AS hargajual, ") + StokBarang(QStringLiteral("sa.stok")) +
+        QStringLiteral(" AS totalstok FROM ") + SqlKunciBarangKode() +
         QStringLiteral(
-            " AS totalstok FROM (SELECT COALESCE((SELECT kb.kodebarang FROM barang kb WHERE kb.kodebarang "
-            "= :kode), "
-            "(SELECT bc.kodebarang FROM barang bc WHERE bc.Barcode = :kode ORDER BY bc.kodebarang LIMIT "
-            "1)) "
-            "AS kunci) x"
             " JOIN barang b ON b.kodebarang = x.kunci"
             " LEFT JOIN satuan s ON s.idsatuan = b.idsatuan"
             " LEFT JOIN kategori k ON k.idkategori = b.idkategori"
@@ -224,6 +220,13 @@ QString SqlCariBarangKode() {
             "bh.idsatuan"
             " LEFT JOIN stokakhir sa ON sa.kodebarang = b.kodebarang AND sa.idgudang = bs.idgudang");
     return sql;
+}
+
+QString SqlKunciBarangKode() {
+    return QStringLiteral(
+        "(SELECT COALESCE((SELECT kb.kodebarang FROM barang kb WHERE kb.kodebarang = :kode), "
+        "(SELECT bc.kodebarang FROM barang bc WHERE bc.Barcode = :kode ORDER BY bc.kodebarang "
+        "LIMIT 1)) AS kunci) x");
 }
 
 TDataBarang CariBarangKode(db::Connection& conn, const QString& Code) {

@@ -135,6 +135,10 @@ TDataBarang DataBarangDariBaris(const db::Query& q);
 TDataBarang CariBarangKode(db::Connection& conn, const QString& Code);
 // The statement itself, with ':kode' for the code (for EXPLAIN and benchmarks).
 QString SqlCariBarangKode();
+// Its first step alone, for readers that need only the item: a one-row derived
+// table `x` whose `kunci` is the key CariBarangKode would find for ':kode' (NULL
+// when none).
+QString SqlKunciBarangKode();
 
 // ---- the customer-price lookup (CariBarangHargaPelanggan) ----
 

@@ -1,36 +1,44 @@
 #include "masterdata/TambahBarangData.h"
 #include "masterdata/SqlNilai.h"
 
-void BuatTabelTempBarang(db::Connection& conn) {
-    static const char* const buat[] = {
-        "CREATE TEMPORARY TABLE IF NOT EXISTS barang_hargatemp (idharga INT(11) NOT NULL, hargajual "
-        "DECIMAL(19,4) "
-        "DEFAULT NULL, idsatuan INT(11) DEFAULT NULL, satuan VARCHAR(30) DEFAULT NULL, tanda VARCHAR(2) "
-        "DEFAULT '/', "
-        "PRIMARY KEY (idharga))",
-        "CREATE TEMPORARY TABLE IF NOT EXISTS barang_satuantemp (jumlahkonv DECIMAL(19,4) DEFAULT '1.0000', "
-        "idsatuan_konv INT(11) DEFAULT NULL, satuan_konv VARCHAR(30) DEFAULT NULL, tanda VARCHAR(2) DEFAULT "
-        "'=', "
-        "jumlahasli DECIMAL(19,4) DEFAULT '0.0000', idsatuan_asli INT(11) NOT NULL, satuan_asli VARCHAR(30) "
-        "DEFAULT "
-        "NULL, PRIMARY KEY (idsatuan_konv))",
-        "CREATE TEMPORARY TABLE IF NOT EXISTS barang_stoktemp (idgudang INT(11) NOT NULL, asalgudang "
-        "VARCHAR(20) "
-        "DEFAULT NULL, stok DECIMAL(19,4) DEFAULT '0.0000', PRIMARY KEY (idgudang))",
-        "CREATE TEMPORARY TABLE IF NOT EXISTS barang_harga_pelanggantemp (idpelanggan INT(11) NOT NULL, "
-        "pelanggan "
-        "VARCHAR(50) DEFAULT NULL, hargajual DOUBLE(19,4) DEFAULT '0.0000', tanda CHAR(1) DEFAULT NULL, "
-        "satuan "
-        "VARCHAR(30) DEFAULT NULL, idsatuan INT(11) DEFAULT NULL, PRIMARY KEY (idpelanggan, idsatuan))",
-        "CREATE TEMPORARY TABLE IF NOT EXISTS stoktakingtemp (idgudang INT(11) NOT NULL, asalgudang "
-        "VARCHAR(20) "
-        "DEFAULT NULL, stok DECIMAL(19,4) DEFAULT '0.0000', PRIMARY KEY (idgudang))",
+const std::vector<TTabelTempBarang>& TabelTempBarang() {
+    static const std::vector<TTabelTempBarang> tabel{
+        {QStringLiteral("barang_hargatemp"),
+         QStringLiteral(
+             "CREATE TEMPORARY TABLE IF NOT EXISTS barang_hargatemp (idharga INT(11) NOT NULL, "
+             "hargajual DECIMAL(19,4) DEFAULT NULL, idsatuan INT(11) DEFAULT NULL, satuan VARCHAR(30) "
+             "DEFAULT NULL, tanda VARCHAR(2) DEFAULT '/', PRIMARY KEY (idharga))")},
+        {QStringLiteral("barang_satuantemp"),
+         QStringLiteral(
+             "CREATE TEMPORARY TABLE IF NOT EXISTS barang_satuantemp (jumlahkonv DECIMAL(19,4) DEFAULT "
+             "'1.0000', idsatuan_konv INT(11) DEFAULT NULL, satuan_konv VARCHAR(30) DEFAULT NULL, tanda "
+             "VARCHAR(2) DEFAULT '=', jumlahasli DECIMAL(19,4) DEFAULT '0.0000', idsatuan_asli INT(11) "
+             "NOT NULL, satuan_asli VARCHAR(30) DEFAULT NULL, PRIMARY KEY (idsatuan_konv))")},
+        {QStringLiteral("barang_stoktemp"),
+         QStringLiteral(
+             "CREATE TEMPORARY TABLE IF NOT EXISTS barang_stoktemp (idgudang INT(11) NOT NULL, "
+             "asalgudang VARCHAR(20) DEFAULT NULL, stok DECIMAL(19,4) DEFAULT '0.0000', PRIMARY KEY "
+             "(idgudang))")},
+        {QStringLiteral("barang_harga_pelanggantemp"),
+         QStringLiteral(
+             "CREATE TEMPORARY TABLE IF NOT EXISTS barang_harga_pelanggantemp (idpelanggan INT(11) NOT "
+             "NULL, pelanggan VARCHAR(50) DEFAULT NULL, hargajual DOUBLE(19,4) DEFAULT '0.0000', tanda "
+             "CHAR(1) DEFAULT NULL, satuan VARCHAR(30) DEFAULT NULL, idsatuan INT(11) DEFAULT NULL, "
+             "PRIMARY KEY (idpelanggan, idsatuan))")},
+        {QStringLiteral("stoktakingtemp"),
+         QStringLiteral(
+             "CREATE TEMPORARY TABLE IF NOT EXISTS stoktakingtemp (idgudang INT(11) NOT NULL, "
+             "asalgudang VARCHAR(20) DEFAULT NULL, stok DECIMAL(19,4) DEFAULT '0.0000', PRIMARY KEY "
+             "(idgudang))")},
     };
-    for (const char* sql : buat)
-        conn.execute(QString::fromLatin1(sql));
-    for (const char* t : {"barang_hargatemp", "barang_satuantemp", "barang_stoktemp",
-                          "barang_harga_pelanggantemp", "stoktakingtemp"})
-        conn.execute(QStringLiteral("TRUNCATE TABLE %1").arg(QLatin1String(t)));
+    return tabel;
+}
+
+void BuatTabelTempBarang(db::Connection& conn) {
+    for (const TTabelTempBarang& t : TabelTempBarang()) {
+        conn.execute(t.Buat);
+        conn.execute(QStringLiteral("TRUNCATE TABLE %1").arg(t.Nama));
+    }
 }
 
 void IsiTabelTempBarang(db::Connection& conn, const TBarang& b) {

@@ -10,6 +10,11 @@
 // Creates the five tables when missing and empties them: barang_hargatemp,
 // barang_satuantemp, barang_stoktemp, barang_harga_pelanggantemp, stoktakingtemp.
 void BuatTabelTempBarang(db::Connection& conn);
+// The editor's temporary tables: name and CREATE statement of each.
+struct TTabelTempBarang {
+    QString Nama, Buat;
+};
+const std::vector<TTabelTempBarang>& TabelTempBarang();
 // Puts a loaded item's levels, conversion units, warehouses (with their running
 // stock) and customer prices into the emptied tables.
 void IsiTabelTempBarang(db::Connection& conn, const TBarang& Barang);

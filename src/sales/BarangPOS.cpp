@@ -1,5 +1,7 @@
 #include "sales/BarangPOS.h"
+#include "masterdata/BarangData.h"
 #include "platform/DbQuery.h"
+#include <map>
 
 namespace {
 Decimal Angka(const db::Query& q, int r, int c) {
@@ -8,39 +10,79 @@ Decimal Angka(const db::Query& q, int r, int c) {
 }
 } // namespace
 
-std::vector<TSatuanPOS> SatuanJualBarang(db::Connection& conn, const QString& KodeBarang, int IdHarga) {
-    // Units: the base unit, then each conversion unit once, with the price row of
-    // the screen's level (else the item's lowest level) and the unit it is priced in.
+TBarangPOS BacaBarangPOS(db::Connection& conn, const QString& Sql, const QString& Kode) {
     db::Query q(&conn, true);
-    q.setSql(QStringLiteral(
-        "SELECT u.idsatuan, s.satuan, u.faktor, p.hargajual, p.idsatuan "
-        "FROM (SELECT b.idsatuan, 1 AS faktor, 0 AS urut FROM barang b WHERE b.kodebarang = :kode "
-        "      UNION ALL "
-        "      SELECT k.idsatuan_konv, MAX(IFNULL(NULLIF(k.jumlahkonv * k.jumlahasli, 0), 1)), 1 "
-        "        FROM barang_satuan k JOIN barang b ON b.kodebarang = k.kodebarang "
-        "       WHERE k.kodebarang = :kode AND k.idsatuan_konv <> IFNULL(b.idsatuan, -1) "
-        "       GROUP BY k.idsatuan_konv) u "
-        "LEFT JOIN satuan s ON s.idsatuan = u.idsatuan "
-        "LEFT JOIN (SELECT h.hargajual, h.idsatuan FROM barang_harga h WHERE h.kodebarang = :kode "
-        "           ORDER BY h.idharga = :harga DESC, h.idharga LIMIT 1) p ON 1 = 1 "
-        "ORDER BY u.urut, u.idsatuan"));
+    q.setSql(Sql);
+    q.setParam(QStringLiteral("kode"), Kode);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    return {q.value(0, 0).toString(), q.value(0, 1).toString(), q.value(0, 2).toString(),
+            q.value(0, 3).toString()};
+}
+
+TBarangPOS BarangPOS(db::Connection& conn, const QString& KodeBarang) {
+    return BacaBarangPOS(
+        conn, QStringLiteral("SELECT kodebarang, kode, nama, grup FROM barang WHERE kodebarang = :kode"),
+        KodeBarang);
+}
+
+TBarangPOS BarangPOSKode(db::Connection& conn, const QString& Code) {
+    // An empty scan would match every item saved without a barcode.
+    if (Code.trimmed().isEmpty())
+        return {};
+    static const QString sql = QStringLiteral("SELECT b.kodebarang, b.kode, b.nama, b.grup FROM ") +
+                               SqlKunciBarangKode() +
+                               QStringLiteral(" JOIN barang b ON b.kodebarang = x.kunci");
+    return BacaBarangPOS(conn, sql, Code);
+}
+
+std::vector<TSatuanPOS> SatuanJualBarang(db::Connection& conn, const QString& KodeBarang, int IdHarga) {
+    // The base unit on every row, each conversion row beside it, and the price row
+    // of the screen's level (else the item's lowest level) with the unit it is
+    // priced in: plain indexed reads, no derived table to materialise while the
+    // cashier waits on a scan.
+    db::Query q(&conn, true);
+    q.setSql(QStringLiteral("SELECT b.idsatuan, sb.satuan, k.idsatuan_konv, sk.satuan, "
+                            "IFNULL(NULLIF(k.jumlahkonv * k.jumlahasli, 0), 1), "
+                            "(SELECT h.hargajual FROM barang_harga h WHERE h.kodebarang = b.kodebarang "
+                            "  ORDER BY h.idharga = :harga DESC, h.idharga LIMIT 1), "
+                            "(SELECT h.idsatuan FROM barang_harga h WHERE h.kodebarang = b.kodebarang "
+                            "  ORDER BY h.idharga = :harga DESC, h.idharga LIMIT 1) "
+                            "FROM barang b LEFT JOIN satuan sb ON sb.idsatuan = b.idsatuan "
+                            "LEFT JOIN barang_satuan k ON k.kodebarang = b.kodebarang AND k.idsatuan_konv <> "
+                            "IFNULL(b.idsatuan, -1) "
+                            "LEFT JOIN satuan sk ON sk.idsatuan = k.idsatuan_konv "
+                            "WHERE b.kodebarang = :kode"));
     q.setParam(QStringLiteral("kode"), KodeBarang);
     q.setParam(QStringLiteral("harga"), IdHarga);
     q.open();
     std::vector<TSatuanPOS> satuan;
-    Decimal hargaRow, faktorRow = Decimal(1);
-    int satuanRow = 0;
+    if (q.isEmpty())
+        return satuan;
+    // Units: the base unit, then each conversion unit once (its largest factor),
+    // by unit id.
+    satuan.push_back({q.value(0, 0).toInt(), q.value(0, 1).toString(), Decimal(1), Decimal()});
+    std::map<int, TSatuanPOS> konversi;
     for (int r = 0; r < q.rowCount(); ++r) {
-        TSatuanPOS s;
-        s.IdSatuan = q.value(r, 0).toInt();
-        s.Satuan = q.value(r, 1).toString();
-        s.Faktor = Angka(q, r, 2);
-        hargaRow = Angka(q, r, 3);
-        satuanRow = q.value(r, 4).toInt();
+        if (q.value(r, 2).isNull())
+            continue;
+        const int id = q.value(r, 2).toInt();
+        const Decimal f = Angka(q, r, 4);
+        auto it = konversi.find(id);
+        if (it == konversi.end())
+            konversi.emplace(id, TSatuanPOS{id, q.value(r, 3).toString(), f, Decimal()});
+        else if (it->second.Faktor < f)
+            it->second.Faktor = f;
+    }
+    for (const auto& [id, s] : konversi)
+        satuan.push_back(s);
+    const Decimal hargaRow = Angka(q, 0, 5);
+    const int satuanRow = q.value(0, 6).toInt();
+    Decimal faktorRow = Decimal(1);
+    for (const TSatuanPOS& s : satuan)
         if (s.IdSatuan == satuanRow)
             faktorRow = s.Faktor;
-        satuan.push_back(s);
-    }
     // The level's price per base unit, then each unit's: the priced unit keeps its
     // price exactly.
     const Decimal perDasar = faktorRow.isZero() ? Decimal(0) : hargaRow / faktorRow;

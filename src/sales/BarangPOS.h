@@ -7,6 +7,17 @@
 #include <QString>
 #include <vector>
 
+// The item the screen takes as its current item.
+struct TBarangPOS {
+    QString KodeBarang; // empty: no such item
+    QString Kode, Nama, Grup;
+};
+// By its key.
+TBarangPOS BarangPOS(db::Connection& conn, const QString& KodeBarang);
+// By what the cashier typed or scanned: the item the code lookup (CariBarangKode)
+// finds for it, a key before a barcode. One indexed read: a scanner waits on it.
+TBarangPOS BarangPOSKode(db::Connection& conn, const QString& Code);
+
 // One unit of an item as the unit list offers it: once per unit.
 struct TSatuanPOS {
     int IdSatuan = 0;

@@ -197,9 +197,9 @@ TEST_F(Hpp, SameItemOnTwoLinesInTwoUnits) {
     Jual(conn(), "S1", T3, G1, {{"A", D("1"), BOX, D("240")}, {"A", D("3"), PCS, D("20")}});
     EXPECT_EQ(Lapisan(conn(), "P1", "A", G1), "10/10/0/1");
     EXPECT_EQ(Lapisan(conn(), "P2", "A", G1), "20/5/0/0");
-    // Box: 10 × 10 + 2 × 12 = 124 per box; pieces: 3 × 12 / 3.
-    EXPECT_EQ(HargaPokokJual("S1", 1), D("124"));
-    EXPECT_EQ(HargaPokokJual("S1", 2), D("12"));
+    // Both lines share one cost per piece: (10 × 10 + 5 × 12) / 15 pieces.
+    EXPECT_EQ(HargaPokokJual("S1", 1), D("128"));
+    EXPECT_EQ(HargaPokokJual("S1", 2), D("10.6667"));
     EXPECT_EQ(StokAkhir(conn(), "A", G1), D("15"));
     // Both stock-card rows use the stock before the sale (30).
     const auto k =
@@ -259,7 +259,8 @@ TEST_F(Hpp, MoreThan127SlicesInOneDocument) {
 
 struct KasusMetode {
     const char* Metode;
-    const char* HargaPokok;
+    const char* HargaPokok;    // a piece
+    const char* HargaPokokBox; // a box of 12
 };
 class MetodeHpp : public Hpp, public ::testing::WithParamInterface<KasusMetode> {};
 
@@ -267,9 +268,10 @@ TEST_P(MetodeHpp, OnlyTheLineCostChanges) {
     MetodeHPP = QString::fromLatin1(GetParam().Metode);
     DuaLapisan();
     Jual(conn(), "S1", T3, G1, {{"A", D("8"), PCS, D("20")}, {"A", D("1"), BOX, D("200")}});
-    // Line 1: FIFO 86/8; line 2: 12 pieces, 7 at 12 from P2 and 5 short at the last cost 12.
+    // 20 pieces in all: 5 at 10, 10 at 12 and 5 short at the last cost 12 = 230; under
+    // FIFO both lines share 230 / 20 a piece, otherwise the last cost 12.
     EXPECT_EQ(HargaPokokJual("S1", 1), D(GetParam().HargaPokok));
-    EXPECT_EQ(HargaPokokJual("S1", 2), D("144"));
+    EXPECT_EQ(HargaPokokJual("S1", 2), D(GetParam().HargaPokokBox));
     EXPECT_EQ(Lapisan(conn(), "P1", "A", G1), "5/5/0/1");
     EXPECT_EQ(Lapisan(conn(), "P2", "A", G1), "10/10/0/1");
     EXPECT_EQ(Minus(conn(), "S1", "A", G1), "5/0/0");
@@ -277,8 +279,9 @@ TEST_P(MetodeHpp, OnlyTheLineCostChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Metode, MetodeHpp,
-                         ::testing::Values(KasusMetode{"FIFO", "10.75"}, KasusMetode{"HPPTerakhir", "12"},
-                                           KasusMetode{"", "12"}, KasusMetode{"fifo", "12"}));
+                         ::testing::Values(KasusMetode{"FIFO", "11.5", "138"},
+                                           KasusMetode{"HPPTerakhir", "12", "144"},
+                                           KasusMetode{"", "12", "144"}, KasusMetode{"fifo", "12", "144"}));
 
 TEST_F(Hpp, NoOpenLayerMeansTheLastCost) {
     Beli(conn(), "P1", T1, G2, {{"A", D("5"), PCS, D("11")}});

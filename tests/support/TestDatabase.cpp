@@ -68,12 +68,15 @@ std::unique_ptr<db::Connection> connectServer() {
     return c;
 }
 
+// Made as the program makes a shop's database (utf8, utf8_general_ci): its stored
+// procedures take their variables' collation from the database, and a variable of
+// another collation than the tables' columns turns their key lookups into scans.
 static void ensureDatabase() {
     if (g_created)
         return;
     auto c = connectServer();
     c->execute(
-        QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")
+        QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET utf8 COLLATE utf8_general_ci")
             .arg(testDatabaseName()));
     g_created = true;
     std::atexit(dropAtExit);
@@ -118,7 +121,7 @@ int UnusedPort() {
 void resetTestDb() {
     auto c = connectServer();
     c->execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(testDatabaseName()));
-    c->execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")
+    c->execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8 COLLATE utf8_general_ci")
                    .arg(testDatabaseName()));
     g_created = true;
     if (KsDB && KsDB->FDBCon->isConnected() && KsDB->FDBCon->database() == testDatabaseName())

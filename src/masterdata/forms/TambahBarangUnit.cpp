@@ -258,6 +258,16 @@ TfrmTambahBarang::TfrmTambahBarang(QWidget* parent) : TfrmTransaksi(parent) {
     al->addWidget(dbgStokAwal);
     pcBarang->addTab(tsStokAwal, QStringLiteral("Stok Awal"));
 
+    // A new session loses the tables: the base makes them again and refills them
+    // from the grids.
+    const QHash<QString, db::Query*> baris{{QStringLiteral("barang_hargatemp"), qryBarangHarga},
+                                           {QStringLiteral("barang_satuantemp"), qrySatuan},
+                                           {QStringLiteral("barang_stoktemp"), qryPenyimpanan},
+                                           {QStringLiteral("barang_harga_pelanggantemp"), qryPelanggan},
+                                           {QStringLiteral("stoktakingtemp"), qryStokAwal}};
+    for (const TTabelTempBarang& t : TabelTempBarang())
+        DeclareTempTable(t.Nama, t.Buat, baris.value(t.Nama));
+
     // ---- handlers ----
     SetHook(_OnClearForm, [this] { _OnClearFormExecute(); });
     SetHook(_OnLoad, [this] { _OnLoadExecute(); });

@@ -493,16 +493,18 @@ void TfrmPenjualanPOS::TulisTempReward() {
 // ---- taking an item ----
 
 void TfrmPenjualanPOS::AmbilBarang(const QString& KodeBarang) {
+    AmbilBarang(BarangPOS(Connection(), KodeBarang), KodeBarang);
+}
+
+void TfrmPenjualanPOS::AmbilBarang(const TBarangPOS& b, const QString& KodeBarang) {
     db::Connection& c = Connection();
-    auto q = OpenReadOnlyQuery(
-        QStringLiteral("SELECT kode, nama, grup FROM barang WHERE kodebarang = ") + L(KodeBarang), &c);
     m_kode = KodeBarang;
-    m_grup = q->isEmpty() ? QString() : q->asString(QStringLiteral("grup"));
+    m_grup = b.Grup;
     {
-        const QSignalBlocker b(edtKode);
-        edtKode->setText(q->isEmpty() ? KodeBarang : q->asString(QStringLiteral("kode")));
+        const QSignalBlocker blok(edtKode);
+        edtKode->setText(b.KodeBarang.isEmpty() ? KodeBarang : b.Kode);
     }
-    edtNama->setText(q->isEmpty() ? QString() : q->asString(QStringLiteral("nama")));
+    edtNama->setText(b.Nama);
     edtQty->setValue(1);
     // Units at the screen's price level; taking an item resets unit and factor.
     m_satuan = SatuanJualBarang(c, KodeBarang, IdHarga);
@@ -549,8 +551,8 @@ void TfrmPenjualanPOS::edtKodeKeyDown() {
         AmbilSaran();
         return;
     }
-    const TDataBarang b = CariBarangKode(Connection(), teks);
-    if (b.kodebarang.isEmpty()) {
+    const TBarangPOS b = BarangPOSKode(Connection(), teks);
+    if (b.KodeBarang.isEmpty()) {
         if (dbg1->isVisible() && qrySaran->isOpen() && !qrySaran->isEmpty()) {
             AmbilSaran();
             return;
@@ -559,9 +561,9 @@ void TfrmPenjualanPOS::edtKodeKeyDown() {
         edtKode->setFocus();
         ShowWarning(SBarangTidakAda, true);
     }
-    AmbilBarang(b.kodebarang);
+    AmbilBarang(b, b.KodeBarang);
     edtNama->setFocus();
-    if (teks != b.kodebarang) {
+    if (teks != b.KodeBarang) {
         edtQty->setFocus();
         edtQty->selectAll();
     }

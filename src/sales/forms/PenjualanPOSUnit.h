@@ -65,6 +65,7 @@ public:
     void UbahSatuanBaris(int NoUrut, int IdSatuan);
     void UbahBarterBaris(int NoUrut, const QString& KodeBarter);
     void AmbilBarang(const QString& KodeBarang); // takes an item as the current item
+    void AmbilBarang(const TBarangPOS& Barang, const QString& KodeBarang);
 
     // Components.
     QWidget* pnlTop;

@@ -302,6 +302,40 @@ TEST_F(TambahBarangTest, FailedSaveKeepsWindowAndGridsAndUsesNoNumber) {
     EXPECT_EQ(baris("SELECT idgudang, stok FROM stokakhir"), QStringList{"1|5.0000"});
 }
 
+TEST_F(TambahBarangTest, ANewSessionGetsItsTablesBackFromTheGrids) {
+    auto* f = buka();
+    f->edtKode->setText(QStringLiteral("SESI"));
+    f->edtNama->setText(QStringLiteral("Barang Sesi"));
+    SetEditValue(f->edtKategori, 1, QStringLiteral("Makanan"));
+    SetEditValue(f->edtSatuan, 1, QStringLiteral("Pcs"));
+    conn().execute("INSERT INTO barang_stoktemp (idgudang, asalgudang, stok) VALUES (1, 'Etalase', 0)");
+    f->pcBarang->setCurrentWidget(f->tsHarga);
+    f->qryBarangHarga->moveTo(0);
+    f->qryBarangHarga->setValue("hargajual", QVariant::fromValue(Decimal(9000)));
+    f->dbgridHarga->postPending();
+    f->pcBarang->setCurrentWidget(f->tsStokAwal);
+    f->qryStokAwal->setValue("stok", QVariant::fromValue(Decimal(5)));
+    f->dbgStokAwal->postPending();
+    const QString harga = nilai("SELECT COUNT(*) FROM barang_hargatemp");
+
+    // The session goes, and its temporary tables with it.
+    conn().disconnect();
+    conn().connect();
+    QTest::qWait(50);
+    EXPECT_EQ(pesan.texts(), QStringList{TfrmTransaksi::SKoneksiUlang});
+    EXPECT_EQ(nilai("SELECT COUNT(*) FROM barang_hargatemp"), harga);
+    EXPECT_EQ(nilai("SELECT hargajual FROM barang_hargatemp WHERE idharga = 1"), QStringLiteral("9000"));
+    EXPECT_EQ(baris("SELECT idgudang, stok FROM stoktakingtemp"), QStringList{"1|5.0000"});
+
+    pesan.clear();
+    f->btnSimpan->click();
+    EXPECT_EQ(pesan.texts(), QStringList{"Data telah disimpan."});
+    EXPECT_EQ(baris("SELECT idgudang, stok FROM stokakhir"), QStringList{"1|5.0000"});
+    EXPECT_EQ(baris("SELECT h.idharga, h.hargajual FROM barang_harga h JOIN barang b ON b.kodebarang = "
+                    "h.kodebarang WHERE b.kode = 'SESI' AND h.hargajual > 0"),
+              QStringList{"1|9000.0000"});
+}
+
 TEST_F(TambahBarangTest, EditLoadsTheItemAndKeepsWarehousesWithStock) {
     // Texts at their full length, with quotes, backslashes and letters beyond ASCII.
     const QString kode = QStringLiteral("K'1\\\"Ä") + QString(14, QChar(0x00E9));

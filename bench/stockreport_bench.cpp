@@ -1,0 +1,139 @@
+// The stock windows' statements on a large shop, 1,000,000 stock-card rows:
+//   ./test.sh style server, then: build/bench/bench_stockreport
+//
+// 2,000 items in two warehouses, 250 stock-card rows a pair over two years (every
+// fourth a receipt with its layer, the others issues, a third of them with their
+// slice), the running stock of every pair. Each statement is read whole, as a
+// window fills its grid, beside the bare read of the same period's rows:
+//
+//   KartuStok: the stock card for one month against the bare `kartu_stok` period
+//     SELECT (aim: 2).
+//   StokPertanggal: the per-date stock report (one row per open layer) against the
+//     bare SELECT of the layers open on that day (aim: 3).
+//   StokAkhir: the final stock report against a grouped `stokakhir` read (aim: 2).
+//
+// Before the runs the plan of each statement is printed: the stock card must use
+// `kartu_stok`'s `tanggal` key and its primary key, the per-date report
+// `barang_hpp`'s "Index Tgl" and `barang_hpp_pakai`'s `notrans`.
+#include "BenchSupport.h"
+#include "inventory/LaporanStokData.h"
+#include "platform/DbQuery.h"
+#include "setup/BuatDatabaseUnit.h"
+#include "support/TestDatabase.h"
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+const QDate kBulan1(2026, 6, 1), kBulan2(2026, 6, 30);
+const QDate kHari(2026, 6, 15);
+
+db::Connection& conn() {
+    static std::unique_ptr<db::Connection> c;
+    if (!c) {
+        c = testsupport::connectTestDb();
+        BuatDatabase(*c, testsupport::testDatabaseName(),
+                     TPasswordAwal{QStringLiteral("a"), QStringLiteral("k")}, {});
+        const auto jalankan = [&](const char* sql) { c->execute(QString::fromLatin1(sql)); };
+        jalankan("INSERT INTO satuan (idsatuan, kode, satuan) VALUES (1, 'PCS', 'Pcs')");
+        jalankan("INSERT IGNORE INTO gudang (idgudang, asalgudang) VALUES (1, 'A'), (2, 'B')");
+        jalankan(
+            "INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, hargapokok, tutup) "
+            "SELECT CONCAT('I', LPAD(seq, 5, '0')), CONCAT('I', LPAD(seq, 5, '0')), CONCAT('Barang ', seq), "
+            "'Barang', 1, 10, 0 FROM seq_1_to_2000");
+        jalankan("INSERT INTO barang_stok (kodebarang, idgudang) SELECT b.kodebarang, g.seq "
+                 "FROM barang b JOIN seq_1_to_2 g");
+        // Card row n of a pair falls on day n * 730 / 250 from 1 Jan 2025; every
+        // fourth receives 40, the others issue 10.
+        jalankan(
+            "INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, "
+            "harga_in, stok_out, harga_out, jenistransaksi, harga_saldo, iduser) "
+            "SELECT b.kodebarang, g.seq, n.seq, "
+            "CONCAT(IF(n.seq % 4 = 1, 'P', 'S'), g.seq, '-', n.seq, '-', RIGHT(b.kodebarang, 5)), "
+            "DATE_ADD('2025-01-01 08:00:00', INTERVAL n.seq * 730 DIV 250 * 24 * 60 + n.seq % 600 MINUTE), "
+            "IF(n.seq % 4 = 1, 40, 0), IF(n.seq % 4 = 1, 10, 0), IF(n.seq % 4 = 1, 0, 10), "
+            "IF(n.seq % 4 = 1, 0, 15), IF(n.seq % 4 = 1, 1, 2), 0, 1 "
+            "FROM barang b JOIN seq_1_to_2 g JOIN seq_1_to_250 n");
+        // A layer per receipt, used up by the issues after it (the last ones still open).
+        jalankan(
+            "INSERT INTO barang_hpp (notrans, kodebarang, tanggal, qtybrg, qtypakai, hpp, habis, tglhabis, "
+            "idgudang) SELECT kodetransaksi, kodebarang, DATE(tanggal), 40, IF(nourut < 245, 40, 10), 10, "
+            "nourut < 245, IF(nourut < 245, DATE(DATE_ADD(tanggal, INTERVAL 11 DAY)), NULL), idgudang "
+            "FROM kartu_stok WHERE jenistransaksi = 1");
+        jalankan("INSERT INTO barang_hpp_pakai (notranspakai, kodebarang, nourut, tanggal, notrans, "
+                 "jenistransaksi, qtypakai, idgudang, tglbrgmasuk) "
+                 "SELECT k.kodetransaksi, k.kodebarang, 1, DATE(k.tanggal), "
+                 "CONCAT('P', k.idgudang, '-', k.nourut - (k.nourut - 1) % 4, '-', "
+                 "RIGHT(k.kodebarang, 5)), 1, 10, k.idgudang, NULL "
+                 "FROM kartu_stok k WHERE k.jenistransaksi = 2 AND k.nourut % 3 = 0");
+        jalankan("INSERT INTO stokakhir (kodebarang, idgudang, stok) SELECT kodebarang, idgudang, "
+                 "SUM(stok_in - stok_out) FROM kartu_stok GROUP BY kodebarang, idgudang");
+        jalankan("ANALYZE TABLE barang, kartu_stok, barang_hpp, barang_hpp_pakai, stokakhir");
+    }
+    return *c;
+}
+
+// Reads the statement whole, as a grid is filled.
+void Baca(const QString& sql) {
+    db::Query q(&conn(), true);
+    q.setSql(sql);
+    q.open();
+    benchmark::DoNotOptimize(q.rowCount());
+}
+
+void Rencana(const char* nama, const QString& sql) {
+    db::Query q(&conn(), true);
+    q.setSql(QStringLiteral("EXPLAIN ") + sql);
+    q.open();
+    std::fprintf(stderr, "plan of %s:\n", nama);
+    for (int r = 0; r < q.rowCount(); ++r)
+        std::fprintf(stderr, "  table %-12s type %-8s key %-14s rows %s\n",
+                     qPrintable(q.value(r, 2).toString()), qPrintable(q.value(r, 3).toString()),
+                     qPrintable(q.value(r, 5).toString()), qPrintable(q.value(r, 8).toString()));
+}
+
+const QString& KartuStok() {
+    static const QString sql = SqlKartuStok(kBulan1, kBulan2, nullptr);
+    return sql;
+}
+const QString& StokPertanggal() {
+    static const QString sql = SqlStokPertanggal(kHari, true, true);
+    return sql;
+}
+const QString& StokAkhir() {
+    static const QString sql = SqlStokAkhir(TOpsiStokAkhir{});
+    return sql;
+}
+
+void Pasangan(const char* nama, const QString& ours, const QString& bare) {
+    bench::RegisterPair(
+        nama,
+        [ours](benchmark::State& s) {
+            for (auto _ : s)
+                Baca(ours);
+        },
+        [bare](benchmark::State& s) {
+            for (auto _ : s)
+                Baca(bare);
+        },
+        [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    conn();
+    Rencana("KartuStok", KartuStok());
+    Rencana("StokPertanggal", StokPertanggal());
+    Rencana("StokAkhir", StokAkhir());
+    Pasangan(
+        "KartuStok", KartuStok(),
+        QStringLiteral("SELECT * FROM kartu_stok WHERE tanggal >= '2026-06-01' AND tanggal < '2026-07-01'"));
+    Pasangan("StokPertanggal", StokPertanggal(),
+             QStringLiteral("SELECT * FROM barang_hpp WHERE tanggal <= '2026-06-15' "
+                            "AND (tglhabis >= '2026-06-15' OR habis = 0)"));
+    Pasangan("StokAkhir", StokAkhir(),
+             QStringLiteral(
+                 "SELECT kodebarang, idgudang, SUM(stok) FROM stokakhir GROUP BY kodebarang, idgudang"));
+    return bench::RunBenchmarks(argc, argv);
+}
