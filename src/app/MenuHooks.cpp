@@ -26,6 +26,8 @@
 #include "purchasing/forms/DataBeliUnit.h"
 #include "sales/forms/DataJualUnit.h"
 #include "sales/forms/DataPenukaranPoinUnit.h"
+#include "purchasing/forms/OrderSupplierUnit.h"
+#include "sales/forms/OrderPelangganUnit.h"
 #include "sales/forms/PenjualanPOSUnit.h"
 #include "sales/forms/RewardUnit.h"
 #include "sales/forms/TransBarterUnit.h"
@@ -114,6 +116,8 @@ const QList<TOpenerRow>& OpenerTable() {
         {"_KartuStok", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowKartuStok); }},
         {"_AktifitasBarang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowAktifitasBarang); }},
         {"_PembelianBarang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataBeli); }},
+        {"_DataPOJual", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataOrderPelanggan); }},
+        {"_DataPOBeli", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataOrderSupplier); }},
         {"_PenyesuaianHargaPokok",
          [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowPenyesuaianHargaPokok(); }); }},
         {"_PenyesuaianStokMinus",

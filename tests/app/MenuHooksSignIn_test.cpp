@@ -140,6 +140,8 @@ TEST_F(MenuHooksSignIn, OnlyActionsWhoseWindowsExistAreEnabled) {
                                "_CetakBarcode",
                                "_DaftarBarang",
                                "_DataHutang",
+                               "_DataPOBeli",
+                               "_DataPOJual",
                                "_DataPenukaranPoin",
                                "_DataPiutang",
                                "_GantiPassword",

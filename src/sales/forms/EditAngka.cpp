@@ -21,7 +21,7 @@ Decimal TEditAngka::Nilai() const {
 }
 
 void TEditAngka::SetNilai(Decimal v) {
-    const QString t = fmt::formatDecimal(QStringLiteral(",0.00"), v);
+    const QString t = fmt::formatDecimal(Format, v);
     if (t != text())
         setText(t);
 }

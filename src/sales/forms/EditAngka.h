@@ -12,6 +12,8 @@ public:
     Decimal Nilai() const;
     // Shows the amount without announcing it as typed.
     void SetNilai(Decimal v);
+    // The display format SetNilai uses (",0.00" unless a window wants more places).
+    QString Format = QStringLiteral(",0.00");
 
 protected:
     // Entering the edit by keys selects its amount, so typing replaces it.

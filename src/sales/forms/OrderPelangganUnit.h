@@ -1,0 +1,23 @@
+#pragma once
+// The customer order window and list: the order base classes with the customer side.
+#include "sales/forms/DataOrderForm.h"
+#include "sales/forms/OrderForm.h"
+
+class TfrmOrderPelanggan : public TfrmOrder {
+    Q_OBJECT
+public:
+    explicit TfrmOrderPelanggan(QWidget* parent = nullptr) : TfrmOrder(SisiFormOrderPelanggan(), parent) {}
+};
+
+class TfrmDataOrderPelanggan : public TfrmDataOrder {
+    Q_OBJECT
+public:
+    explicit TfrmDataOrderPelanggan(QWidget* parent = nullptr)
+        : TfrmDataOrder(SisiFormOrderPelanggan(), parent) {}
+
+protected:
+    void BukaOrder(const QVariant& Key, std::function<void()> refresh) override;
+};
+
+int ShowOrderPelanggan(const QVariant& Key, std::function<void()> OnAfterSaved);
+void ShowDataOrderPelanggan();
