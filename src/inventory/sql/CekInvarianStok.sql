@@ -4,11 +4,14 @@
 -- check after every step of a long run stays cheap. Shared by the inventory
 -- tests, the later document tests and the reliability runs.
 
--- Running stock equals the stock card's balance per item and warehouse.
+-- Running stock equals the stock card's balance per item and warehouse, counting
+-- the kinds that move running stock (1 to 6): customer and supplier exchanges
+-- (kinds 7 to 10) write the stock card only and have their own rule below.
 SELECT CONCAT('stokakhir ', x.kodebarang, '/', x.idgudang, ': ', SUM(x.stok), ' <> kartu_stok ', SUM(x.saldo)) pesan
   FROM (SELECT kodebarang, idgudang, SUM(stok) stok, 0 saldo FROM stokakhir GROUP BY kodebarang, idgudang
         UNION ALL
-        SELECT kodebarang, idgudang, 0, SUM(stok_in - stok_out) FROM kartu_stok GROUP BY kodebarang, idgudang) x
+        SELECT kodebarang, idgudang, 0, SUM(stok_in - stok_out) FROM kartu_stok
+         WHERE jenistransaksi BETWEEN 1 AND 6 GROUP BY kodebarang, idgudang) x
  GROUP BY x.kodebarang, x.idgudang
 HAVING SUM(x.stok) <> SUM(x.saldo);
 
@@ -66,3 +69,61 @@ SELECT CONCAT('penyesuaian ', x.kodebarang, ': qtypakaidulu ', SUM(x.dulu), ' <>
         SELECT kodebarang, 0, SUM(qtydisesuaikan) FROM barang_hpp_minus GROUP BY kodebarang) x
  GROUP BY x.kodebarang
 HAVING SUM(x.dulu) <> SUM(x.sesuai);
+
+-- A posted pelanggan exchange has one stock-card row per returned line (kind 9) and,
+-- once its exchange phase is recorded, one per replacement line (kind 10), each at
+-- the line's base quantity in the header's warehouse; an unposted one has none.
+-- A phase written twice or lost shows here.
+SELECT CONCAT('penukaran_pelanggan ', x.notrans, ' ', x.kodebarang, '/', IFNULL(x.idgudang, '-'), ' jenis ', x.jenis,
+              ': ', SUM(x.baris), ' baris ', SUM(x.qty), ' <> kartu_stok ', SUM(x.kbaris), ' baris ', SUM(x.kqty)) pesan
+  FROM (SELECT p.nopenukaranpelanggan notrans, d.kodebarang, p.idgudangbs idgudang, 9 jenis, 1 baris,
+               d.qty * (SELECT IF(IFNULL(MAX(s.jumlahkonv * s.jumlahasli), 1) = 0, 1,
+                                     IFNULL(MAX(s.jumlahkonv * s.jumlahasli), 1))
+                             FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+                            WHERE s.kodebarang = d.kodebarang AND s.idsatuan_konv = d.idsatuan
+                              AND IFNULL(g.idsatuan, -1) <> d.idsatuan) qty, 0 kbaris, 0 kqty
+          FROM penukaran_pelanggan p JOIN penukaran_pelanggan_bs d ON d.nopenukaranpelanggan = p.nopenukaranpelanggan
+         WHERE p.posting = 1
+        UNION ALL
+        SELECT p.nopenukaranpelanggan, d.kodebarang, p.idgudangstandart, 10, 1,
+               -d.qty * (SELECT IF(IFNULL(MAX(s.jumlahkonv * s.jumlahasli), 1) = 0, 1,
+                                     IFNULL(MAX(s.jumlahkonv * s.jumlahasli), 1))
+                             FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+                            WHERE s.kodebarang = d.kodebarang AND s.idsatuan_konv = d.idsatuan
+                              AND IFNULL(g.idsatuan, -1) <> d.idsatuan), 0, 0
+          FROM penukaran_pelanggan p JOIN penukaran_pelanggan_standart d ON d.nopenukaranpelanggan = p.nopenukaranpelanggan
+         WHERE p.posting = 1 AND p.penukaran = 1
+        UNION ALL
+        SELECT kodetransaksi, kodebarang, idgudang, jenistransaksi, 0, 0, 1, stok_in - stok_out
+          FROM kartu_stok WHERE jenistransaksi IN (9, 10)) x
+ GROUP BY x.notrans, x.kodebarang, x.idgudang, x.jenis
+HAVING SUM(x.baris) <> SUM(x.kbaris) OR SUM(x.qty) <> SUM(x.kqty);
+
+-- A posted supplier exchange has one stock-card row per returned line (kind 7) and,
+-- once its exchange phase is recorded, one per replacement line (kind 8), each at
+-- the line's base quantity in the header's warehouse; an unposted one has none.
+-- A phase written twice or lost shows here.
+SELECT CONCAT('penukaran_supplier ', x.notrans, ' ', x.kodebarang, '/', IFNULL(x.idgudang, '-'), ' jenis ', x.jenis,
+              ': ', SUM(x.baris), ' baris ', SUM(x.qty), ' <> kartu_stok ', SUM(x.kbaris), ' baris ', SUM(x.kqty)) pesan
+  FROM (SELECT p.nopenukaransupplier notrans, d.kodebarang, p.idgudangbs idgudang, 7 jenis, 1 baris,
+               -d.qty * (SELECT IF(IFNULL(MAX(s.jumlahkonv * s.jumlahasli), 1) = 0, 1,
+                                     IFNULL(MAX(s.jumlahkonv * s.jumlahasli), 1))
+                             FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+                            WHERE s.kodebarang = d.kodebarang AND s.idsatuan_konv = d.idsatuan
+                              AND IFNULL(g.idsatuan, -1) <> d.idsatuan) qty, 0 kbaris, 0 kqty
+          FROM penukaran_supplier p JOIN penukaran_supplier_bs d ON d.nopenukaransupplier = p.nopenukaransupplier
+         WHERE p.posting = 1
+        UNION ALL
+        SELECT p.nopenukaransupplier, d.kodebarang, p.idgudangstandart, 8, 1,
+               d.qty * (SELECT IF(IFNULL(MAX(s.jumlahkonv * s.jumlahasli), 1) = 0, 1,
+                                     IFNULL(MAX(s.jumlahkonv * s.jumlahasli), 1))
+                             FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+                            WHERE s.kodebarang = d.kodebarang AND s.idsatuan_konv = d.idsatuan
+                              AND IFNULL(g.idsatuan, -1) <> d.idsatuan), 0, 0
+          FROM penukaran_supplier p JOIN penukaran_supplier_standart d ON d.nopenukaransupplier = p.nopenukaransupplier
+         WHERE p.posting = 1 AND p.penukaran = 1
+        UNION ALL
+        SELECT kodetransaksi, kodebarang, idgudang, jenistransaksi, 0, 0, 1, stok_in - stok_out
+          FROM kartu_stok WHERE jenistransaksi IN (7, 8)) x
+ GROUP BY x.notrans, x.kodebarang, x.idgudang, x.jenis
+HAVING SUM(x.baris) <> SUM(x.kbaris) OR SUM(x.qty) <> SUM(x.kqty);
