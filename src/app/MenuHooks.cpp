@@ -24,6 +24,8 @@
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "masterdata/forms/LapDaftarBarangUnit.h"
 #include "purchasing/forms/DataBeliUnit.h"
+#include "purchasing/forms/DataPenukaranBarangSupplierUnit.h"
+#include "sales/forms/DataPenukaranBarangPembeliUnit.h"
 #include "sales/forms/PenjualanPOSUnit.h"
 #include "setup/DataUserLevelUnit.h"
 #include "setup/DataUserUnit.h"
@@ -112,6 +114,10 @@ const QList<TOpenerRow>& OpenerTable() {
          [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowPenyesuaianStokMinus(); }); }},
         // The cashier screen (also opened at sign-in for a cashier of level 2).
         {"_PenjualanPOS", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowPenjualanPOS); }},
+        {"_PenukaranBarangPembeli",
+         [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataPenukaranBarangPembeli); }},
+        {"_PenukaranBarangSupplier",
+         [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataPenukaranBarangSupplier); }},
     };
     return rows;
 }

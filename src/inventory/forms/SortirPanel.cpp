@@ -1,6 +1,7 @@
 #include "inventory/forms/SortirPanel.h"
 #include "forms/BaseForm.h"
 #include "masterdata/DataMasterUnit.h"
+#include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbConnection.h"
 #include "platform/DbQuery.h"
@@ -33,6 +34,12 @@ TDef Def(TSortirPanel::NSortir j) {
         return {"Per Item Barang", " AND b.kodebarang = "};
     case TSortirPanel::srTipePenyesuaian:
         return {"Per Tipe Penyesuaian", " AND st.idtipe = "};
+    case TSortirPanel::srGudangStandard:
+        return {"Per Gudang Standard", " AND pp.idgudangstandart = "};
+    case TSortirPanel::srPelanggan:
+        return {"Per Pelanggan", " AND pp.idpelanggan = "};
+    case TSortirPanel::srSupplier:
+        return {"Per Supplier", " AND pp.idSupplier = "};
     }
     return {"", ""};
 }
@@ -99,6 +106,11 @@ TSortirPanel::TBaris* TSortirPanel::Baris(NSortir jenis) {
     return nullptr;
 }
 
+void TSortirPanel::SetCaption(NSortir jenis, const QString& caption) {
+    if (TBaris* b = Baris(jenis))
+        b->chk->setText(caption);
+}
+
 void TSortirPanel::SetCollapsed(bool collapsed) {
     pnlIsi->setVisible(!collapsed);
     btnSortir->setChecked(!collapsed);
@@ -140,7 +152,8 @@ void TSortirPanel::BukaPicker(TBaris& b) {
     QVariant kunci;
     QString nama;
     switch (b.Jenis) {
-    case srGudang: {
+    case srGudang:
+    case srGudangStandard: {
         const TDataGudang d = PilihDataGudang(kata);
         kunci = d.idgudang;
         nama = d.asalgudang;
@@ -168,6 +181,18 @@ void TSortirPanel::BukaPicker(TBaris& b) {
         if (!PilihBarang || !PilihBarang(kata, kunci, nama))
             kunci = QVariant();
         break;
+    case srPelanggan: {
+        const TDataPelanggan d = PilihDataPelanggan(kata);
+        kunci = d.idpelanggan;
+        nama = d.nama;
+        break;
+    }
+    case srSupplier: {
+        const TDataSupplier d = PilihDataSupplier(kata);
+        kunci = d.idsupplier;
+        nama = d.nama;
+        break;
+    }
     case srTipePenyesuaian:
         break;
     }
