@@ -243,34 +243,39 @@ QString SimpanPenukaran(db::Connection& conn, const TSisiPenukaran& s, const TPe
     return no;
 }
 
-void PostingPenukaran(db::Connection& conn, const TSisiPenukaran& s, const QString& Nomor) {
+namespace {
+
+// The toggle: the stored flag re-read under the header's lock and changed by a
+// guarded update, the card rows of the stored phases written or deleted.
+void UbahPosting(db::Connection& conn, const TSisiPenukaran& s, const QString& no, bool posting) {
     db::Transaction trans(conn);
-    const TKeadaan k = KunciKepala(conn, s, Nomor);
-    if (k.Posting)
-        RaiseRefusal(SSudahDiposting);
-    KunciStok(conn, PasanganTersimpan(conn, s, Nomor, k));
-    conn.execute(
-        QStringLiteral("UPDATE %1 SET posting = 1 WHERE %2 = :no AND posting = 0").arg(s.Tabel, s.KolomNomor),
-        {{QStringLiteral("no"), Nomor}});
+    const TKeadaan k = KunciKepala(conn, s, no);
+    const QString ditolak = posting ? SSudahDiposting : SSudahDiunposting;
+    if (k.Posting == posting)
+        RaiseRefusal(ditolak);
+    KunciStok(conn, PasanganTersimpan(conn, s, no, k));
+    conn.execute(QStringLiteral("UPDATE %1 SET posting = %3 WHERE %2 = :no AND posting = %4")
+                     .arg(s.Tabel, s.KolomNomor)
+                     .arg(posting ? 1 : 0)
+                     .arg(posting ? 0 : 1),
+                 {{QStringLiteral("no"), no}});
     if (conn.lastMatchedRows() == 0)
-        RaiseRefusal(SSudahDiposting);
-    TulisKartu(conn, s, Nomor, k.Penukaran ? "semua" : "pengembalian");
+        RaiseRefusal(ditolak);
+    if (posting)
+        TulisKartu(conn, s, no, k.Penukaran ? "semua" : "pengembalian");
+    else
+        HapusKartu(conn, s, no);
     trans.commit();
 }
 
+} // namespace
+
+void PostingPenukaran(db::Connection& conn, const TSisiPenukaran& s, const QString& Nomor) {
+    UbahPosting(conn, s, Nomor, true);
+}
+
 void UnpostingPenukaran(db::Connection& conn, const TSisiPenukaran& s, const QString& Nomor) {
-    db::Transaction trans(conn);
-    const TKeadaan k = KunciKepala(conn, s, Nomor);
-    if (!k.Posting)
-        RaiseRefusal(SSudahDiunposting);
-    KunciStok(conn, PasanganTersimpan(conn, s, Nomor, k));
-    conn.execute(
-        QStringLiteral("UPDATE %1 SET posting = 0 WHERE %2 = :no AND posting = 1").arg(s.Tabel, s.KolomNomor),
-        {{QStringLiteral("no"), Nomor}});
-    if (conn.lastMatchedRows() == 0)
-        RaiseRefusal(SSudahDiunposting);
-    HapusKartu(conn, s, Nomor);
-    trans.commit();
+    UbahPosting(conn, s, Nomor, false);
 }
 
 void HapusPenukaran(db::Connection& conn, const TSisiPenukaran& s, const QString& Nomor) {

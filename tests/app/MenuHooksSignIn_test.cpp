@@ -156,6 +156,8 @@ TEST_F(MenuHooksSignIn, OnlyActionsWhoseWindowsExistAreEnabled) {
                                "_PembelianBarang",
                                "_PenerimaanPiutang",
                                "_PenjualanPOS",
+                               "_PenukaranBarangPembeli",
+                               "_PenukaranBarangSupplier",
                                "_PenyesuaianHargaPokok",
                                "_PenyesuaianStok",
                                "_PenyesuaianStokMinus",

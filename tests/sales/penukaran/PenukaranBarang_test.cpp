@@ -7,6 +7,7 @@
 #include "platform/DbError.h"
 #include "platform/DbQuery.h"
 #include "sales/PenukaranBarangUnit.h"
+#include "support/RowsText.h"
 #include "support/StoreSchema.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
@@ -24,19 +25,7 @@ Decimal D(const char* t) {
     return Decimal::fromString(QString::fromLatin1(t));
 }
 
-QString Teks(db::Connection& c, const QString& sql) {
-    db::Query q(&c, true);
-    q.setSql(sql);
-    q.open();
-    QStringList out;
-    for (int r = 0; r < q.rowCount(); ++r) {
-        QStringList k;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            k << (q.value(r, i).isNull() ? QStringLiteral("NULL") : QString::fromUtf8(q.rawValue(r, i)));
-        out << k.join(QLatin1Char('|'));
-    }
-    return out.join(QLatin1Char('\n'));
-}
+using testsupport::RowsText;
 
 class PenukaranBarang : public ::testing::TestWithParam<NSisiPenukaran> {
 protected:
@@ -91,26 +80,27 @@ protected:
     }
     // "kodebarang|idgudang|jenis|in|out" of the exchange's card rows.
     QString Kartu(const QString& no) const {
-        return Teks(conn(),
-                    QStringLiteral("SELECT kodebarang, idgudang, jenistransaksi, stok_in + 0, stok_out + 0 "
+        return RowsText(
+            conn(), QStringLiteral("SELECT kodebarang, idgudang, jenistransaksi, stok_in + 0, stok_out + 0 "
                                    "FROM kartu_stok WHERE kodetransaksi = '%1' "
                                    "ORDER BY jenistransaksi, kodebarang")
                         .arg(no));
     }
     QString Kepala(const QString& no) const {
-        return Teks(conn(),
-                    QStringLiteral("SELECT %1, pengembalian, penukaran, tglpenukaran, idgudangstandart, "
-                                   "idgudangbs, posting FROM %2 WHERE %3 = '%4'")
-                        .arg(S().KolomDokumen, S().Tabel, S().KolomNomor, no));
+        return RowsText(conn(),
+                        QStringLiteral("SELECT %1, pengembalian, penukaran, tglpenukaran, idgudangstandart, "
+                                       "idgudangbs, posting FROM %2 WHERE %3 = '%4'")
+                            .arg(S().KolomDokumen, S().Tabel, S().KolomNomor, no));
     }
     void CekAman() const {
         EXPECT_EQ(CekInvarianStok(conn()), QStringList());
         // Exchanges write the stock card only.
-        EXPECT_EQ(Teks(conn(), "SELECT COUNT(*) FROM stokakhir WHERE stok <> 0"), "0");
-        EXPECT_EQ(Teks(conn(),
-                       "SELECT (SELECT COUNT(*) FROM barang_hpp) + (SELECT COUNT(*) FROM barang_hpp_pakai) "
-                       "+ (SELECT COUNT(*) FROM barang_hpp_minus)"),
-                  "0");
+        EXPECT_EQ(RowsText(conn(), "SELECT COUNT(*) FROM stokakhir WHERE stok <> 0"), "0");
+        EXPECT_EQ(
+            RowsText(conn(),
+                     "SELECT (SELECT COUNT(*) FROM barang_hpp) + (SELECT COUNT(*) FROM barang_hpp_pakai) "
+                     "+ (SELECT COUNT(*) FROM barang_hpp_minus)"),
+            "0");
     }
     // The card kinds of this side: returned, replacement.
     QString K(bool kembali) const { return QString::number(kembali ? S().JenisKembali : S().JenisTukar); }
@@ -138,13 +128,13 @@ protected:
         return QStringLiteral("(no refusal)");
     }
     QString Semua() const {
-        return Teks(conn(),
-                    QStringLiteral("SELECT (SELECT COUNT(*) FROM %1), (SELECT COUNT(*) FROM %2), "
-                                   "(SELECT COUNT(*) FROM %3), (SELECT COUNT(*) FROM kartu_stok), "
-                                   "(SELECT GROUP_CONCAT(CONCAT(%4, posting, IFNULL(penukaran, 'n'))) "
-                                   "FROM %1), (SELECT noakhir FROM tempnomor WHERE idnomor = %5)")
-                        .arg(S().Tabel, S().TabelBS(), S().TabelStandart(), S().KolomNomor)
-                        .arg(S().JenisNota));
+        return RowsText(conn(),
+                        QStringLiteral("SELECT (SELECT COUNT(*) FROM %1), (SELECT COUNT(*) FROM %2), "
+                                       "(SELECT COUNT(*) FROM %3), (SELECT COUNT(*) FROM kartu_stok), "
+                                       "(SELECT GROUP_CONCAT(CONCAT(%4, posting, IFNULL(penukaran, 'n'))) "
+                                       "FROM %1), (SELECT noakhir FROM tempnomor WHERE idnomor = %5)")
+                            .arg(S().Tabel, S().TabelBS(), S().TabelStandart(), S().KolomNomor)
+                            .arg(S().JenisNota));
     }
 };
 
@@ -164,8 +154,8 @@ TEST_P(PenukaranBarang, ReturnOnlyThenTheExchangePhaseLater) {
     EXPECT_EQ(Kartu(no), Kembali("A", BS, "2.0000") + "\n" + Kembali("B", BS, "1.0000"));
     // Lines numbered from 1; a price with decimals stored whole; the memo verbatim.
     EXPECT_EQ(
-        Teks(conn(), QStringLiteral("SELECT kodebarang, nourut, harga + 0, memo FROM %1 ORDER BY nourut")
-                         .arg(S().TabelBS())),
+        RowsText(conn(), QStringLiteral("SELECT kodebarang, nourut, harga + 0, memo FROM %1 ORDER BY nourut")
+                             .arg(S().TabelBS())),
         "A|1|1501.0000|rusak 'x'\nB|2|700.0000|");
     CekAman();
 
@@ -178,7 +168,7 @@ TEST_P(PenukaranBarang, ReturnOnlyThenTheExchangePhaseLater) {
     EXPECT_EQ(Kepala(no), "|1|1|2026-12-02|1|3|1");
     EXPECT_EQ(Kartu(no), Kembali("A", BS, "2.0000") + "\n" + Kembali("B", BS, "1.0000") + "\n" +
                              Tukar("C", G1, "3.0000"));
-    EXPECT_EQ(Teks(conn(), QStringLiteral("SELECT kodebarang, nourut FROM %1").arg(S().TabelStandart())),
+    EXPECT_EQ(RowsText(conn(), QStringLiteral("SELECT kodebarang, nourut FROM %1").arg(S().TabelStandart())),
               "C|1");
     CekAman();
 
@@ -217,7 +207,7 @@ TEST_P(PenukaranBarang, PostingToggleEditAndDelete) {
     ubah.Mode = NModePenukaran::Ubah;
     EXPECT_EQ(SimpanPenukaran(conn(), S(), ubah), no);
     EXPECT_EQ(Kepala(no), "|1|0|NULL|NULL|3|1");
-    EXPECT_EQ(Teks(conn(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(S().TabelStandart())), "0");
+    EXPECT_EQ(RowsText(conn(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(S().TabelStandart())), "0");
     EXPECT_EQ(Kartu(no), Kembali("A", BS, "2.0000") + "\n" + Kembali("B", BS, "1.0000"));
     CekAman();
 
@@ -234,10 +224,11 @@ TEST_P(PenukaranBarang, PostingToggleEditAndDelete) {
 
     UnpostingPenukaran(conn(), S(), no);
     HapusPenukaran(conn(), S(), no);
-    EXPECT_EQ(Teks(conn(), QStringLiteral("SELECT (SELECT COUNT(*) FROM %1) + (SELECT COUNT(*) FROM %2) + "
-                                          "(SELECT COUNT(*) FROM %3)")
-                               .arg(S().Tabel, S().TabelBS(), S().TabelStandart())),
-              "0");
+    EXPECT_EQ(
+        RowsText(conn(), QStringLiteral("SELECT (SELECT COUNT(*) FROM %1) + (SELECT COUNT(*) FROM %2) + "
+                                        "(SELECT COUNT(*) FROM %3)")
+                             .arg(S().Tabel, S().TabelBS(), S().TabelStandart())),
+        "0");
     for (auto f : {&PostingPenukaran, &UnpostingPenukaran, &HapusPenukaran})
         EXPECT_EQ(Refusal([&] { f(conn(), S(), no); }), SDokumenTidakAda);
     CekAman();
@@ -388,10 +379,10 @@ TEST_P(PenukaranBarang, LoadRefillsTheWindowTables) {
     EXPECT_FALSE(h.Penukaran);
     EXPECT_EQ(h.GudangBS, "BS");
     EXPECT_EQ(h.NamaPihak, Pelanggan() ? "Pembeli" : "Pemasok");
-    EXPECT_EQ(Teks(conn(), "SELECT kodebarang, kode, satuan, qty + 0, qtymaks + 0, harga + 0, total + 0 "
-                           "FROM GudangBSTemp ORDER BY kodebarang"),
+    EXPECT_EQ(RowsText(conn(), "SELECT kodebarang, kode, satuan, qty + 0, qtymaks + 0, harga + 0, total + 0 "
+                               "FROM GudangBSTemp ORDER BY kodebarang"),
               "A|A|Pcs|2.0000|0.0000|1501.0000|3002.0000\nB|B|Pcs|1.0000|0.0000|700.0000|700.0000");
-    EXPECT_EQ(Teks(conn(), "SELECT COUNT(*) FROM GudangStandardTemp"), "0");
+    EXPECT_EQ(RowsText(conn(), "SELECT COUNT(*) FROM GudangStandardTemp"), "0");
     EXPECT_EQ(BarisPenukaranTemp(conn(), "GudangBSTemp").size(), 2u);
     EXPECT_EQ(Refusal([&] { MuatPenukaran(conn(), S(), "NOPE"); }), SDokumenTidakAda);
 }

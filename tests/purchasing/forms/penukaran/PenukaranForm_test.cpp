@@ -12,6 +12,7 @@
 #include "sales/forms/PenukaranBarangPembeliUnit.h"
 #include "support/ListWindows.h"
 #include "support/MessageRecorder.h"
+#include "support/RowsText.h"
 #include "support/StoreFixture.h"
 #include "units/KsComponents.h"
 #include "units/KsFunctions.h"
@@ -47,17 +48,7 @@ QString Nilai(const QString& sql) {
 }
 
 QString Teks(const QString& sql) {
-    db::Query q(&C(), true);
-    q.setSql(sql);
-    q.open();
-    QStringList out;
-    for (int r = 0; r < q.rowCount(); ++r) {
-        QStringList k;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            k << (q.value(r, i).isNull() ? QStringLiteral("NULL") : QString::fromUtf8(q.rawValue(r, i)));
-        out << k.join(QLatin1Char('|'));
-    }
-    return out.join(QLatin1Char('\n'));
+    return testsupport::RowsText(C(), sql);
 }
 
 class Penukaran : public ::testing::Test {
@@ -186,6 +177,17 @@ protected:
                                    : QStringLiteral("-")}
                        .join(QLatin1Char('|'));
         return out.join(QLatin1Char('\n'));
+    }
+    // A return-only exchange of two A into the BS warehouse, party 1, dated T1.
+    static TPenukaran KembaliSaja() {
+        TPenukaran d;
+        d.IdKaryawan = 1;
+        d.IdUser = 1;
+        d.IdGudangBS = 3;
+        d.TglPengembalian = d.TglPenukaran = T1;
+        d.IdPihak = 1;
+        d.Kembali = {{"A", 1, Decimal(2), Decimal(1000), ""}};
+        return d;
     }
     MessageRecorder rec;
     QDateTime waktuServer;
@@ -401,13 +403,7 @@ TEST_F(Penukaran, ListsKeysToggleAndFilter) {
         const bool pelanggan = sisi == NSisiPenukaran::Pelanggan;
         const TSisiPenukaran& S = SisiPenukaran(sisi);
         SCOPED_TRACE(S.Tabel.toStdString());
-        TPenukaran d;
-        d.IdKaryawan = 1;
-        d.IdUser = 1;
-        d.IdGudangBS = 3;
-        d.TglPengembalian = d.TglPenukaran = T1;
-        d.IdPihak = 1;
-        d.Kembali = {{"A", 1, Decimal(2), Decimal(1000), ""}};
+        TPenukaran d = KembaliSaja();
         const QString satu = SimpanPenukaran(C(), S, d); // return only, party 1
         d.IdPihak = 2;
         d.Penukaran = true;
@@ -524,13 +520,7 @@ TEST_F(Penukaran, ListsKeysToggleAndFilter) {
 // The exchange phase later from the list's row: the returned lines locked, the
 // exchange part forced on, only the replacement's card rows added.
 TEST_F(Penukaran, ExchangePhaseWindow) {
-    TPenukaran d;
-    d.IdKaryawan = 1;
-    d.IdUser = 1;
-    d.IdGudangBS = 3;
-    d.TglPengembalian = d.TglPenukaran = T1;
-    d.IdPihak = 1;
-    d.Kembali = {{"A", 1, Decimal(2), Decimal(1000), ""}};
+    TPenukaran d = KembaliSaja();
     const QString no = SimpanPenukaran(C(), SisiPenukaran(NSisiPenukaran::Pelanggan), d);
     auto* f = Buka<TfrmPenukaranBarangPembeli>(no, "Penukaran");
     EXPECT_TRUE(f->lblNoPenukaran->isVisible());
