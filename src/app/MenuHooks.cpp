@@ -25,6 +25,7 @@
 #include "masterdata/forms/LapDaftarBarangUnit.h"
 #include "purchasing/forms/DataBeliUnit.h"
 #include "purchasing/forms/DataPenukaranBarangSupplierUnit.h"
+#include "sales/forms/DataJualUnit.h"
 #include "sales/forms/DataPenukaranBarangPembeliUnit.h"
 #include "sales/forms/PenjualanPOSUnit.h"
 #include "setup/DataUserLevelUnit.h"
@@ -118,6 +119,7 @@ const QList<TOpenerRow>& OpenerTable() {
          [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataPenukaranBarangPembeli); }},
         {"_PenukaranBarangSupplier",
          [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataPenukaranBarangSupplier); }},
+        {"_PenjualanBarang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataJual); }},
     };
     return rows;
 }

@@ -239,6 +239,8 @@ bool TfrmTransaksi::Save(const TSaveStep& step) {
             ShowWarning(STidakBisaMencetak + ErrorText(e));
         }
     }
+    if (step.PrintMore)
+        step.PrintMore(key);
     if (RefreshCallback) {
         try {
             RefreshCallback();

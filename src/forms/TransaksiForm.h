@@ -92,6 +92,9 @@ public:
         QString PrintFile;
         // Imports bind an after-save handler but stay open and never run it.
         bool StayOpen = false;
+        // Documents printed after the note (a delivery note), each showing its own
+        // failure; the document stays saved.
+        std::function<void(const QVariant& key)> PrintMore;
     };
     // Busy guard, session check, transaction, write, commit; then the saved message,
     // the print, the list's refresh and the after-save action or _OnClearForm. A

@@ -239,6 +239,7 @@ struct TDokUlang {
     std::vector<TBarisStok> Baris;
     std::vector<QByteArray> Harga; // the layer price per line unit, as its stock-card procedure takes it
     std::vector<int> NoUrut;
+    bool TukarTambah = false;
 };
 
 // The posted documents of one kind dated on one day, lines and unit factors in
@@ -246,12 +247,14 @@ struct TDokUlang {
 std::vector<TDokUlang> BacaHari(db::Connection& conn, NJenisUlang j, const QDate& hari) {
     struct Info {
         const char *Kepala, *Detail, *Kunci, *Gudang, *Tujuan, *Harga, *NoUrut, *Urutan;
+        const char* TukarTambah = "0"; // a sales invoice's trade-in purchase
     };
     static const Info info[] = {
         {"stoktaking", "stoktaking_detail", "nostoktaking", "d.idgudang", "0", "d.harga", "d.nourut",
          "h.nostoktaking, d.nourut"},
         {"beli", "belidetail", "nofaktur", "h.idgudang", "0",
-         "d.hargabeli - d.disknominal - d.disknilai - d.diskabcnominal", "d.nourut", "h.nofaktur, d.nourut"},
+         "d.hargabeli - d.disknominal - d.disknilai - d.diskabcnominal", "d.nourut", "h.nofaktur, d.nourut",
+         "d.status = 'TT'"},
         {"mutasistok", "mutasistok_detail", "nomutasistok", "h.idgudang_asal", "h.idgudang_tujuan", "0", "0",
          "h.nomutasistok, d.kodebarang"},
         // A sale may hold the item on several lines: the return takes the first one's price.
@@ -265,13 +268,13 @@ std::vector<TDokUlang> BacaHari(db::Connection& conn, NJenisUlang j, const QDate
          "h.noreturbeli, d.kodebarang"},
     };
     const Info& f = info[j];
-    enum Kolom { kNo, kKode, kGudang, kQty, kSatuan, kFaktor, kHarga, kNoUrut, kTujuan };
+    enum Kolom { kNo, kKode, kGudang, kQty, kSatuan, kFaktor, kHarga, kNoUrut, kTujuan, kTukarTambah };
     // The stock-card procedures convert the same way (a unit without a conversion
     // row, or with a factor of 0, counts 1).
     Baca r(conn,
            QStringLiteral(
                "SELECT h.%3, d.kodebarang, %4, d.qty, d.idsatuan, "
-               "IFNULL(NULLIF(s.jumlahkonv * s.jumlahasli, 0), 1), IFNULL(%5, 0), %6, %7 "
+               "IFNULL(NULLIF(s.jumlahkonv * s.jumlahasli, 0), 1), IFNULL(%5, 0), %6, %7, %11 "
                "FROM %1 h JOIN %2 d ON d.%3 = h.%3 "
                "LEFT JOIN barang b ON b.kodebarang = d.kodebarang "
                "LEFT JOIN barang_satuan s ON s.kodebarang = d.kodebarang AND s.idsatuan_konv = d.idsatuan "
@@ -280,7 +283,7 @@ std::vector<TDokUlang> BacaHari(db::Connection& conn, NJenisUlang j, const QDate
                .arg(QLatin1String(f.Kepala), QLatin1String(f.Detail), QLatin1String(f.Kunci),
                     QLatin1String(f.Gudang), QLatin1String(f.Harga), QLatin1String(f.NoUrut),
                     QLatin1String(f.Tujuan), Tgl(hari), Tgl(hari.addDays(1)))
-               .arg(QLatin1String(f.Urutan)));
+               .arg(QLatin1String(f.Urutan), QLatin1String(f.TukarTambah)));
     std::vector<TDokUlang> dok;
     for (int i = 0; i < r.rows(); ++i) {
         const QString no = r.teks(i, kNo);
@@ -299,6 +302,7 @@ std::vector<TDokUlang> BacaHari(db::Connection& conn, NJenisUlang j, const QDate
         d.Baris.push_back(b);
         d.Harga.push_back(r.mentah(i, kHarga));
         d.NoUrut.push_back(r.bulat(i, kNoUrut));
+        d.TukarTambah = d.TukarTambah || r.bulat(i, kTukarTambah) != 0;
     }
     return dok;
 }
@@ -339,7 +343,8 @@ void Ulang(db::Connection& conn, NJenisUlang j, const TDokUlang& d, const QDate&
         break;
     case juPembelian:
         BuatLapisan(conn, d, hari, true);
-        BiayaPenerimaan(conn, d.No, hari, d.Baris);
+        if (!d.TukarTambah) // trade-in goods settle no shortfall, as their posting
+            BiayaPenerimaan(conn, d.No, hari, d.Baris);
         break;
     case juMutasi:
         PostingHppMutasi(conn, d.No, hari, d.Baris.front().IdGudang, d.Tujuan, d.Baris);

@@ -251,9 +251,9 @@ TMuat MulaiPosting(db::Connection& conn, NDokumenStok j, const QString& no, NAsa
     return m;
 }
 
-TMuat MulaiUnposting(db::Connection& conn, NDokumenStok j, const QString& no) {
+TMuat MulaiUnposting(db::Connection& conn, NDokumenStok j, const QString& no, bool dariPenjualan = false) {
     TMuat m = Muat(conn, j, no);
-    if (j == dkPembelian && m.Kepala.TukarTambah)
+    if (j == dkPembelian && m.Kepala.TukarTambah && !dariPenjualan)
         RaiseRefusal(SBarangTT);
     if (m.Kepala.Posting.toInt() == 1 && m.Kepala.Diproses)
         RaiseRefusal((j == dkPenjualan ? SJualSudahDiproses : SBeliSudahDiproses).arg(no));
@@ -289,13 +289,17 @@ void PostingPenerimaan(db::Connection& conn, NDokumenStok j, const QString& no, 
     db::Transaction t(conn);
     const TMuat m = MulaiPosting(conn, j, no, asal);
     UbahStokAkhir(conn, m.Dokumen.Baris, +1);
-    BiayaPenerimaan(conn, no, tanggalServer, m.Dokumen.Baris);
+    // Goods a customer trades in settle no earlier shortfall: their layer stays
+    // whole, to be consumed by later sales.
+    if (!(j == dkPembelian && m.Kepala.TukarTambah))
+        BiayaPenerimaan(conn, no, tanggalServer, m.Dokumen.Baris);
     t.commit();
 }
 
-TKepala UnpostingPenerimaan(db::Connection& conn, NDokumenStok j, const QString& no) {
+TKepala UnpostingPenerimaan(db::Connection& conn, NDokumenStok j, const QString& no,
+                            bool dariPenjualan = false) {
     db::Transaction t(conn);
-    const TMuat m = MulaiUnposting(conn, j, no);
+    const TMuat m = MulaiUnposting(conn, j, no, dariPenjualan);
     UbahStokAkhir(conn, m.Dokumen.Baris, -1);
     KembalikanHPPPakai(conn, no);
     t.commit();
@@ -358,6 +362,10 @@ void PostingBeli(db::Connection& conn, const QString& NoFaktur, const QDate& Tan
 QString UnpostingBeli(db::Connection& conn, const QString& NoFaktur) {
     const TKepala k = UnpostingPenerimaan(conn, dkPembelian, NoFaktur);
     return k.PostingAk.toInt() != 0 ? k.NoJurnal : QString();
+}
+
+void UnpostingBeliTukarTambah(db::Connection& conn, const QString& NoFaktur) {
+    UnpostingPenerimaan(conn, dkPembelian, NoFaktur, true);
 }
 
 // ---------------------------------------------------------------------------

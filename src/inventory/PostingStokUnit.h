@@ -88,6 +88,10 @@ void PostingBeli(db::Connection& conn, const QString& NoFaktur, const QDate& Tan
                  NAsalPosting Asal = apDaftar);
 // As UnpostingJual; refused while the purchase has a return or a payment.
 QString UnpostingBeli(db::Connection& conn, const QString& NoFaktur);
+// A sales invoice's trade-in purchase (it settles no shortfall when posted), taken
+// back by its sale's re-save or delete: refused only when other documents consumed
+// its layers (SBarangSudahDigunakan).
+void UnpostingBeliTukarTambah(db::Connection& conn, const QString& NoFaktur);
 
 // ---- stock adjustments (every `stoktaking` type but consignment) ----
 // Positive lines make layers and settle shortfalls of their warehouse; negative

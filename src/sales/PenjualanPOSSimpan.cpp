@@ -5,10 +5,10 @@
 #include "platform/DbTransaction.h"
 #include "platform/SqlLiterals.h"
 #include "sales/PenjualanHitung.h"
+#include "sales/PenjualanUnit.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QStringList>
-#include <map>
 
 const QString SDetailBarang = QStringLiteral("Detail barang yang dijual");
 const QString SStokTidakCukup = QStringLiteral("Jumlah Barang melebihi dari jumlah barang yang tersedia!");
@@ -96,30 +96,9 @@ QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
 
     // Selling limited to the stock on hand: checked again under the locks, in base
     // units over all lines of an item; services have no stock.
-    if (Kepala.JualStokNol == QLatin1String("0")) {
-        std::map<QString, Decimal> perlu;
-        for (size_t i = 0; i < nJual; ++i)
-            perlu[stok[i].KodeBarang] += stok[i].QtyDasar();
-        QStringList kode;
-        for (const auto& [k, q] : perlu)
-            kode << L(k);
-        db::Query q(&conn, true);
-        q.setSql(
-            QStringLiteral("SELECT b.kodebarang, IFNULL(s.stok, 0), UPPER(IFNULL(b.grup, '')) FROM barang b "
-                           "LEFT JOIN stokakhir s ON s.kodebarang = b.kodebarang AND s.idgudang = %1 "
-                           "WHERE b.kodebarang IN (%2)")
-                .arg(g)
-                .arg(kode.join(QLatin1Char(','))));
-        q.open();
-        for (int r = 0; r < q.rowCount(); ++r) {
-            if (q.value(r, 2).toString() != QLatin1String("BARANG"))
-                continue;
-            const QByteArray s = q.rawValue(r, 1);
-            const Decimal ada = Decimal::fromUtf8(s.constData(), std::size_t(s.size()));
-            if (perlu[q.value(r, 0).toString()] > ada)
-                RaiseRefusal(SStokTidakCukup);
-        }
-    }
+    if (Kepala.JualStokNol == QLatin1String("0"))
+        CekStokJual(conn, std::vector<TBarisStok>(stok.begin(), stok.begin() + std::ptrdiff_t(nJual)),
+                    SStokTidakCukup);
 
     // 2. Numbers by ascending kind.
     const QString noTaking =
@@ -219,37 +198,7 @@ QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
 
     // 6. Points earned, rewards charged.
     UbahPoinPelanggan(conn, Kepala.IdPelanggan, poin, BiayaReward(Reward));
-    if (!Reward.empty()) {
-        QStringList r;
-        int idx = 0;
-        for (const TRewardPOS& w : Reward)
-            r << QLatin1Char('(') +
-                     QStringList{L(noReward),
-                                 L(w.Idx ? w.Idx : ++idx),
-                                 Kunci(Kepala.IdPelanggan),
-                                 L(noNota),
-                                 tanggal,
-                                 L(w.JumlahPoin),
-                                 L(w.JenisReward),
-                                 L(w.NilaiPenukaran),
-                                 L(w.DiskonNominal),
-                                 L(w.DiskonPersen),
-                                 L(w.KodeBarang),
-                                 L(w.Kode),
-                                 L(PotongKolom(w.NamaBarang, 50)),
-                                 L(w.JmlBarang),
-                                 L(w.HargaPokok),
-                                 L(w.HargaJual),
-                                 Kunci(Kepala.IdUser)}
-                         .join(QLatin1Char(',')) +
-                     QLatin1Char(')');
-        conn.execute(
-            QStringLiteral("INSERT INTO rewardpoin_penukaran (nomor, idx, idpelanggan, nonota, tanggal, "
-                           "jumlahpoin, jenisreward, nilaipenukaran, diskonnominal, diskonpersen, "
-                           "kodebarang, kode, namabarang, jmlbarang, hargapokok, hargajual, iduser) "
-                           "VALUES ") +
-            r.join(QLatin1Char(',')));
-    }
+    TulisRewardJual(conn, noReward, Kepala.IdPelanggan, noNota, Kepala.Tanggal, Reward, Kepala.IdUser);
 
     // 7. Barter items received: a posted adjustment, one line per item in its base unit.
     if (!barter.empty()) {

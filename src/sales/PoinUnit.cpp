@@ -21,13 +21,11 @@ int HitungPoin(bool HitungPoinPelanggan, Decimal SubTotal, const QString& Batas,
         return 0;
     bool okKali = false;
     const qint64 kali = Angka(Pengali, &okKali).truncated();
-    if (!okKali)
+    // Nothing is earned on a subtotal of 0 or less (an invoice of trade-ins only).
+    if (!okKali || kali <= 0 || SubTotal <= Decimal(0))
         return 0;
     // Floor of the quotient, on the exact units.
-    std::int64_t n = SubTotal.units() / batas.units();
-    if (SubTotal.units() % batas.units() != 0 && SubTotal.units() < 0)
-        --n;
-    return int(n * kali);
+    return int(SubTotal.units() / batas.units() * kali);
 }
 
 qint64 BiayaReward(const std::vector<TRewardPOS>& Reward) {

@@ -26,7 +26,8 @@ struct TRewardPOS {
 
 // Points a sale of SubTotal earns: Floor(SubTotal / Batas) × Pengali for a customer
 // who counts points. None when Batas (setting pgNominalBatasPoin) is empty, not a
-// number or not above 0; Pengali (pgPengali) is its whole number, empty counting 0.
+// number or not above 0, when Pengali (pgPengali, its whole number) is empty or not
+// above 0, and on a SubTotal of 0 or less.
 int HitungPoin(bool HitungPoinPelanggan, Decimal SubTotal, const QString& Batas, const QString& Pengali);
 
 // Points the rewards cost: Σ jumlahpoin × jmlbarang, a jmlbarang of 0 or less counting 1.

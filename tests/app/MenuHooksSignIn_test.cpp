@@ -155,6 +155,7 @@ TEST_F(MenuHooksSignIn, OnlyActionsWhoseWindowsExistAreEnabled) {
                                "_PembayaranHutang",
                                "_PembelianBarang",
                                "_PenerimaanPiutang",
+                               "_PenjualanBarang",
                                "_PenjualanPOS",
                                "_PenukaranBarangPembeli",
                                "_PenukaranBarangSupplier",

@@ -81,7 +81,10 @@ TEST(PenjualanHitung, PointsEarnedAndCharged) {
                            Kasus{true, "175000", "", "2", 0}, Kasus{true, "175000", "abc", "2", 0},
                            Kasus{true, "175000", "0", "2", 0}, Kasus{true, "175000", "-5", "2", 0},
                            Kasus{true, "175000", "50000", "", 0}, Kasus{true, "49999.9999", "50000", "1", 0},
-                           Kasus{true, "100000", "50000", "1", 2}, Kasus{true, "100", "0.5", "1", 200}})
+                           Kasus{true, "100000", "50000", "1", 2}, Kasus{true, "100", "0.5", "1", 200},
+                           // An invoice of trade-ins only, and a multiplier of 0 or less, earn nothing.
+                           Kasus{true, "-150000", "50000", "2", 0}, Kasus{true, "0", "50000", "2", 0},
+                           Kasus{true, "175000", "50000", "0", 0}, Kasus{true, "175000", "50000", "-2", 0}})
         EXPECT_EQ(
             HitungPoin(k.Hitung, D(k.SubTotal), QString::fromLatin1(k.Batas), QString::fromLatin1(k.Pengali)),
             k.Poin)

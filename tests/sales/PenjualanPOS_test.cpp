@@ -81,7 +81,7 @@ TEST_F(SimpanPOS, StockCardRunningStockAndLayers) {
     CekInvarian();
 }
 
-TEST_F(SimpanPOS, OneItemSoldAndBonusInTwoUnitsEachItsCost) {
+TEST_F(SimpanPOS, OneItemSoldAndBonusInTwoUnitsShareOneCostPerPiece) {
     DuaLapisan();
     Beli(conn(), "P3", QDate(2026, 12, 3), {{"A", {D("20"), D("13")}}});
     // A box of 12 sold and 2 pieces free.
@@ -93,9 +93,10 @@ TEST_F(SimpanPOS, OneItemSoldAndBonusInTwoUnitsEachItsCost) {
                    "SELECT nourut, status, disknilai, hargajual, namabarang FROM jualdetail ORDER BY nourut"),
               (std::vector<QStringList>{{"1", "-", "0.0000", "230000.0000", "Barang A"},
                                         {"2", "Bonus", "20000.0000", "20000.0000", "(Bonus) Barang A"}}));
-    // The box: 5 at 10 and 7 at 12 = 134; the bonus pieces: 2 at 12, 12 a piece.
-    EXPECT_EQ(HargaPokok(no, 1), D("134"));
-    EXPECT_EQ(HargaPokok(no, 2), D("12"));
+    // The lines of one item share one cost per piece: the box took 5 at 10 and 7 at
+    // 12, the bonus pieces 2 at 12, 158 for 14 pieces; a box is 12 of them.
+    EXPECT_EQ(HargaPokok(no, 1), D("135.4286"));
+    EXPECT_EQ(HargaPokok(no, 2), D("11.2857"));
     EXPECT_EQ(Nilai(conn(), "SELECT subtotal FROM jual"), D("230000"));
     CekInvarian();
 }

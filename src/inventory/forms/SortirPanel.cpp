@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -34,10 +35,10 @@ TDef Def(TSortirPanel::NSortir j) {
         return {"Per Item Barang", " AND b.kodebarang = "};
     case TSortirPanel::srTipePenyesuaian:
         return {"Per Tipe Penyesuaian", " AND st.idtipe = "};
+    case TSortirPanel::srPelanggan:
+        return {"Per Pelanggan", " AND p.idpelanggan = "};
     case TSortirPanel::srGudangStandard:
         return {"Per Gudang Standard", " AND pp.idgudangstandart = "};
-    case TSortirPanel::srPelanggan:
-        return {"Per Pelanggan", " AND pp.idpelanggan = "};
     case TSortirPanel::srSupplier:
         return {"Per Supplier", " AND pp.idSupplier = "};
     }
@@ -216,9 +217,17 @@ void TSortirPanel::Pilih(NSortir jenis, const QVariant& key, const QString& name
 }
 
 QString TSortirPanel::Kondisi() const {
+    std::vector<NSortir> semua;
+    for (const TBaris& b : m_baris)
+        semua.push_back(b.Jenis);
+    return Kondisi(semua);
+}
+
+QString TSortirPanel::Kondisi(const std::vector<NSortir>& Jenis) const {
     QString s;
     for (const TBaris& b : m_baris) {
-        if (!b.chk->isChecked() || b.Kunci.isNull() || b.Kunci.toString().isEmpty())
+        if (std::find(Jenis.begin(), Jenis.end(), b.Jenis) == Jenis.end() || !b.chk->isChecked() ||
+            b.Kunci.isNull() || b.Kunci.toString().isEmpty())
             continue;
         s +=
             QString::fromLatin1(Def(b.Jenis).kondisi) + db::Connection::literal(QVariant(b.Kunci.toString()));

@@ -26,9 +26,9 @@ public:
         srTipe,
         srBarang,
         srTipePenyesuaian,
+        srPelanggan,
         // The exchange lists' filters, on their header `pp`.
         srGudangStandard,
-        srPelanggan,
         srSupplier
     };
 
@@ -59,6 +59,8 @@ public:
     void Pilih(NSortir jenis, const QVariant& key, const QString& name);
     // " AND g.idgudang = '1' AND b.idmerk = '2' ..." in the filters' order.
     QString Kondisi() const;
+    // The same, of the given filters only.
+    QString Kondisi(const std::vector<NSortir>& Jenis) const;
 
 private:
     void Centang(TBaris& b, bool on);

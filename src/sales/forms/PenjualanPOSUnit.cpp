@@ -6,6 +6,7 @@
 #include "platform/DbQuery.h"
 #include "platform/DisplayFormat.h"
 #include "platform/SqlLiterals.h"
+#include "sales/PenjualanUnit.h"
 #include "sales/forms/EditAngka.h"
 #include "sales/forms/PembayaranKasirUnit.h"
 #include "sales/forms/PenjualanPOSPendingUnit.h"
@@ -64,14 +65,6 @@ using db::lit::L;
 
 bool IsEnter(const QKeyEvent* e) {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-}
-
-QString TemplateNota() {
-    const QString u = Pengaturan[pgUkuranNota];
-    for (const char* s : {"5", "7", "76", "80", "12"})
-        if (u == QLatin1String(s))
-            return QStringLiteral("NotaPenjualanPOS%1.fr3").arg(u);
-    return QStringLiteral("NotaPenjualanPOS5.fr3");
 }
 
 } // namespace
@@ -900,7 +893,7 @@ void TfrmPenjualanPOS::btnBayarClick() {
     step.Print = bayar.cetak == QLatin1String("Y");
     step.PrintKind = 7;
     step.PrintMode = srPrint;
-    step.PrintFile = TemplateNota();
+    step.PrintFile = TemplateNotaKasir();
     m_ketik->Mulai();
     const bool ok = Save(step);
     m_ketik->Selesai();
@@ -918,7 +911,7 @@ void TfrmPenjualanPOS::btnBayarClick() {
 
 void TfrmPenjualanPOS::CetakNota(const QString& NoNota) {
     try {
-        PrintNota(7, NoNota, srPrint, TemplateNota());
+        PrintNota(7, NoNota, srPrint, TemplateNotaKasir());
     } catch (const AbortAction&) {
     } catch (const std::exception& e) {
         ShowWarning(STidakBisaMencetak + ErrorText(e));

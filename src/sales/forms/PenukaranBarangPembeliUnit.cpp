@@ -1,8 +1,16 @@
 #include "sales/forms/PenukaranBarangPembeliUnit.h"
 #include "masterdata/forms/DataPelangganUnit.h"
+#include "sales/forms/DataJualUnit.h"
 #include "units/KsDBModule.h"
 
-std::function<TfrmPenukaranBarang::TPilihanDokumen(const QString&)> TfrmPenukaranBarangPembeli::PilihJual;
+std::function<TfrmPenukaranBarang::TPilihanDokumen(const QString&)> TfrmPenukaranBarangPembeli::PilihJual =
+    [](const QString& keyword) {
+        const TDataJual j = PilihDataJual(keyword);
+        if (j.nonota.isEmpty())
+            return TPilihanDokumen{};
+        return TPilihanDokumen{j.nonota, j.nonota, j.idpelanggan > 0 ? QVariant(j.idpelanggan) : QVariant(),
+                               j.namapelanggan};
+    };
 
 TfrmPenukaranBarangPembeli::TfrmPenukaranBarangPembeli(QWidget* parent)
     : TfrmPenukaranBarang(NSisiPenukaran::Pelanggan, parent) {

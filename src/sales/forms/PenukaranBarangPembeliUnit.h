@@ -9,8 +9,8 @@ class TfrmPenukaranBarangPembeli : public TfrmPenukaranBarang {
 public:
     explicit TfrmPenukaranBarangPembeli(QWidget* parent = nullptr);
 
-    // The sale picker (keyword in, the chosen sale out); bound by the application
-    // to the sale list's picker, replaceable for tests.
+    // The sale picker (keyword in, the chosen sale out): the sale list's picker,
+    // replaceable for tests.
     static std::function<TPilihanDokumen(const QString& keyword)> PilihJual;
 
 protected:

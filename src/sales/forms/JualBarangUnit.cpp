@@ -1,0 +1,846 @@
+#include "sales/forms/JualBarangUnit.h"
+#include "inventory/StokHppUnit.h"
+#include "masterdata/DataMasterUnit.h"
+#include "masterdata/forms/CariBarangUnit.h"
+#include "masterdata/forms/DataPelangganUnit.h"
+#include "masterdata/forms/DataReferensiUnit.h"
+#include "platform/DbQuery.h"
+#include "platform/SqlLiterals.h"
+#include "sales/forms/EditAngka.h"
+#include "units/KsComponents.h"
+#include "units/KsDBModule.h"
+#include "units/KsMessages.h"
+#include "units/TypeUnit.h"
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+using db::lit::L;
+constexpr int KindNotaJual = 1;
+constexpr int KindSuratJalan = 8;
+
+const QString SqlBuatJualTemp = QStringLiteral(
+    "CREATE TEMPORARY TABLE IF NOT EXISTS jualdetailtemp ("
+    "nourut INT(11) NOT NULL AUTO_INCREMENT, kodebarang VARCHAR(20) NOT NULL, kode VARCHAR(20) NOT NULL, "
+    "namabarang VARCHAR(50), grup VARCHAR(50), qty DECIMAL(19,4), qtyada DECIMAL(19,4), idsatuan INT(11), "
+    "satuan VARCHAR(30) NOT NULL, hargajual DECIMAL(19,4) DEFAULT '0.0000', hargajualtemp DECIMAL(19,4), "
+    "hargaasli DECIMAL(19,4), diskpersen DECIMAL(19,4), disknominal DECIMAL(19,4), disknilai DECIMAL(19,4), "
+    "diskabc VARCHAR(20) DEFAULT '0', diskabcnominal DECIMAL(19,4), disktotal DECIMAL(19,4), "
+    "subtotal DECIMAL(19,4), memo VARCHAR(50), status ENUM('-','Bonus','TT') DEFAULT '-', "
+    "PRIMARY KEY (nourut)) ENGINE=INNODB DEFAULT CHARSET=utf8");
+const QString SqlBuatRewardTemp = QStringLiteral(
+    "CREATE TEMPORARY TABLE rewardpoin_penukaran_temp (idx INT(11) NOT NULL AUTO_INCREMENT, "
+    "jumlahpoin INT(11), jenisreward ENUM('Gratis','Diskon Persen','Diskon Nominal') DEFAULT 'Gratis', "
+    "nilaipenukaran DECIMAL(19,4), diskonnominal DECIMAL(19,4), diskonpersen DECIMAL(5,2), "
+    "kodebarang VARCHAR(20), kode VARCHAR(20), namabarang VARCHAR(50), jmlbarang INT(11) DEFAULT '0', "
+    "hargapokok DECIMAL(19,4), hargajual DECIMAL(19,4), PRIMARY KEY (idx)) ENGINE=INNODB DEFAULT "
+    "CHARSET=utf8");
+
+db::GridColumn Kolom(const char* field, const char* title, bool readOnly = true, bool visible = true) {
+    db::GridColumn c;
+    c.field = QLatin1String(field);
+    c.title = QString::fromUtf8(title);
+    c.readOnly = readOnly;
+    c.visible = visible;
+    return c;
+}
+
+// The fields of the price, discounts and amounts: hidden from the price-hiding twin.
+const QStringList KolomHarga{"hargajual", "diskpersen",     "disknominal", "disknilai",
+                             "diskabc",   "diskabcnominal", "disktotal",   "subtotal"};
+
+// A combo box of (key, text) rows.
+void IsiComboBox(QComboBox* cbx, const QString& sql) {
+    cbx->clear();
+    if (!KsDB || !KsDB->FDBCon || !KsDB->FDBCon->isConnected())
+        return;
+    auto q = OpenReadOnlyQuery(sql);
+    for (int r = 0; r < q->rowCount(); ++r)
+        cbx->addItem(q->value(r, 1).toString(), q->value(r, 0));
+    cbx->setCurrentIndex(-1);
+}
+
+} // namespace
+
+TfrmJualBarang::TfrmJualBarang(QWidget* parent) : TfrmFaktur(parent) {
+    setObjectName(QStringLiteral("frmJualBarang"));
+    setWindowTitle(QStringLiteral("Penjualan"));
+
+    dtpTglJual = new QDateEdit(pnlHeader);
+    dtpTglJual->setObjectName(QStringLiteral("dtpTglJual"));
+    dtpTglJual->setCalendarPopup(true);
+    dtpTglJual->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    TambahHeader(QStringLiteral("Tanggal Jual"), dtpTglJual);
+    TambahHeader(QStringLiteral("Karyawan"),
+                 Pilihan(QStringLiteral("Karyawan"), edtKaryawan, btnCariKaryawan));
+    TambahHeader(QStringLiteral("Gudang"),
+                 Pilihan(QStringLiteral("Penyimpanan"), edtPenyimpanan, btnCariPenyimpanan));
+    auto* faktur = new QWidget(pnlHeader);
+    auto* fh = new QHBoxLayout(faktur);
+    fh->setContentsMargins(0, 0, 0, 0);
+    chkKosong = new QCheckBox(faktur);
+    chkKosong->setObjectName(QStringLiteral("chkKosong"));
+    edtNoFaktur = new QLineEdit(faktur);
+    edtNoFaktur->setObjectName(QStringLiteral("edtNoFaktur"));
+    edtNoFaktur->setMaxLength(20);
+    fh->addWidget(chkKosong);
+    fh->addWidget(edtNoFaktur);
+    TambahHeader(QStringLiteral("No Faktur"), faktur);
+    TambahHeader(QStringLiteral("Pelanggan"),
+                 Pilihan(QStringLiteral("Pelanggan"), edtPelanggan, btnCariPelanggan));
+    edtAlamat = new QLineEdit(pnlHeader);
+    edtAlamat->setObjectName(QStringLiteral("edtAlamat"));
+    edtAlamat->setReadOnly(true);
+    TambahHeader(QStringLiteral("Alamat"), edtAlamat);
+    TambahHeader(QStringLiteral("Termin"), Pilihan(QStringLiteral("Termin"), edtTermin, btnCariTermin));
+    dtpTglJatuhTempo = new QDateEdit(pnlHeader);
+    dtpTglJatuhTempo->setObjectName(QStringLiteral("dtpTglJatuhTempo"));
+    dtpTglJatuhTempo->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    TambahHeader(QStringLiteral("Jatuh Tempo"), dtpTglJatuhTempo);
+    auto* harga = new QWidget(pnlHeader);
+    auto* hh = new QHBoxLayout(harga);
+    hh->setContentsMargins(0, 0, 0, 0);
+    rbHargaJual = new QRadioButton(QStringLiteral("Per Harga Jual"), harga);
+    rbHargaJual->setObjectName(QStringLiteral("rbHargaJual"));
+    rbHargaPelanggan = new QRadioButton(QStringLiteral("Per Harga Pelanggan"), harga);
+    rbHargaPelanggan->setObjectName(QStringLiteral("rbHargaPelanggan"));
+    hh->addWidget(rbHargaJual);
+    hh->addWidget(rbHargaPelanggan);
+    TambahHeader(QStringLiteral("Per Harga"), harga);
+    edtTotalPoin = new QLineEdit(pnlHeader);
+    edtTotalPoin->setObjectName(QStringLiteral("edtTotalPoin"));
+    edtTotalPoin->setReadOnly(true);
+    TambahHeader(QStringLiteral("Total Poin"), edtTotalPoin);
+    TambahHeader(QStringLiteral("Alt+P = Penukaran Poin"),
+                 new QLabel(QStringLiteral("Alt+H = Menghapus Penukaran Poin")));
+
+    BuatGrid(QStringLiteral("jualdetailtemp"), SqlBuatJualTemp, QStringLiteral("nourut DESC"),
+             {Kolom("kode", "Kode", false), Kolom("namabarang", "Nama Barang"), Kolom("qtyada", "Tersedia"),
+              Kolom("qty", "Qty", false), Kolom("idsatuan", "idsatuan", true, false),
+              Kolom("satuan", "Satuan", false), Kolom("hargajual", "Harga Jual", false),
+              Kolom("diskpersen", "Diskon|%", false), Kolom("disknominal", "Diskon|Nominal"),
+              Kolom("disknilai", "Diskon|Nilai", false), Kolom("diskabc", "Diskon|(a+b+c)", false),
+              Kolom("diskabcnominal", "Diskon|Nominal (a+b+c)"), Kolom("disktotal", "Diskon|Total"),
+              Kolom("subtotal", "Subtotal"), Kolom("memo", "Memo", false), Kolom("grup", "Grup"),
+              Kolom("status", "Status", false)},
+             QStringLiteral("kode"));
+    {
+        QList<db::GridColumn> k = dbgTemp->model()->columns();
+        for (db::GridColumn& c : k)
+            if (c.field == QLatin1String("disktotal")) {
+                c.footer = db::GridColumn::Footer::Text;
+                c.footerText = QStringLiteral("Subtotal =");
+            } else if (c.field == QLatin1String("subtotal")) {
+                c.footer = db::GridColumn::Footer::Sum;
+            }
+        dbgTemp->setColumns(k);
+    }
+    DeclareTempTable(QStringLiteral("rewardpoin_penukaran_temp"), SqlBuatRewardTemp);
+    dbgTemp->setSearch(QStringLiteral("kode"), [this](const QString& t) { CariBarangBaris(t); });
+    dbgTemp->setSearch(QStringLiteral("satuan"), [this](const QString& t) { GantiSatuanBaris(t); });
+    dbgTemp->setSearch(QStringLiteral("diskabc"), [this](const QString&) { DiskonABCBaris(); });
+    qryTemp->beforePost = [this] { SebelumPost(); };
+    connect(qryTemp, &db::Query::afterPost, this, [this] { RunHandler(this, [this] { HitungTotal(); }); });
+
+    edtSubTotal = new TEditAngka(QStringLiteral("edtSubTotal"), pnlSummary, true);
+    edtDiskPersen = new TEditAngka(QStringLiteral("edtDiskPersen"), pnlSummary);
+    edtDiskNominal = new TEditAngka(QStringLiteral("edtDiskNominal"), pnlSummary, true);
+    edtDiskNilai = new TEditAngka(QStringLiteral("edtDiskNilai"), pnlSummary);
+    edtDiskonABC = new QLineEdit(pnlSummary);
+    edtDiskonABC->setObjectName(QStringLiteral("edtDiskonABC"));
+    edtDiskonABC->setReadOnly(true);
+    btnDiskonABC = new QToolButton(pnlSummary);
+    btnDiskonABC->setObjectName(QStringLiteral("btnDiskonABC"));
+    btnDiskonABC->setText(QStringLiteral("..."));
+    edtDiskonABCNominal = new TEditAngka(QStringLiteral("edtDiskonABCNominal"), pnlSummary, true);
+    edtPersenPajak = new TEditAngka(QStringLiteral("edtPersenPajak"), pnlSummary);
+    edtPajakNominal = new TEditAngka(QStringLiteral("edtPajakNominal"), pnlSummary, true);
+    Memo = new QLineEdit(pnlSummary);
+    Memo->setObjectName(QStringLiteral("Memo"));
+    auto* bayar = new QWidget(pnlSummary);
+    auto* bh = new QHBoxLayout(bayar);
+    bh->setContentsMargins(0, 0, 0, 0);
+    rbCash = new QRadioButton(QStringLiteral("Cash"), bayar);
+    rbCash->setObjectName(QStringLiteral("rbCash"));
+    rbNonCash = new QRadioButton(QStringLiteral("Non Cash"), bayar);
+    rbNonCash->setObjectName(QStringLiteral("rbNonCash"));
+    bh->addWidget(rbCash);
+    bh->addWidget(rbNonCash);
+    edtNoKartu = new QLineEdit(pnlSummary);
+    edtNoKartu->setObjectName(QStringLiteral("edtNoKartu"));
+    edtNoKartu->setMaxLength(30);
+    cbxBank = new QComboBox(pnlSummary);
+    cbxBank->setObjectName(QStringLiteral("cbxBank"));
+    cbxJenisBayar = new QComboBox(pnlSummary);
+    cbxJenisBayar->setObjectName(QStringLiteral("cbxJenisBayar"));
+    btnTambahJenisBayar = new QToolButton(pnlSummary);
+    btnTambahJenisBayar->setObjectName(QStringLiteral("btnTambahJenisBayar"));
+    btnTambahJenisBayar->setText(QStringLiteral("+"));
+    TambahSummary(QStringLiteral("Sub Total"), edtSubTotal);
+    TambahSummary(QStringLiteral("Disk %"), edtDiskPersen);
+    TambahSummary(QString(), edtDiskNominal);
+    TambahSummary(QStringLiteral("Disk Nilai"), edtDiskNilai);
+    TambahSummary(QStringLiteral("Disk A+B+C"), edtDiskonABC);
+    TambahSummary(QString(), btnDiskonABC);
+    TambahSummary(QString(), edtDiskonABCNominal);
+    TambahSummary(QStringLiteral("Pajak"), edtPersenPajak);
+    TambahSummary(QString(), edtPajakNominal);
+    TambahSummary(QStringLiteral("Memo"), Memo);
+    TambahSummary(QStringLiteral("Pembayaran"), bayar);
+    TambahSummary(QStringLiteral("Nomor"), edtNoKartu);
+    TambahSummary(QStringLiteral("Bank"), cbxBank);
+    TambahSummary(QStringLiteral("Jenis Bayar"), cbxJenisBayar);
+    TambahSummary(QString(), btnTambahJenisBayar);
+    TambahSummary(QString(), new QLabel(QStringLiteral("* CTRL + ENTER untuk pindah ke baris bawahnya ")));
+    chkCetakSuratJalan = new QCheckBox(QStringLiteral("Cetak Surat Jalan"), pnlButton);
+    chkCetakSuratJalan->setObjectName(QStringLiteral("chkCetakSuratJalan"));
+    pnlButton->layout()->addWidget(chkCetakSuratJalan);
+
+    _TukarPoin = NewAction(QStringLiteral("_TukarPoin"), QStringLiteral("Penukaran Poin"),
+                           QKeySequence(Qt::ALT | Qt::Key_P));
+    _HapusPoin = NewAction(QStringLiteral("_HapusPoin"), QStringLiteral("Menghapus Penukaran Poin"),
+                           QKeySequence(Qt::ALT | Qt::Key_H));
+    OnTrigger(_TukarPoin, [this] { TukarPoin(); });
+    OnTrigger(_HapusPoin, [this] { HapusPoin(); });
+    OnClick(btnCariPelanggan, [this] { PilihPelanggan(); });
+    OnClick(btnCariKaryawan, [this] {
+        const TDataKaryawan k = PilihDataKaryawan(edtKaryawan->text());
+        if (k.idkaryawan.isNull())
+            return;
+        IdKaryawan = k.idkaryawan.toInt();
+        edtKaryawan->setText(k.nama);
+    });
+    OnClick(btnCariPenyimpanan, [this] {
+        const TDataGudang g = PilihDataGudang(edtPenyimpanan->text());
+        if (g.idgudang.isNull())
+            return;
+        IdGudang = g.idgudang.toInt();
+        edtPenyimpanan->setText(g.asalgudang);
+    });
+    OnClick(btnCariTermin, [this] { PilihTermin(); });
+    OnClick(btnTambahJenisBayar, [this] {
+        const TDataJenisBayar j = PilihDataJenisBayar(QStringLiteral("NewData"));
+        if (j.idjenisbayar.isNull())
+            return;
+        IsiComboBox(cbxJenisBayar, QStringLiteral("SELECT idjenisbayar, jenisbayar FROM jenisbayar"));
+        cbxJenisBayar->setCurrentIndex(cbxJenisBayar->findData(j.idjenisbayar));
+    });
+    OnClick(btnDiskonABC, [this] {
+        QString abc = edtDiskonABC->text();
+        Decimal nominal = edtDiskonABCNominal->Nilai();
+        if (!DiskonABC || !DiskonABC(edtSubTotal->Nilai(), abc, nominal))
+            return;
+        // The amount stands as given: later lines change the percent discount only.
+        edtDiskonABC->setText(abc);
+        edtDiskonABCNominal->SetNilai(nominal);
+        HitungTotal();
+    });
+    connect(chkKosong, &QCheckBox::toggled, this, [this](bool on) {
+        edtNoFaktur->setEnabled(on);
+        edtNoFaktur->clear();
+    });
+    connect(rbNonCash, &QRadioButton::toggled, this, [this] { JenisBayarBerubah(); });
+    for (TEditAngka* e : {edtDiskPersen, edtDiskNilai, edtPersenPajak, edtDiskonABCNominal})
+        connect(e, &TEditAngka::NilaiBerubah, this, [this] {
+            if (!m_mengisi)
+                RunHandler(this, [this] { HitungTotal(); });
+        });
+    connect(dtpTglJual, &QDateEdit::dateChanged, this, [this] {
+        if (!m_mengisi && IdTermin != 0)
+            RunHandler(this, [this] {
+                const TDataTermin t = GetDataTermin(IdTermin);
+                dtpTglJatuhTempo->setDate(JatuhTempo(dtpTglJual->date(), t.tahun, t.bulan, t.hari));
+            });
+    });
+
+    SetHook(_OnClearForm, [this] { _OnClearFormExecute(); });
+    SetHook(_OnLoad, [this] { LoadData(Key.toString()); });
+}
+
+void TfrmJualBarang::FormCreate() {
+    TfrmFaktur::FormCreate();
+    if (Khusus) {
+        // Prices and discounts are computed and saved, never shown nor reachable.
+        QList<db::GridColumn> k = dbgTemp->model()->columns();
+        for (db::GridColumn& c : k)
+            if (KolomHarga.contains(c.field)) {
+                c.visible = false;
+                c.readOnly = true;
+            }
+        dbgTemp->setColumns(k);
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 edtSubTotal, edtDiskPersen, edtDiskNominal, edtDiskNilai, edtDiskonABC, btnDiskonABC,
+                 edtDiskonABCNominal, edtPersenPajak, edtPajakNominal}) {
+            w->hide();
+            w->setEnabled(false);
+            if (auto* l = pnlSummary->findChild<QLabel*>(QStringLiteral("lbl") + w->objectName()))
+                l->hide();
+        }
+    }
+    IsiComboBox(cbxBank,
+                QStringLiteral("SELECT idbank, CONCAT(IFNULL(namabank, ''), ' ', IFNULL(norekening, '')) "
+                               "FROM `bank`"));
+    IsiComboBox(cbxJenisBayar, QStringLiteral("SELECT idjenisbayar, jenisbayar FROM jenisbayar"));
+    rbCash->setChecked(true);
+    JenisBayarBerubah();
+    qryTemp->open();
+}
+
+void TfrmJualBarang::JenisBayarBerubah() {
+    const bool non = rbNonCash->isChecked();
+    edtNoKartu->setEnabled(non);
+    cbxBank->setEnabled(non);
+    btnTambahJenisBayar->setEnabled(non);
+    if (!non) {
+        edtNoKartu->clear();
+        cbxBank->setCurrentIndex(-1);
+    }
+}
+
+void TfrmJualBarang::ResetForm() {
+    NoNota.clear();
+    chkKosong->setChecked(true);
+    edtNoFaktur->setEnabled(true);
+    BacaBaris();
+}
+
+void TfrmJualBarang::_OnClearFormExecute() {
+    m_mengisi = true;
+    NoNota.clear();
+    IdPelanggan = IdHarga = 0;
+    for (QLineEdit* e : {edtPelanggan, edtAlamat, edtNoFaktur, edtTotalPoin, Memo, edtNoKartu})
+        e->clear();
+    for (TEditAngka* e : {edtSubTotal, edtDiskPersen, edtDiskNominal, edtDiskNilai, edtDiskonABCNominal,
+                          edtPersenPajak, edtPajakNominal})
+        e->SetNilai(Decimal());
+    const QDate hari = KsDB ? KsDB->ServerTime().date() : QDate::currentDate();
+    dtpTglJual->setDate(hari);
+    dtpTglJatuhTempo->setDate(hari);
+    IdTermin = 1;
+    edtTermin->setText(QStringLiteral("Tunai"));
+    edtDiskonABC->setText(QStringLiteral("0+0+0"));
+    edtTotal->setText(QStringLiteral("0.00"));
+    rbHargaJual->setChecked(true);
+    rbCash->setChecked(true);
+    chkKosong->setChecked(true);
+    edtNoFaktur->setEnabled(true);
+    chkCetakNota->setChecked(false);
+    chkCetakSuratJalan->setChecked(false);
+    Connection().execute(QStringLiteral("TRUNCATE TABLE jualdetailtemp"));
+    Connection().execute(QStringLiteral("TRUNCATE TABLE rewardpoin_penukaran_temp"));
+    const TDataKaryawan k = GetDataKaryawan(CurrentUser.IdKaryawan);
+    IdKaryawan = k.idkaryawan.toInt();
+    edtKaryawan->setText(k.nama);
+    const TDataGudang g = GetDataGudang(StoreId);
+    IdGudang = g.idgudang.toInt();
+    edtPenyimpanan->setText(g.asalgudang);
+    m_mengisi = false;
+    BacaBaris();
+    InputStarted = false;
+}
+
+void TfrmJualBarang::LoadData(const QString& No) {
+    const TMuatJual m = MuatJual(Connection(), No);
+    const TJual& j = m.Jual;
+    m_mengisi = true;
+    NoNota = j.NoNota;
+    chkKosong->setChecked(!j.NoFaktur.isNull());
+    edtNoFaktur->setEnabled(!j.NoFaktur.isNull());
+    edtNoFaktur->setText(j.NoFaktur.toString());
+    dtpTglJual->setDate(j.Tanggal.date());
+    IdKaryawan = j.IdKaryawan;
+    edtKaryawan->setText(m.NamaKaryawan);
+    IdGudang = j.IdGudang;
+    edtPenyimpanan->setText(m.AsalGudang);
+    IdTermin = j.IdTermin;
+    edtTermin->setText(m.NamaTermin);
+    dtpTglJatuhTempo->setDate(j.JatuhTempo);
+    IdPelanggan = j.IdPelanggan;
+    IdHarga = m.IdHarga;
+    edtPelanggan->setText(m.NamaPelanggan);
+    edtAlamat->setText(m.Alamat);
+    edtTotalPoin->setText(QString::number(m.TotalPoin));
+    edtDiskPersen->SetNilai(j.DiskPersen);
+    edtDiskNilai->SetNilai(j.DiskNilai);
+    edtDiskonABC->setText(j.DiskABC);
+    edtDiskonABCNominal->SetNilai(j.DiskABCNominal);
+    edtPersenPajak->SetNilai(j.PajakPersen);
+    Memo->setText(j.Memo);
+    (j.JenisBayar == QLatin1String("Cash") ? rbCash : rbNonCash)->setChecked(true);
+    edtNoKartu->setText(j.NoKartu);
+    cbxBank->setCurrentIndex(cbxBank->findData(j.IdBank));
+    cbxJenisBayar->setCurrentIndex(cbxJenisBayar->findData(j.IdJenisBayar));
+    m_mengisi = false;
+    db::Connection& c = Connection();
+    c.execute(QStringLiteral("TRUNCATE TABLE jualdetailtemp"));
+    QStringList nilai;
+    for (const TBarisJual& b : j.Baris)
+        nilai << QLatin1Char('(') +
+                     QStringList{L(b.NoUrut),         L(b.KodeBarang),  L(b.Kode),          L(b.NamaBarang),
+                                 L(b.Grup),           L(b.Qty),         L(b.QtyAda),        L(b.IdSatuan),
+                                 L(b.Satuan),         L(b.HargaJual),   L(b.HargaJualTemp), L(b.HargaAsli),
+                                 L(b.DiskPersen),     L(b.DiskNominal), L(b.DiskNilai),     L(b.DiskABC),
+                                 L(b.DiskABCNominal), L(b.DiskTotal),   L(b.SubTotal),      L(b.Memo),
+                                 L(b.Status)}
+                         .join(QLatin1Char(',')) +
+                     QLatin1Char(')');
+    if (!nilai.isEmpty())
+        c.execute(
+            QStringLiteral("INSERT INTO jualdetailtemp (nourut, kodebarang, kode, namabarang, grup, qty, "
+                           "qtyada, idsatuan, satuan, hargajual, hargajualtemp, hargaasli, diskpersen, "
+                           "disknominal, disknilai, diskabc, diskabcnominal, disktotal, subtotal, memo, "
+                           "status) VALUES ") +
+            nilai.join(QLatin1Char(',')));
+    c.execute(QStringLiteral("TRUNCATE TABLE rewardpoin_penukaran_temp"));
+    c.execute(
+        QStringLiteral("INSERT INTO rewardpoin_penukaran_temp (idx, jumlahpoin, jenisreward, nilaipenukaran, "
+                       "diskonnominal, diskonpersen, kodebarang, kode, namabarang, jmlbarang, hargapokok, "
+                       "hargajual) SELECT idx, jumlahpoin, jenisreward, nilaipenukaran, diskonnominal, "
+                       "diskonpersen, kodebarang, kode, namabarang, jmlbarang, hargapokok, hargajual "
+                       "FROM rewardpoin_penukaran WHERE nonota = :no"),
+        {{QStringLiteral("no"), No}});
+    BacaBaris();
+    HitungTotal();
+}
+
+std::vector<TBarisJual> TfrmJualBarang::BarisTemp() const {
+    std::vector<TBarisJual> out;
+    auto q = OpenReadOnlyQuery(QStringLiteral("SELECT * FROM jualdetailtemp ORDER BY nourut"), &Connection());
+    for (q->first(); !q->eof(); q->next()) {
+        TBarisJual b;
+        b.NoUrut = int(q->asInteger(QStringLiteral("nourut")));
+        b.KodeBarang = q->asString(QStringLiteral("kodebarang"));
+        b.Kode = q->asString(QStringLiteral("kode"));
+        b.NamaBarang = q->asString(QStringLiteral("namabarang"));
+        b.Grup = q->asString(QStringLiteral("grup"));
+        b.Qty = q->asDecimal(QStringLiteral("qty"));
+        b.QtyAda = q->asDecimal(QStringLiteral("qtyada"));
+        b.IdSatuan = int(q->asInteger(QStringLiteral("idsatuan")));
+        b.Satuan = q->asString(QStringLiteral("satuan"));
+        b.HargaJual = q->asDecimal(QStringLiteral("hargajual"));
+        b.HargaJualTemp = q->asDecimal(QStringLiteral("hargajualtemp"));
+        b.HargaAsli = q->asDecimal(QStringLiteral("hargaasli"));
+        b.DiskPersen = q->asDecimal(QStringLiteral("diskpersen"));
+        b.DiskNominal = q->asDecimal(QStringLiteral("disknominal"));
+        b.DiskNilai = q->asDecimal(QStringLiteral("disknilai"));
+        b.DiskABC = q->asString(QStringLiteral("diskabc"));
+        b.DiskABCNominal = q->asDecimal(QStringLiteral("diskabcnominal"));
+        b.Memo = q->asString(QStringLiteral("memo"));
+        b.Status = q->asString(QStringLiteral("status"));
+        b.HitungSubTotal();
+        out.push_back(b);
+    }
+    return out;
+}
+
+std::vector<TRewardPOS> TfrmJualBarang::RewardTemp() const {
+    std::vector<TRewardPOS> out;
+    auto q = OpenReadOnlyQuery(QStringLiteral("SELECT * FROM rewardpoin_penukaran_temp ORDER BY idx"),
+                               &Connection());
+    for (q->first(); !q->eof(); q->next()) {
+        TRewardPOS w;
+        w.Idx = int(q->asInteger(QStringLiteral("idx")));
+        w.JumlahPoin = int(q->asInteger(QStringLiteral("jumlahpoin")));
+        w.JenisReward = q->asString(QStringLiteral("jenisreward"));
+        w.NilaiPenukaran = q->asDecimal(QStringLiteral("nilaipenukaran"));
+        w.DiskonNominal = q->asDecimal(QStringLiteral("diskonnominal"));
+        w.DiskonPersen = q->asDecimal(QStringLiteral("diskonpersen"));
+        w.KodeBarang = q->asString(QStringLiteral("kodebarang"));
+        w.Kode = q->asString(QStringLiteral("kode"));
+        w.NamaBarang = q->asString(QStringLiteral("namabarang"));
+        w.JmlBarang = int(q->asInteger(QStringLiteral("jmlbarang")));
+        w.HargaPokok = q->asDecimal(QStringLiteral("hargapokok"));
+        w.HargaJual = q->asDecimal(QStringLiteral("hargajual"));
+        out.push_back(w);
+    }
+    return out;
+}
+
+TJual TfrmJualBarang::Nilai() const {
+    TJual j;
+    j.NoNota = NoNota;
+    j.NoFaktur = chkKosong->isChecked() ? QVariant(edtNoFaktur->text()) : QVariant();
+    j.Tanggal =
+        QDateTime(dtpTglJual->date(), (KsDB ? KsDB->ServerTime() : QDateTime::currentDateTime()).time());
+    j.IdKaryawan = IdKaryawan;
+    j.IdPelanggan = IdPelanggan;
+    j.IdTermin = IdTermin;
+    j.JatuhTempo = dtpTglJatuhTempo->date();
+    j.IdGudang = IdGudang;
+    j.DiskPersen = edtDiskPersen->Nilai();
+    j.DiskNilai = edtDiskNilai->Nilai();
+    j.DiskABC = edtDiskonABC->text();
+    j.DiskABCNominal = edtDiskonABCNominal->Nilai();
+    j.PajakPersen = edtPersenPajak->Nilai();
+    j.Memo = Memo->text();
+    j.IdUser = CurrentUser.IdUser;
+    j.JenisBayar = rbCash->isChecked() ? QStringLiteral("Cash") : QStringLiteral("Non Cash");
+    j.NoKartu = edtNoKartu->text();
+    j.IdBank = cbxBank->currentIndex() >= 0 ? cbxBank->currentData().toInt() : 0;
+    j.IdJenisBayar = cbxJenisBayar->currentIndex() >= 0 ? cbxJenisBayar->currentData().toInt() : 0;
+    j.Baris = BarisTemp();
+    j.Reward = RewardTemp();
+    j.MetodeHPP = Pengaturan[pgHPP];
+    j.BatasPoin = Pengaturan[pgNominalBatasPoin];
+    j.PengaliPoin = Pengaturan[pgPengali];
+    j.JualStokNol = Pengaturan[pgJualStokNol];
+    return j;
+}
+
+void TfrmJualBarang::HitungTotal() {
+    const TJual j = Nilai();
+    const TTotalJual t = HitungTotalJual(j.Baris, j.DiskPersen, j.DiskNilai, j.DiskABCNominal, j.PajakPersen);
+    m_mengisi = true;
+    edtSubTotal->SetNilai(t.SubTotal);
+    edtDiskNominal->SetNilai(t.DiskNominal);
+    edtPajakNominal->SetNilai(t.PajakNominal);
+    edtTotal->setText(QLocale(QLocale::English).toString(t.Total.toDouble(), 'f', 2));
+    m_mengisi = false;
+}
+
+bool TfrmJualBarang::CekStok() const {
+    return Khusus || Pengaturan[pgJualStokNol] == QLatin1String("0");
+}
+
+void TfrmJualBarang::SebelumPost() {
+    if (m_mengisi || qryTemp->asString(QStringLiteral("kodebarang")).isEmpty())
+        return;
+    TBarisJual b;
+    b.KodeBarang = qryTemp->asString(QStringLiteral("kodebarang"));
+    b.Grup = qryTemp->asString(QStringLiteral("grup"));
+    b.Status = qryTemp->asString(QStringLiteral("status"));
+    b.Qty = qryTemp->asDecimal(QStringLiteral("qty"));
+    b.IdSatuan = int(qryTemp->asInteger(QStringLiteral("idsatuan")));
+    b.HargaJual = qryTemp->asDecimal(QStringLiteral("hargajual"));
+    b.DiskPersen = qryTemp->asDecimal(QStringLiteral("diskpersen"));
+    b.DiskNilai = qryTemp->asDecimal(QStringLiteral("disknilai"));
+    b.DiskABCNominal = qryTemp->asDecimal(QStringLiteral("diskabcnominal"));
+    if (CekStok() && !b.Jasa() && !b.TukarTambah()) {
+        const Decimal f = FaktorSatuan(Connection(), b.KodeBarang, b.IdSatuan);
+        auto q = OpenReadOnlyQuery(
+            QStringLiteral("SELECT IFNULL(SUM(t.qty * IFNULL(NULLIF(s.jumlahkonv * s.jumlahasli, 0), 1)), 0) "
+                           "FROM jualdetailtemp t LEFT JOIN barang b ON b.kodebarang = t.kodebarang "
+                           "LEFT JOIN barang_satuan s ON s.kodebarang = t.kodebarang AND "
+                           "s.idsatuan_konv = t.idsatuan AND IFNULL(b.idsatuan, -1) <> s.idsatuan_konv "
+                           "WHERE t.kodebarang = %1 AND t.status <> 'TT' AND t.nourut <> %2")
+                .arg(L(b.KodeBarang))
+                .arg(qryTemp->asInteger(QStringLiteral("nourut"))),
+            &Connection());
+        const Decimal lain = q->asDecimal(q->fieldDef(0).name);
+        if (const auto potong = PotongQty(b.Qty, f, lain, qryTemp->asDecimal(QStringLiteral("qtyada")))) {
+            ShowInfo(SQtyMelebihiStok);
+            b.Qty = *potong;
+        }
+    }
+    b.Hitung();
+    m_mengisi = true;
+    qryTemp->setValue(QStringLiteral("qty"), QVariant::fromValue(b.Qty));
+    qryTemp->setValue(QStringLiteral("disknominal"), QVariant::fromValue(b.DiskNominal));
+    qryTemp->setValue(QStringLiteral("disktotal"), QVariant::fromValue(b.DiskTotal));
+    qryTemp->setValue(QStringLiteral("subtotal"), QVariant::fromValue(b.SubTotal));
+    m_mengisi = false;
+}
+
+void TfrmJualBarang::CariBarangBaris(const QString& Keyword) {
+    if (!CekWajib({{edtPelanggan, QStringLiteral("Pelanggan"), IdPelanggan == 0},
+                   {edtNoFaktur, QStringLiteral("nofaktur"),
+                    chkKosong->isChecked() && edtNoFaktur->text().trimmed().isEmpty()},
+                   {edtPenyimpanan, QStringLiteral("Gudang"), IdGudang == 0}})) {
+        if (qryTemp->isEditing())
+            qryTemp->cancel();
+        return;
+    }
+    TFilterBarang f;
+    f.IdGudang = IdGudang;
+    f.Bonus = false;
+    f.TambahJasa = true;
+    TDataBarang b;
+    if (rbHargaPelanggan->isChecked()) {
+        f.IdPelanggan = IdPelanggan;
+        b = CariBarangHargaPelanggan(Keyword, f);
+    } else {
+        f.IdHarga = IdHarga;
+        f.StokDiAtasNol = !Khusus && Pengaturan[pgJualStokNol] == QLatin1String("0");
+        b = CariBarang(Keyword, f);
+    }
+    if (b.kodebarang.isEmpty()) {
+        if (qryTemp->isEditing())
+            qryTemp->cancel();
+        return;
+    }
+    IsiBaris(b);
+}
+
+void TfrmJualBarang::IsiBaris(const TDataBarang& b) {
+    if (!qryTemp->isEditing()) {
+        if (qryTemp->isEmpty() || !qryTemp->asString(QStringLiteral("kodebarang")).isEmpty())
+            qryTemp->append();
+        else
+            qryTemp->edit();
+    }
+    m_mengisi = true;
+    const Decimal harga = b.hargajual;
+    const std::pair<const char*, QVariant> nilai[] = {{"kodebarang", b.kodebarang},
+                                                      {"kode", b.kode},
+                                                      {"namabarang", b.nama.left(50)},
+                                                      {"grup", b.grup},
+                                                      {"idsatuan", b.idsatuan},
+                                                      {"satuan", b.satuan},
+                                                      {"hargajual", QVariant::fromValue(harga)},
+                                                      {"hargajualtemp", QVariant::fromValue(harga)},
+                                                      {"hargaasli", QVariant::fromValue(harga)},
+                                                      {"qtyada", QVariant::fromValue(b.totalstok)},
+                                                      {"qty", QVariant::fromValue(Decimal(1))},
+                                                      {"diskpersen", QVariant::fromValue(Decimal())},
+                                                      {"disknominal", QVariant::fromValue(Decimal())},
+                                                      {"disknilai", QVariant::fromValue(Decimal())},
+                                                      {"diskabcnominal", QVariant::fromValue(Decimal())},
+                                                      {"disktotal", QVariant::fromValue(Decimal())},
+                                                      {"diskabc", QStringLiteral("0")},
+                                                      {"subtotal", QVariant::fromValue(harga)},
+                                                      {"status", QStringLiteral("-")}};
+    for (const auto& [f, v] : nilai)
+        qryTemp->setValue(QLatin1String(f), v);
+    m_mengisi = false;
+    qryTemp->post();
+    BacaBaris();
+    qryTemp->first();
+    KeKolom(QStringLiteral("qty"));
+}
+
+void TfrmJualBarang::GantiSatuanBaris(const QString& Teks) {
+    if (qryTemp->isEmpty() || qryTemp->asString(QStringLiteral("kodebarang")).isEmpty())
+        return;
+    const QString kode = qryTemp->asString(QStringLiteral("kodebarang"));
+    // The item's units: its base unit and each conversion unit with its factor.
+    auto q = OpenReadOnlyQuery(
+        QStringLiteral(
+            "SELECT b.idsatuan, s.satuan, 1 AS faktor FROM barang b JOIN satuan s ON s.idsatuan = "
+            "b.idsatuan WHERE b.kodebarang = %1 UNION ALL SELECT bs.idsatuan_konv, s.satuan, "
+            "IFNULL(NULLIF(bs.jumlahkonv * bs.jumlahasli, 0), 1) FROM barang_satuan bs JOIN satuan s ON "
+            "s.idsatuan = bs.idsatuan_konv JOIN barang b ON b.kodebarang = bs.kodebarang "
+            "WHERE bs.kodebarang = %1 AND bs.idsatuan_konv <> b.idsatuan")
+            .arg(L(kode)),
+        &Connection());
+    QStringList nama;
+    int pilih = -1;
+    for (int r = 0; r < q->rowCount(); ++r) {
+        nama << q->value(r, 1).toString();
+        if (q->value(r, 1).toString().compare(Teks.trimmed(), Qt::CaseInsensitive) == 0)
+            pilih = r;
+    }
+    if (pilih < 0 && nama.size() > 1) {
+        bool ok = false;
+        const QString s = QInputDialog::getItem(this, QStringLiteral("Satuan"), QStringLiteral("Satuan"),
+                                                nama, 0, false, &ok);
+        if (!ok)
+            return;
+        pilih = int(nama.indexOf(s));
+    } else if (pilih < 0) {
+        pilih = 0;
+    }
+    if (pilih < 0 || pilih >= q->rowCount())
+        return;
+    const QByteArray fr = q->rawValue(pilih, 2);
+    const Decimal faktor = Decimal::fromUtf8(fr.constData(), std::size_t(fr.size()));
+    TBarisJual b;
+    b.Grup = qryTemp->asString(QStringLiteral("grup"));
+    b.Qty = qryTemp->asDecimal(QStringLiteral("qty"));
+    b.HargaJualTemp = qryTemp->asDecimal(QStringLiteral("hargajualtemp"));
+    b.DiskPersen = qryTemp->asDecimal(QStringLiteral("diskpersen"));
+    b.DiskNilai = qryTemp->asDecimal(QStringLiteral("disknilai"));
+    b.DiskABCNominal = qryTemp->asDecimal(QStringLiteral("diskabcnominal"));
+    // A unit change always checks the stock, whatever the setting.
+    if (!b.Jasa())
+        if (const auto potong =
+                PotongQty(b.Qty, faktor, Decimal(), qryTemp->asDecimal(QStringLiteral("qtyada")))) {
+            ShowInfo(SQtyMelebihiStok);
+            b.Qty = *potong;
+        }
+    GantiSatuan(b, q->value(pilih, 0).toInt(), nama[pilih], faktor);
+    if (!qryTemp->isEditing())
+        qryTemp->edit();
+    m_mengisi = true;
+    qryTemp->setValue(QStringLiteral("idsatuan"), b.IdSatuan);
+    qryTemp->setValue(QStringLiteral("satuan"), b.Satuan);
+    qryTemp->setValue(QStringLiteral("qty"), QVariant::fromValue(b.Qty));
+    qryTemp->setValue(QStringLiteral("hargajual"), QVariant::fromValue(b.HargaJual));
+    m_mengisi = false;
+    qryTemp->post();
+    BacaBaris(qryTemp->value(QStringLiteral("nourut")));
+}
+
+void TfrmJualBarang::DiskonABCBaris() {
+    if (!CekWajib({{edtPelanggan, QStringLiteral("Pelanggan"), IdPelanggan == 0},
+                   {edtNoFaktur, QStringLiteral("nofaktur"),
+                    chkKosong->isChecked() && edtNoFaktur->text().trimmed().isEmpty()}}))
+        return;
+    if (qryTemp->isEmpty() || !DiskonABC)
+        return;
+    QString abc = qryTemp->asString(QStringLiteral("diskabc"));
+    Decimal nominal = abc.isEmpty() ? Decimal() : qryTemp->asDecimal(QStringLiteral("diskabcnominal"));
+    if (!DiskonABC(qryTemp->asDecimal(QStringLiteral("hargajual")), abc, nominal))
+        return;
+    if (!qryTemp->isEditing())
+        qryTemp->edit();
+    qryTemp->setValue(QStringLiteral("diskabc"), abc);
+    qryTemp->setValue(QStringLiteral("diskabcnominal"), QVariant::fromValue(nominal));
+    qryTemp->post();
+}
+
+void TfrmJualBarang::PilihPelanggan() {
+    const TDataPelanggan p = PilihDataPelanggan(edtPelanggan->text());
+    if (!p.idpelanggan.isNull()) {
+        IdPelanggan = p.idpelanggan.toInt();
+        IdHarga = p.idharga;
+        edtPelanggan->setText(p.nama);
+        edtAlamat->setText(p.alamat);
+        edtDiskPersen->SetNilai(p.diskon_persen);
+        edtTotalPoin->setText(QString::number(p.totalpoin));
+    }
+    // Whether chosen or not, the lines and the redemptions start again: prices and
+    // rewards belong to the customer.
+    Connection().execute(QStringLiteral("TRUNCATE TABLE jualdetailtemp"));
+    Connection().execute(QStringLiteral("TRUNCATE TABLE rewardpoin_penukaran_temp"));
+    BacaBaris();
+    HitungTotal();
+}
+
+void TfrmJualBarang::PilihTermin() {
+    const TDataTermin t = PilihDataTermin(edtTermin->text());
+    if (t.idtermin.isNull())
+        return;
+    IdTermin = t.idtermin.toInt();
+    edtTermin->setText(t.termin);
+    dtpTglJatuhTempo->setDate(JatuhTempo(dtpTglJual->date(), t.tahun, t.bulan, t.hari));
+}
+
+void TfrmJualBarang::TukarPoin() {
+    if (IdPelanggan == 0)
+        return;
+    auto p = OpenReadOnlyQuery(
+        QStringLiteral("SELECT IFNULL(hitungpoin, 0) FROM pelanggan WHERE idpelanggan = %1").arg(IdPelanggan),
+        &Connection());
+    if (p->isEmpty() || p->rawValue(0, 0).toInt() != 1)
+        return;
+    if (TukarPoinPenjualan)
+        TukarPoinPenjualan(NoNota, IdPelanggan);
+    db::Connection& c = Connection();
+    c.execute(QStringLiteral("DELETE FROM jualdetailtemp WHERE namabarang LIKE '(Reward)%'"));
+    // One line for the first free reward; amount rewards change no amount here.
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO jualdetailtemp (kodebarang, kode, namabarang, grup, qty, qtyada, idsatuan, satuan, "
+            "hargajual, hargajualtemp, hargaasli, diskpersen, disknominal, disknilai, diskabc, "
+            "diskabcnominal, disktotal, subtotal, status) "
+            "SELECT r.kodebarang, b.kode, LEFT(CONCAT('(Reward) ', IFNULL(r.namabarang, b.nama)), 50), "
+            "'Barang', r.jmlbarang, "
+            "IFNULL((SELECT SUM(k.stok_in - k.stok_out) FROM kartu_stok k WHERE k.kodebarang = "
+            "r.kodebarang AND k.idgudang = %1), 0), b.idsatuan, IFNULL(s.satuan, ''), r.hargajual, "
+            "r.hargajual, r.hargajual, 0, 0, r.hargajual, '0+0+0', 0, r.hargajual, 0, 'Bonus' "
+            "FROM rewardpoin_penukaran_temp r JOIN barang b ON b.kodebarang = r.kodebarang "
+            "LEFT JOIN satuan s ON s.idsatuan = b.idsatuan WHERE r.jenisreward = 'Gratis' "
+            "ORDER BY r.idx LIMIT 1")
+            .arg(IdGudang));
+    BacaBaris();
+    HitungTotal();
+}
+
+void TfrmJualBarang::HapusPoin() {
+    Connection().execute(QStringLiteral("DELETE FROM jualdetailtemp WHERE namabarang LIKE '(Reward)%'"));
+    Connection().execute(QStringLiteral("TRUNCATE TABLE rewardpoin_penukaran_temp"));
+    BacaBaris();
+    HitungTotal();
+}
+
+TfrmFaktur::NEnter TfrmJualBarang::AksiEnter(const QString& Field) const {
+    if (Field == QLatin1String("kode"))
+        return qryTemp->isEmpty() || qryTemp->asString(QStringLiteral("kode")).isEmpty() ? enCari
+                                                                                         : enKolomBerikut;
+    if (Field == QLatin1String("hargajual") || Field == QLatin1String("diskpersen") ||
+        Field == QLatin1String("disknominal") || Field == QLatin1String("disknilai"))
+        return enBarisBerikut;
+    if (Field == QLatin1String("diskabc") || Field == QLatin1String("diskabcnominal") ||
+        Field == QLatin1String("disktotal") || Field == QLatin1String("subtotal") ||
+        Field == QLatin1String("memo") || Field == QLatin1String("grup") || Field == QLatin1String("status"))
+        return enKodeBaris;
+    // The price-hiding twin has no price cells: its Enter after the unit starts the next line.
+    if (Khusus && Field == QLatin1String("satuan"))
+        return enBarisBerikut;
+    return enKolomBerikut;
+}
+
+void TfrmJualBarang::HapusBaris() {
+    Connection().execute(QStringLiteral("DELETE FROM jualdetailtemp WHERE nourut = :n"),
+                         {{QStringLiteral("n"), qryTemp->value(QStringLiteral("nourut"))}});
+    BacaBaris();
+    HitungTotal();
+}
+
+void TfrmJualBarang::btnSimpanClick() {
+    if (!CekWajib({{edtNoFaktur, QStringLiteral("nofaktur"),
+                    chkKosong->isChecked() && edtNoFaktur->text().trimmed().isEmpty()},
+                   {edtPelanggan, QStringLiteral("Pelanggan"), IdPelanggan == 0},
+                   {edtKaryawan, QStringLiteral("Karyawan"), IdKaryawan == 0},
+                   {edtTermin, QStringLiteral("Termin Pembayaran"), IdTermin == 0},
+                   {edtPenyimpanan, QStringLiteral("Gudang"), IdGudang == 0}}))
+        return;
+    if (!dbgTemp->postPending())
+        return;
+    if (SessionChanged()) {
+        RestoreSession();
+        return;
+    }
+    const TJual j = Nilai();
+    const QString tolak = CekPiutangPelanggan(Connection(), j);
+    if (!tolak.isEmpty()) {
+        ShowWarning(tolak);
+        return;
+    }
+    const QDate hariServer = KsDB ? KsDB->ServerTime().date() : QDate::currentDate();
+    TSaveStep step;
+    step.Write = [j, hariServer](db::Connection& c) { return QVariant(SimpanJual(c, j, hariServer)); };
+    step.SavedMessage = SDataTersimpan;
+    step.Print = chkCetakNota->isChecked();
+    step.PrintKind = KindNotaJual;
+    step.PrintMode = srPreview;
+    if (chkCetakSuratJalan->isChecked())
+        step.PrintMore = [](const QVariant& key) {
+            try {
+                PrintNota(KindSuratJalan, key.toString() + QLatin1Char('|'), srPreview);
+            } catch (const AbortAction&) {
+            } catch (const std::exception& e) {
+                ShowWarning(QStringLiteral("Tidak bisa mencetak Surat Jalan \r\nPesan kesalahan : ") +
+                            ErrorText(e));
+            }
+        };
+    Save(step);
+}
+
+namespace {
+template <class T> int Buka(const QString& kelas, const QString& Key, std::function<void()> AfterSaved) {
+    CloseFormsByClass(kelas, nullptr, true);
+    return TfrmTransaksi::OpenDocument([] { return TfrmBase::Create<T>(); },
+                                       Key.isEmpty() ? QVariant() : QVariant(Key), std::move(AfterSaved));
+}
+
+} // namespace
+
+int ShowJualBarang(const QString& Key, std::function<void()> AfterSaved) {
+    return Buka<TfrmJualBarang>(QStringLiteral("TfrmJualBarang"), Key, std::move(AfterSaved));
+}
+
+int ShowJualKhusus(const QString& Key, std::function<void()> AfterSaved) {
+    return Buka<TfrmJualKhusus>(QStringLiteral("TfrmJualKhusus"), Key, std::move(AfterSaved));
+}
