@@ -210,6 +210,11 @@ TEST_P(PenukaranBarang, PostingToggleEditAndDelete) {
     EXPECT_EQ(RowsText(conn(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(S().TabelStandart())), "0");
     EXPECT_EQ(Kartu(no), Kembali("A", BS, "2.0000") + "\n" + Kembali("B", BS, "1.0000"));
     CekAman();
+    // Posting again an exchange without its exchange phase writes the returned lines' rows only.
+    UnpostingPenukaran(conn(), S(), no);
+    PostingPenukaran(conn(), S(), no);
+    EXPECT_EQ(Kartu(no), Kembali("A", BS, "2.0000") + "\n" + Kembali("B", BS, "1.0000"));
+    CekAman();
 
     UnpostingPenukaran(conn(), S(), no);
     // The exchange phase of an unposted exchange posts it with both phases.
