@@ -6,6 +6,8 @@
 #include "inventory/forms/SortirPanel.h"
 #include "platform/DbGrid.h"
 #include "platform/DbQuery.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
 #include "purchasing/forms/DataPenukaranBarangSupplierUnit.h"
 #include "purchasing/forms/PenukaranBarangSupplierUnit.h"
 #include "sales/forms/DataPenukaranBarangPembeliUnit.h"
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -554,6 +557,45 @@ TEST_F(Penukaran, ExchangePhaseWindow) {
     lagi.Tukar = {{"C", 1, Decimal(1), Decimal(3000), ""}};
     EXPECT_THROW(SimpanPenukaran(C(), SisiPenukaran(NSisiPenukaran::Pelanggan), lagi), EKsRefusal);
     EXPECT_EQ(Nilai("SELECT COUNT(*) FROM kartu_stok"), "2");
+}
+
+// The list print of both sides: our template over the period's pairs of returned
+// and replacement lines, with the party's name, through the preview into a PDF.
+TEST_F(Penukaran, ListPrints) {
+    QTemporaryDir tmp;
+    for (NSisiPenukaran sisi : {NSisiPenukaran::Pelanggan, NSisiPenukaran::Supplier}) {
+        const bool pelanggan = sisi == NSisiPenukaran::Pelanggan;
+        TPenukaran d = KembaliSaja();
+        d.IdPihak = 2;
+        d.Penukaran = true;
+        d.IdGudangStandart = 1;
+        d.Tukar = {{"C", 1, Decimal(1), Decimal(3000), ""}};
+        const QString no = SimpanPenukaran(C(), SisiPenukaran(sisi), d);
+        QList<QPointer<QWidget>> opened;
+        TfrmDataPenukaranBarang* l = pelanggan
+                                         ? static_cast<TfrmDataPenukaranBarang*>(
+                                               testsupport::OpenList<TfrmDataPenukaranBarangPembeli>(opened))
+                                         : testsupport::OpenList<TfrmDataPenukaranBarangSupplier>(opened);
+        l->dtp1->setDate(T1);
+        l->dtp2->setDate(T1);
+        l->_Filter->trigger();
+        settle();
+        rec.clear();
+        l->_Cetak->trigger();
+        settle();
+        EXPECT_EQ(rec.count(), 0) << rec.texts().join('|').toStdString();
+        auto* p = l->Report->PreviewWindow();
+        ASSERT_NE(p, nullptr);
+        p->document()->waitForFinished();
+        const QString pdf = tmp.filePath(pelanggan ? "pelanggan.pdf" : "supplier.pdf");
+        report::exportDocument(*p->document(), report::ExportFormat::Pdf, pdf);
+        const QString text = storefixture::PdfText(pdf);
+        for (const QString& t : {no, QStringLiteral("Kopi"), QStringLiteral("Pulen"),
+                                 pelanggan ? QStringLiteral("Bobi") : QStringLiteral("Lain")})
+            EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+        CloseAllForms();
+        settle();
+    }
 }
 
 } // namespace
