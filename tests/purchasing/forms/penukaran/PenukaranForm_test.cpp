@@ -364,10 +364,23 @@ TEST_F(Penukaran, FailedSaveKeepsTheWindow) {
     EXPECT_EQ(Baris(f->qryTemp), "A|1.0000|8.0000|0.0000");
     EXPECT_EQ(segar, 0);
     C().execute("DROP TRIGGER gagal_bs");
+    // The session goes while the window is open: both line tables come back from
+    // the grids with the warning.
+    f->chkTglPenukaran->click();
+    f->SetGudangStandard(1, "Toko");
+    BarisBaru(f->dbgGudangStandard, "C");
+    rec.clear();
+    C().disconnect();
+    C().connect();
+    settle();
+    EXPECT_EQ(rec.texts(), QStringList({TfrmTransaksi::SKoneksiUlang}));
+    EXPECT_EQ(Teks("SELECT kodebarang, qty, qtymaks FROM GudangBSTemp"), "A|1.0000|0.0000");
+    EXPECT_EQ(Teks("SELECT kodebarang, qty FROM GudangStandardTemp"), "C|1.0000");
     rec.clear();
     Tekan(f, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(rec.texts(), QStringList({SSavedSuccessfully}));
     EXPECT_EQ(Nilai("SELECT COUNT(*) FROM penukaran_supplier_bs"), "1");
+    EXPECT_EQ(Nilai("SELECT COUNT(*) FROM penukaran_supplier_standart"), "1");
 
     // The connection killed in the middle of the save: the lost-connection message,
     // the lines back in a new session's tables with the warning, nothing written;
