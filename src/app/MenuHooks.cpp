@@ -24,10 +24,12 @@
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "masterdata/forms/LapDaftarBarangUnit.h"
 #include "purchasing/forms/DataBeliUnit.h"
+#include "purchasing/forms/DataPenukaranBarangSupplierUnit.h"
 #include "sales/forms/DataJualUnit.h"
 #include "sales/forms/DataPenukaranPoinUnit.h"
 #include "purchasing/forms/OrderSupplierUnit.h"
 #include "sales/forms/OrderPelangganUnit.h"
+#include "sales/forms/DataPenukaranBarangPembeliUnit.h"
 #include "sales/forms/PenjualanPOSUnit.h"
 #include "sales/forms/RewardUnit.h"
 #include "sales/forms/TransBarterUnit.h"
@@ -124,6 +126,10 @@ const QList<TOpenerRow>& OpenerTable() {
          [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowPenyesuaianStokMinus(); }); }},
         // The cashier screen (also opened at sign-in for a cashier of level 2).
         {"_PenjualanPOS", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowPenjualanPOS); }},
+        {"_PenukaranBarangPembeli",
+         [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataPenukaranBarangPembeli); }},
+        {"_PenukaranBarangSupplier",
+         [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataPenukaranBarangSupplier); }},
         {"_PenjualanBarang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataJual); }},
         // Loyalty points: the rewards catalogue, the redemption list, the barter settings.
         {"_Poin", [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowReward(); }); }},

@@ -60,6 +60,8 @@ public:
         m_notaKind = Kind;
         _Reprint->setVisible(true);
         this->OnAction(_LayoutNota, [this] {
+            // The layout is shared by every station: only who may print may change it.
+            pnlOption->CheckReprintRight();
             if (HasRow())
                 CetakNota(m_notaKind, KunciDokumen(), srDesign);
         });

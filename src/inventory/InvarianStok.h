@@ -4,8 +4,11 @@
 // open layers less the unsettled shortfall equal the running stock; each
 // document's slices plus its shortfall equal what it issued; each layer's use
 // equals its slices; settled quantity agrees between layers and unsettled rows.
-// Documents that write the stock card only (customer and supplier exchanges) are
-// outside them.
+// Running stock is compared with the card rows of the kinds that move it (1 to 6):
+// customer and supplier exchanges write the stock card only, and their rule is that
+// a posted exchange has exactly one card row per returned line and, with its
+// exchange phase recorded, one per replacement line, at the line's base quantity in
+// the header's warehouse, and an unposted one has none.
 #include "platform/DbConnection.h"
 #include <QStringList>
 

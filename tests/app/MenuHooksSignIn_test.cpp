@@ -162,6 +162,8 @@ TEST_F(MenuHooksSignIn, OnlyActionsWhoseWindowsExistAreEnabled) {
                                "_PenerimaanPiutang",
                                "_PenjualanBarang",
                                "_PenjualanPOS",
+                               "_PenukaranBarangPembeli",
+                               "_PenukaranBarangSupplier",
                                "_PenyesuaianHargaPokok",
                                "_PenyesuaianStok",
                                "_PenyesuaianStokMinus",

@@ -64,27 +64,42 @@ db::GridColumn TfrmEntriStok::Kolom(const char* field, const QString& title, boo
 
 void TfrmEntriStok::BuatGrid(QWidget* parent, const QString& Sql, const QString& KeyField,
                              const QList<db::GridColumn>& columns) {
-    m_kunciBaris = KeyField;
-    qryTemp = new db::Query(KsDB->FDBCon, false, this); // cells are typed into
+    dbgTemp = BuatGridLain(parent, QStringLiteral("dbgTemp"), qryTemp, Sql, KeyField, columns);
     qryTemp->setObjectName(QStringLiteral("qryTemp"));
-    qryTemp->setSql(Sql);
-    dbgTemp = new db::Grid(parent);
-    dbgTemp->setObjectName(QStringLiteral("dbgTemp"));
-    dbgTemp->setQuery(qryTemp);
-    dbgTemp->setColumns(columns);
-    dbgTemp->setReadOnly(false);
-    dbgTemp->view()->installEventFilter(this);
+}
+
+db::Grid* TfrmEntriStok::BuatGridLain(QWidget* parent, const QString& name, db::Query*& lines,
+                                      const QString& Sql, const QString& KeyField,
+                                      const QList<db::GridColumn>& columns) {
+    lines = new db::Query(KsDB->FDBCon, false, this); // cells are typed into
+    lines->setSql(Sql);
+    auto* grid = new db::Grid(parent);
+    grid->setObjectName(name);
+    grid->setQuery(lines);
+    grid->setColumns(columns);
+    grid->setReadOnly(false);
+    grid->view()->installEventFilter(this);
+    PasangGrid(grid, lines, KeyField);
+    return grid;
+}
+
+void TfrmEntriStok::PasangGrid(db::Grid* grid, db::Query* lines, const QString& KeyField) {
+    m_grids << grid;
     // The typed value leaves the edit buffer at once; the window writes it to the
     // table once the grid has closed its editor.
-    connect(qryTemp, &db::Query::fieldChanged, this, [this](int i) {
-        if (m_mengisi || !qryTemp->isEditing())
+    connect(lines, &db::Query::fieldChanged, this, [this, grid, lines, KeyField](int i) {
+        if (m_mengisi || !lines->isEditing())
             return;
-        const QString field = qryTemp->fieldDef(i).name;
-        const QVariant value = qryTemp->value(i);
-        const QVariant key = qryTemp->isEmpty() ? QVariant() : qryTemp->value(m_kunciBaris);
-        qryTemp->cancel();
+        const QString field = lines->fieldDef(i).name;
+        const QVariant value = lines->value(i);
+        const QVariant key = lines->isEmpty() ? QVariant() : lines->value(KeyField);
+        lines->cancel();
         QMetaObject::invokeMethod(
-            this, [this, field, value, key] { RunHandler(this, [&] { SelDiketik(field, value, key); }); },
+            this,
+            [this, grid, field, value, key] {
+                m_aktif = grid;
+                RunHandler(this, [&] { SelDiketik(field, value, key); });
+            },
             Qt::QueuedConnection);
     });
 }
@@ -100,7 +115,13 @@ bool TfrmEntriStok::SesiBerganti() {
 
 bool TfrmEntriStok::eventFilter(QObject* o, QEvent* e) {
     // Keys reach the view itself only while no cell editor is open.
-    if (dbgTemp && o == dbgTemp->view() && e->type() == QEvent::KeyPress) {
+    db::Grid* grid = nullptr;
+    for (db::Grid* g : m_grids)
+        if (o == g->view())
+            grid = g;
+    if (grid && e->type() == QEvent::KeyPress) {
+        m_aktif = grid;
+        db::Query* lines = grid->query();
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier) {
             switch (k->key()) {
@@ -115,7 +136,7 @@ bool TfrmEntriStok::eventFilter(QObject* o, QEvent* e) {
                 RunHandler(this, [this] { BarisBaru(); });
                 return true;
             case Qt::Key_Down:
-                if (qryTemp->recNo() + 1 >= qryTemp->rowCount()) {
+                if (lines->recNo() + 1 >= lines->rowCount()) {
                     RunHandler(this, [this] { BarisBaru(); });
                     return true;
                 }

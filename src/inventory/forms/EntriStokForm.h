@@ -37,6 +37,14 @@ protected:
     // The line grid over Sql on the store connection; KeyField names a line.
     void BuatGrid(QWidget* parent, const QString& Sql, const QString& KeyField,
                   const QList<db::GridColumn>& columns);
+    // A further line grid with the same typing and keys, for windows with two line
+    // lists; its query is returned in lines. The handlers below tell the grids
+    // apart by GridAktif().
+    db::Grid* BuatGridLain(QWidget* parent, const QString& name, db::Query*& lines, const QString& Sql,
+                           const QString& KeyField, const QList<db::GridColumn>& columns);
+    // The grid whose cell was typed into or which took the key (dbgTemp by default).
+    db::Grid* GridAktif() const { return m_aktif ? m_aktif : dbgTemp; }
+    void SetGridAktif(db::Grid* grid) { m_aktif = grid; }
     static db::GridColumn Kolom(const char* field, const QString& title, bool readOnly, bool visible = true);
     // A typed cell of line Key (null: no line).
     virtual void SelDiketik(const QString& field, const QVariant& value, const QVariant& key) = 0;
@@ -50,5 +58,7 @@ protected:
     bool m_mengisi = false; // the window itself is setting values
 
 private:
-    QString m_kunciBaris;
+    void PasangGrid(db::Grid* grid, db::Query* lines, const QString& KeyField);
+    db::Grid* m_aktif = nullptr;
+    QList<db::Grid*> m_grids;
 };

@@ -37,6 +37,10 @@ TDef Def(TSortirPanel::NSortir j) {
         return {"Per Tipe Penyesuaian", " AND st.idtipe = "};
     case TSortirPanel::srPelanggan:
         return {"Per Pelanggan", " AND p.idpelanggan = "};
+    case TSortirPanel::srGudangStandard:
+        return {"Per Gudang Standard", " AND pp.idgudangstandart = "};
+    case TSortirPanel::srSupplier:
+        return {"Per Supplier", " AND pp.idSupplier = "};
     }
     return {"", ""};
 }
@@ -103,6 +107,11 @@ TSortirPanel::TBaris* TSortirPanel::Baris(NSortir jenis) {
     return nullptr;
 }
 
+void TSortirPanel::SetCaption(NSortir jenis, const QString& caption) {
+    if (TBaris* b = Baris(jenis))
+        b->chk->setText(caption);
+}
+
 void TSortirPanel::SetCollapsed(bool collapsed) {
     pnlIsi->setVisible(!collapsed);
     btnSortir->setChecked(!collapsed);
@@ -144,7 +153,8 @@ void TSortirPanel::BukaPicker(TBaris& b) {
     QVariant kunci;
     QString nama;
     switch (b.Jenis) {
-    case srGudang: {
+    case srGudang:
+    case srGudangStandard: {
         const TDataGudang d = PilihDataGudang(kata);
         kunci = d.idgudang;
         nama = d.asalgudang;
@@ -175,6 +185,12 @@ void TSortirPanel::BukaPicker(TBaris& b) {
     case srPelanggan: {
         const TDataPelanggan d = PilihDataPelanggan(kata);
         kunci = d.idpelanggan;
+        nama = d.nama;
+        break;
+    }
+    case srSupplier: {
+        const TDataSupplier d = PilihDataSupplier(kata);
+        kunci = d.idsupplier;
         nama = d.nama;
         break;
     }

@@ -19,7 +19,18 @@ class QToolButton;
 class TSortirPanel : public QWidget {
     Q_OBJECT
 public:
-    enum NSortir { srGudang, srKategori, srMerk, srTipe, srBarang, srTipePenyesuaian, srPelanggan };
+    enum NSortir {
+        srGudang,
+        srKategori,
+        srMerk,
+        srTipe,
+        srBarang,
+        srTipePenyesuaian,
+        srPelanggan,
+        // The exchange lists' filters, on their header `pp`.
+        srGudangStandard,
+        srSupplier
+    };
 
     TSortirPanel(QWidget* parent, const std::vector<NSortir>& filters);
 
@@ -40,6 +51,8 @@ public:
     };
     TBaris* Baris(NSortir jenis);
 
+    // A list that names a filter its own way.
+    void SetCaption(NSortir jenis, const QString& caption);
     void SetCollapsed(bool collapsed);
     bool Collapsed() const;
     // Sets a filter's choice as a picker would (ticks its box) and applies the filter.

@@ -4,11 +4,14 @@
 -- check after every step of a long run stays cheap. Shared by the inventory
 -- tests, the later document tests and the reliability runs.
 
--- Running stock equals the stock card's balance per item and warehouse.
+-- Running stock equals the stock card's balance per item and warehouse, counting
+-- the kinds that move running stock (1 to 6): customer and supplier exchanges
+-- (kinds 7 to 10) write the stock card only and have their own rule below.
 SELECT CONCAT('stokakhir ', x.kodebarang, '/', x.idgudang, ': ', SUM(x.stok), ' <> kartu_stok ', SUM(x.saldo)) pesan
   FROM (SELECT kodebarang, idgudang, SUM(stok) stok, 0 saldo FROM stokakhir GROUP BY kodebarang, idgudang
         UNION ALL
-        SELECT kodebarang, idgudang, 0, SUM(stok_in - stok_out) FROM kartu_stok GROUP BY kodebarang, idgudang) x
+        SELECT kodebarang, idgudang, 0, SUM(stok_in - stok_out) FROM kartu_stok
+         WHERE jenistransaksi BETWEEN 1 AND 6 GROUP BY kodebarang, idgudang) x
  GROUP BY x.kodebarang, x.idgudang
 HAVING SUM(x.stok) <> SUM(x.saldo);
 
@@ -66,3 +69,37 @@ SELECT CONCAT('penyesuaian ', x.kodebarang, ': qtypakaidulu ', SUM(x.dulu), ' <>
         SELECT kodebarang, 0, SUM(qtydisesuaikan) FROM barang_hpp_minus GROUP BY kodebarang) x
  GROUP BY x.kodebarang
 HAVING SUM(x.dulu) <> SUM(x.sesuai);
+
+-- A posted customer or supplier exchange has one stock-card row per returned line
+-- (kind 9 in, or 7 out) and, once its exchange phase is recorded, one per
+-- replacement line (kind 10 out, or 8 in), each at the line's base quantity in the
+-- header's warehouse; an unposted one has none. A phase written twice or lost
+-- shows here.
+SELECT CONCAT('penukaran ', x.notrans, ' ', x.kodebarang, '/', IFNULL(x.idgudang, '-'), ' jenis ', x.jenis, ': ',
+              SUM(x.baris), ' baris ', SUM(x.qty), ' <> kartu_stok ', SUM(x.kbaris), ' baris ', SUM(x.kqty)) pesan
+  FROM (SELECT e.notrans, e.kodebarang, e.idgudang, e.jenis, 1 baris,
+               IF(e.jenis IN (9, 8), 1, -1) * e.qty *
+               (SELECT IF(IFNULL(MAX(s.jumlahkonv * s.jumlahasli), 0) = 0, 1, MAX(s.jumlahkonv * s.jumlahasli))
+                  FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+                 WHERE s.kodebarang = e.kodebarang AND s.idsatuan_konv = e.idsatuan
+                   AND IFNULL(g.idsatuan, -1) <> e.idsatuan) qty, 0 kbaris, 0 kqty
+          FROM (SELECT p.nopenukaranpelanggan notrans, d.kodebarang, p.idgudangbs idgudang, 9 jenis, d.qty, d.idsatuan
+                  FROM penukaran_pelanggan p JOIN penukaran_pelanggan_bs d USING (nopenukaranpelanggan)
+                 WHERE p.posting = 1
+                UNION ALL
+                SELECT p.nopenukaranpelanggan, d.kodebarang, p.idgudangstandart, 10, d.qty, d.idsatuan
+                  FROM penukaran_pelanggan p JOIN penukaran_pelanggan_standart d USING (nopenukaranpelanggan)
+                 WHERE p.posting = 1 AND p.penukaran = 1
+                UNION ALL
+                SELECT p.nopenukaransupplier, d.kodebarang, p.idgudangbs, 7, d.qty, d.idsatuan
+                  FROM penukaran_supplier p JOIN penukaran_supplier_bs d USING (nopenukaransupplier)
+                 WHERE p.posting = 1
+                UNION ALL
+                SELECT p.nopenukaransupplier, d.kodebarang, p.idgudangstandart, 8, d.qty, d.idsatuan
+                  FROM penukaran_supplier p JOIN penukaran_supplier_standart d USING (nopenukaransupplier)
+                 WHERE p.posting = 1 AND p.penukaran = 1) e
+        UNION ALL
+        SELECT kodetransaksi, kodebarang, idgudang, jenistransaksi, 0, 0, 1, stok_in - stok_out
+          FROM kartu_stok WHERE jenistransaksi BETWEEN 7 AND 10) x
+ GROUP BY x.notrans, x.kodebarang, x.idgudang, x.jenis
+HAVING SUM(x.baris) <> SUM(x.kbaris) OR SUM(x.qty) <> SUM(x.kqty);
