@@ -7,6 +7,7 @@
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include "platform/SqlLiterals.h"
+#include "purchasing/BeliSql.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QFile>
@@ -27,15 +28,19 @@ static void initResources() {
     Q_INIT_RESOURCE(purchasing_sql);
 }
 
-namespace {
-
-QString Sql(const QString& name) {
+QString SqlPembelian(const QString& name) {
     static const bool once = (initResources(), true);
     (void)once;
     QFile f(QStringLiteral(":/purchasing/sql/%1.sql").arg(name));
     if (!f.open(QIODevice::ReadOnly))
         throw std::logic_error("missing statement " + name.toStdString());
     return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+namespace {
+
+QString Sql(const QString& name) {
+    return SqlPembelian(name);
 }
 
 using db::lit::L;

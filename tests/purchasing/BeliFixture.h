@@ -10,7 +10,11 @@
 #include "support/StoreSchema.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
+#include <QElapsedTimer>
+#include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 inline void PrintTo(const Decimal& d, std::ostream* os) {
     *os << d.toString().toStdString();
@@ -152,6 +156,25 @@ protected:
         t.commit();
     }
     QString Simpan(const TBeli& b) { return SimpanBeli(conn(), b, HARI_INI); }
+
+    // Waits until another session waits on a row lock of a purchase header.
+    void TungguKunci() {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000) {
+            if (Nilai(conn(),
+                      "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() "
+                      "AND INFO LIKE '%FROM `beli`%FOR UPDATE'")
+                    .toInt() > 0)
+                return;
+            QThread::msleep(20);
+        }
+        ADD_FAILURE() << "no station waited for the purchase";
+    }
+    // Station B runs its action inside an open transaction; A starts its action on
+    // the same purchase meanwhile, waits for B's commit and returns its refusal.
+    QString Bersamaan(const std::function<void(db::Connection&)>& b,
+                      const std::function<void(db::Connection&)>& a);
 };
 
 // Runs f and returns the refusal's text ("" when it did not refuse).
@@ -162,6 +185,24 @@ template <class F> QString Tolakan(F f) {
         return e.message();
     }
     return {};
+}
+
+inline QString BeliTest::Bersamaan(const std::function<void(db::Connection&)>& b,
+                                   const std::function<void(db::Connection&)>& a) {
+    auto stasiunB = testsupport::connectStoreDb();
+    QString teks;
+    {
+        db::Transaction t(*stasiunB);
+        b(*stasiunB);
+        std::thread stasiunA([&] {
+            auto c = testsupport::connectStoreDb();
+            teks = Tolakan([&] { a(*c); });
+        });
+        TungguKunci();
+        t.commit();
+        stasiunA.join();
+    }
+    return teks;
 }
 
 } // namespace belitest
