@@ -24,6 +24,7 @@
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "masterdata/forms/LapDaftarBarangUnit.h"
 #include "purchasing/forms/DataBeliUnit.h"
+#include "purchasing/forms/DataReturBeliUnit.h"
 #include "sales/forms/PenjualanPOSUnit.h"
 #include "setup/DataUserLevelUnit.h"
 #include "setup/DataUserUnit.h"
@@ -106,6 +107,7 @@ const QList<TOpenerRow>& OpenerTable() {
         {"_KartuStok", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowKartuStok); }},
         {"_AktifitasBarang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowAktifitasBarang); }},
         {"_PembelianBarang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataBeli); }},
+        {"_ReturBeli", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataReturBeli); }},
         {"_PenyesuaianHargaPokok",
          [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowPenyesuaianHargaPokok(); }); }},
         {"_PenyesuaianStokMinus",

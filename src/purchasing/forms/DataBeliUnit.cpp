@@ -1,6 +1,9 @@
 #include "purchasing/forms/DataBeliUnit.h"
 #include "finance/GLUnit.h"
 #include "inventory/PostingStokUnit.h"
+#include "purchasing/ReturBeliSimpan.h"
+#include "purchasing/forms/ReturBeliUnit.h"
+#include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
@@ -14,6 +17,7 @@ namespace {
 constexpr int MenuPembelianUmum = 22;
 constexpr int MenuPembelianKhusus = 23;
 constexpr int KindNotaBeli = 2;
+constexpr int MenuReturBeli = 27;
 
 bool HakLihat(int menu) {
     return HasRight(menu, haStatus);
@@ -105,11 +109,16 @@ TfrmDataBeli::TfrmDataBeli(QWidget* parent, QObject* owner) : TfrmDataDtlOpt(par
                          QKeySequence(Qt::CTRL | Qt::Key_F5));
     OnAction(_Posting, [this] { _PostingExecute(); });
     _Retur = NewAction(QStringLiteral("_Retur"), QStringLiteral("&Retur"), QKeySequence());
-    _Retur->setVisible(false);
+    OnAction(_Retur, [this] { _ReturExecute(); });
     btnPosting = new QPushButton(pnlOption->pnlOptButton);
     btnPosting->setObjectName(QStringLiteral("btnPosting"));
-    if (auto* l = pnlOption->pnlOptButton->layout())
+    auto* btnRetur = new QPushButton(pnlOption->pnlOptButton);
+    btnRetur->setObjectName(QStringLiteral("btnRetur"));
+    BindAction(btnRetur, _Retur);
+    if (auto* l = pnlOption->pnlOptButton->layout()) {
         l->addWidget(btnPosting);
+        l->addWidget(btnRetur);
+    }
     auto ikut = [this] {
         btnPosting->setText(_Posting->text());
         btnPosting->setEnabled(_Posting->isEnabled());
@@ -169,7 +178,8 @@ void TfrmDataBeli::dsDaftarDataChange(int field) {
                                   qryDaftar->asInteger(QStringLiteral("pembayaran")) == 1);
     _Ubah->setEnabled(ada && !posting && RightUbah);
     _Hapus->setEnabled(ada && !posting && RightHapus);
-    _Retur->setEnabled(ada && !posting);
+    // A return takes back what a posted purchase received.
+    _Retur->setEnabled(ada && posting);
     _Posting->setText(posting ? QStringLiteral("&Unposting") : QStringLiteral("&Posting"));
     _Posting->setEnabled(ada && !(posting && diproses));
     if (Showing() || isVisible())
@@ -212,6 +222,27 @@ void TfrmDataBeli::_DeleteExecute() {
     }
     RefreshQuery(qryDaftar, 2);
     BacaDetail();
+}
+
+std::function<void(const QString&, std::function<void()>)> TfrmDataBeli::BukaRetur =
+    [](const QString& noFaktur, std::function<void()> refresh) {
+        ShowReturBeli(QString(), noFaktur, std::move(refresh));
+    };
+
+void TfrmDataBeli::_ReturExecute() {
+    if (qryDaftar->isEmpty() || qryDaftar->recNo() < 0)
+        return;
+    // Starting a return is adding one on the return menu.
+    if (!HasRight(MenuReturBeli, haTambah)) {
+        ShowError(SAksesDitolak);
+        return;
+    }
+    if (qryDaftar->asInteger(QStringLiteral("tt")) == 1) {
+        ShowWarning(SBarangTTRetur);
+        return;
+    }
+    if (BukaRetur)
+        BukaRetur(qryDaftar->asString(QStringLiteral("nofaktur")), [this] { _Filter->trigger(); });
 }
 
 void TfrmDataBeli::_PostingExecute() {

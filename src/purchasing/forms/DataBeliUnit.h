@@ -20,7 +20,7 @@ public:
     QAction* _Ubah;    // "&Ubah" (Ctrl+F2)
     QAction* _Hapus;   // "&Hapus" (Ctrl+F3)
     QAction* _Posting; // "&Posting" / "&Unposting" (Ctrl+F5)
-    QAction* _Retur;   // hidden until purchase returns connect it
+    QAction* _Retur;   // "&Retur": a return of the current posted purchase
     QPushButton* btnPosting;
     bool HakUmum = false; // right 22: prices, the ordinary templates and windows
 
@@ -39,6 +39,10 @@ public:
     void _EditExecute() override;
     void _DeleteExecute() override;
     virtual void _PostingExecute();
+    virtual void _ReturExecute();
+    // Opens the return entry for a new return of purchase NoFaktur with the list's
+    // refresh (replaceable for tests).
+    static std::function<void(const QString& NoFaktur, std::function<void()> refresh)> BukaRetur;
     // The picker's payment mode shows the remaining debt of its statement.
     void SetModeHutang(const QString& sql, const db::Params& params);
 
