@@ -7,7 +7,7 @@
 // around sp_kartu_stok_returbeli by one multi-row statement per table, with the
 // returnable check as its one grouped read. Each iteration runs in a transaction
 // rolled back outside the timing, so both sides always meet the same data.
-// Reported per side: statements per line and per document; at the end the ratio of
+// Reported per side: statements and client CPU per line; at the end the ratio of
 // the two sides' times (aim: 2).
 #include "BenchSupport.h"
 #include "platform/DbQuery.h"
@@ -17,7 +17,6 @@
 #include "setup/BuatDatabaseUnit.h"
 #include "support/TestDatabase.h"
 #include "units/TypeUnit.h"
-#include <atomic>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -91,23 +90,8 @@ TReturBeli Retur() {
     return r;
 }
 
-std::atomic<long> g_statements{0};
-
 void Jalankan(benchmark::State& state, const std::function<void(db::Connection&)>& kerja) {
-    auto& c = conn();
-    long statements = 0;
-    for (auto _ : state) {
-        c.startTransaction();
-        const long s0 = g_statements;
-        kerja(c);
-        statements += g_statements - s0;
-        state.PauseTiming();
-        c.rollback();
-        state.ResumeTiming();
-    }
-    const double n = double(state.iterations());
-    state.counters["statements_per_document"] = double(statements) / n;
-    state.counters["statements_per_line"] = double(statements) / (n * kBaris);
+    bench::RunRolledBack(state, conn(), kBaris, kerja);
 }
 
 void Ours(benchmark::State& state) {
@@ -197,7 +181,7 @@ void Bare(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    db::Connection::setStatementObserver([](const QString&) { ++g_statements; });
+    bench::CountStatements();
     bench::RegisterPair("Retur100", Ours, Bare,
                         [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
     return bench::RunBenchmarks(argc, argv);

@@ -160,6 +160,7 @@ TEST_F(MenuHooksSignIn, OnlyActionsWhoseWindowsExistAreEnabled) {
                                "_PenyesuaianStok",
                                "_PenyesuaianStokMinus",
                                "_Reminder",
+                               "_ReturBeli",
                                "_Satuan",
                                "_Setting",
                                "_SettingDB",

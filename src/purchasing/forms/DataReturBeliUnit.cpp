@@ -43,24 +43,16 @@ TfrmDataReturBeli::TfrmDataReturBeli(QWidget* parent) : TfrmDataDtlOpt(parent) {
         {"memo", "Memo"},
     });
     pnlDetail->hide();
-    qryDtl = new db::Query(KsDB->FDBCon, true, this);
-    qryDtl->setObjectName(QStringLiteral("qryDtl"));
-    dbgDtl = new db::Grid(pnlGrid);
-    dbgDtl->setObjectName(QStringLiteral("dbgDtl"));
-    dbgDtl->setQuery(qryDtl);
-    dbgDtl->setReadOnly(true);
-    dbgDtl->setColumns(
-        {{"kode", "Kode Barang"},
-         {"namabarang", "Nama Barang", true, true, false, {}, 0, db::GridColumn::Footer::Text, "TOTAL"},
-         {"qty", "Qty", true, true, false, {}, 0, db::GridColumn::Footer::Sum},
-         {"satuan", "Satuan"}});
-    pnlGrid->layout()->addWidget(dbgDtl);
-    SetBaris(qryDtl,
-             QStringLiteral("select b.kode, rbd.noreturbeli, rbd.kodebarang, b.nama namabarang, rbd.qty, "
-                            "rbd.idsatuan, s.satuan from returbeli_detail rbd "
-                            "left join barang b on b.kodebarang=rbd.kodebarang "
-                            "left join satuan s on s.idsatuan=rbd.idsatuan where rbd.noreturbeli=%1 "
-                            "order by b.kode"));
+    BuatBaris(qryDtl, dbgDtl,
+              {{"kode", "Kode Barang"},
+               {"namabarang", "Nama Barang", true, true, false, {}, 0, db::GridColumn::Footer::Text, "TOTAL"},
+               {"qty", "Qty", true, true, false, {}, 0, db::GridColumn::Footer::Sum},
+               {"satuan", "Satuan"}},
+              QStringLiteral("select b.kode, rbd.noreturbeli, rbd.kodebarang, b.nama namabarang, rbd.qty, "
+                             "rbd.idsatuan, s.satuan from returbeli_detail rbd "
+                             "left join barang b on b.kodebarang=rbd.kodebarang "
+                             "left join satuan s on s.idsatuan=rbd.idsatuan where rbd.noreturbeli=%1 "
+                             "order by b.kode"));
     qryLaporan = new db::Query(KsDB->FDBCon, true, this);
     qryLaporan->setObjectName(QStringLiteral("qryLaporan"));
 

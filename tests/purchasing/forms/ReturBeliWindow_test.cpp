@@ -9,6 +9,7 @@
 #include "purchasing/forms/DataBeliUnit.h"
 #include "purchasing/forms/DataReturBeliUnit.h"
 #include "purchasing/forms/ReturBeliUnit.h"
+#include "support/EntryWindows.h"
 #include "support/ListWindows.h"
 #include "support/MessageRecorder.h"
 #include "support/StoreFixture.h"
@@ -31,8 +32,7 @@ constexpr int PCS = 1, DUS = 2;
 enum { kKode, kNama, kQty, kQtyBeli, kSatuan, kMemo };
 
 void settle() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+    testsupport::Settle();
 }
 
 class ReturBeliWindow : public ::testing::Test {
@@ -100,34 +100,25 @@ protected:
     }
     // The entry window as its opener shows it (not modally).
     TfrmReturBeli* Entri(const QString& key = {}, const QString& noFaktur = {}) {
-        auto* f = TfrmBase::Create<TfrmReturBeli>();
-        f->EnsureCreated();
-        f->NoFakturAwal = noFaktur;
-        f->RefreshCallback = [this] { ++segar; };
-        f->Key = key.isEmpty() ? QVariant() : QVariant(key);
-        f->RunHook(f->_OnClearForm);
-        if (!key.isEmpty())
-            f->RunHook(f->_OnLoad);
-        f->show();
-        QApplication::setActiveWindow(f);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-        return f;
+        return testsupport::OpenEntry<TfrmReturBeli>(
+            key, [this] { ++segar; }, [&](TfrmReturBeli& f) { f.NoFakturAwal = noFaktur; });
     }
     static void Ketik(db::Grid* g, int kolom, const QString& text) {
-        QTableView* v = g->view();
-        v->setFocus();
-        v->setCurrentIndex(
-            g->model()->index(v->currentIndex().isValid() ? v->currentIndex().row() : 0, kolom));
-        QTest::keyClicks(v, text.left(1));
-        QWidget* editor = QApplication::focusWidget();
-        if (editor && text.size() > 1)
-            QTest::keyClicks(editor, text.mid(1));
-        QTest::keyClick(editor ? editor : v, Qt::Key_Return);
-        settle();
+        testsupport::TypeInCell(g, kolom, text);
     }
     static void Tekan(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QTest::keyClick(w, k, m);
-        settle();
+        testsupport::Press(w, k, m);
+    }
+    // A stored return of one line of the purchase.
+    QString Retur(const QString& noFaktur, const char* kode, int qty, int satuan) {
+        TReturBeli r;
+        r.Tanggal = TGL;
+        r.NoFaktur = noFaktur;
+        r.IdKaryawan = 1;
+        r.IdGudang = 1;
+        r.IdUser = 1;
+        r.Baris = {{QString::fromLatin1(kode), Decimal(qty), satuan, QVariant()}};
+        return SimpanReturPembelian(*conn, r);
     }
     QVariant Nilai(const QString& sql) { return testsupport::FirstValue(conn, sql); }
     void CekInvarian() { EXPECT_EQ(CekInvarianStok(*conn).join('\n'), QString()); }
@@ -253,14 +244,7 @@ TEST_F(ReturBeliWindow, RefusalsAndAFailedSaveKeepTheWindow) {
 // leaves it out, saved again posted; a posted one loaded and saved is refused.
 TEST_F(ReturBeliWindow, ALoadedReturnIsNotCountedAgainstItself) {
     const QString p = Beli();
-    TReturBeli r;
-    r.Tanggal = TGL;
-    r.NoFaktur = p;
-    r.IdKaryawan = 1;
-    r.IdGudang = 1;
-    r.IdUser = 1;
-    r.Baris = {{"B", Decimal(6), PCS, QVariant()}};
-    const QString no = SimpanReturPembelian(*conn, r);
+    const QString no = Retur(p, "B", 6, PCS);
     UnpostingReturPembelian(*conn, no);
     auto* f = Entri(no);
     EXPECT_FALSE(f->btnCariNoFaktur->isVisible());
@@ -290,14 +274,7 @@ TEST_F(ReturBeliWindow, ALoadedReturnIsNotCountedAgainstItself) {
 // asks and clears the purchase's flag, "&Retur Beli" opens a new entry.
 TEST_F(ReturBeliWindow, TheReturnList) {
     const QString p = Beli();
-    TReturBeli r;
-    r.Tanggal = TGL;
-    r.NoFaktur = p;
-    r.IdKaryawan = 1;
-    r.IdGudang = 1;
-    r.IdUser = 1;
-    r.Baris = {{"A", Decimal(1), DUS, QVariant()}};
-    const QString no = SimpanReturPembelian(*conn, r);
+    const QString no = Retur(p, "A", 1, DUS);
     QStringList dibuka;
     const auto asli = TfrmDataReturBeli::BukaEntri;
     TfrmDataReturBeli::BukaEntri = [&](const QString& key, std::function<void()>) { dibuka << key; };
