@@ -316,6 +316,28 @@ QString SqlDataBeli(const QString& tail) {
     return Sql(QStringLiteral("DataBeli")) + tail;
 }
 
+namespace {
+QString Periode(const QString& kolom, const QDate& d1, const QDate& d2) {
+    return QStringLiteral(" WHERE %1 BETWEEN %2 AND %3").arg(kolom, L(d1), L(d2));
+}
+} // namespace
+
+QString SqlDaftarBeli(const QDate& d1, const QDate& d2, const QString& Kondisi) {
+    const QString urut = QStringLiteral(" ORDER BY bl.tanggal DESC, bl.nofaktur DESC");
+    if (Kondisi.isEmpty())
+        return SqlDataBeli(Periode(QStringLiteral("DATE(bl.tanggal)"), d1, d2) + urut);
+    return SqlDataBeli(QStringLiteral(" LEFT JOIN belidetail bd ON bd.nofaktur = bl.nofaktur "
+                                      "LEFT JOIN barang b ON b.kodebarang = bd.kodebarang") +
+                       Periode(QStringLiteral("DATE(bl.tanggal)"), d1, d2) + Kondisi +
+                       QStringLiteral(" GROUP BY bl.nofaktur") + urut);
+}
+
+QString SqlLaporanBeli(const QDate& d1, const QDate& d2, const QString& Kondisi, bool Detail) {
+    return Sql(Detail ? QStringLiteral("LaporanBeliDetail") : QStringLiteral("LaporanBeli")) +
+           Periode(QStringLiteral("bl.tanggal"), d1, d2) + Kondisi +
+           QStringLiteral(" ORDER BY bl.tanggal, bl.nofaktur, bd.nourut");
+}
+
 QString SqlPilihBeli() {
     return SqlDataBeli(QStringLiteral(" HAVING tt = 0 ORDER BY bl.tanggal DESC, bl.nofaktur DESC"));
 }

@@ -33,6 +33,8 @@ TDef Def(TSortirPanel::NSortir j) {
         return {"Per Item Barang", " AND b.kodebarang = "};
     case TSortirPanel::srTipePenyesuaian:
         return {"Per Tipe Penyesuaian", " AND st.idtipe = "};
+    case TSortirPanel::srSupplier:
+        return {"Per Supplier", " AND s.idsupplier = "};
     }
     return {"", ""};
 }
@@ -168,6 +170,12 @@ void TSortirPanel::BukaPicker(TBaris& b) {
         if (!PilihBarang || !PilihBarang(kata, kunci, nama))
             kunci = QVariant();
         break;
+    case srSupplier: {
+        const TDataSupplier d = PilihDataSupplier(kata);
+        kunci = d.idsupplier;
+        nama = d.nama;
+        break;
+    }
     case srTipePenyesuaian:
         break;
     }

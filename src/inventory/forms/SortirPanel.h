@@ -1,6 +1,7 @@
 #pragma once
 // The "Sortir >>" panel of the stock lists and views: per filter a check box, a
-// read-only edit and a picker button (warehouse, category, brand, item type, item)
+// read-only edit and a picker button (warehouse, category, brand, item type, item,
+// supplier)
 // or a combo (adjustment type). Ticking a box enables its edit and button;
 // unticking empties and disables them and applies the filter; a choice fills the
 // edit, keeps the key and applies the filter. Kondisi() gives the conditions of the
@@ -19,7 +20,7 @@ class QToolButton;
 class TSortirPanel : public QWidget {
     Q_OBJECT
 public:
-    enum NSortir { srGudang, srKategori, srMerk, srTipe, srBarang, srTipePenyesuaian };
+    enum NSortir { srGudang, srKategori, srMerk, srTipe, srBarang, srTipePenyesuaian, srSupplier };
 
     TSortirPanel(QWidget* parent, const std::vector<NSortir>& filters);
 

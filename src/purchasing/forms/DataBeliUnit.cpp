@@ -1,6 +1,7 @@
 #include "purchasing/forms/DataBeliUnit.h"
 #include "finance/GLUnit.h"
 #include "inventory/PostingStokUnit.h"
+#include "masterdata/forms/CariBarangUnit.h"
 #include "purchasing/ReturBeliSimpan.h"
 #include "purchasing/forms/ReturBeliUnit.h"
 #include "units/KsComponents.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QDateTimeEdit>
 #include <QPushButton>
+#include <memory>
 
 namespace {
 constexpr int MenuPembelianUmum = 22;
@@ -110,12 +112,39 @@ TfrmDataBeli::TfrmDataBeli(QWidget* parent, QObject* owner) : TfrmDataDtlOpt(par
     OnAction(_Posting, [this] { _PostingExecute(); });
     _Retur = NewAction(QStringLiteral("_Retur"), QStringLiteral("&Retur"), QKeySequence());
     OnAction(_Retur, [this] { _ReturExecute(); });
+    _CetakDetail = NewAction(QStringLiteral("_CetakDetail"), QStringLiteral("Cetak Detail"), QKeySequence());
+    OnAction(_CetakDetail, [this] { CetakDetail(srPreview); });
+    _LayoutCetakDetail =
+        NewAction(QStringLiteral("_LayoutCetakDetail"), QStringLiteral("Layout Cetak Detail"),
+                  QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F9));
+    OnAction(_LayoutCetakDetail, [this] { CetakDetail(srDesign); });
+    qryLaporan = new db::Query(KsDB ? KsDB->FDBCon : nullptr, true, this);
+    qryLaporan->setObjectName(QStringLiteral("qryLaporan"));
+    qryCetakDetail = new db::Query(KsDB ? KsDB->FDBCon : nullptr, true, this);
+    qryCetakDetail->setObjectName(QStringLiteral("qryCetakDetail"));
+    pnlSortir =
+        new TSortirPanel(pnlOption, {TSortirPanel::srGudang, TSortirPanel::srKategori, TSortirPanel::srMerk,
+                                     TSortirPanel::srTipe, TSortirPanel::srSupplier, TSortirPanel::srBarang});
+    pnlSortir->OnFilter = [this] { _FilterExecute(); };
+    pnlSortir->PilihBarang = [](const QString& keyword, QVariant& key, QString& name) {
+        TFilterBarang f;
+        f.SatuBarisPerBarang = true;
+        const TDataBarang b = CariBarang(keyword, f);
+        key = b.kodebarang;
+        name = b.nama;
+        return !b.kodebarang.isEmpty();
+    };
+    pnlOption->AddPanel(pnlSortir);
+    auto* btnCetakDetail = new QPushButton(pnlOption->pnlOptButton);
+    btnCetakDetail->setObjectName(QStringLiteral("btnCetakDetail"));
+    BindAction(btnCetakDetail, _CetakDetail);
     btnPosting = new QPushButton(pnlOption->pnlOptButton);
     btnPosting->setObjectName(QStringLiteral("btnPosting"));
     auto* btnRetur = new QPushButton(pnlOption->pnlOptButton);
     btnRetur->setObjectName(QStringLiteral("btnRetur"));
     BindAction(btnRetur, _Retur);
     if (auto* l = pnlOption->pnlOptButton->layout()) {
+        l->addWidget(btnCetakDetail);
         l->addWidget(btnPosting);
         l->addWidget(btnRetur);
     }
@@ -134,6 +163,8 @@ void TfrmDataBeli::FormCreate() {
     SetReport(ReportPath + (HakUmum ? QStringLiteral("DataPembelianBarang.fr3")
                                     : QStringLiteral("DataPembelianKhusus.fr3")),
               QStringLiteral("Laporan"));
+    if (Report)
+        Report->AddDataset(qryLaporan, QStringLiteral("PembelianBarang"));
     TfrmDataDtlOpt::FormCreate();
     if (!HakUmum) {
         Tampilkan(dbgDaftar, {QStringLiteral("disktotal"), QStringLiteral("tempo")}, false);
@@ -149,13 +180,37 @@ void TfrmDataBeli::FormShow() {
 }
 
 void TfrmDataBeli::_FilterExecute() {
-    WhereSQL =
-        QStringLiteral(" where date(bl.tanggal) between %1 and %2 order by bl.tanggal desc, bl.nofaktur desc")
-            .arg(QString(DateToSQL(QStringLiteral("yyyy-mm-dd"), dtp1->date())),
-                 QString(DateToSQL(QStringLiteral("yyyy-mm-dd"), dtp2->date())));
-    qryDaftar->setSql(BaseSQL + WhereSQL);
+    qryDaftar->setSql(SqlDaftarBeli(dtp1->date(), dtp2->date(), pnlSortir->Kondisi()));
     RefreshQuery(qryDaftar, 2);
     BacaDetail();
+}
+
+void TfrmDataBeli::_OnPrepareReportExecute() {
+    qryLaporan->close();
+    qryLaporan->setSql(SqlLaporanBeli(dtp1->date(), dtp2->date(), pnlSortir->Kondisi(), false));
+    qryLaporan->open();
+    TfrmDataDtlOpt::_OnPrepareReportExecute();
+}
+
+void TfrmDataBeli::CetakDetail(NShowReport Mode) {
+    qryCetakDetail->close();
+    qryCetakDetail->setSql(SqlLaporanBeli(dtp1->date(), dtp2->date(), pnlSortir->Kondisi(), true));
+    qryCetakDetail->open();
+    m_rptDetail = std::make_unique<TKsReport>();
+    m_rptDetail->FileName = ReportPath + (HakUmum ? QStringLiteral("LapPembelianBarangDetail.Fr3")
+                                                  : QStringLiteral("LapPembelianKhususDetail.Fr3"));
+    m_rptDetail->Alias = QStringLiteral("CetakDetail");
+    m_rptDetail->Dataset = qryCetakDetail;
+    // Previewed in the list's place, as the list's own report is.
+    m_rptDetail->PreviewIn = pnlData;
+    m_rptDetail->SetVariables(
+        {QStringLiteral("NamaPerusahaan"), QStringLiteral("AlamatPerusahaan"),
+         QStringLiteral("TelpPerusahaan"), QStringLiteral("tgl1"), QStringLiteral("tgl2")},
+        {Company[cpNama], Company[cpAlamat], Company[cpTelp], dtp1->date(), dtp2->date()});
+    if (Mode == srDesign)
+        m_rptDetail->Design();
+    else
+        m_rptDetail->Preview();
 }
 
 void TfrmDataBeli::BacaDetail() {
@@ -180,6 +235,7 @@ void TfrmDataBeli::dsDaftarDataChange(int field) {
     _Hapus->setEnabled(ada && !posting && RightHapus);
     // A return takes back what a posted purchase received.
     _Retur->setEnabled(ada && posting);
+    _CetakDetail->setEnabled(ada);
     _Posting->setText(posting ? QStringLiteral("&Unposting") : QStringLiteral("&Posting"));
     _Posting->setEnabled(ada && !(posting && diproses));
     if (Showing() || isVisible())
