@@ -332,9 +332,8 @@ QString SqlDaftarBeli(const QDate& d1, const QDate& d2, const QString& Kondisi) 
                        QStringLiteral(" GROUP BY bl.nofaktur") + urut);
 }
 
-QString SqlLaporanBeli(const QDate& d1, const QDate& d2, const QString& Kondisi, bool Detail) {
-    return Sql(Detail ? QStringLiteral("LaporanBeliDetail") : QStringLiteral("LaporanBeli")) +
-           Periode(QStringLiteral("bl.tanggal"), d1, d2) + Kondisi +
+QString SqlLaporanBeli(const QDate& d1, const QDate& d2, const QString& Kondisi) {
+    return Sql(QStringLiteral("LaporanBeli")) + Periode(QStringLiteral("bl.tanggal"), d1, d2) + Kondisi +
            QStringLiteral(" ORDER BY bl.tanggal, bl.nofaktur, bd.nourut");
 }
 

@@ -155,9 +155,9 @@ QString SqlDataBeli(const QString& tail = {});
 // " AND g.idgudang = '1' ..." on the warehouse g, the line's item b and the
 // supplier s), newest first: a purchase shows once when one of its lines meets them.
 QString SqlDaftarBeli(const QDate& d1, const QDate& d2, const QString& Kondisi);
-// The printed list's lines (Detail false) or the detail report's, of the same
-// period and conditions.
-QString SqlLaporanBeli(const QDate& d1, const QDate& d2, const QString& Kondisi, bool Detail);
+// The lines the printed list and the detail report read, of the same period and
+// conditions.
+QString SqlLaporanBeli(const QDate& d1, const QDate& d2, const QString& Kondisi);
 // The purchases the picker offers outside the payment mode: every purchase but the
 // trade-in ones, no period, newest first.
 QString SqlPilihBeli();

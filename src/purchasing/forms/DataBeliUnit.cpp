@@ -187,14 +187,14 @@ void TfrmDataBeli::_FilterExecute() {
 
 void TfrmDataBeli::_OnPrepareReportExecute() {
     qryLaporan->close();
-    qryLaporan->setSql(SqlLaporanBeli(dtp1->date(), dtp2->date(), pnlSortir->Kondisi(), false));
+    qryLaporan->setSql(SqlLaporanBeli(dtp1->date(), dtp2->date(), pnlSortir->Kondisi()));
     qryLaporan->open();
     TfrmDataDtlOpt::_OnPrepareReportExecute();
 }
 
 void TfrmDataBeli::CetakDetail(NShowReport Mode) {
     qryCetakDetail->close();
-    qryCetakDetail->setSql(SqlLaporanBeli(dtp1->date(), dtp2->date(), pnlSortir->Kondisi(), true));
+    qryCetakDetail->setSql(SqlLaporanBeli(dtp1->date(), dtp2->date(), pnlSortir->Kondisi()));
     qryCetakDetail->open();
     m_rptDetail = std::make_unique<TKsReport>();
     m_rptDetail->FileName = ReportPath + (HakUmum ? QStringLiteral("LapPembelianBarangDetail.Fr3")

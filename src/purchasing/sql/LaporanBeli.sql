@@ -1,6 +1,6 @@
--- The purchase list's printed list: every line of the period's purchases with its
--- purchase's amounts, supplier, warehouse and term. The period and the sort
--- conditions (on g, b, s) follow.
+-- The purchase list's printed list and its detail report: every line of the
+-- period's purchases with its purchase's amounts, supplier, warehouse and term.
+-- The period and the sort conditions (on g, b, s) follow.
 SELECT bl.`nofaktur`, bl.`nonota`, bl.`idsupplier`, bl.`tanggal`, bl.`subtotal`, bl.`diskpersen`,
        bl.`disknominal`, bl.`disknilai`, bl.`diskabc`, bl.`diskabcnominal`,
        (bl.`diskabcnominal` + bl.`disknilai` + bl.`disknominal`) AS disktotal, bl.`pajakpersen`, bl.`pajaknominal`,

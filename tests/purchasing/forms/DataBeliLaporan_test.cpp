@@ -1,6 +1,7 @@
 // The purchase list's sort panel and its two reports: the panel narrows the list to
 // the purchases with a line that meets its choices, and the printed list and the
 // detail report read the same period and choices.
+#include "BeliFormFixture.h"
 #include "purchasing/PembelianUnit.h"
 #include "purchasing/forms/DataBeliUnit.h"
 #include "support/EntryWindows.h"
@@ -15,44 +16,10 @@
 
 namespace {
 
-const QDate TGL(2026, 5, 4);
+using beliform::TGL;
 
-class DataBeliLaporan : public ::testing::Test {
+class DataBeliLaporan : public beliform::BeliFormTest {
 protected:
-    MessageRecorder rec;
-    QList<QPointer<QWidget>> opened;
-    db::Connection* conn = nullptr;
-
-    void SetUp() override {
-        storefixture::Install();
-        conn = KsDB->FDBCon;
-        conn->execute("SET FOREIGN_KEY_CHECKS = 0");
-        for (const char* t : {"kartu_stok", "stokakhir", "barang_hpp", "barang_hpp_pakai", "barang_hpp_minus",
-                              "returbeli_detail", "returbeli", "belidetail", "beli", "barang_satuan",
-                              "barang", "satuan", "supplier"})
-            conn->execute(QStringLiteral("DELETE FROM `%1`").arg(QLatin1String(t)));
-        conn->execute("SET FOREIGN_KEY_CHECKS = 1");
-        storefixture::Seed(*conn,
-                           {"INSERT INTO satuan (idsatuan, kode, satuan) VALUES (1, 'PCS', 'Pcs')",
-                            "INSERT INTO supplier (idsupplier, nama) VALUES (1, 'Pemasok'), (2, 'Kedua')",
-                            "INSERT IGNORE INTO merk (idmerk, merk) VALUES (1, 'Wangi')",
-                            "INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, idmerk, hargapokok) "
-                            "VALUES ('A', 'A', 'Barang A', 'Barang', 1, 1, 10), "
-                            "('B', 'B', 'Barang B', 'Barang', 1, NULL, 10)"});
-        EnsureNumbering(*conn);
-        testsupport::SignInAllRights();
-        KsDB->SetServerTime(QDateTime(TGL, QTime(9, 0)));
-        SetComputerClock([] { return QDateTime(TGL, QTime(9, 0)); });
-        ReportPath = QStringLiteral(TEST_SOURCE_DIR "/../../../report/");
-    }
-    void TearDown() override {
-        for (auto& w : opened)
-            delete w.data();
-        CloseAllForms();
-        testsupport::Settle();
-        CurrentUser = TUser{};
-        SetComputerClock({});
-    }
     QString Simpan(int supplier, std::vector<const char*> kode) {
         TBeli b;
         b.Tanggal = TGL;

@@ -2,6 +2,7 @@
 // "&Retur", lines typed by keyboard with the limit following the unit, the
 // refusals before the save, a failed save keeping the window, a loaded return, and
 // the return list's toggle, delete and rights.
+#include "BeliFormFixture.h"
 #include "inventory/InvarianStok.h"
 #include "platform/DbGrid.h"
 #include "purchasing/PembelianUnit.h"
@@ -27,56 +28,19 @@
 
 namespace {
 
-const QDate TGL(2026, 5, 4);
-constexpr int PCS = 1, DUS = 2;
+using beliform::DUS;
+using beliform::PCS;
+using beliform::TGL;
 enum { kKode, kNama, kQty, kQtyBeli, kSatuan, kMemo };
 
 void settle() {
     testsupport::Settle();
 }
 
-class ReturBeliWindow : public ::testing::Test {
+class ReturBeliWindow : public beliform::BeliFormTest {
 protected:
-    MessageRecorder rec;
-    QList<QPointer<QWidget>> opened;
-    db::Connection* conn = nullptr;
     int segar = 0;
 
-    void SetUp() override {
-        storefixture::Install();
-        conn = KsDB->FDBCon;
-        conn->execute("SET FOREIGN_KEY_CHECKS = 0");
-        for (const char* t : {"kartu_stok", "stokakhir", "barang_hpp", "barang_hpp_pakai", "barang_hpp_minus",
-                              "returbeli_detail", "returbeli", "belidetail", "beli", "barang_satuan",
-                              "barang", "satuan", "supplier"})
-            conn->execute(QStringLiteral("DELETE FROM `%1`").arg(QLatin1String(t)));
-        conn->execute("SET FOREIGN_KEY_CHECKS = 1");
-        storefixture::Seed(
-            *conn, {"INSERT INTO satuan (idsatuan, kode, satuan) VALUES (1, 'PCS', 'Pcs'), (2, 'DUS', 'dus')",
-                    "INSERT INTO supplier (idsupplier, nama, alamat) VALUES (1, 'Pemasok', 'Jl. Raya 1')",
-                    "INSERT INTO gudang (idgudang, asalgudang) VALUES (1, 'Toko') "
-                    "ON DUPLICATE KEY UPDATE asalgudang = VALUES(asalgudang)",
-                    "INSERT IGNORE INTO karyawan (idkaryawan, nik, nama) VALUES (1, 'K1', 'Budi')",
-                    "INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, hargapokok) VALUES "
-                    "('A', 'A', 'Barang A', 'Barang', 1, 10), ('B', 'B', 'Barang B', 'Barang', 1, 10)",
-                    "INSERT INTO barang_satuan (kodebarang, jumlahkonv, idsatuan_konv, jumlahasli, "
-                    "idsatuan_asli) VALUES ('A', 1, 2, 12, 1)"});
-        EnsureNumbering(*conn);
-        testsupport::SignInAllRights();
-        CurrentUser.IdKaryawan = 1;
-        KsDB->SetServerTime(QDateTime(TGL, QTime(9, 0)));
-        SetComputerClock([] { return QDateTime(TGL, QTime(9, 0)); });
-        ReportPath = QStringLiteral(TEST_SOURCE_DIR "/../../../report/");
-    }
-    void TearDown() override {
-        for (auto& w : opened)
-            delete w.data();
-        CloseAllForms();
-        settle();
-        CurrentUser = TUser{};
-        SetComputerClock({});
-        db::Connection::setStatementObserver({});
-    }
     // A posted purchase of 3 "dus" of A and 10 PCS of B.
     QString Beli() {
         TBeli b;
