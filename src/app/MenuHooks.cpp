@@ -30,6 +30,7 @@
 #include "purchasing/forms/OrderSupplierUnit.h"
 #include "sales/forms/OrderPelangganUnit.h"
 #include "sales/forms/DataPenukaranBarangPembeliUnit.h"
+#include "purchasing/forms/DataReturBeliUnit.h"
 #include "sales/forms/PenjualanPOSUnit.h"
 #include "sales/forms/RewardUnit.h"
 #include "sales/forms/TransBarterUnit.h"
@@ -120,6 +121,7 @@ const QList<TOpenerRow>& OpenerTable() {
         {"_PembelianBarang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataBeli); }},
         {"_DataPOJual", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataOrderPelanggan); }},
         {"_DataPOBeli", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataOrderSupplier); }},
+        {"_ReturBeli", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataReturBeli); }},
         {"_PenyesuaianHargaPokok",
          [](TfrmMenuUtama&) { RunHandler(nullptr, [] { ShowPenyesuaianHargaPokok(); }); }},
         {"_PenyesuaianStokMinus",

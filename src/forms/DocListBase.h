@@ -136,6 +136,20 @@ public:
         m_lines = lines;
         m_linesSql = Sql;
     }
+    // The lines in a read-only grid below the list (objects "qryDtl" and "dbgDtl"),
+    // re-read as SetBaris says.
+    void BuatBaris(db::Query*& lines, db::Grid*& grid, const QList<db::GridColumn>& columns,
+                   const QString& Sql) {
+        lines = new db::Query(KsDB->FDBCon, true, this);
+        lines->setObjectName(QStringLiteral("qryDtl"));
+        grid = new db::Grid(this->pnlGrid);
+        grid->setObjectName(QStringLiteral("dbgDtl"));
+        grid->setQuery(lines);
+        grid->setReadOnly(true);
+        grid->setColumns(columns);
+        this->pnlGrid->layout()->addWidget(grid);
+        SetBaris(lines, Sql);
+    }
     QString KunciDokumen() const {
         return HasRow() ? this->qryDaftar->value(m_postingKey).toString() : QString();
     }

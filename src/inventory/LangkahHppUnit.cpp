@@ -48,7 +48,7 @@ void BiayaPenerimaan(db::Connection& conn, const QString& NoTrans, const QDate& 
 
 void BiayaReturBeli(db::Connection& conn, const QString& NoTrans, const QDate& Tanggal,
                     const std::vector<TBarisStok>& Baris) {
-    TDokumenHPP d{NoTrans, Tanggal, jtReturBeli};
-    d.GudangDiPotongan = false; // a purchase return's slices carry no warehouse
-    PakaiHPP(conn, d, Baris);
+    // Its slices carry their layer's warehouse and date like every other issue's,
+    // so that unposting gives back exactly the layers taken.
+    PakaiHPP(conn, TDokumenHPP{NoTrans, Tanggal, jtReturBeli}, Baris);
 }

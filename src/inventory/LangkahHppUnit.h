@@ -30,6 +30,6 @@ void BiayaPenerimaan(db::Connection& conn, const QString& NoTrans, const QDate& 
                      const std::vector<TBarisStok>& Baris);
 
 // A purchase return: consumes the oldest layers of its warehouse (slice kind 5),
-// slices written without their warehouse.
+// slices with their layer's warehouse and date.
 void BiayaReturBeli(db::Connection& conn, const QString& NoTrans, const QDate& Tanggal,
                     const std::vector<TBarisStok>& Baris);

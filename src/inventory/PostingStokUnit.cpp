@@ -436,7 +436,8 @@ void UnpostingReturBeli(db::Connection& conn, const QString& NoReturBeli) {
     db::Transaction t(conn);
     const TMuat m = MulaiUnposting(conn, dkReturBeli, NoReturBeli);
     UbahStokAkhir(conn, m.Dokumen.Baris, +1);
-    // Its slices carry no warehouse: they go back to the layers of the return's.
+    // Slices stored without a warehouse (before they carried theirs) go back to the
+    // layers of the return's.
     KembalikanHPPPakai(conn, NoReturBeli, lgGudangBaris, m.Dokumen.IdGudang);
     t.commit();
 }

@@ -120,7 +120,7 @@ void PostingReturJual(db::Connection& conn, const QString& NoReturJual, const QD
 void UnpostingReturJual(db::Connection& conn, const QString& NoReturJual);
 
 // ---- purchase returns ----
-// Out of the return's warehouse; its slices carry no warehouse, and its unposting
-// gives them back to the layers of the return's warehouse.
+// Out of the return's warehouse; its unposting gives its slices back to exactly the
+// layers they took (slices stored without a warehouse: the return's warehouse).
 void PostingReturBeli(db::Connection& conn, const QString& NoReturBeli, NAsalPosting Asal = apDaftar);
 void UnpostingReturBeli(db::Connection& conn, const QString& NoReturBeli);

@@ -7,6 +7,7 @@
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include "platform/SqlLiterals.h"
+#include "purchasing/BeliSql.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QFile>
@@ -27,15 +28,19 @@ static void initResources() {
     Q_INIT_RESOURCE(purchasing_sql);
 }
 
-namespace {
-
-QString Sql(const QString& name) {
+QString SqlPembelian(const QString& name) {
     static const bool once = (initResources(), true);
     (void)once;
     QFile f(QStringLiteral(":/purchasing/sql/%1.sql").arg(name));
     if (!f.open(QIODevice::ReadOnly))
         throw std::logic_error("missing statement " + name.toStdString());
     return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+namespace {
+
+QString Sql(const QString& name) {
+    return SqlPembelian(name);
 }
 
 using db::lit::L;
@@ -309,6 +314,27 @@ void HapusPembelian(db::Connection& conn, const QString& NoFaktur) {
 
 QString SqlDataBeli(const QString& tail) {
     return Sql(QStringLiteral("DataBeli")) + tail;
+}
+
+namespace {
+QString Periode(const QString& kolom, const QDate& d1, const QDate& d2) {
+    return QStringLiteral(" WHERE %1 BETWEEN %2 AND %3").arg(kolom, L(d1), L(d2));
+}
+} // namespace
+
+QString SqlDaftarBeli(const QDate& d1, const QDate& d2, const QString& Kondisi) {
+    const QString urut = QStringLiteral(" ORDER BY bl.tanggal DESC, bl.nofaktur DESC");
+    if (Kondisi.isEmpty())
+        return SqlDataBeli(Periode(QStringLiteral("DATE(bl.tanggal)"), d1, d2) + urut);
+    return SqlDataBeli(QStringLiteral(" LEFT JOIN belidetail bd ON bd.nofaktur = bl.nofaktur "
+                                      "LEFT JOIN barang b ON b.kodebarang = bd.kodebarang") +
+                       Periode(QStringLiteral("DATE(bl.tanggal)"), d1, d2) + Kondisi +
+                       QStringLiteral(" GROUP BY bl.nofaktur") + urut);
+}
+
+QString SqlLaporanBeli(const QDate& d1, const QDate& d2, const QString& Kondisi) {
+    return Sql(QStringLiteral("LaporanBeli")) + Periode(QStringLiteral("bl.tanggal"), d1, d2) + Kondisi +
+           QStringLiteral(" ORDER BY bl.tanggal, bl.nofaktur, bd.nourut");
 }
 
 QString SqlPilihBeli() {

@@ -151,6 +151,13 @@ struct TDataBeli {
 // The list's statement (purchases with supplier, warehouse, totals and flags);
 // Tail is appended (a period condition and order).
 QString SqlDataBeli(const QString& tail = {});
+// The list of the period d1..d2 narrowed by the sort panel's conditions (Kondisi:
+// " AND g.idgudang = '1' ..." on the warehouse g, the line's item b and the
+// supplier s), newest first: a purchase shows once when one of its lines meets them.
+QString SqlDaftarBeli(const QDate& d1, const QDate& d2, const QString& Kondisi);
+// The lines the printed list and the detail report read, of the same period and
+// conditions.
+QString SqlLaporanBeli(const QDate& d1, const QDate& d2, const QString& Kondisi);
 // The purchases the picker offers outside the payment mode: every purchase but the
 // trade-in ones, no period, newest first.
 QString SqlPilihBeli();

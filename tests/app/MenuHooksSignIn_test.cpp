@@ -169,6 +169,7 @@ TEST_F(MenuHooksSignIn, OnlyActionsWhoseWindowsExistAreEnabled) {
                                "_PenyesuaianStokMinus",
                                "_Poin",
                                "_Reminder",
+                               "_ReturBeli",
                                "_ReturJual",
                                "_Satuan",
                                "_Setting",

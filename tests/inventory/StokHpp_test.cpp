@@ -327,13 +327,14 @@ TEST_F(Hpp, SalesReturnAndPurchaseReturn) {
     ReturJual(conn(), "RJ1", T4, "S1", G1, {{"A", D("4"), PCS}});
     EXPECT_EQ(Lapisan(conn(), "RJ1", "A", G1), "4/0/0/0");
     EXPECT_EQ(Nilai(conn(), "SELECT hpp FROM barang_hpp WHERE notrans='RJ1'"), D("15"));
-    // A purchase return consumes the oldest layers; its slices have no warehouse.
+    // A purchase return consumes the oldest layers; its slices carry the layers'
+    // warehouse.
     ReturBeli(conn(), "RB1", T5, "P2", G1, {{"A", D("9"), PCS}});
     EXPECT_EQ(Lapisan(conn(), "P2", "A", G1), "10/10/0/1");
     EXPECT_EQ(Lapisan(conn(), "RJ1", "A", G1), "4/2/0/0");
     EXPECT_EQ(Baris(conn(), "SELECT COUNT(*), MAX(idgudang), MAX(jenistransaksi) FROM barang_hpp_pakai "
                             "WHERE notranspakai='RB1'")[0],
-              (QStringList{"2", "NULL", "5"}));
+              (QStringList{"2", QString::number(G1), "5"}));
     CekInvarian();
     Unposting(conn(), NDok::ReturBeli, "RB1");
     EXPECT_EQ(Lapisan(conn(), "P2", "A", G1), "10/3/0/0");
@@ -449,7 +450,7 @@ TEST_F(Hpp, LockingCreatesMissingRowsAndHoldsThemUntilTheEnd) {
 
 TEST_F(Hpp, PurchaseReturnGivesBackToTheLayerOfItsWarehouse) {
     // One adjustment leaves layers of A in two warehouses; a sale takes 2 of them
-    // in warehouse 1, a purchase return 3 in warehouse 2 (slices without warehouse).
+    // in warehouse 1, a purchase return 3 in warehouse 2.
     Taking(conn(), "ST1", T1, {{"A", D("5"), PCS, D("10"), G1}, {"A", D("5"), PCS, D("10"), G2}});
     Beli(conn(), "P1", T2, G2, {{"A", D("1"), PCS, D("10")}});
     Jual(conn(), "S1", T3, G1, {{"A", D("2"), PCS, D("20")}});

@@ -11,7 +11,11 @@
 #include "support/StoreSchema.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
+#include <QElapsedTimer>
+#include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 inline void PrintTo(const Decimal& d, std::ostream* os) {
     *os << d.toString().toStdString();
@@ -153,8 +157,45 @@ protected:
         t.commit();
     }
     QString Simpan(const TBeli& b) { return SimpanBeli(conn(), b, HARI_INI); }
+
+    // Waits until another session waits on a row lock of a purchase header.
+    void TungguKunci() {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000) {
+            if (Nilai(conn(),
+                      "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() "
+                      "AND INFO LIKE '%FROM `beli`%FOR UPDATE'")
+                    .toInt() > 0)
+                return;
+            QThread::msleep(20);
+        }
+        ADD_FAILURE() << "no station waited for the purchase";
+    }
+    // Station B runs its action inside an open transaction; A starts its action on
+    // the same purchase meanwhile, waits for B's commit and returns its refusal.
+    QString Bersamaan(const std::function<void(db::Connection&)>& b,
+                      const std::function<void(db::Connection&)>& a);
 };
 
 using testsupport::Tolakan;
+
+inline QString BeliTest::Bersamaan(const std::function<void(db::Connection&)>& b,
+                                   const std::function<void(db::Connection&)>& a) {
+    auto stasiunB = testsupport::connectStoreDb();
+    QString teks;
+    {
+        db::Transaction t(*stasiunB);
+        b(*stasiunB);
+        std::thread stasiunA([&] {
+            auto c = testsupport::connectStoreDb();
+            teks = Tolakan([&] { a(*c); });
+        });
+        TungguKunci();
+        t.commit();
+        stasiunA.join();
+    }
+    return teks;
+}
 
 } // namespace belitest

@@ -2,9 +2,6 @@
 // the later station gets a clear refusal and writes nothing, and saves of the
 // same items at once all succeed with numbers of their own.
 #include "BeliFixture.h"
-#include <QElapsedTimer>
-#include <QThread>
-#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -12,42 +9,7 @@ using namespace belitest;
 
 namespace {
 
-class PembelianStasiun : public BeliTest {
-protected:
-    // Waits until another session waits on a row lock of the purchase header.
-    void TungguKunci() {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 10000) {
-            if (Nilai(conn(),
-                      "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() "
-                      "AND INFO LIKE '%FROM `beli`%FOR UPDATE'")
-                    .toInt() > 0)
-                return;
-            QThread::msleep(20);
-        }
-        ADD_FAILURE() << "no station waited for the purchase";
-    }
-    // Station B runs its action inside an open transaction; A starts the same
-    // purchase's action meanwhile, waits for B's commit and returns its refusal.
-    QString Bersamaan(const std::function<void(db::Connection&)>& b,
-                      const std::function<void(db::Connection&)>& a) {
-        auto stasiunB = testsupport::connectStoreDb();
-        QString teks;
-        {
-            db::Transaction t(*stasiunB);
-            b(*stasiunB);
-            std::thread stasiunA([&] {
-                auto c = testsupport::connectStoreDb();
-                teks = Tolakan([&] { a(*c); });
-            });
-            TungguKunci();
-            t.commit();
-            stasiunA.join();
-        }
-        return teks;
-    }
-};
+class PembelianStasiun : public BeliTest {};
 
 TEST_F(PembelianStasiun, TwoStationsPostingOrUnpostingOnePurchase) {
     const QString no = Simpan(Beli({Baris1("A", "3", "1000"), Baris1("B", "2", "100")}));

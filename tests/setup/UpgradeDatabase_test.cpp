@@ -37,7 +37,7 @@ protected:
 
 TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     const auto& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 31);
+    ASSERT_EQ(steps.size(), 32);
     EXPECT_EQ(steps.first().Tanggal, QDate(2018, 2, 2));
     EXPECT_EQ(steps[22].Tanggal, QDate(2019, 6, 20));
     for (int i = 1; i < steps.size(); ++i)
@@ -45,7 +45,8 @@ TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     // The 23 steps of the first years hold 70 statements and one that gives layers without a
     // warehouse the 0 a lax server gave them; two later steps mend the cost tables, one
     // keys the numbered tables by date and number, one keys items by barcode, one keeps
-    // the journals to take back, one keys the stock card and one keeps held carts whole.
+    // the journals to take back, one keys the stock card, one keeps held carts whole and one gives
+    // purchase-return slices their warehouse.
     EXPECT_EQ(StatementsAfter(QDate(2000, 1, 1)) - StatementsAfter(QDate(2019, 6, 20)), 71);
     EXPECT_EQ(steps[23].Statements,
               QStringList({"ALTER TABLE `barang_hpp_pakai` MODIFY `nourut` INT(11) NOT NULL"}));
@@ -59,9 +60,12 @@ TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     // Held carts keep every line whole: a server-drawn number and one row per line.
     EXPECT_EQ(steps[29].Tanggal, QDate(2026, 12, 23));
     EXPECT_EQ(steps[29].Statements.size(), 2);
+    // Purchase-return slices get their return's warehouse; its card procedure is renewed.
+    EXPECT_EQ(steps[30].Tanggal, QDate(2026, 12, 24));
+    EXPECT_EQ(steps[30].Statements.size(), 3);
     // Sales are read by period through a key on their date.
-    EXPECT_EQ(steps[30].Tanggal, QDate(2026, 12, 27));
-    EXPECT_EQ(steps[30].Statements, QStringList({"ALTER TABLE `jual` ADD KEY `tanggal` (`tanggal`)"}));
+    EXPECT_EQ(steps[31].Tanggal, QDate(2026, 12, 27));
+    EXPECT_EQ(steps[31].Statements, QStringList({"ALTER TABLE `jual` ADD KEY `tanggal` (`tanggal`)"}));
     EXPECT_EQ(NewestUpgradeStep(), steps.last().Tanggal);
     EXPECT_GT(NewestUpgradeStep(), QDate(2019, 6, 20));
 }
@@ -157,6 +161,38 @@ TEST_F(UpgradeDatabaseTest, ASecondRunChangesNothing) {
     EXPECT_EQ(Schema(*c), schema);
 }
 
+// Purchase-return slices stored without a warehouse get their return's warehouse
+// and the date of the layer they took there (not the other warehouse's layer of the
+// same purchase); running the step again changes nothing.
+TEST_F(UpgradeDatabaseTest, PurchaseReturnSlicesGetTheirReturnsWarehouseOnceOnly) {
+    auto c = FirstRelease();
+    TUpgradeDatabase(*c).Execute(QDate(2026, 12, 23));
+    RunScript(
+        *c,
+        QStringLiteral(
+            "INSERT INTO gudang (idgudang, asalgudang) VALUES (1, 'Etalase'), (2, 'Gudang Stok');"
+            "INSERT INTO barang (kodebarang, kode, nama, idsatuan) VALUES ('B1', 'K1', 'Satu', NULL);"
+            "INSERT INTO beli (nofaktur, tanggal, idsupplier, idgudang) VALUES ('BL1', '2026-05-01', 1, 2);"
+            "INSERT INTO returbeli (noreturbeli, tanggal, nofaktur, idgudang, posting) "
+            "  VALUES ('RB1', '2026-05-03', 'BL1', 2, 1);"
+            "INSERT INTO barang_hpp (notrans, kodebarang, idgudang, tanggal, qtybrg, qtypakai, hpp, habis) "
+            "  VALUES ('BL1', 'B1', 1, '2026-04-30', 5, 0, 10, 0), ('BL1', 'B1', 2, '2026-05-01', 5, 2, 10, "
+            "0);"
+            "INSERT INTO barang_hpp_pakai (notranspakai, kodebarang, nourut, tanggal, notrans, "
+            "  jenistransaksi, qtypakai, idgudang, tglbrgmasuk) VALUES "
+            "  ('RB1', 'B1', 1, '2026-05-03', 'BL1', 5, 2, NULL, NULL),"
+            "  ('JL1', 'B1', 1, '2026-05-03', 'BL1', 1, 1, NULL, NULL);"),
+        QStringLiteral(";"), {});
+    const QString slices = QStringLiteral("SELECT notranspakai, idgudang, tglbrgmasuk FROM barang_hpp_pakai "
+                                          "ORDER BY notranspakai");
+    const QStringList expected{"JL1|<null>|<null>", "RB1|2|2026-05-01"};
+    EXPECT_EQ(UpgradeDatabase(*c).Queued, 3);
+    EXPECT_EQ(Rows(*c, slices), expected);
+    c->execute(QStringLiteral("UPDATE applog SET aupdate = '2026-12-23 00:00:00'"));
+    EXPECT_EQ(UpgradeDatabase(*c).Queued, 3);
+    EXPECT_EQ(Rows(*c, slices), expected);
+}
+
 TEST_F(UpgradeDatabaseTest, AStepThatTimesOutStopsTheRunAndTheNextRunFinishesIt) {
     auto c = FirstRelease();
     TUpgradeDatabase(*c).Execute(QDate(2019, 5, 21));
@@ -211,11 +247,11 @@ TEST_F(UpgradeDatabaseTest, AnEmptyApplogCountsAsEarlierThanEveryStep) {
     c->execute(QStringLiteral("UPDATE applog SET aupdate = NULL"));
     const TUpgradeResult r = UpgradeDatabase(*c);
     EXPECT_EQ(r.Queued, 1 + StatementsAfter(QDate(2000, 1, 1)));
-    // Everything fails as already there but the applog row, four procedures (drop and
-    // create), four layer and shortfall updates and the consignment slices' update, the
-    // re-made foreign key (drop and add), the modifications of jual.tanggal, of the
-    // three cost-table keys and of the held carts' number.
-    EXPECT_EQ(r.Skipped, r.Queued - 1 - 8 - 5 - 2 - 5);
+    // Everything fails as already there but the applog row, five procedures (drop and
+    // create), four layer and shortfall updates, the consignment and purchase-return
+    // slices' updates, the re-made foreign key (drop and add), the modifications of
+    // jual.tanggal, of the three cost-table keys and of the held carts' number.
+    EXPECT_EQ(r.Skipped, r.Queued - 1 - 10 - 6 - 2 - 5);
     EXPECT_EQ(Value(*c, QStringLiteral("SELECT DATE(aupdate) FROM applog")).toDate(), NewestUpgradeStep());
     EXPECT_EQ(Schema(*c), *newSchema);
 }

@@ -38,22 +38,15 @@ TfrmDataMutasiBarang::TfrmDataMutasiBarang(QWidget* parent) : TfrmDataDtlOpt(par
     });
     pnlCari->hide();
     pnlDetail->hide();
-    qryDtl = new db::Query(KsDB->FDBCon, true, this);
-    qryDtl->setObjectName(QStringLiteral("qryDtl"));
-    dbgDtl = new db::Grid(pnlGrid);
-    dbgDtl->setObjectName(QStringLiteral("dbgDtl"));
-    dbgDtl->setQuery(qryDtl);
-    dbgDtl->setReadOnly(true);
-    dbgDtl->setColumns({{"kode", "Kode Barang"},
-                        {"namabarang", "Nama Barang"},
-                        {"qty", "Qty", true, true, false, {}, 0, db::GridColumn::Footer::Sum},
-                        {"satuan", "Satuan"}});
-    pnlGrid->layout()->addWidget(dbgDtl);
-    SetBaris(qryDtl,
-             QStringLiteral("select md.*, b.kode, b.nama namabarang, s.satuan from mutasistok_detail md "
-                            "left join barang b on b.kodebarang=md.kodebarang "
-                            "left join satuan s on s.idsatuan=md.idsatuan where md.nomutasistok=%1 "
-                            "order by b.kode"));
+    BuatBaris(qryDtl, dbgDtl,
+              {{"kode", "Kode Barang"},
+               {"namabarang", "Nama Barang"},
+               {"qty", "Qty", true, true, false, {}, 0, db::GridColumn::Footer::Sum},
+               {"satuan", "Satuan"}},
+              QStringLiteral("select md.*, b.kode, b.nama namabarang, s.satuan from mutasistok_detail md "
+                             "left join barang b on b.kodebarang=md.kodebarang "
+                             "left join satuan s on s.idsatuan=md.idsatuan where md.nomutasistok=%1 "
+                             "order by b.kode"));
     qryLaporan = new db::Query(KsDB->FDBCon, true, this);
     qryLaporan->setObjectName(QStringLiteral("qryLaporan"));
 

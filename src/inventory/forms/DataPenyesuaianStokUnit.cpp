@@ -53,33 +53,31 @@ TfrmDataPenyesuaianStok::TfrmDataPenyesuaianStok(bool Konsinyasi, QWidget* paren
     pnlCari->hide();
     pnlDetail->hide();
 
-    qryDtl = new db::Query(KsDB->FDBCon, true, this);
-    qryDtl->setObjectName(QStringLiteral("qryDtl"));
-    dbgDtl = new db::Grid(pnlGrid);
-    dbgDtl->setObjectName(QStringLiteral("dbgDtl"));
-    dbgDtl->setQuery(qryDtl);
-    dbgDtl->setReadOnly(true);
-    if (Konsinyasi)
-        dbgDtl->setColumns({{"kode", "Kode Barang"},
-                            {"namabarang", "Nama Barang"},
-                            {"asalgudang", "Penyimpanan"},
-                            {"qty", "Qty Adjust", true, true, false, {}, 0, db::GridColumn::Footer::Sum},
-                            {"satuan", "satuan"},
-                            {"harga", "Harga", true, true, false, {}, 0, db::GridColumn::Footer::Sum},
-                            {"memo", "memo"}});
-    else
-        dbgDtl->setColumns({{"kode", "Kode Barang"},
-                            {"namabarang", "Nama Barang"},
-                            {"asalgudang", "Penyimpanan"},
-                            {"qty", "Qty"},
-                            {"satuan", "satuan"},
-                            {"memo", "memo"}});
-    pnlGrid->layout()->addWidget(dbgDtl);
-    SetBaris(qryDtl, QStringLiteral("select b.kode, sd.*, g.asalgudang, s.satuan from stoktaking_detail sd "
-                                    "left join barang b on b.kodebarang=sd.kodebarang "
-                                    "left join gudang g on g.idgudang=sd.idgudang "
-                                    "left join satuan s on s.idsatuan=sd.idsatuan where sd.nostoktaking=%1 "
-                                    "order by sd.nourut"));
+    const QList<db::GridColumn> kolomBaris =
+        Konsinyasi
+            ? QList<db::GridColumn>{{"kode", "Kode Barang"},
+                                    {"namabarang", "Nama Barang"},
+                                    {"asalgudang", "Penyimpanan"},
+                                    {"qty",
+                                     "Qty Adjust",
+                                     true,
+                                     true,
+                                     false,
+                                     {},
+                                     0,
+                                     db::GridColumn::Footer::Sum},
+                                    {"satuan", "satuan"},
+                                    {"harga", "Harga", true, true, false, {}, 0, db::GridColumn::Footer::Sum},
+                                    {"memo", "memo"}}
+            : QList<db::GridColumn>{{"kode", "Kode Barang"},       {"namabarang", "Nama Barang"},
+                                    {"asalgudang", "Penyimpanan"}, {"qty", "Qty"},
+                                    {"satuan", "satuan"},          {"memo", "memo"}};
+    BuatBaris(qryDtl, dbgDtl, kolomBaris,
+              QStringLiteral("select b.kode, sd.*, g.asalgudang, s.satuan from stoktaking_detail sd "
+                             "left join barang b on b.kodebarang=sd.kodebarang "
+                             "left join gudang g on g.idgudang=sd.idgudang "
+                             "left join satuan s on s.idsatuan=sd.idsatuan where sd.nostoktaking=%1 "
+                             "order by sd.nourut"));
     qryLaporan = new db::Query(KsDB->FDBCon, true, this);
     qryLaporan->setObjectName(QStringLiteral("qryLaporan"));
 

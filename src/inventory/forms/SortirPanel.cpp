@@ -37,9 +37,11 @@ TDef Def(TSortirPanel::NSortir j) {
         return {"Per Tipe Penyesuaian", " AND st.idtipe = "};
     case TSortirPanel::srPelanggan:
         return {"Per Pelanggan", " AND p.idpelanggan = "};
+    case TSortirPanel::srSupplier:
+        return {"Per Supplier", " AND s.idsupplier = "};
     case TSortirPanel::srGudangStandard:
         return {"Per Gudang Standard", " AND pp.idgudangstandart = "};
-    case TSortirPanel::srSupplier:
+    case TSortirPanel::srSupplierPenukaran:
         return {"Per Supplier", " AND pp.idSupplier = "};
     }
     return {"", ""};
@@ -188,7 +190,8 @@ void TSortirPanel::BukaPicker(TBaris& b) {
         nama = d.nama;
         break;
     }
-    case srSupplier: {
+    case srSupplier:
+    case srSupplierPenukaran: {
         const TDataSupplier d = PilihDataSupplier(kata);
         kunci = d.idsupplier;
         nama = d.nama;

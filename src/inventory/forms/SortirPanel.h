@@ -1,6 +1,7 @@
 #pragma once
 // The "Sortir >>" panel of the stock lists and views: per filter a check box, a
-// read-only edit and a picker button (warehouse, category, brand, item type, item)
+// read-only edit and a picker button (warehouse, category, brand, item type, item,
+// supplier)
 // or a combo (adjustment type). Ticking a box enables its edit and button;
 // unticking empties and disables them and applies the filter; a choice fills the
 // edit, keeps the key and applies the filter. Kondisi() gives the conditions of the
@@ -27,9 +28,10 @@ public:
         srBarang,
         srTipePenyesuaian,
         srPelanggan,
+        srSupplier,
         // The exchange lists' filters, on their header `pp`.
         srGudangStandard,
-        srSupplier
+        srSupplierPenukaran
     };
 
     TSortirPanel(QWidget* parent, const std::vector<NSortir>& filters);

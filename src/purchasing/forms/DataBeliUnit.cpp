@@ -2,6 +2,10 @@
 #include "finance/GLUnit.h"
 #include "forms/DaftarKolom.h"
 #include "inventory/PostingStokUnit.h"
+#include "masterdata/forms/CariBarangUnit.h"
+#include "purchasing/ReturBeliSimpan.h"
+#include "purchasing/forms/ReturBeliUnit.h"
+#include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
@@ -10,11 +14,13 @@
 #include <QAction>
 #include <QDateTimeEdit>
 #include <QPushButton>
+#include <memory>
 
 namespace {
 constexpr int MenuPembelianUmum = 22;
 constexpr int MenuPembelianKhusus = 23;
 constexpr int KindNotaBeli = 2;
+constexpr int MenuReturBeli = 27;
 
 bool HakLihat(int menu) {
     return HasRight(menu, haStatus);
@@ -81,11 +87,43 @@ TfrmDataBeli::TfrmDataBeli(QWidget* parent, QObject* owner) : TfrmDataDtlOpt(par
                          QKeySequence(Qt::CTRL | Qt::Key_F5));
     OnAction(_Posting, [this] { _PostingExecute(); });
     _Retur = NewAction(QStringLiteral("_Retur"), QStringLiteral("&Retur"), QKeySequence());
-    _Retur->setVisible(false);
+    OnAction(_Retur, [this] { _ReturExecute(); });
+    _CetakDetail = NewAction(QStringLiteral("_CetakDetail"), QStringLiteral("Cetak Detail"), QKeySequence());
+    OnAction(_CetakDetail, [this] { CetakDetail(srPreview); });
+    _LayoutCetakDetail =
+        NewAction(QStringLiteral("_LayoutCetakDetail"), QStringLiteral("Layout Cetak Detail"),
+                  QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F9));
+    OnAction(_LayoutCetakDetail, [this] { CetakDetail(srDesign); });
+    qryLaporan = new db::Query(KsDB ? KsDB->FDBCon : nullptr, true, this);
+    qryLaporan->setObjectName(QStringLiteral("qryLaporan"));
+    qryCetakDetail = new db::Query(KsDB ? KsDB->FDBCon : nullptr, true, this);
+    qryCetakDetail->setObjectName(QStringLiteral("qryCetakDetail"));
+    pnlSortir =
+        new TSortirPanel(pnlOption, {TSortirPanel::srGudang, TSortirPanel::srKategori, TSortirPanel::srMerk,
+                                     TSortirPanel::srTipe, TSortirPanel::srSupplier, TSortirPanel::srBarang});
+    pnlSortir->OnFilter = [this] { _FilterExecute(); };
+    pnlSortir->PilihBarang = [](const QString& keyword, QVariant& key, QString& name) {
+        TFilterBarang f;
+        f.SatuBarisPerBarang = true;
+        const TDataBarang b = CariBarang(keyword, f);
+        key = b.kodebarang;
+        name = b.nama;
+        return !b.kodebarang.isEmpty();
+    };
+    pnlOption->AddPanel(pnlSortir);
+    auto* btnCetakDetail = new QPushButton(pnlOption->pnlOptButton);
+    btnCetakDetail->setObjectName(QStringLiteral("btnCetakDetail"));
+    BindAction(btnCetakDetail, _CetakDetail);
     btnPosting = new QPushButton(pnlOption->pnlOptButton);
     btnPosting->setObjectName(QStringLiteral("btnPosting"));
-    if (auto* l = pnlOption->pnlOptButton->layout())
+    auto* btnRetur = new QPushButton(pnlOption->pnlOptButton);
+    btnRetur->setObjectName(QStringLiteral("btnRetur"));
+    BindAction(btnRetur, _Retur);
+    if (auto* l = pnlOption->pnlOptButton->layout()) {
+        l->addWidget(btnCetakDetail);
         l->addWidget(btnPosting);
+        l->addWidget(btnRetur);
+    }
     auto ikut = [this] {
         btnPosting->setText(_Posting->text());
         btnPosting->setEnabled(_Posting->isEnabled());
@@ -101,6 +139,8 @@ void TfrmDataBeli::FormCreate() {
     SetReport(ReportPath + (HakUmum ? QStringLiteral("DataPembelianBarang.fr3")
                                     : QStringLiteral("DataPembelianKhusus.fr3")),
               QStringLiteral("Laporan"));
+    if (Report)
+        Report->AddDataset(qryLaporan, QStringLiteral("PembelianBarang"));
     TfrmDataDtlOpt::FormCreate();
     if (!HakUmum) {
         Tampilkan(dbgDaftar, {QStringLiteral("disktotal"), QStringLiteral("tempo")}, false);
@@ -116,13 +156,37 @@ void TfrmDataBeli::FormShow() {
 }
 
 void TfrmDataBeli::_FilterExecute() {
-    WhereSQL =
-        QStringLiteral(" where date(bl.tanggal) between %1 and %2 order by bl.tanggal desc, bl.nofaktur desc")
-            .arg(QString(DateToSQL(QStringLiteral("yyyy-mm-dd"), dtp1->date())),
-                 QString(DateToSQL(QStringLiteral("yyyy-mm-dd"), dtp2->date())));
-    qryDaftar->setSql(BaseSQL + WhereSQL);
+    qryDaftar->setSql(SqlDaftarBeli(dtp1->date(), dtp2->date(), pnlSortir->Kondisi()));
     RefreshQuery(qryDaftar, 2);
     BacaDetail();
+}
+
+void TfrmDataBeli::_OnPrepareReportExecute() {
+    qryLaporan->close();
+    qryLaporan->setSql(SqlLaporanBeli(dtp1->date(), dtp2->date(), pnlSortir->Kondisi()));
+    qryLaporan->open();
+    TfrmDataDtlOpt::_OnPrepareReportExecute();
+}
+
+void TfrmDataBeli::CetakDetail(NShowReport Mode) {
+    qryCetakDetail->close();
+    qryCetakDetail->setSql(SqlLaporanBeli(dtp1->date(), dtp2->date(), pnlSortir->Kondisi()));
+    qryCetakDetail->open();
+    m_rptDetail = std::make_unique<TKsReport>();
+    m_rptDetail->FileName = ReportPath + (HakUmum ? QStringLiteral("LapPembelianBarangDetail.Fr3")
+                                                  : QStringLiteral("LapPembelianKhususDetail.Fr3"));
+    m_rptDetail->Alias = QStringLiteral("CetakDetail");
+    m_rptDetail->Dataset = qryCetakDetail;
+    // Previewed in the list's place, as the list's own report is.
+    m_rptDetail->PreviewIn = pnlData;
+    m_rptDetail->SetVariables(
+        {QStringLiteral("NamaPerusahaan"), QStringLiteral("AlamatPerusahaan"),
+         QStringLiteral("TelpPerusahaan"), QStringLiteral("tgl1"), QStringLiteral("tgl2")},
+        {Company[cpNama], Company[cpAlamat], Company[cpTelp], dtp1->date(), dtp2->date()});
+    if (Mode == srDesign)
+        m_rptDetail->Design();
+    else
+        m_rptDetail->Preview();
 }
 
 void TfrmDataBeli::BacaDetail() {
@@ -145,7 +209,9 @@ void TfrmDataBeli::dsDaftarDataChange(int field) {
                                   qryDaftar->asInteger(QStringLiteral("pembayaran")) == 1);
     _Ubah->setEnabled(ada && !posting && RightUbah);
     _Hapus->setEnabled(ada && !posting && RightHapus);
-    _Retur->setEnabled(ada && !posting);
+    // A return takes back what a posted purchase received.
+    _Retur->setEnabled(ada && posting);
+    _CetakDetail->setEnabled(ada);
     _Posting->setText(posting ? QStringLiteral("&Unposting") : QStringLiteral("&Posting"));
     _Posting->setEnabled(ada && !(posting && diproses));
     if (Showing() || isVisible())
@@ -188,6 +254,27 @@ void TfrmDataBeli::_DeleteExecute() {
     }
     RefreshQuery(qryDaftar, 2);
     BacaDetail();
+}
+
+std::function<void(const QString&, std::function<void()>)> TfrmDataBeli::BukaRetur =
+    [](const QString& noFaktur, std::function<void()> refresh) {
+        ShowReturBeli(QString(), noFaktur, std::move(refresh));
+    };
+
+void TfrmDataBeli::_ReturExecute() {
+    if (qryDaftar->isEmpty() || qryDaftar->recNo() < 0)
+        return;
+    // Starting a return is adding one on the return menu.
+    if (!HasRight(MenuReturBeli, haTambah)) {
+        ShowError(SAksesDitolak);
+        return;
+    }
+    if (qryDaftar->asInteger(QStringLiteral("tt")) == 1) {
+        ShowWarning(SBarangTTRetur);
+        return;
+    }
+    if (BukaRetur)
+        BukaRetur(qryDaftar->asString(QStringLiteral("nofaktur")), [this] { _Filter->trigger(); });
 }
 
 void TfrmDataBeli::_PostingExecute() {

@@ -5,9 +5,12 @@
 // with 23 ("Pembelian Khusus") see no prices and get the "Khusus" templates.
 // The same window, made for one modal choice, is the purchase picker.
 #include "forms/DataDtlOptForm.h"
+#include "inventory/forms/SortirPanel.h"
 #include "platform/DbConnection.h"
 #include "purchasing/PembelianUnit.h"
+#include "units/KsReport.h"
 #include <functional>
+#include <memory>
 
 class TfrmDataBeli : public TfrmDataDtlOpt {
     Q_OBJECT
@@ -16,13 +19,18 @@ public:
 
     db::Query* qryDetail;
     db::Grid* DBGridEh2;
-    QAction* _Beli;    // the list's add action, "PEM&BELIAN" (Ctrl+F1)
-    QAction* _Ubah;    // "&Ubah" (Ctrl+F2)
-    QAction* _Hapus;   // "&Hapus" (Ctrl+F3)
-    QAction* _Posting; // "&Posting" / "&Unposting" (Ctrl+F5)
-    QAction* _Retur;   // hidden until purchase returns connect it
+    QAction* _Beli;              // the list's add action, "PEM&BELIAN" (Ctrl+F1)
+    QAction* _Ubah;              // "&Ubah" (Ctrl+F2)
+    QAction* _Hapus;             // "&Hapus" (Ctrl+F3)
+    QAction* _Posting;           // "&Posting" / "&Unposting" (Ctrl+F5)
+    QAction* _Retur;             // "&Retur": a return of the current posted purchase
+    QAction* _CetakDetail;       // "Cetak Detail"
+    QAction* _LayoutCetakDetail; // Shift+Ctrl+F9
     QPushButton* btnPosting;
-    bool HakUmum = false; // right 22: prices, the ordinary templates and windows
+    TSortirPanel* pnlSortir;   // "Sortir >>": warehouse, category, brand, type, supplier, item
+    db::Query* qryLaporan;     // the printed list's "PembelianBarang"
+    db::Query* qryCetakDetail; // the detail report's "CetakDetail"
+    bool HakUmum = false;      // right 22: prices, the ordinary templates and windows
 
     // Opens the purchase entry for a new (empty number) or an unposted purchase,
     // the price-hiding one when Khusus; AfterSaved re-reads the list. Set by the
@@ -33,17 +41,26 @@ public:
     void FormCreate() override;
     void FormShow() override;
     void _FilterExecute() override;
+    void _OnPrepareReportExecute() override;
+    // The detail report ("LapPembelianBarangDetail.Fr3", or the "Khusus" one without
+    // right 22) of the period and the sort, previewed or designed.
+    void CetakDetail(NShowReport Mode);
     void _ReprintExecute() override;
     void dsDaftarDataChange(int field = -1) override;
     void _InsertExecute() override;
     void _EditExecute() override;
     void _DeleteExecute() override;
     virtual void _PostingExecute();
+    virtual void _ReturExecute();
+    // Opens the return entry for a new return of purchase NoFaktur with the list's
+    // refresh (replaceable for tests).
+    static std::function<void(const QString& NoFaktur, std::function<void()> refresh)> BukaRetur;
     // The picker's payment mode shows the remaining debt of its statement.
     void SetModeHutang(const QString& sql, const db::Params& params);
 
 private:
     void BacaDetail();
+    std::unique_ptr<TKsReport> m_rptDetail;
     QString m_noDetail;
 };
 

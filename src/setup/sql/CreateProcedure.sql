@@ -413,12 +413,22 @@ BEGIN
   DECLARE v_iduser INT;
   DECLARE v_faktor DECIMAL(19,4);
   DECLARE v_nourut INT;
-  -- A returned item that is not on the purchase still leaves the stock, at price 0.
+  -- One row per returned line, priced per base unit from the item's first line on
+  -- the purchase in that line's own unit (an item bought and as bonus is one line
+  -- of the return). A returned item that is not on the purchase still leaves the
+  -- stock, at price 0.
   DECLARE cur CURSOR FOR
-    SELECT d.kodebarang, r.idgudang, r.tanggal, d.qty, bd.hargabeli, d.idsatuan, r.iduser
+    SELECT d.kodebarang, r.idgudang, r.tanggal, d.qty,
+           (SELECT bd.hargabeli / IFNULL(NULLIF((SELECT MAX(s.jumlahkonv * s.jumlahasli)
+                                                   FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+                                                  WHERE s.kodebarang = bd.kodebarang AND s.idsatuan_konv = bd.idsatuan
+                                                    AND IFNULL(g.idsatuan, -1) <> bd.idsatuan), 0), 1)
+              FROM belidetail bd
+             WHERE bd.nofaktur = r.nofaktur AND bd.kodebarang = d.kodebarang
+             ORDER BY bd.nourut LIMIT 1),
+           d.idsatuan, r.iduser
       FROM returbeli_detail d
       JOIN returbeli r ON r.noreturbeli = d.noreturbeli
-      LEFT JOIN belidetail bd ON bd.nofaktur = r.nofaktur AND bd.kodebarang = d.kodebarang
      WHERE d.noreturbeli = noreturbeli_in;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
 
@@ -436,7 +446,7 @@ BEGIN
       SET v_faktor = 1;
     END IF;
     SET v_qty = IFNULL(v_qty, 0) * v_faktor;
-    SET v_harga = IFNULL(v_harga, 0) / v_faktor;
+    SET v_harga = IFNULL(v_harga, 0);
     SELECT IFNULL(MAX(k.nourut), 0) + 1 INTO v_nourut
       FROM kartu_stok k
      WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang;

@@ -515,6 +515,19 @@ ALTER TABLE `pending_dtl` ADD `nourut` INT(11) NOT NULL DEFAULT '0' AFTER `pendi
   ADD `namabarangbarter` VARCHAR(50) DEFAULT NULL,
   DROP PRIMARY KEY, ADD PRIMARY KEY (`pendingke`,`nourut`,`kodebarang`)$$
 
+-- @step 2026-12-24
+-- Purchase-return slices, written without a warehouse, get their return's warehouse
+-- and the date of the layer they took, so that unposting gives back exactly those.
+UPDATE `barang_hpp_pakai` p
+  JOIN `returbeli` rb ON rb.`noreturbeli` = p.`notranspakai`
+  JOIN `barang_hpp` h ON h.`notrans` = p.`notrans` AND h.`kodebarang` = p.`kodebarang`
+       AND h.`idgudang` = rb.`idgudang`
+  SET p.`idgudang` = rb.`idgudang`, p.`tglbrgmasuk` = h.`tanggal`
+  WHERE p.`jenistransaksi` = 5 AND p.`idgudang` IS NULL$$
+-- A purchase-return line is one stock-card row, priced per base unit from its
+-- purchase line's own unit.
+-- @procedure sp_kartu_stok_returbeli
+
 -- @step 2026-12-27
 -- Periods of sales are read as ranges on the stored date and time (lists, reports,
 -- shift closings), by this key.

@@ -9,6 +9,7 @@
 #include "inventory/forms/PenyesuaianStokUnit.h"
 #include "platform/DbGrid.h"
 #include "platform/DbQuery.h"
+#include "support/EntryWindows.h"
 #include "support/MessageRecorder.h"
 #include "support/StoreFixture.h"
 #include "units/KsComponents.h"
@@ -84,35 +85,14 @@ protected:
         settle();
     }
     template <class T> T* Buka(const QString& key = QString()) {
-        T* f = TfrmBase::Create<T>();
-        f->EnsureCreated();
-        f->RefreshCallback = [this] { ++segar; };
-        f->Key = key.isEmpty() ? QVariant() : QVariant(key);
-        f->RunHook(f->_OnClearForm);
-        if (!key.isEmpty())
-            f->RunHook(f->_OnLoad);
-        f->show();
-        QApplication::setActiveWindow(f);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-        return f;
+        return testsupport::OpenEntry<T>(key, [this] { ++segar; });
     }
     // Types into the current cell of a grid and commits it with Enter.
     static void Ketik(db::Grid* g, int kolom, const QString& text) {
-        QTableView* v = g->view();
-        v->setFocus();
-        v->setCurrentIndex(
-            g->model()->index(v->currentIndex().isValid() ? v->currentIndex().row() : 0, kolom));
-        // The first key opens the cell's editor, the rest go into it.
-        QTest::keyClicks(v, text.left(1));
-        QWidget* editor = QApplication::focusWidget();
-        if (editor && text.size() > 1)
-            QTest::keyClicks(editor, text.mid(1));
-        QTest::keyClick(editor ? editor : v, Qt::Key_Return);
-        settle();
+        testsupport::TypeInCell(g, kolom, text);
     }
     static void Tekan(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QTest::keyClick(w, k, m);
-        settle();
+        testsupport::Press(w, k, m);
     }
     int Jumlah(const QString& sql) { return storefixture::Value(*KsDB->FDBCon, sql).toInt(); }
     MessageRecorder rec;
