@@ -34,6 +34,12 @@ void collectTemplate(const Template& t, QSet<QString>* names, QSet<QString>* ali
             if (o.kind == ObjectKind::Chart) {
                 if (!o.dataset.isEmpty())
                     aliases->insert(o.dataset.toUpper());
+                // A series may read another dataset: "Title=alias.field".
+                for (const QString& spec : o.valueFields) {
+                    const QString field = spec.section(QLatin1Char('='), -1).trimmed();
+                    if (field.contains(QLatin1Char('.')))
+                        aliases->insert(field.section(QLatin1Char('.'), 0, 0).toUpper());
+                }
                 continue;
             }
             if (o.kind == ObjectKind::Line || o.kind == ObjectKind::Rect)
