@@ -38,22 +38,6 @@ int Baris() {
     return n > 0 ? n : 1000000;
 }
 
-void resetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-double peakMB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
 void prepare() {
     static bool done = false;
     if (done)
@@ -119,17 +103,17 @@ void BM_SalesDetail(benchmark::State& state) {
     const TOpsiLaporanTransaksi o = Periode(sebulan);
     const TDatasetLaporan ds = DatasetLaporanTransaksi(4, o)[0];
     for (auto _ : state) {
-        resetPeak();
+        bench::ResetPeak();
         int rows = 0;
         const double fetch = fetchMs(ds.Sql, ds.Params, &rows);
-        const double fetchPeak = peakMB();
+        const double fetchPeak = bench::PeakMB();
         auto* f = TfrmBase::Create<TfrmLaporanMarginKotor>();
         f->resize(1000, 700);
         f->show();
         f->mniPilihan[4]->trigger();
         f->dtp1->setDate(o.Dari);
         f->dtp2->setDate(o.Sampai);
-        resetPeak();
+        bench::ResetPeak();
         QElapsedTimer t;
         t.start();
         f->_Cetak->trigger(); // returns once the first page stands
@@ -140,7 +124,7 @@ void BM_SalesDetail(benchmark::State& state) {
         }
         f->Report->PreviewWindow()->grab();
         const double firstPage = t.nsecsElapsed() / 1e6;
-        const double peak = peakMB();
+        const double peak = bench::PeakMB();
         f->Report->ClosePreview();
         delete f;
         state.counters["rows"] = rows;

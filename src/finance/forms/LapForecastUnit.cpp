@@ -52,14 +52,5 @@ void TfrmLapForecast::_PrepareDatasetExecute() {
 }
 
 void ShowLapForecast() {
-    if (!HasRight(MenuForecast, haStatus)) {
-        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
-        return;
-    }
-    auto* f = FindForm<TfrmLapForecast>();
-    if (!f) {
-        f = TfrmBase::Create<TfrmLapForecast>();
-        f->SetWindowState(Qt::WindowMaximized);
-    }
-    f->ShowMdiChild();
+    ShowLap<TfrmLapForecast>(MenuForecast);
 }

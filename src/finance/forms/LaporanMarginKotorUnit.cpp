@@ -220,17 +220,12 @@ void TfrmLaporanMarginKotor::_PrepareDatasetExecute() {
 }
 
 void ShowLaporanMarginKotor() {
-    bool boleh = false;
-    for (int menu : {34, 24, 25, 22, 23})
-        boleh = boleh || HasRight(menu, haStatus);
-    if (!boleh) {
-        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
-        return;
-    }
-    auto* f = FindForm<TfrmLaporanMarginKotor>();
-    if (!f) {
-        f = TfrmBase::Create<TfrmLaporanMarginKotor>();
-        f->SetWindowState(Qt::WindowMaximized);
-    }
-    f->ShowMdiChild();
+    // The window serves the sales and purchase rights too: any of them opens it.
+    int menu = MenuLaporanTransaksi;
+    for (int m : {34, 24, 25, 22, 23})
+        if (HasRight(m, haStatus)) {
+            menu = m;
+            break;
+        }
+    ShowLap<TfrmLaporanMarginKotor>(menu);
 }
