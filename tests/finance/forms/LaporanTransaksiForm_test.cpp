@@ -37,9 +37,11 @@ protected:
                      "INSERT INTO jualdetail (nonota, nourut, kodebarang, namabarang, qty, idsatuan, "
                      "hargajual, hargapokok) VALUES ('S1', 1, 'K1', 'Sabun', 2, 91, 500, 300)"});
         SetComputerClock([] { return QDateTime(QDate(2024, 3, 20), QTime(9, 0)); });
+        Company[cpNama] = QStringLiteral("Toko Uji");
     }
     void TearDown() override {
         ui().execute(QStringLiteral("SET TIMESTAMP = DEFAULT"));
+        Company[cpNama].clear();
         FinanceForms::TearDown();
     }
     static void Hanya(std::initializer_list<int> menus) {
@@ -175,6 +177,40 @@ TEST_F(LaporanTransaksiForm, RefusalsWithTheirTexts) {
     ClearEditValue(f->edtGudang);
     siapkan(f);
     EXPECT_EQ(QApplication::focusWidget(), f->btnSortirPerGudang);
+}
+
+TEST_F(LaporanTransaksiForm, EveryReportPreviewsItsTemplate) {
+    storefixture::Seed(
+        conn(),
+        {"INSERT INTO jual (nonota, tanggal, idgudang, idpelanggan, idtermin, jatuhtempo, subtotal) VALUES "
+         "('S2', '2024-03-06 10:00', 901, 1, 2, '2024-04-06', 400)",
+         "INSERT INTO beli (nofaktur, tanggal, idsupplier, idgudang, idtermin, jatuhtempo, subtotal) VALUES "
+         "('B1', '2024-03-07', 1, 901, 2, '2024-04-07', 700)",
+         "INSERT INTO belidetail (nofaktur, nourut, kodebarang, qty, idsatuan, hargabeli) VALUES "
+         "('B1', 1, 'K1', 7, 91, 100)",
+         "INSERT INTO aruskas (nomor, tanggal, masuk, keluar) VALUES ('K1', '2024-03-02', 50, 0)"});
+    TfrmLaporanMarginKotor* f = buka();
+    ASSERT_TRUE(f);
+    for (int jenis = 0; jenis < 14; ++jenis) {
+        SCOPED_TRACE(jenis);
+        f->mniPilihan[jenis]->trigger();
+        SetEditValue(f->edtGudang, 901, QStringLiteral("Toko A"));
+        rec.clear();
+        f->_Cetak->trigger();
+        settle();
+        EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('/').toStdString();
+        ASSERT_TRUE(f->Report->IsShowing());
+        auto doc = f->Report->PreviewWindow()->document();
+        doc->waitForFinished();
+        EXPECT_TRUE(doc->error().isEmpty()) << doc->error().toStdString();
+        bool judul = false;
+        for (const report::PageItem& it : doc->page(0).items)
+            judul = judul || it.text == QStringLiteral("Toko Uji");
+        EXPECT_TRUE(judul);
+        QTest::keyClick(f, Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(f->Report->IsShowing());
+    }
 }
 
 TEST_F(LaporanTransaksiForm, KeyboardOnlyProfitAndLoss) {
