@@ -12,6 +12,12 @@
 // PeriodRange/month: the month's statement with its period as a range on the date
 // key against the same rows chosen by DATE(tanggal) BETWEEN (the ratio is the
 // range's gain).
+//
+// A run with TP_BENCH_SALE_LINES=100000 on a loaded machine (load 17 on 8 cores):
+// month 4,110 rows, first page 350 ms against a 137 ms fetch (2.6x); span 100,000
+// rows, first page 5.9 s against 2.6 s (2.3x), peak 334 MB against the fetch's
+// 146 MB (the preview copies the rows it prints); the month by range 60 ms
+// against 151 ms by DATE().
 #include "BenchSupport.h"
 #include "finance/LaporanTransaksiData.h"
 #include "finance/forms/LaporanMarginKotorUnit.h"
@@ -48,11 +54,13 @@ void prepare() {
     const int baris = Baris(), nota = std::max(1, baris / 5);
     c.execute(QStringLiteral("SET SESSION max_recursive_iterations = 100000000"));
     storefixture::Seed(c, {"INSERT IGNORE INTO gudang (idgudang, asalgudang) VALUES (1, 'Toko')",
+                           "INSERT IGNORE INTO satuan (idsatuan, kode, satuan) VALUES (1, 'PCS', 'Pcs')",
                            "INSERT IGNORE INTO pelanggan (idpelanggan, noktp, nama) VALUES (1, 'K1', 'Budi')",
                            "INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan) SELECT CONCAT('B', "
                            "seq), CONCAT('B', seq), "
                            "CONCAT('Barang ', seq), 'Barang', 1 FROM seq_1_to_500"});
-    // Sales spread evenly over 730 days, five lines each.
+    // Sales spread evenly over 730 days, five lines each (rows as given).
+    c.execute(QStringLiteral("SET SESSION FOREIGN_KEY_CHECKS = 0"));
     c.execute(QStringLiteral(
                   "INSERT INTO jual (nonota, tanggal, idgudang, idpelanggan, idtermin, subtotal, iduser, "
                   "posting) SELECT CONCAT('N', seq), :awal + INTERVAL (seq * 730 DIV %1) DAY "
@@ -62,9 +70,10 @@ void prepare() {
     c.execute(
         QStringLiteral("INSERT INTO jualdetail (nonota, nourut, kodebarang, namabarang, qty, idsatuan, "
                        "hargajual, hargapokok) SELECT CONCAT('N', n.seq), l.seq, CONCAT('B', (n.seq + l.seq) "
-                       "% 500 + 1), 'Barang', 1 + l.seq % 3, 1000.25, 700 FROM seq_1_to_%1 n "
+                       "% 500 + 1), 'Barang', 1 + l.seq % 3, 1, 1000.25, 700 FROM seq_1_to_%1 n "
                        "JOIN seq_1_to_5 l")
             .arg(nota));
+    c.execute(QStringLiteral("SET SESSION FOREIGN_KEY_CHECKS = 1"));
     c.execute(QStringLiteral("ANALYZE TABLE jual, jualdetail"));
     // The templates the build copies beside the program (build/report).
     ReportPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../report/");
