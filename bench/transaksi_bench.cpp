@@ -13,11 +13,11 @@
 // key against the same rows chosen by DATE(tanggal) BETWEEN (the ratio is the
 // range's gain).
 //
-// A run with TP_BENCH_SALE_LINES=100000 on a loaded machine (load 17 on 8 cores):
-// month 4,110 rows, first page 350 ms against a 137 ms fetch (2.6x); span 100,000
-// rows, first page 5.9 s against 2.6 s (2.3x), peak 334 MB against the fetch's
-// 146 MB (the preview copies the rows it prints); the month by range 60 ms
-// against 151 ms by DATE().
+// A run with TP_BENCH_SALE_LINES=100000 on a loaded machine (load 14 on 8 cores):
+// month 4,110 rows, first page 187 ms against a 181 ms fetch (1.03x); span
+// 100,000 rows, first page 2.1 s against 1.7 s (1.26x), peak 204 MB against the
+// fetch's 146 MB (the preview copies the columns its template reads); the month by
+// range 60 ms against 151 ms by DATE().
 #include "BenchSupport.h"
 #include "finance/LaporanTransaksiData.h"
 #include "finance/forms/LaporanMarginKotorUnit.h"
