@@ -13,11 +13,12 @@
 // key against the same rows chosen by DATE(tanggal) BETWEEN (the ratio is the
 // range's gain).
 //
-// A run with TP_BENCH_SALE_LINES=100000 on a loaded machine (load 14 on 8 cores):
-// month 4,110 rows, first page 187 ms against a 181 ms fetch (1.03x); span
-// 100,000 rows, first page 2.1 s against 1.7 s (1.26x), peak 204 MB against the
-// fetch's 146 MB (the preview copies the columns its template reads); the month by
-// range 60 ms against 151 ms by DATE().
+// A run with the default 1,000,000 lines on a loaded machine (load 14 on 8 cores):
+// month 41,100 rows, first page 0.96 s against a 1.15 s fetch (0.83x), peak 107 MB
+// against 72 MB; span 1,000,000 rows, first page 30.4 s against 22.1 s (1.37x),
+// peak 1.67 GB against 1.11 GB (the preview copies the columns its template reads);
+// the month by range 403 ms against 441 ms by DATE(). With 100,000 lines: month
+// 1.03x, span 1.26x, range 60 ms against 151 ms.
 #include "BenchSupport.h"
 #include "finance/LaporanTransaksiData.h"
 #include "finance/forms/LaporanMarginKotorUnit.h"
