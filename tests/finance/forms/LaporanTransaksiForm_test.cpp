@@ -248,6 +248,38 @@ TEST_F(LaporanTransaksiForm, KeyboardOnlyProfitAndLoss) {
     QTest::keyClick(f, Qt::Key_Escape);
     settle();
     EXPECT_FALSE(f->Report->IsShowing());
+
+    // The receivables with their options by keys: the period used, and a sale of
+    // February left out by it.
+    storefixture::Seed(conn(),
+                       {"INSERT INTO jual (nonota, tanggal, idpelanggan, idtermin, jatuhtempo, subtotal) "
+                        "VALUES ('S3', '2024-03-08', 2, 2, '2024-04-08', 250), "
+                        "('S4', '2024-02-08', 2, 2, '2024-03-08', 90)"});
+    f->btnPilihan->setFocus();
+    QTest::keyClick(f->btnPilihan, Qt::Key_Space);
+    settle();
+    menu = QApplication::activePopupWidget();
+    ASSERT_TRUE(menu);
+    for (int i = 0; i < 7; ++i)
+        QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(f->JenisLaporan, 8);
+    EXPECT_FALSE(f->pnlOptTanggal->isEnabled());
+    f->rbGunakanTanggal->setFocus();
+    QTest::keyClick(f->rbGunakanTanggal, Qt::Key_Space);
+    EXPECT_TRUE(f->pnlOptTanggal->isEnabled());
+    f->btnOptCetak->setFocus();
+    QTest::keyClick(f->btnOptCetak, Qt::Key_Space);
+    settle();
+    ASSERT_TRUE(f->Report->IsShowing()) << rec.texts().join('/').toStdString();
+    QStringList nota;
+    for (const report::PageItem& it : f->Report->PreviewWindow()->document()->page(0).items)
+        if (it.band == report::BandType::MasterData && (it.text == "S3" || it.text == "S4"))
+            nota << it.text;
+    EXPECT_EQ(nota, QStringList{"S3"});
+    QTest::keyClick(f, Qt::Key_Escape);
+    settle();
     QTest::keyClick(f, Qt::Key_Escape);
     settle();
     EXPECT_TRUE(guard.isNull() || !guard->isVisible());
