@@ -95,6 +95,27 @@ inline double ThreadCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// Linux keeps the process's peak resident size (VmHWM); writing "5" to
+// clear_refs resets it, so each run can report its own peak.
+inline void ResetPeak() {
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+inline double PeakMB() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %lf", &kb) == 1)
+            break;
+    std::fclose(f);
+    return kb / 1024.0;
+}
+
 // Runs one side of a pair on Conn: each iteration in a transaction of its own that
 // is rolled back outside the timing, so every iteration meets the same rows;
 // statements and client CPU are counted inside it only and reported per line.

@@ -66,24 +66,6 @@ void cleanup() {
     }
 }
 
-// Linux keeps the peak resident size (VmHWM); writing "5" to clear_refs resets it,
-// so each run reports its own peak.
-void resetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-double peakMB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
 double childPeakMB() {
     rusage u{};
     getrusage(RUSAGE_CHILDREN, &u);
@@ -110,7 +92,7 @@ void BM_DumpProgramAlone(benchmark::State& state) {
     double peak = 0;
     qint64 size = 0;
     for (auto _ : state) {
-        resetPeak();
+        bench::ResetPeak();
         QProcess p;
         p.start(FindDumpProgram(s.port),
                 {QStringLiteral("--defaults-extra-file=") + options, QStringLiteral("--host=") + s.host,
@@ -121,7 +103,7 @@ void BM_DumpProgramAlone(benchmark::State& state) {
         p.waitForFinished(-1);
         if (p.exitCode() != 0)
             state.SkipWithError("dump failed");
-        peak = peakMB();
+        peak = bench::PeakMB();
         size = QFileInfo(out).size();
     }
     state.counters["dump_MB"] = double(size) / 1048576.0;
@@ -136,9 +118,9 @@ void BM_BackupDatabase(benchmark::State& state) {
     const QString file = workDir().filePath(QStringLiteral("bench.sql"));
     double peak = 0;
     for (auto _ : state) {
-        resetPeak();
+        bench::ResetPeak();
         BackupDatabase(file, s.host, s.user, s.password, databaseName(), s.port, true);
-        peak = peakMB();
+        peak = bench::PeakMB();
     }
     report(state, peak);
 }
@@ -151,9 +133,9 @@ void BM_RestoreDatabase(benchmark::State& state) {
                        databaseName(), s.port, true);
     double peak = 0;
     for (auto _ : state) {
-        resetPeak();
+        bench::ResetPeak();
         RestoreDatabase(archivePath(), s.host, s.user, s.password, databaseName(), s.port);
-        peak = peakMB();
+        peak = bench::PeakMB();
     }
     report(state, peak);
 }

@@ -6,6 +6,8 @@
 #include "finance/forms/FinanceFormUnit.h"
 #include "finance/forms/JurnalSettingUnit.h"
 #include "finance/forms/KasFormUnit.h"
+#include "finance/forms/LapForecastUnit.h"
+#include "finance/forms/LaporanMarginKotorUnit.h"
 #include "finance/forms/ReminderHutangPiutangUnit.h"
 #include "forms/DataForm.h"
 #include "inventory/forms/AktifitasBarangUnit.h"
@@ -116,6 +118,9 @@ const QList<TOpenerRow>& OpenerTable() {
          [](TfrmMenuUtama& f) { ShowLapDaftarBarang(f.Action(QStringLiteral("_DaftarBarang"))); }},
         // Stock reports and the cost utilities.
         {"_LaporanStok", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowLaporanStok); }},
+        // Transaction reports and the sales forecast.
+        {"_LaporanMarginKotor", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowLaporanMarginKotor); }},
+        {"_Forecast", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowLapForecast); }},
         {"_KartuStok", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowKartuStok); }},
         {"_AktifitasBarang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowAktifitasBarang); }},
         {"_PembelianBarang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataBeli); }},

@@ -182,6 +182,23 @@ TSqlSaldo SqlSaldoFaktur(const TSisiBayar& sisi, const QVariant& idPihak, const 
     return s;
 }
 
+TSqlSaldo SqlDaftarSaldo(const TSisiBayar& sisi, const TSqlSaldo& saldo, bool perPihak) {
+    const bool hutang = &sisi == &SisiHutang();
+    auto q = [](const QString& name) { return db::Connection::quoteName(name); };
+    const QString tabel = hutang ? QStringLiteral("supplier") : QStringLiteral("pelanggan");
+    TSqlSaldo s;
+    s.Params = saldo.Params;
+    s.Sql =
+        QStringLiteral("SELECT t.`faktur` AS %1, t.`tanggal`, t.`jatuhtempo`, t.`total`, t.`sisa` AS %2, "
+                       "t.`terbayar`, t.`bataswaktu`, IF(t.`sisa` > 0, IFNULL(CONCAT(IF(t.`bataswaktu` > 0, "
+                       "'+', ''), t.`bataswaktu`), ''), '') AS bataswaktulengkap, p.`nama` AS %3, "
+                       "t.`idpihak` AS %4 FROM (%5) t LEFT JOIN %3 p ON p.%4 = t.`idpihak` "
+                       "ORDER BY %6t.`jatuhtempo`, t.`faktur`")
+            .arg(q(sisi.Kunci), hutang ? QStringLiteral("sisaHutang") : QStringLiteral("sisapiutang"),
+                 q(tabel), q(sisi.Pihak), saldo.Sql, perPihak ? QStringLiteral("t.`idpihak`, ") : QString());
+    return s;
+}
+
 std::vector<TSaldoFaktur> FakturTerbuka(db::Connection& conn, const TSisiBayar& sisi, qint32 idPihak) {
     return BacaSaldo(conn, SqlSaldoFaktur(sisi, idPihak, {}, false));
 }

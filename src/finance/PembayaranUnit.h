@@ -73,6 +73,12 @@ struct TSqlSaldo {
 TSqlSaldo SqlSaldoFaktur(const TSisiBayar& sisi, const QVariant& idPihak, const QVariant& faktur,
                          bool lunasJuga, const QDate& dari = {}, const QDate& sampai = {},
                          const QDate& jatuhSebelum = {});
+// The rows of the open-balance lists and reports over a balance statement: the
+// invoice key under its own name (nofaktur, nonota), tanggal, jatuhtempo, total,
+// the remaining as sisaHutang or sisapiutang, terbayar, bataswaktu,
+// bataswaktulengkap ("+3" past due), the party's name (supplier, pelanggan) and
+// key; by due date, or with perPihak by party first.
+TSqlSaldo SqlDaftarSaldo(const TSisiBayar& sisi, const TSqlSaldo& saldo, bool perPihak = false);
 
 // ---------------------------------------------------------------------------
 // Writes

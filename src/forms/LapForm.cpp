@@ -216,8 +216,9 @@ void TfrmLap::OpenReportQuery(const QString& sql, const QVariantHash& params) {
     Report->Dataset = Query.get();
 }
 
-void TfrmLap::AddDetailDataset(const QString& alias, const QString& masterFields, const QString& linkedFields,
-                               const QString& sql, const QVariantHash& params) {
+db::Query* TfrmLap::AddDetailDataset(const QString& alias, const QString& masterFields,
+                                     const QString& linkedFields, const QString& sql,
+                                     const QVariantHash& params) {
     auto q = std::make_unique<db::Query>(KsDB->FDBCon, true);
     q->setSql(sql);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
@@ -228,6 +229,7 @@ void TfrmLap::AddDetailDataset(const QString& alias, const QString& masterFields
     else
         Report->AddDataset(q.get(), alias);
     m_details.push_back(std::move(q));
+    return m_details.back().get();
 }
 
 void TfrmLap::_ThisMonthExecute(QAction*) {

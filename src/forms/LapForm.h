@@ -69,8 +69,11 @@ public:
     void SetReportFile(const QString& fileName);
     // Values users type go in as bound parameters.
     void OpenReportQuery(const QString& sql, const QVariantHash& params = {});
-    void AddDetailDataset(const QString& alias, const QString& masterFields, const QString& linkedFields,
-                          const QString& sql, const QVariantHash& params = {});
+    // Without key fields the dataset stands beside the main one, unlinked. Returns
+    // the dataset (owned by the window until the next preparation), not yet open.
+    db::Query* AddDetailDataset(const QString& alias, const QString& masterFields,
+                                const QString& linkedFields, const QString& sql,
+                                const QVariantHash& params = {});
     // A menu entry of pmLaporan for one report: choosing it remembers the report and
     // sets the title; chosen runs after that (the window shows the options it needs).
     QAction* AddReport(const QString& caption, std::function<void()> chosen = {});

@@ -1,8 +1,22 @@
 #include "platform/Decimal.h"
 #include <QVariant>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 namespace {
+// A sum, product or read value beyond the range of four places fails loudly: a
+// wrapped amount would print as if it were right.
+[[noreturn]] void melebihiBatas() {
+    throw std::overflow_error("Jumlah melebihi batas angka yang dapat dihitung");
+}
+
+std::int64_t checked(__int128 units) {
+    if (units > std::numeric_limits<std::int64_t>::max() || units < std::numeric_limits<std::int64_t>::min())
+        melebihiBatas();
+    return std::int64_t(units);
+}
+
 std::int64_t roundDiv(__int128 num, __int128 den) {
     // Half away from zero.
     bool neg = (num < 0) != (den < 0);
@@ -13,7 +27,7 @@ std::int64_t roundDiv(__int128 num, __int128 den) {
     __int128 q = num / den, r = num % den;
     if (r * 2 >= den)
         ++q;
-    return std::int64_t(neg ? -q : q);
+    return checked(neg ? -q : q);
 }
 } // namespace
 
@@ -36,8 +50,9 @@ Decimal Decimal::fromUtf8(const char* s, std::size_t len, bool* ok) {
         whole = whole * 10 + (s[i++] - '0');
         digits = true;
         if (whole > (__int128(1) << 100)) {
-            if (ok)
-                *ok = false;
+            if (!ok)
+                melebihiBatas();
+            *ok = false;
             return {};
         }
     }
@@ -65,9 +80,18 @@ Decimal Decimal::fromUtf8(const char* s, std::size_t len, bool* ok) {
     for (int p = std::min(places, Scale); p < Scale; ++p)
         frac *= 10;
     __int128 units = whole * One + frac + (roundUp ? 1 : 0);
+    if (neg)
+        units = -units;
+    if (units > std::numeric_limits<std::int64_t>::max() ||
+        units < std::numeric_limits<std::int64_t>::min()) {
+        if (!ok)
+            melebihiBatas();
+        *ok = false;
+        return {};
+    }
     if (ok)
         *ok = true;
-    return fromUnits(std::int64_t(neg ? -units : units));
+    return fromUnits(std::int64_t(units));
 }
 
 Decimal Decimal::fromString(const QString& text, bool* ok) {

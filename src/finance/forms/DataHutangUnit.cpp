@@ -15,12 +15,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-QString Q(const QString& name) {
-    return db::Connection::quoteName(name);
-}
-} // namespace
-
 TfrmDataHutangPiutang::TfrmDataHutangPiutang(const TSisiForm& sisi, QWidget* parent, QObject* owner)
     : TfrmDataDtlOpt(parent, owner), Sisi(sisi) {
     const bool hutang = sisi.Data.Faktur == QLatin1String("beli");
@@ -154,15 +148,8 @@ void TfrmDataHutangPiutang::_FilterExecute() {
                                  tanggal ? dtp1->date() : QDate(), tanggal ? dtp2->date() : QDate());
     // "Semua" unticked without a party lists nothing.
     s.Params[QStringLiteral("semua")] = chkOptSemuaPihak->isChecked() ? 1 : 0;
-    const bool hutang = Sisi.Data.Faktur == QLatin1String("beli");
-    qryDaftar->setSql(
-        QStringLiteral("SELECT t.`faktur` AS %1, t.`tanggal`, t.`jatuhtempo`, t.`total`, t.`sisa` AS %2, "
-                       "t.`terbayar`, t.`bataswaktu`, IF(t.`sisa` > 0, IFNULL(CONCAT(IF(t.`bataswaktu` > 0, "
-                       "'+', ''), t.`bataswaktu`), ''), '') AS bataswaktulengkap, p.`nama` AS %3, "
-                       "t.`idpihak` AS %4 FROM (%5) t LEFT JOIN %3 p ON p.%4 = t.`idpihak` "
-                       "ORDER BY t.`jatuhtempo`, t.`faktur`")
-            .arg(Q(Sisi.Data.Kunci), hutang ? QStringLiteral("sisaHutang") : QStringLiteral("sisapiutang"),
-                 Q(Sisi.TabelPihak), Q(Sisi.KunciPihak), s.Sql));
+    s = SqlDaftarSaldo(Sisi.Data, s);
+    qryDaftar->setSql(s.Sql);
     qryDaftar->setParamMarker(QLatin1Char(':'));
     qryDaftar->clearParams();
     for (auto it = s.Params.cbegin(); it != s.Params.cend(); ++it)

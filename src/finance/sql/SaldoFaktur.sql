@@ -20,7 +20,7 @@ LEFT JOIN {Alokasi} a ON a.{Kunci} = f.{Kunci}
 WHERE f.`idtermin` <> 1
   AND (:semua = 1 OR f.{Pihak} = :pihak)
   AND (:faktur IS NULL OR f.{Kunci} = :faktur)
-  AND (:dari IS NULL OR DATE(f.`tanggal`) BETWEEN :dari AND :sampai)
+  AND (:dari IS NULL OR (f.`tanggal` >= :dari AND f.`tanggal` < :sampai + INTERVAL 1 DAY))
   AND (:batas IS NULL OR f.`jatuhtempo` < :batas)
 GROUP BY f.{Kunci}
 HAVING (:lunas = 1 OR sisa <> 0)

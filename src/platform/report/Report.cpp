@@ -24,25 +24,83 @@ bool isBuiltIn(const QString& upper) {
            upper == "LINE" || upper == "LINE#";
 }
 
-void collectTemplate(const Template& t, QSet<QString>* names, QSet<QString>* aliases) {
+// The fields each dataset's expressions read ("ALIAS" -> "FIELD", upper case).
+using FieldsRead = QHash<QString, QSet<QString>>;
+
+void collectFields(const Expr& e, FieldsRead* fields) {
+    if (e.kind == Expr::Field)
+        (*fields)[e.alias.toUpper()].insert(e.name.toUpper());
+    for (const ExprPtr& a : e.args)
+        collectFields(*a, fields);
+}
+
+void collectExpression(const Expr& e, QSet<QString>* names, QSet<QString>* aliases, FieldsRead* fields) {
+    collectNames(e, names, aliases);
+    collectFields(e, fields);
+}
+
+// Names, aliases and the fields read of a template. Datasets that link bands by
+// key fields are marked whole: they are copied with every field.
+void collectTemplate(const Template& t, QSet<QString>* names, QSet<QString>* aliases, FieldsRead* fields,
+                     QSet<QString>* whole) {
     for (const Band& b : t.bands) {
         if (!b.dataset.isEmpty())
             aliases->insert(b.dataset.toUpper());
+        if (b.type == BandType::DetailData || !b.masterFields.isEmpty() || !b.detailFields.isEmpty())
+            whole->insert(QStringLiteral("*"));
         if (!b.condition.trimmed().isEmpty())
-            collectNames(*parseExpression(b.condition), names, aliases);
+            collectExpression(*parseExpression(b.condition), names, aliases, fields);
         for (const ReportObject& o : b.objects) {
             if (o.kind == ObjectKind::Chart) {
+                const QString own = (o.dataset.isEmpty() ? QStringLiteral("*") : o.dataset).toUpper();
                 if (!o.dataset.isEmpty())
-                    aliases->insert(o.dataset.toUpper());
+                    aliases->insert(own);
+                (*fields)[own].insert(o.categoryField.toUpper());
+                // A series may read another dataset: "Title=alias.field".
+                for (const QString& spec : o.valueFields) {
+                    const QString field = spec.section(QLatin1Char('='), -1).trimmed();
+                    if (field.contains(QLatin1Char('.'))) {
+                        const QString alias = field.section(QLatin1Char('.'), 0, 0).toUpper();
+                        aliases->insert(alias);
+                        (*fields)[alias].insert(field.section(QLatin1Char('.'), 1).toUpper());
+                    } else {
+                        (*fields)[own].insert(field.toUpper());
+                    }
+                }
                 continue;
             }
             if (o.kind == ObjectKind::Line || o.kind == ObjectKind::Rect)
                 continue;
             for (const TextPart& p : parseText(expressionText(o)))
                 if (p.expr)
-                    collectNames(*p.expr, names, aliases);
+                    collectExpression(*p.expr, names, aliases, fields);
         }
     }
+}
+
+// The rows of a dataset with only the fields a template reads (all of them when
+// keep is null): a long list copies a few columns, not every one its statement has.
+std::shared_ptr<const DataSource> copyRows(const DataSource& source, const QSet<QString>* keep) {
+    if (!keep)
+        return snapshot(source);
+    const QStringList all = source.fieldNames();
+    QStringList names;
+    std::vector<int> cols;
+    for (int c = 0; c < all.size(); ++c)
+        if (keep->contains(all[c].toUpper())) {
+            names << all[c];
+            cols.push_back(c);
+        }
+    auto copy = std::make_shared<MemoryDataSource>(names);
+    const int n = source.rowCount();
+    for (int r = 0; r < n; ++r) {
+        QVariantList row;
+        row.reserve(qsizetype(cols.size()));
+        for (int c : cols)
+            row.append(source.value(r, c));
+        copy->addRow(row);
+    }
+    return copy;
 }
 
 } // namespace
@@ -124,8 +182,12 @@ std::shared_ptr<const BuildInput> Report::prepareInput() {
     in->styles = m_styles;
     in->folder = m_fileName.isEmpty() ? QString() : QFileInfo(m_fileName).absolutePath();
     in->mainAlias = m_mainAlias;
-    QSet<QString> names, aliases;
-    collectTemplate(m_template, &names, &aliases);
+    QSet<QString> names, aliases, whole;
+    FieldsRead fields;
+    collectTemplate(m_template, &names, &aliases, &fields, &whole);
+    // A chart without a dataset of its own reads the main one.
+    if (fields.contains(QStringLiteral("*")))
+        fields[m_mainAlias.toUpper()].unite(fields.take(QStringLiteral("*")));
     if (!m_mainAlias.isEmpty())
         aliases.insert(m_mainAlias.toUpper());
     for (const QString& n : names) {
@@ -140,7 +202,10 @@ std::shared_ptr<const BuildInput> Report::prepareInput() {
         const QString key = s.first.toUpper();
         if (!s.second || !aliases.contains(key) || in->datasets.count(key))
             continue;
-        in->datasets[key] = snapshot(*s.second);
+        const bool all = whole.contains(QStringLiteral("*")) || m_links.contains(key) || !m_links.isEmpty();
+        const auto read = fields.constFind(key);
+        static const QSet<QString> none;
+        in->datasets[key] = copyRows(*s.second, all ? nullptr : read == fields.constEnd() ? &none : &*read);
     }
     return in;
 }

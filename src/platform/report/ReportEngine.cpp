@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QMutexLocker>
 #include <QPainter>
+#include <limits>
 #include <numeric>
 #include <stdexcept>
 #include <unordered_map>
@@ -464,23 +465,44 @@ private:
         return img;
     }
 
+    // A chart's value fields name one series each: "field" of the chart's dataset,
+    // or "alias.field" of another dataset with the same rows (read row by row);
+    // "Title=field" gives the series its legend text. A NULL value is a gap (NaN):
+    // a line breaks there, a bar is empty.
     std::shared_ptr<const ChartData> chartData(const ReportObject& o) {
         auto cd = std::make_shared<ChartData>();
         cd->type = o.chartType;
         cd->title = o.title;
-        cd->series = o.valueFields;
         cd->values.resize(size_t(o.valueFields.size()));
-        const DataSource* ds = dataset(o.dataset.isEmpty() ? m_in.mainAlias : o.dataset);
+        const QString mainAlias = o.dataset.isEmpty() ? m_in.mainAlias : o.dataset;
+        const DataSource* ds = dataset(mainAlias);
+        struct Series {
+            const DataSource* ds = nullptr;
+            int col = -1;
+        };
+        std::vector<Series> series;
+        for (const QString& spec : o.valueFields) {
+            const qsizetype eq = spec.indexOf(QLatin1Char('='));
+            const QString field = (eq >= 0 ? spec.mid(eq + 1) : spec).trimmed();
+            cd->series << (eq >= 0 ? spec.left(eq).trimmed() : field);
+            const qsizetype dot = field.indexOf(QLatin1Char('.'));
+            Series s;
+            s.ds = dot >= 0 ? dataset(field.left(dot)) : ds;
+            if (s.ds)
+                s.col = s.ds->fieldIndex(dot >= 0 ? field.mid(dot + 1) : field);
+            series.push_back(s);
+        }
         if (!ds)
             return cd;
         const int cat = ds->fieldIndex(o.categoryField);
-        std::vector<int> cols;
-        for (const QString& f : o.valueFields)
-            cols.push_back(ds->fieldIndex(f));
+        const double gap = std::numeric_limits<double>::quiet_NaN();
         for (int r = 0; r < ds->rowCount(); ++r) {
             cd->categories << (cat >= 0 ? displayText(ds->value(r, cat)) : QString::number(r + 1));
-            for (size_t s = 0; s < cols.size(); ++s)
-                cd->values[s].push_back(cols[s] >= 0 ? numberOf(ds->value(r, cols[s])) : 0.0);
+            for (size_t i = 0; i < series.size(); ++i) {
+                const Series& s = series[i];
+                const QVariant v = s.col >= 0 && r < s.ds->rowCount() ? s.ds->value(r, s.col) : QVariant();
+                cd->values[i].push_back(v.isNull() ? gap : numberOf(v));
+            }
         }
         return cd;
     }

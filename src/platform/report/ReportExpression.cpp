@@ -338,6 +338,10 @@ int compareValues(const QVariant& a, const QVariant& b) {
     return QString::compare(displayText(a), displayText(b));
 }
 
+namespace {
+const char* const SMelebihiBatas = "Jumlah melebihi batas angka yang dapat dihitung";
+} // namespace
+
 QVariant arith(const QString& op, const QVariant& a, const QVariant& b) {
     if (op == "&" ||
         (op == "+" && (a.metaType().id() == QMetaType::QString || b.metaType().id() == QMetaType::QString)))
@@ -352,15 +356,26 @@ QVariant arith(const QString& op, const QVariant& a, const QVariant& b) {
             const qint64 x = decimalOf(a).truncated();
             return op == "div" ? x / y : x % y;
         }
+        // A total beyond the range fails with a message: a wrapped one would
+        // print as if it were right.
         if (isWhole(a) && isWhole(b) && op != "/") {
             const qlonglong x = a.toLongLong(), y = b.toLongLong();
-            return op == "+" ? x + y : op == "-" ? x - y : x * y;
+            qlonglong r = 0;
+            const bool over = op == "+"   ? __builtin_add_overflow(x, y, &r)
+                              : op == "-" ? __builtin_sub_overflow(x, y, &r)
+                                          : __builtin_mul_overflow(x, y, &r);
+            if (over)
+                throw std::overflow_error(SMelebihiBatas);
+            return r;
         }
         const Decimal x = decimalOf(a), y = decimalOf(b);
-        if (op == "+")
-            return QVariant::fromValue(x + y);
-        if (op == "-")
-            return QVariant::fromValue(x - y);
+        if (op == "+" || op == "-") {
+            std::int64_t r = 0;
+            if (op == "+" ? __builtin_add_overflow(x.units(), y.units(), &r)
+                          : __builtin_sub_overflow(x.units(), y.units(), &r))
+                throw std::overflow_error(SMelebihiBatas);
+            return QVariant::fromValue(Decimal::fromUnits(r));
+        }
         if (op == "*")
             return QVariant::fromValue(x * y);
         if (y.isZero())

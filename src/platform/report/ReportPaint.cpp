@@ -6,9 +6,12 @@
 #include <QBarSet>
 #include <QChart>
 #include <QGraphicsScene>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QValueAxis>
+#include <cmath>
 
 namespace report {
 
@@ -59,22 +62,45 @@ void paintChart(QPainter& p, const QRectF& r, const ChartData& cd) {
         chart->addAxis(axisX, Qt::AlignBottom);
         chart->addAxis(axisY, Qt::AlignLeft);
         double lo = 0, hi = 0;
+        // Categories sit at 0..n-1 on a hidden value axis under the labels.
+        auto* hidden = new QValueAxis();
+        hidden->setRange(-0.5, std::max<double>(0.5, double(cd.categories.size()) - 0.5));
+        hidden->setVisible(false);
+        chart->addAxis(hidden, Qt::AlignBottom);
         for (size_t s = 0; s < cd.values.size(); ++s) {
-            auto* series = new QLineSeries();
-            series->setName(cd.series.value(int(s)));
+            // A gap (NaN) ends a piece of the line; the pieces share the series'
+            // colour and its one legend entry.
+            QLineSeries* first = nullptr;
+            QLineSeries* piece = nullptr;
+            auto newPiece = [&] {
+                piece = new QLineSeries();
+                piece->setName(cd.series.value(int(s)));
+                piece->setPointsVisible(true);
+                chart->addSeries(piece);
+                piece->attachAxis(axisY);
+                piece->attachAxis(hidden);
+                if (!first)
+                    first = piece;
+                else {
+                    piece->setColor(first->color());
+                    for (QLegendMarker* m : chart->legend()->markers(piece))
+                        m->setVisible(false);
+                }
+            };
             for (size_t i = 0; i < cd.values[s].size(); ++i) {
-                series->append(double(i), cd.values[s][i]);
-                lo = std::min(lo, cd.values[s][i]);
-                hi = std::max(hi, cd.values[s][i]);
+                const double v = cd.values[s][i];
+                if (std::isnan(v)) {
+                    piece = nullptr;
+                    continue;
+                }
+                if (!piece)
+                    newPiece();
+                piece->append(double(i), v);
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
             }
-            chart->addSeries(series);
-            series->attachAxis(axisY);
-            // Categories sit at 0..n-1 on a hidden value axis under the labels.
-            auto* hidden = new QValueAxis();
-            hidden->setRange(-0.5, std::max<double>(0.5, double(cd.categories.size()) - 0.5));
-            hidden->setVisible(false);
-            chart->addAxis(hidden, Qt::AlignBottom);
-            series->attachAxis(hidden);
+            if (!first)
+                newPiece(); // a series without values keeps its legend entry
         }
         axisY->setRange(lo, hi > lo ? hi : lo + 1);
     } else {
@@ -82,7 +108,7 @@ void paintChart(QPainter& p, const QRectF& r, const ChartData& cd) {
         for (size_t s = 0; s < cd.values.size(); ++s) {
             auto* set = new QBarSet(cd.series.value(int(s)));
             for (double v : cd.values[s])
-                *set << v;
+                *set << (std::isnan(v) ? 0.0 : v);
             series->append(set);
         }
         chart->addSeries(series);

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 
 using namespace report;
 using namespace reporttest;
@@ -293,6 +294,46 @@ TEST(ReportRender, TwoColumnLabelsWithBarcodesThatMatchZint) {
     const double k = rr.width() / own.width();
     for (size_t i = 1; i + 1 < printed.size(); ++i) // the outer runs are quiet zones
         EXPECT_NEAR(printed[i], ownRuns[i] * k, 1.5) << "run " << i;
+}
+
+TEST(ReportRender, ChartSeriesFromAnotherDatasetWithNullAsAGap) {
+    // Two datasets of the same months: the real sales, empty for the months to
+    // come, and the forecast, empty for the months past.
+    MemoryDataSource real({"namabulan", "Yi"});
+    MemoryDataSource forecast({"namabulan", "Yi"});
+    const QVariant none;
+    const QVariantList nilai{10.0, none, 30.0, 35.0, none, none};
+    for (int i = 0; i < nilai.size(); ++i) {
+        real.addRow({QString("B%1").arg(i + 1), nilai[i]});
+        forecast.addRow({QString("B%1").arg(i + 1), i >= 4 ? QVariant(40.0 + i) : none});
+    }
+    Report r;
+    r.tpl() = Template::fromXml(R"(<report><page width="200" height="150"/>
+      <band type="ReportTitle" height="100"><chart name="G" left="0" top="0" width="180" height="95"
+        chartType="line" dataset="real" category="namabulan" values="Penjualan=Yi,Forecast=forecast.Yi"/></band>
+      </report>)");
+    r.setMainDataSet("real", &real);
+    r.addDataSet("forecast", &forecast);
+    auto doc = r.build();
+    const Page p = doc->page(0);
+    const PageItem* chart = nullptr;
+    for (const PageItem& it : p.items)
+        if (it.kind == ObjectKind::Chart)
+            chart = &it;
+    ASSERT_TRUE(chart && chart->extra && chart->extra->chart);
+    const ChartData& cd = *chart->extra->chart;
+    EXPECT_EQ(cd.categories, (QStringList{"B1", "B2", "B3", "B4", "B5", "B6"}));
+    EXPECT_EQ(cd.series, (QStringList{"Penjualan", "Forecast"}));
+    ASSERT_EQ(cd.values.size(), 2u);
+    QStringList a, b;
+    for (size_t i = 0; i < 6; ++i) {
+        a << (std::isnan(cd.values[0][i]) ? "-" : QString::number(cd.values[0][i]));
+        b << (std::isnan(cd.values[1][i]) ? "-" : QString::number(cd.values[1][i]));
+    }
+    EXPECT_EQ(a.join(' '), "10 - 30 35 - -");
+    EXPECT_EQ(b.join(' '), "- - - - 44 45");
+    // The pieces of each line draw; a bar chart of the same draws a gap as 0.
+    EXPECT_FALSE(renderPage(p, 96).isNull());
 }
 
 TEST(ReportRender, ChartDrawsItsDataset) {
