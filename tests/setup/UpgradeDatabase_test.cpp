@@ -37,7 +37,7 @@ protected:
 
 TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     const auto& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 30);
+    ASSERT_EQ(steps.size(), 31);
     EXPECT_EQ(steps.first().Tanggal, QDate(2018, 2, 2));
     EXPECT_EQ(steps[22].Tanggal, QDate(2019, 6, 20));
     for (int i = 1; i < steps.size(); ++i)
@@ -59,6 +59,9 @@ TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     // Held carts keep every line whole: a server-drawn number and one row per line.
     EXPECT_EQ(steps[29].Tanggal, QDate(2026, 12, 23));
     EXPECT_EQ(steps[29].Statements.size(), 2);
+    // The pending-journal list is replaced by one that lists what posting takes.
+    EXPECT_EQ(steps[30].Tanggal, QDate(2026, 12, 31));
+    EXPECT_EQ(steps[30].Statements.size(), 2);
     EXPECT_EQ(NewestUpgradeStep(), steps.last().Tanggal);
     EXPECT_GT(NewestUpgradeStep(), QDate(2019, 6, 20));
 }
@@ -208,11 +211,11 @@ TEST_F(UpgradeDatabaseTest, AnEmptyApplogCountsAsEarlierThanEveryStep) {
     c->execute(QStringLiteral("UPDATE applog SET aupdate = NULL"));
     const TUpgradeResult r = UpgradeDatabase(*c);
     EXPECT_EQ(r.Queued, 1 + StatementsAfter(QDate(2000, 1, 1)));
-    // Everything fails as already there but the applog row, four procedures (drop and
+    // Everything fails as already there but the applog row, five procedures (drop and
     // create), four layer and shortfall updates and the consignment slices' update, the
     // re-made foreign key (drop and add), the modifications of jual.tanggal, of the
     // three cost-table keys and of the held carts' number.
-    EXPECT_EQ(r.Skipped, r.Queued - 1 - 8 - 5 - 2 - 5);
+    EXPECT_EQ(r.Skipped, r.Queued - 1 - 10 - 5 - 2 - 5);
     EXPECT_EQ(Value(*c, QStringLiteral("SELECT DATE(aupdate) FROM applog")).toDate(), NewestUpgradeStep());
     EXPECT_EQ(Schema(*c), *newSchema);
 }
