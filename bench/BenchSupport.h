@@ -15,7 +15,9 @@
 // (a program that needs widgets creates its QApplication first; one with a
 // reporter of its own passes it as the third argument).
 #include "platform/DbConnection.h"
+#include "setup/BuatDatabaseUnit.h"
 #include "support/TestDatabase.h"
+#include "units/TypeUnit.h"
 #include <QCoreApplication>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -62,6 +64,20 @@ inline MYSQL* BareConnection() {
         if (mysql_query(my, sql) != 0)
             qFatal("bare session set-up failed: %s", mysql_error(my));
     return my;
+}
+
+// The store database of the program, made once as a new shop's is made (with its
+// numbering rows); Seed fills it right after. Lives until the program ends.
+inline db::Connection& StoreDatabase(const std::function<void(db::Connection&)>& seed) {
+    static std::unique_ptr<db::Connection> c;
+    if (!c) {
+        c = testsupport::connectTestDb();
+        BuatDatabase(*c, testsupport::testDatabaseName(),
+                     TPasswordAwal{QStringLiteral("a"), QStringLiteral("k")}, {});
+        EnsureNumbering(*c);
+        seed(*c);
+    }
+    return *c;
 }
 
 // Statements db::Connection ran, counted by the observer CountStatements installs.

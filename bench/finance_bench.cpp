@@ -17,7 +17,6 @@
 #include "finance/PembayaranUnit.h"
 #include "finance/ReminderData.h"
 #include "platform/DbQuery.h"
-#include "setup/BuatDatabaseUnit.h"
 #include "support/TestDatabase.h"
 #include "units/TypeUnit.h"
 #include <benchmark/benchmark.h>
@@ -27,49 +26,41 @@ namespace {
 const QDate kHariIni(2026, 12, 17);
 
 db::Connection& conn() {
-    static std::unique_ptr<db::Connection> c;
-    if (!c) {
-        c = testsupport::connectTestDb();
-        BuatDatabase(*c, testsupport::testDatabaseName(),
-                     TPasswordAwal{QStringLiteral("a"), QStringLiteral("k")}, {});
-        EnsureNumbering(*c);
-        c->execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
-        c->execute(
+    return bench::StoreDatabase([](db::Connection& c) {
+        c.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
+        c.execute(
             QStringLiteral("INSERT INTO supplier (idsupplier, nama) SELECT seq, CONCAT('Pemasok ', seq) "
                            "FROM seq_1_to_25"));
-        c->execute(QStringLiteral("INSERT INTO pelanggan (idpelanggan, noktp, nama) SELECT seq, seq, "
-                                  "CONCAT('Pelanggan ', seq) FROM seq_1_to_25"));
+        c.execute(QStringLiteral("INSERT INTO pelanggan (idpelanggan, noktp, nama) SELECT seq, seq, "
+                                 "CONCAT('Pelanggan ', seq) FROM seq_1_to_25"));
         for (const char* t : {"beli", "jual"}) {
             const bool beli = QLatin1String(t) == QLatin1String("beli");
-            c->execute(
-                QStringLiteral(
-                    "INSERT INTO %1 (%2, %3, tanggal, %4, idtermin, jatuhtempo, subtotal, disknominal, "
-                    "disknilai, diskabcnominal, pajaknominal, biayaangkut, posting) "
-                    "SELECT CONCAT('%5', LPAD(seq, 6, '0')), CONCAT('N', seq), "
-                    "'2026-01-01' + INTERVAL seq % 365 DAY, 1 + seq % 25, 2, "
-                    "'2026-01-31' + INTERVAL seq % 365 DAY, 1000, 0, 0, 0, 0, 0, 1 "
-                    "FROM seq_1_to_50000")
-                    .arg(QLatin1String(t), beli ? QStringLiteral("nofaktur") : QStringLiteral("nonota"),
-                         beli ? QStringLiteral("nonota") : QStringLiteral("nofaktur"),
-                         beli ? QStringLiteral("idsupplier") : QStringLiteral("idpelanggan"),
-                         beli ? QStringLiteral("K") : QStringLiteral("J")));
+            c.execute(QStringLiteral(
+                          "INSERT INTO %1 (%2, %3, tanggal, %4, idtermin, jatuhtempo, subtotal, disknominal, "
+                          "disknilai, diskabcnominal, pajaknominal, biayaangkut, posting) "
+                          "SELECT CONCAT('%5', LPAD(seq, 6, '0')), CONCAT('N', seq), "
+                          "'2026-01-01' + INTERVAL seq % 365 DAY, 1 + seq % 25, 2, "
+                          "'2026-01-31' + INTERVAL seq % 365 DAY, 1000, 0, 0, 0, 0, 0, 1 "
+                          "FROM seq_1_to_50000")
+                          .arg(QLatin1String(t), beli ? QStringLiteral("nofaktur") : QStringLiteral("nonota"),
+                               beli ? QStringLiteral("nonota") : QStringLiteral("nofaktur"),
+                               beli ? QStringLiteral("idsupplier") : QStringLiteral("idpelanggan"),
+                               beli ? QStringLiteral("K") : QStringLiteral("J")));
         }
         // One allocation of 100 on every purchase and every sale.
-        c->execute(
+        c.execute(
             QStringLiteral("INSERT INTO pembayaran_penyelesaian (idpembayaran, nourut, nofaktur, saldo) "
                            "SELECT CONCAT('BY', LPAD(seq, 6, '0')), 1, CONCAT('K', LPAD(seq, 6, '0')), "
                            "100 FROM seq_1_to_50000"));
-        c->execute(
-            QStringLiteral("INSERT INTO penerimaan_penyelesaian (idpenerimaan, nourut, nonota, saldo) "
-                           "SELECT CONCAT('TR', LPAD(seq, 6, '0')), 1, CONCAT('J', LPAD(seq, 6, '0')), "
-                           "100 FROM seq_1_to_50000"));
-        c->execute(QStringLiteral("UPDATE beli SET pembayaran = 1"));
-        c->execute(QStringLiteral("UPDATE jual SET penerimaan = 1"));
-        c->execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
-        c->execute(QStringLiteral("ANALYZE TABLE beli, jual, pembayaran_penyelesaian, "
-                                  "penerimaan_penyelesaian, supplier, pelanggan"));
-    }
-    return *c;
+        c.execute(QStringLiteral("INSERT INTO penerimaan_penyelesaian (idpenerimaan, nourut, nonota, saldo) "
+                                 "SELECT CONCAT('TR', LPAD(seq, 6, '0')), 1, CONCAT('J', LPAD(seq, 6, '0')), "
+                                 "100 FROM seq_1_to_50000"));
+        c.execute(QStringLiteral("UPDATE beli SET pembayaran = 1"));
+        c.execute(QStringLiteral("UPDATE jual SET penerimaan = 1"));
+        c.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+        c.execute(QStringLiteral("ANALYZE TABLE beli, jual, pembayaran_penyelesaian, "
+                                 "penerimaan_penyelesaian, supplier, pelanggan"));
+    });
 }
 
 // A read as a window runs it; its rows are stored once in Tabel for the bare side.

@@ -13,7 +13,6 @@
 #include "finance/FinanceSql.h"
 #include "finance/GLUnit.h"
 #include "platform/DbQuery.h"
-#include "setup/BuatDatabaseUnit.h"
 #include "support/TestDatabase.h"
 #include "units/TypeUnit.h"
 #include <benchmark/benchmark.h>
@@ -27,31 +26,24 @@ QString AkName() {
 }
 
 db::Connection& store() {
-    static std::unique_ptr<db::Connection> c;
-    if (!c) {
-        c = testsupport::connectTestDb();
-        BuatDatabase(*c, testsupport::testDatabaseName(),
-                     TPasswordAwal{QStringLiteral("a"), QStringLiteral("k")}, {});
-        EnsureNumbering(*c);
-        c->execute(QStringLiteral("UPDATE settingakun SET kodeakun = ELT(idsetting, '1111', '1151', '311', "
-                                  "'1131', '411', '511', '211', '414', '516', '517', '514')"));
-        IsiSettingAkun(*c);
-        c->execute(QStringLiteral("UPDATE settingakun SET kodeakun = '518' WHERE idsetting = 12"));
-        c->execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
-        c->execute(
+    return bench::StoreDatabase([](db::Connection& c) {
+        c.execute(QStringLiteral("UPDATE settingakun SET kodeakun = ELT(idsetting, '1111', '1151', '311', "
+                                 "'1131', '411', '511', '211', '414', '516', '517', '514')"));
+        IsiSettingAkun(c);
+        c.execute(QStringLiteral("UPDATE settingakun SET kodeakun = '518' WHERE idsetting = 12"));
+        c.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
+        c.execute(
             QStringLiteral(
                 "INSERT INTO jual (nonota, nofaktur, tanggal, idpelanggan, idtermin, subtotal, disknominal, "
                 "disknilai, diskabcnominal, pajaknominal, posting) SELECT CONCAT('S', LPAD(seq, 6, '0')), "
                 "CONCAT('F', seq), '2026-12-01 10:00', 1, 1, 900, 0, 0, 0, 0, 1 FROM seq_1_to_%1")
                 .arg(kDokumen));
-        c->execute(
-            QStringLiteral("INSERT INTO jualdetail (nonota, nourut, kodebarang, qty, hargajual, "
-                           "disknominal, disknilai, diskabcnominal, hargapokok) SELECT nonota, 1, 'A', "
-                           "1, 1000, 100, 0, 0, 0 FROM jual"));
-        c->execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
-        c->execute(QStringLiteral("ANALYZE TABLE jual, jualdetail"));
-    }
-    return *c;
+        c.execute(QStringLiteral("INSERT INTO jualdetail (nonota, nourut, kodebarang, qty, hargajual, "
+                                 "disknominal, disknilai, diskabcnominal, hargapokok) SELECT nonota, 1, 'A', "
+                                 "1, 1000, 100, 0, 0, 0 FROM jual"));
+        c.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+        c.execute(QStringLiteral("ANALYZE TABLE jual, jualdetail"));
+    });
 }
 
 db::Connection& ak() {

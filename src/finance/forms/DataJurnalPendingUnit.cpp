@@ -2,6 +2,7 @@
 #include "finance/forms/FinanceFormUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbError.h"
+#include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
@@ -37,8 +38,7 @@ TfrmDataJurnalPending::TfrmDataJurnalPending(QWidget* parent, QObject* owner) : 
     setProperty("formClassName", QStringLiteral("TfrmDataJurnalPending"));
     setObjectName(QStringLiteral("frmDataJurnalPending"));
     setWindowTitle(QStringLiteral("Data Jurnal"));
-    qryDaftar->setSql(
-        QStringLiteral("CALL `datajurnalpending`(:_nama, :_posted, :_bytanggal, :_tgl1, :_tgl2)"));
+    qryDaftar->setSql(QStringLiteral("CALL `datajurnalpending`(:nama, :posted, :bytanggal, :tgl1, :tgl2)"));
 
     using C = db::GridColumn;
     C posted = Kolom(QStringLiteral("posted"), QStringLiteral("Posting"));
@@ -170,11 +170,12 @@ void TfrmDataJurnalPending::rgOptFilterClick() {
 
 void TfrmDataJurnalPending::_FilterExecute() {
     const int opt = OptFilter();
-    qryDaftar->setParam(QStringLiteral("_nama"), NamaSumberJurnal(SumberJurnal));
-    qryDaftar->setParam(QStringLiteral("_posted"), opt == 1 ? 1 : 0);
-    qryDaftar->setParam(QStringLiteral("_bytanggal"), opt == 2 ? 0 : 1);
-    qryDaftar->setParam(QStringLiteral("_tgl1"), dtp1->date());
-    qryDaftar->setParam(QStringLiteral("_tgl2"), dtp2->date());
+    qryDaftar->setParamMarker(QLatin1Char(':'));
+    qryDaftar->setParam(QStringLiteral("nama"), NamaSumberJurnal(SumberJurnal));
+    qryDaftar->setParam(QStringLiteral("posted"), opt == 1 ? 1 : 0);
+    qryDaftar->setParam(QStringLiteral("bytanggal"), opt == 2 ? 0 : 1);
+    qryDaftar->setParam(QStringLiteral("tgl1"), dtp1->date());
+    qryDaftar->setParam(QStringLiteral("tgl2"), dtp2->date());
     qryDaftar->close();
     RefreshQuery(qryDaftar, 0);
     dbgDaftar->setFocus();

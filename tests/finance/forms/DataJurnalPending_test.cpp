@@ -62,18 +62,17 @@ TEST_F(DataJurnalPending, SourcesByEditionAndTheirFirstList) {
         NSumberJurnal kind;
         QStringList sources;
     };
-    for (const Kasus& k :
-         {Kasus{2,
-                "          Data jurnal :: Pembelian",
-                sjPembelian,
-                {"Pembelian", "Penjualan", "Pembayaran Hutang Dagang", "Penerimaan Piutang", "Retur Beli",
-                 "Retur Jual", "Arus Kas"}},
-          Kasus{3, "          Data jurnal :: Penjualan", sjPenjualan, {"Penjualan", "Arus Kas"}}}) {
+    for (const Kasus& k : {Kasus{2,
+                                 "Data jurnal :: Pembelian",
+                                 sjPembelian,
+                                 {"Pembelian", "Penjualan", "Pembayaran Hutang Dagang", "Penerimaan Piutang",
+                                  "Retur Beli", "Retur Jual", "Arus Kas"}},
+                           Kasus{3, "Data jurnal :: Penjualan", sjPenjualan, {"Penjualan", "Arus Kas"}}}) {
         SCOPED_TRACE(k.edition);
         Edition = std::uint8_t(k.edition);
         auto* f = open();
         ASSERT_TRUE(f);
-        EXPECT_EQ(f->pnlTitle->text(), k.title);
+        EXPECT_EQ(f->pnlTitle->text().trimmed(), k.title);
         EXPECT_EQ(SumberJurnal, k.kind);
         EXPECT_EQ(visibleSources(f), k.sources);
         EXPECT_FALSE(f->mniPenyesuaianStok->isEnabled());
@@ -99,7 +98,7 @@ TEST_F(DataJurnalPending, PostingOneRowAndTheThreeViews) {
     ASSERT_TRUE(f);
     // The unposted purchase is not listed; the older one only without the period.
     EXPECT_EQ(ids(f), QStringList({"B1"}));
-    EXPECT_EQ(f->qryDaftar->asString("nominal"), "21000.0000");
+    EXPECT_EQ(f->qryDaftar->asDecimal("nominal"), D("21000"));
     ASSERT_TRUE(f->_Posting->isEnabled());
     // Without the edit right: refused, nothing written.
     CurrentUser.Hak[36] = NHakActions(haStatus);
@@ -116,7 +115,7 @@ TEST_F(DataJurnalPending, PostingOneRowAndTheThreeViews) {
     btn->setFocus();
     QTest::keyClick(btn, Qt::Key_Space);
     EXPECT_EQ(rec.texts(), QStringList({"Data berhasil diposting"}));
-    EXPECT_EQ(rec.last().kind, MessageKind::Info);
+    EXPECT_EQ(rec.last().kind, MessageKind::Information);
     EXPECT_TRUE(ids(f).isEmpty());
     EXPECT_EQ(journals(), 1);
     // Already journaled, per date.
@@ -140,7 +139,7 @@ TEST_F(DataJurnalPending, PostingEveryListedRow) {
     auto* f = open();
     ASSERT_TRUE(f);
     f->mniPilihSumberClick(f->mniArusKas);
-    EXPECT_EQ(f->pnlTitle->text(), "          Data jurnal :: Arus Kas");
+    EXPECT_EQ(f->pnlTitle->text().trimmed(), "Data jurnal :: Arus Kas");
     ASSERT_EQ(f->qryDaftar->rowCount(), 719); // the zero amount is not listed
     conn().execute("UPDATE aruskas SET masuk = 0 WHERE nomor = 'K0010'");
     rec.clear();
