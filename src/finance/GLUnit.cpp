@@ -475,6 +475,28 @@ std::vector<TBacaan> BacaJurnal(db::Connection& store, NSumberJurnal kind, const
     return out;
 }
 
+// N journal numbers from the accounting `sp_kode`, in one accounting transaction
+// (one commit, the counter row held only while they are drawn): one call each,
+// their answers read together.
+QStringList NomorJurnal(db::Connection& ak, qsizetype n) {
+    db::Transaction ta(ak);
+    QStringList var;
+    for (qsizetype i = 0; i < n; ++i) {
+        var << QStringLiteral("@nomor_jurnal_%1").arg(i);
+        ak.execute(QStringLiteral("CALL `sp_kode`(:t, %1)").arg(var.last()),
+                   {{QStringLiteral("t"), QStringLiteral("Jurnal Umum")}});
+    }
+    QStringList out;
+    auto q = Buka(ak, QStringLiteral("SELECT ") + var.join(QStringLiteral(", ")));
+    for (qsizetype i = 0; i < n; ++i) {
+        out << q->value(int(i)).toString();
+        if (out.last().isEmpty())
+            RaiseError(QStringLiteral("Nomor jurnal tidak didapat dari database akuntansi"));
+    }
+    ta.commit();
+    return out;
+}
+
 void Seam(int step) {
     if (SeamPostingJurnal)
         SeamPostingJurnal(step);
@@ -511,16 +533,11 @@ bool PostingKelompok(db::Connection& store, db::Connection& ak, NSumberJurnal ki
         if (!tanpa.isEmpty()) {
             db::Params p;
             QString kasus;
-            {
-                // The numbers of a chunk in one accounting transaction: one commit,
-                // the counter row held only while they are drawn.
-                db::Transaction ta(ak);
-                for (qsizetype i = 0; i < tanpa.size(); ++i) {
-                    const QString s = QString::number(i);
-                    kasus += QStringLiteral(" WHEN :t%1 THEN :n%1").arg(s);
-                    p.insert(QStringLiteral("n") + s, GetNomorJurnal(ak));
-                }
-                ta.commit();
+            const QStringList nomor = NomorJurnal(ak, tanpa.size());
+            for (qsizetype i = 0; i < tanpa.size(); ++i) {
+                const QString s = QString::number(i);
+                kasus += QStringLiteral(" WHEN :t%1 THEN :n%1").arg(s);
+                p.insert(QStringLiteral("n") + s, nomor[i]);
             }
             const QString daftar = DaftarKunci(tanpa, p, QStringLiteral("t"));
             store.execute(QStringLiteral("UPDATE %1 SET `nojurnal` = CASE %2%3 END WHERE %2 IN (%4) AND "
