@@ -29,9 +29,9 @@ db::Connection& conn() {
     return bench::StoreDatabase([](db::Connection& c) {
         c.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
         c.execute(
-            QStringLiteral("INSERT INTO supplier (idsupplier, nama) SELECT seq, CONCAT('Pemasok ', seq) "
+            QStringLiteral("INSERT IGNORE INTO supplier (idsupplier, nama) SELECT seq, CONCAT('Pemasok ', seq) "
                            "FROM seq_1_to_25"));
-        c.execute(QStringLiteral("INSERT INTO pelanggan (idpelanggan, noktp, nama) SELECT seq, seq, "
+        c.execute(QStringLiteral("INSERT IGNORE INTO pelanggan (idpelanggan, noktp, nama) SELECT seq, seq, "
                                  "CONCAT('Pelanggan ', seq) FROM seq_1_to_25"));
         for (const char* t : {"beli", "jual"}) {
             const bool beli = QLatin1String(t) == QLatin1String("beli");

@@ -149,5 +149,6 @@ int main(int argc, char** argv) {
     });
     const int rc = bench::RunBenchmarks(argc, argv);
     Periksa();
+    ak().execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(AkName()));
     return rc;
 }
