@@ -126,6 +126,13 @@ TEST_F(DataJurnalPending, PostingOneRowAndTheThreeViews) {
     f->rbSemuaBelum->click();
     EXPECT_FALSE(f->pnlOptTanggal->isVisible());
     EXPECT_EQ(ids(f), QStringList({"B3"}));
+    // Its amount became 0 meanwhile: warned, nothing written, not "posted".
+    conn().execute("UPDATE beli SET subtotal = 0 WHERE nofaktur = 'B3'");
+    rec.clear();
+    f->_Posting->trigger();
+    EXPECT_EQ(rec.texts(), QStringList({"Nominal pembelian bernilai 0"}));
+    EXPECT_EQ(journals(), 1);
+    EXPECT_EQ(Value(conn(), "SELECT posting_ak FROM beli WHERE nofaktur = 'B3'").toInt(), 0);
     f->rbBelum->click();
     EXPECT_TRUE(f->pnlOptTanggal->isVisible());
     EXPECT_TRUE(CekInvarianJurnal(conn(), ak()).isEmpty());
