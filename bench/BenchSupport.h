@@ -15,7 +15,9 @@
 // (a program that needs widgets creates its QApplication first; one with a
 // reporter of its own passes it as the third argument).
 #include "platform/DbConnection.h"
+#include "setup/BuatDatabaseUnit.h"
 #include "support/TestDatabase.h"
+#include "units/TypeUnit.h"
 #include <QCoreApplication>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -64,22 +66,18 @@ inline MYSQL* BareConnection() {
     return my;
 }
 
-// The bare counterpart of reading a list: Sql's rows fetched on the bare session
-// and every field touched; returns the bytes read.
-inline std::size_t BareFetch(const char* sql) {
-    MYSQL* my = BareConnection();
-    if (mysql_query(my, sql) != 0)
-        qFatal("%s", mysql_error(my));
-    MYSQL_RES* r = mysql_store_result(my);
-    const unsigned n = mysql_num_fields(r);
-    std::size_t bytes = 0;
-    while (MYSQL_ROW row = mysql_fetch_row(r)) {
-        const unsigned long* lens = mysql_fetch_lengths(r);
-        for (unsigned i = 0; i < n; ++i)
-            bytes += row[i] ? lens[i] : 0;
+// The store database of the program, made once as a new shop's is made (with its
+// numbering rows); Seed fills it right after. Lives until the program ends.
+inline db::Connection& StoreDatabase(const std::function<void(db::Connection&)>& seed) {
+    static std::unique_ptr<db::Connection> c;
+    if (!c) {
+        c = testsupport::connectTestDb();
+        BuatDatabase(*c, testsupport::testDatabaseName(),
+                     TPasswordAwal{QStringLiteral("a"), QStringLiteral("k")}, {});
+        EnsureNumbering(*c);
+        seed(*c);
     }
-    mysql_free_result(r);
-    return bytes;
+    return *c;
 }
 
 // Statements db::Connection ran, counted by the observer CountStatements installs.
@@ -162,6 +160,11 @@ inline std::size_t BareFetch(MYSQL* my, const QByteArray& sql) {
     }
     mysql_free_result(r);
     return bytes;
+}
+
+// The same on the shared bare session (BareConnection).
+inline std::size_t BareFetch(const char* sql) {
+    return BareFetch(BareConnection(), QByteArray(sql));
 }
 
 // Registers Name_Ours and Name_Bare twice each, in the order ours, bare, bare,

@@ -2,6 +2,7 @@
 #include "app/AboutUnit.h"
 #include "app/MenuUtamaUnit.h"
 #include "finance/forms/DataHutangUnit.h"
+#include "finance/forms/DataJurnalPendingUnit.h"
 #include "finance/forms/DataPembayaranUnit.h"
 #include "finance/forms/FinanceFormUnit.h"
 #include "finance/forms/JurnalSettingUnit.h"
@@ -110,6 +111,7 @@ const QList<TOpenerRow>& OpenerTable() {
         {"_PenerimaanPiutang", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataPenerimaanPiutang); }},
         {"_ArusKas", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowKas); }},
         {"_JurnalSetting", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowJurnalSetting); }},
+        {"_DataJurnal", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataJurnalPending); }},
         // Stock documents.
         {"_PenyesuaianStok", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataPenyesuaianStok); }},
         {"_BarangKonsinyasi", [](TfrmMenuUtama&) { RunHandler(nullptr, ShowDataBarangKonsinyasi); }},

@@ -50,3 +50,18 @@ std::unique_ptr<db::Query> Buka(db::Connection& conn, const QString& sql, const 
     q->open();
     return q;
 }
+
+void BuatDatabaseAkuntansi(db::Connection& ak) {
+    const QString script = SqlFinance(QStringLiteral("DatabaseAkuntansi"));
+    for (const QString& part : script.split(QStringLiteral("$$\n"))) {
+        QString s;
+        for (const QString& line : part.split(QLatin1Char('\n')))
+            if (!line.startsWith(QStringLiteral("--")))
+                s += line + QLatin1Char('\n');
+        s = s.trimmed();
+        if (s.endsWith(QStringLiteral("$$")))
+            s.chop(2);
+        if (!s.isEmpty())
+            ak.execute(s);
+    }
+}

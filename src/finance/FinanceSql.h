@@ -15,3 +15,6 @@ QString DaftarLiteral(const QStringList& values);
 QStringList PisahSql(const QString& script);
 // A read-only query of sql with its bound values, open at its first row.
 std::unique_ptr<db::Query> Buka(db::Connection& conn, const QString& sql, const db::Params& p = {});
+// Creates the accounting stand-in's tables, chart and numbering procedure in the
+// connection's database (the script's statements end with $$ at a line end).
+void BuatDatabaseAkuntansi(db::Connection& ak);

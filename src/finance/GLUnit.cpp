@@ -3,8 +3,11 @@
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include "units/KsMessages.h"
+#include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -62,40 +65,75 @@ void HapusJurnalAk(db::Connection& ak, const QString& noJurnal) {
     ak.execute(QStringLiteral("DELETE FROM `ak_jurnal` WHERE `nojurnal` = :n"), p);
 }
 
-void TulisJurnalAk(db::Connection& ak, const TJurnal& j, qint32 idUser) {
-    ak.execute(
-        QStringLiteral("INSERT INTO `ak_jurnal` (`nojurnal`, `jenis`, `iduser`, `tanggal`, `nama_transaksi`, "
-                       "`notrans`, `nobukti`) VALUES (:n, 0, :u, :t, :nama, :notrans, :nobukti) "
-                       "ON DUPLICATE KEY UPDATE `jenis` = VALUES(`jenis`), `iduser` = VALUES(`iduser`), "
-                       "`tanggal` = VALUES(`tanggal`), `nama_transaksi` = VALUES(`nama_transaksi`), "
-                       "`notrans` = VALUES(`notrans`), `nobukti` = VALUES(`nobukti`)"),
-        {{QStringLiteral("n"), j.NoJurnal},
-         {QStringLiteral("u"), idUser},
-         {QStringLiteral("t"), j.Tanggal},
-         {QStringLiteral("nama"), j.NamaTransaksi},
-         {QStringLiteral("notrans"), j.NoTrans},
-         {QStringLiteral("nobukti"), j.NoBukti}});
-    ak.execute(QStringLiteral("DELETE FROM `ak_jurnal_detail` WHERE `nojurnal` = :n"),
-               {{QStringLiteral("n"), j.NoJurnal}});
-    const auto baris = Gabungkan(j.Baris);
-    db::Params p{{QStringLiteral("n"), j.NoJurnal}};
-    QStringList rows;
-    for (size_t i = 0; i < baris.size(); ++i) {
+// The journals of one chunk in the accounting database, with set statements: the
+// headers in one upsert, their lines replaced by one delete and one insert.
+void TulisJurnalAk(db::Connection& ak, const std::vector<const TJurnal*>& js, qint32 idUser) {
+    db::Params p{{QStringLiteral("u"), idUser}};
+    QStringList kepala, nomor, baris;
+    int nb = 0;
+    for (size_t i = 0; i < js.size(); ++i) {
+        const TJurnal& j = *js[i];
         const QString s = QString::number(i);
-        rows << QStringLiteral("(:n, :k%1, :d%1, :c%1, :v%1, 1, 1)").arg(s);
-        p.insert(QStringLiteral("k") + s, baris[i].Kode);
-        p.insert(QStringLiteral("d") + s, QVariant::fromValue(baris[i].Debit));
-        p.insert(QStringLiteral("c") + s, QVariant::fromValue(baris[i].Kredit));
-        p.insert(QStringLiteral("v") + s, QVariant::fromValue(baris[i].Nominal));
+        kepala << QStringLiteral("(:n%1, 0, :u, :t%1, :nama%1, :nt%1, :nb%1)").arg(s);
+        nomor << QStringLiteral(":n") + s;
+        p.insert(QStringLiteral("n") + s, j.NoJurnal);
+        p.insert(QStringLiteral("t") + s, j.Tanggal);
+        p.insert(QStringLiteral("nama") + s, j.NamaTransaksi);
+        p.insert(QStringLiteral("nt") + s, j.NoTrans);
+        p.insert(QStringLiteral("nb") + s, j.NoBukti);
+        for (const TBarisTulis& l : Gabungkan(j.Baris)) {
+            const QString b = QString::number(nb++);
+            baris << QStringLiteral("(:n%1, :k%2, :d%2, :c%2, :v%2, 1, 1)").arg(s, b);
+            p.insert(QStringLiteral("k") + b, l.Kode);
+            p.insert(QStringLiteral("d") + b, QVariant::fromValue(l.Debit));
+            p.insert(QStringLiteral("c") + b, QVariant::fromValue(l.Kredit));
+            p.insert(QStringLiteral("v") + b, QVariant::fromValue(l.Nominal));
+        }
     }
+    ak.execute(QStringLiteral("INSERT INTO `ak_jurnal` (`nojurnal`, `jenis`, `iduser`, `tanggal`, "
+                              "`nama_transaksi`, `notrans`, `nobukti`) VALUES ") +
+                   kepala.join(QLatin1Char(',')) +
+                   QStringLiteral(" ON DUPLICATE KEY UPDATE `jenis` = VALUES(`jenis`), `iduser` = "
+                                  "VALUES(`iduser`), `tanggal` = VALUES(`tanggal`), `nama_transaksi` = "
+                                  "VALUES(`nama_transaksi`), `notrans` = VALUES(`notrans`), `nobukti` = "
+                                  "VALUES(`nobukti`)"),
+               p);
+    ak.execute(QStringLiteral("DELETE FROM `ak_jurnal_detail` WHERE `nojurnal` IN (") +
+                   nomor.join(QLatin1Char(',')) + QLatin1Char(')'),
+               p);
     ak.execute(QStringLiteral("INSERT INTO `ak_jurnal_detail` (`nojurnal`, `kodeakun`, `jumlah_debit`, "
                               "`jumlah_kredit`, `nominal`, `kurs`, `idmatauang`) VALUES ") +
-                   rows.join(QLatin1Char(',')),
+                   baris.join(QLatin1Char(',')),
                p);
 }
 
-QString Akun(db::Connection& store, NAkunSetting role) {
-    return GetSettingAkun(store, role);
+// Markers ":k0, :k1, ..." for an IN list and their bound keys.
+QString DaftarKunci(const QStringList& keys, db::Params& p, const QString& awal = QStringLiteral("k")) {
+    QStringList m;
+    m.reserve(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        m << QLatin1Char(':') + awal + QString::number(i);
+        p.insert(awal + QString::number(i), keys[i]);
+    }
+    return m.join(QStringLiteral(", "));
+}
+
+// The codes of every role, read once for a run.
+using TAkun = std::map<int, QString>;
+TAkun BacaAkun(db::Connection& store) {
+    TAkun a;
+    auto q = Buka(store, QStringLiteral("SELECT `idsetting`, IFNULL(`kodeakun`, '') FROM `settingakun`"));
+    for (q->first(); !q->eof(); q->next())
+        a[int(q->value(0).toLongLong())] = q->value(1).toString();
+    return a;
+}
+
+// Keys compare as the server compares them: case and trailing spaces aside.
+QString KunciBanding(const QString& key) {
+    QString k = key.toCaseFolded();
+    while (k.endsWith(QLatin1Char(' ')))
+        k.chop(1);
+    return k;
 }
 
 } // namespace
@@ -236,123 +274,160 @@ QString GetNomorJurnal(db::Connection& ak) {
 
 // ---------------------------------------------------------------------------
 
-TJurnal BuatJurnal(db::Connection& store, NSumberJurnal kind, const QString& key) {
-    QString sql;
+std::function<void(int)> SeamPostingJurnal;
+
+namespace {
+
+// The source statement of a kind for n keys (markers :k0..).
+QString SqlSumber(NSumberJurnal kind, const QString& daftar) {
+    const auto q = &db::Connection::quoteName;
     switch (kind) {
     case sjPembelian:
-        sql = SqlFinance(QStringLiteral("JurnalPembelian"));
-        break;
+        return SqlFinance(QStringLiteral("JurnalPembelian"), {{QStringLiteral("Daftar"), daftar}});
     case sjPenjualan:
-        sql = SqlFinance(QStringLiteral("JurnalPenjualan"));
-        break;
+        return SqlFinance(QStringLiteral("JurnalPenjualan"), {{QStringLiteral("Daftar"), daftar}});
     case sjPembayaranHutang:
     case sjPenerimaanPiutang: {
         const bool hutang = kind == sjPembayaranHutang;
-        const auto q = &db::Connection::quoteName;
-        sql = SqlFinance(QStringLiteral("JurnalBayar"),
-                         {{QStringLiteral("Tabel"),
-                           q(hutang ? QStringLiteral("pembayaran") : QStringLiteral("penerimaan"))},
-                          {QStringLiteral("KunciDok"),
-                           q(hutang ? QStringLiteral("idpembayaran") : QStringLiteral("idpenerimaan"))},
-                          {QStringLiteral("Terbayar"), q(hutang ? QStringLiteral("pembayaran_terbayar")
-                                                                : QStringLiteral("penerimaan_terbayar"))}});
-        break;
+        return SqlFinance(QStringLiteral("JurnalBayar"),
+                          {{QStringLiteral("Tabel"),
+                            q(hutang ? QStringLiteral("pembayaran") : QStringLiteral("penerimaan"))},
+                           {QStringLiteral("KunciDok"),
+                            q(hutang ? QStringLiteral("idpembayaran") : QStringLiteral("idpenerimaan"))},
+                           {QStringLiteral("Terbayar"), q(hutang ? QStringLiteral("pembayaran_terbayar")
+                                                                 : QStringLiteral("penerimaan_terbayar"))},
+                           {QStringLiteral("Daftar"), daftar}});
+    }
+    case sjReturBeli:
+    case sjReturJual: {
+        const bool beli = kind == sjReturBeli;
+        return SqlFinance(
+            QStringLiteral("JurnalRetur"),
+            {{QStringLiteral("Retur"), q(beli ? QStringLiteral("returbeli") : QStringLiteral("returjual"))},
+             {QStringLiteral("ReturDetail"),
+              q(beli ? QStringLiteral("returbeli_detail") : QStringLiteral("returjual_detail"))},
+             {QStringLiteral("Kunci"),
+              q(beli ? QStringLiteral("noreturbeli") : QStringLiteral("noreturjual"))},
+             {QStringLiteral("Asal"), q(beli ? QStringLiteral("nofaktur") : QStringLiteral("nonota"))},
+             {QStringLiteral("AsalDetail"),
+              q(beli ? QStringLiteral("belidetail") : QStringLiteral("jualdetail"))},
+             {QStringLiteral("Harga"), q(beli ? QStringLiteral("hargabeli") : QStringLiteral("hargapokok"))},
+             {QStringLiteral("Daftar"), daftar}});
     }
     case sjArusKas:
-        sql = SqlFinance(QStringLiteral("JurnalArusKas"));
-        break;
+        return SqlFinance(QStringLiteral("JurnalArusKas"), {{QStringLiteral("Daftar"), daftar}});
     default:
         RaiseError(QStringLiteral("Belum tersedia"));
     }
-    auto q = Buka(store, sql, {{QStringLiteral("id"), key}});
-    if (q->isEmpty())
-        RaiseRefusal(QStringLiteral("Data tidak ditemukan"));
-    if (kind == sjPenjualan && q->asInteger(QStringLiteral("ndetail")) == 0)
-        RaiseRefusal(QStringLiteral("detail data penjualan tidak ada"));
-    if (q->isNull(QStringLiteral("tanggal")))
-        RaiseRefusal(QStringLiteral("Periode tidak valid"));
-    if (q->asInteger(QStringLiteral("posting")) != 1)
-        RaiseRefusal(QStringLiteral("Transaksi belum diposting"));
-    if (q->asInteger(QStringLiteral("flag")) == 1)
-        RaiseRefusal(QStringLiteral("Transaksi sudah diposting"));
-    if (kind == sjArusKas && q->asString(QStringLiteral("kodeakuntransaksi")).isEmpty())
-        RaiseRefusal(QStringLiteral("Item transaksi masih kosong"));
+}
 
-    TJurnal j;
-    j.NoJurnal = q->asString(QStringLiteral("nojurnal"));
-    const QVariant tgl = q->value(QStringLiteral("tanggal"));
+// The journal of the current row of a source statement, with the poster's checks
+// in order; the refusal text, or "" with j filled.
+QString BentukJurnal(const db::Query& q, NSumberJurnal kind, const TAkun& akun, TJurnal& j) {
+    if (kind == sjPenjualan && q.asInteger(QStringLiteral("ndetail")) == 0)
+        return QStringLiteral("detail data penjualan tidak ada");
+    if (q.isNull(QStringLiteral("tanggal")))
+        return QStringLiteral("Periode tidak valid");
+    if (q.asInteger(QStringLiteral("posting")) != 1)
+        return QStringLiteral("Transaksi belum diposting");
+    if (q.asInteger(QStringLiteral("flag")) == 1)
+        return QStringLiteral("Transaksi sudah diposting");
+    if (kind == sjArusKas && q.asString(QStringLiteral("kodeakuntransaksi")).isEmpty())
+        return QStringLiteral("Item transaksi masih kosong");
+
+    j.NoJurnal = q.asString(QStringLiteral("nojurnal"));
+    const QVariant tgl = q.value(QStringLiteral("tanggal"));
     j.Tanggal = tgl.typeId() == QMetaType::QDate ? tgl.toDate().startOfDay() : tgl.toDateTime();
-    j.NoTrans = q->asString(QStringLiteral("notrans"));
-    j.NoBukti = q->asString(QStringLiteral("nobukti"));
-    j.Nominal = q->asDecimal(QStringLiteral("nominal"));
-    const auto d = [&](const char* f) { return q->asDecimal(QLatin1String(f)); };
+    j.NoTrans = q.asString(QStringLiteral("notrans"));
+    j.NoBukti = q.asString(QStringLiteral("nobukti"));
+    j.Nominal = q.asDecimal(QStringLiteral("nominal"));
+    const auto d = [&](const char* f) { return q.asDecimal(QLatin1String(f)); };
+    const auto kode = [&](NAkunSetting r) {
+        const auto it = akun.find(r);
+        return it == akun.end() ? QString() : it->second;
+    };
     const bool kredit = [&] {
         const QVariant t =
-            q->hasField(QStringLiteral("idtermin")) ? q->value(QStringLiteral("idtermin")) : QVariant();
+            q.hasField(QStringLiteral("idtermin")) ? q.value(QStringLiteral("idtermin")) : QVariant();
         return t.isNull() || t.toLongLong() != 1;
     }();
+    // A zero or negative amount writes nothing: the document stays pending.
+    const auto nol = [&](const QString& teks) {
+        if (j.Nominal > Decimal(0))
+            return false;
+        j.Peringatan = teks;
+        return true;
+    };
     auto& b = j.Baris;
     // The payable, receivable or cash line of a purchase or sale is minus the sum
     // of its other lines, so the journal balances to the last unit.
-    const auto penutup = [&](const QString& kode) {
+    const auto penutup = [&](const QString& k) {
         Decimal s;
         for (const TBarisJurnal& x : b)
             s += x.Nilai;
-        b.push_back({kode, -s});
+        b.push_back({k, -s});
     };
     switch (kind) {
     case sjPembelian:
         j.NamaTransaksi = QStringLiteral("Pembelian barang dagang");
-        if (j.Nominal <= Decimal(0)) {
-            j.Peringatan = QStringLiteral("Nominal pembelian bernilai 0");
-            return j;
-        }
-        b.push_back({Akun(store, asPersediaan), d("bruto")});
-        b.push_back({Akun(store, asPotPembelian), -d("potongan")});
-        b.push_back({Akun(store, asBiayaAngkut), d("biayaangkut")});
-        penutup(Akun(store, kredit ? asHutang : asKas));
+        if (nol(QStringLiteral("Nominal pembelian bernilai 0")))
+            return {};
+        b.push_back({kode(asPersediaan), d("bruto")});
+        b.push_back({kode(asPotPembelian), -d("potongan")});
+        b.push_back({kode(asBiayaAngkut), d("biayaangkut")});
+        penutup(kode(kredit ? asHutang : asKas));
         break;
     case sjPenjualan:
         j.NamaTransaksi = QStringLiteral("Penjualan barang dagang");
-        if (j.Nominal <= Decimal(0)) {
-            j.Peringatan = QStringLiteral("Nominal penjualan bernilai 0");
-            return j;
-        }
-        b.push_back({Akun(store, asPendapatan), -d("bruto")});
-        b.push_back({Akun(store, asPotPenjualan), d("potongan")});
-        b.push_back({Akun(store, asPersediaan), -d("hargapokok")});
-        b.push_back({Akun(store, asBiayaHPP), d("hargapokok")});
-        penutup(Akun(store, kredit ? asPiutang : asKas));
+        if (nol(QStringLiteral("Nominal penjualan bernilai 0")))
+            return {};
+        b.push_back({kode(asPendapatan), -d("bruto")});
+        b.push_back({kode(asPotPenjualan), d("potongan")});
+        b.push_back({kode(asPersediaan), -d("hargapokok")});
+        b.push_back({kode(asBiayaHPP), d("hargapokok")});
+        penutup(kode(kredit ? asPiutang : asKas));
         // Writing order: revenue, discount, receivable or cash, inventory, cost.
         std::rotate(b.begin() + 2, b.begin() + 4, b.end());
         break;
     case sjPembayaranHutang:
         j.NamaTransaksi = QStringLiteral("Pembayaran hutang dagang");
-        if (j.Nominal <= Decimal(0)) {
-            j.Peringatan = QStringLiteral("Pembayaran hutang bernilai 0");
-            return j;
-        }
-        b.push_back({Akun(store, asKas), -j.Nominal});
-        b.push_back({Akun(store, asHutang), j.Nominal});
+        if (nol(QStringLiteral("Pembayaran hutang bernilai 0")))
+            return {};
+        b.push_back({kode(asKas), -j.Nominal});
+        b.push_back({kode(asHutang), j.Nominal});
         break;
     case sjPenerimaanPiutang:
         j.NamaTransaksi = QStringLiteral("Penerimaan piutang");
-        if (j.Nominal <= Decimal(0)) {
-            j.Peringatan = QStringLiteral("Penerimaan piutang bernilai 0");
-            return j;
-        }
-        b.push_back({Akun(store, asKas), j.Nominal});
-        b.push_back({Akun(store, asPiutang), -j.Nominal});
+        if (nol(QStringLiteral("Penerimaan piutang bernilai 0")))
+            return {};
+        b.push_back({kode(asKas), j.Nominal});
+        b.push_back({kode(asPiutang), -j.Nominal});
+        break;
+    case sjReturBeli:
+        j.NamaTransaksi = QStringLiteral("Retur beli nomor ") + j.NoTrans;
+        if (nol(QStringLiteral("Retur beli no ") + j.NoTrans + QStringLiteral(" bernilai 0")))
+            return {};
+        b.push_back({kode(asPersediaan), -j.Nominal});
+        b.push_back({kode(asKas), j.Nominal});
+        break;
+    case sjReturJual:
+        j.NamaTransaksi = QStringLiteral("Retur jual nomor ") + j.NoTrans;
+        if (nol(QStringLiteral("Nominal retur penjualan bernilai 0")))
+            return {};
+        b.push_back({kode(asReturJual), j.Nominal});
+        b.push_back({kode(asKas), -j.Nominal});
+        b.push_back({kode(asPersediaan), j.Nominal});
+        b.push_back({kode(asBiayaHPP), -j.Nominal});
         break;
     case sjArusKas: {
-        j.NamaTransaksi = q->asString(QStringLiteral("keterangan"));
+        j.NamaTransaksi = q.asString(QStringLiteral("keterangan"));
         if (j.Nominal.isZero()) {
             j.Peringatan = QStringLiteral("Nominal Bernilai 0 tidak dapat diposting");
-            return j;
+            return {};
         }
-        const QString bank = q->asString(QStringLiteral("akunkas"));
-        b.push_back({bank.isEmpty() ? Akun(store, asKas) : bank, j.Nominal});
-        b.push_back({q->asString(QStringLiteral("kodeakuntransaksi")), -j.Nominal});
+        const QString bank = q.asString(QStringLiteral("akunkas"));
+        b.push_back({bank.isEmpty() ? kode(asKas) : bank, j.Nominal});
+        b.push_back({q.asString(QStringLiteral("kodeakuntransaksi")), -j.Nominal});
         break;
     }
     default:
@@ -364,76 +439,214 @@ TJurnal BuatJurnal(db::Connection& store, NSumberJurnal kind, const QString& key
     for (const TBarisJurnal& x : b)
         (x.Nilai > Decimal(0) ? debit : kredit2) += x.Nilai > Decimal(0) ? x.Nilai : -x.Nilai;
     if (b.empty() || debit != kredit2)
-        RaiseRefusal(QStringLiteral("Jurnal tidak seimbang"));
-    return j;
+        return QStringLiteral("Jurnal tidak seimbang");
+    return {};
+}
+
+// One document as read: its journal, or why it cannot be posted.
+struct TBacaan {
+    QString Key;
+    TJurnal J;
+    QString Salah;
+};
+
+// Reads and locks the documents of keys (in key order, one statement) and builds
+// their journals, in the order of keys.
+std::vector<TBacaan> BacaJurnal(db::Connection& store, NSumberJurnal kind, const QStringList& keys,
+                                const TAkun& akun) {
+    db::Params p;
+    const QString sql = SqlSumber(kind, DaftarKunci(keys, p));
+    auto q = Buka(store, sql, p);
+    QHash<QString, TBacaan> baca;
+    for (q->first(); !q->eof(); q->next()) {
+        TBacaan b;
+        b.Salah = BentukJurnal(*q, kind, akun, b.J);
+        baca.insert(KunciBanding(q->asString(QStringLiteral("notrans"))), std::move(b));
+    }
+    std::vector<TBacaan> out;
+    out.reserve(size_t(keys.size()));
+    for (const QString& k : keys) {
+        auto it = baca.find(KunciBanding(k));
+        if (it == baca.end())
+            out.push_back({k, {}, QStringLiteral("Data tidak ditemukan")});
+        else
+            out.push_back({k, it->J, it->Salah});
+    }
+    return out;
+}
+
+// N journal numbers from the accounting `sp_kode`, in one accounting transaction
+// (one commit, the counter row held only while they are drawn): one call each,
+// their answers read together.
+QStringList NomorJurnal(db::Connection& ak, qsizetype n) {
+    db::Transaction ta(ak);
+    QStringList var;
+    for (qsizetype i = 0; i < n; ++i) {
+        var << QStringLiteral("@nomor_jurnal_%1").arg(i);
+        ak.execute(QStringLiteral("CALL `sp_kode`(:t, %1)").arg(var.last()),
+                   {{QStringLiteral("t"), QStringLiteral("Jurnal Umum")}});
+    }
+    QStringList out;
+    auto q = Buka(ak, QStringLiteral("SELECT ") + var.join(QStringLiteral(", ")));
+    for (qsizetype i = 0; i < n; ++i) {
+        out << q->value(int(i)).toString();
+        if (out.last().isEmpty())
+            RaiseError(QStringLiteral("Nomor jurnal tidak didapat dari database akuntansi"));
+    }
+    ta.commit();
+    return out;
+}
+
+void Seam(int step) {
+    if (SeamPostingJurnal)
+        SeamPostingJurnal(step);
+}
+
+// How many documents come before the first that cannot be posted.
+size_t Sebelum(const std::vector<TBacaan>& baca, size_t batas) {
+    size_t n = 0;
+    while (n < batas && n < baca.size() && baca[n].Salah.isEmpty())
+        ++n;
+    return n;
+}
+
+// Posts one chunk of documents with set statements, under their row locks. A
+// document without a number gets one from the accounting `sp_kode`, kept by a
+// short store transaction committed before any journal row; then the accounting
+// transaction writes every journal and commits; the store marks the documents and
+// commits last. The documents before the first that cannot be posted complete;
+// false when one failed (that document's result is the last one added).
+bool PostingKelompok(db::Connection& store, db::Connection& ak, NSumberJurnal kind, const QStringList& keys,
+                     qint32 idUser, const TAkun& akun, std::vector<THasilPosting>& out) {
+    const TDokJurnal& t = DokJurnal().at(kind);
+    const auto q = &db::Connection::quoteName;
+    std::vector<TBacaan> baca;
+    size_t n = 0;
+    try {
+        std::optional<db::Transaction> ts(std::in_place, store);
+        baca = BacaJurnal(store, kind, keys, akun);
+        n = Sebelum(baca, baca.size());
+        QStringList tanpa;
+        for (size_t i = 0; i < n; ++i)
+            if (baca[i].J.Peringatan.isEmpty() && baca[i].J.NoJurnal.isEmpty())
+                tanpa << baca[i].Key;
+        if (!tanpa.isEmpty()) {
+            db::Params p;
+            QString kasus;
+            const QStringList nomor = NomorJurnal(ak, tanpa.size());
+            for (qsizetype i = 0; i < tanpa.size(); ++i) {
+                const QString s = QString::number(i);
+                kasus += QStringLiteral(" WHEN :t%1 THEN :n%1").arg(s);
+                p.insert(QStringLiteral("n") + s, nomor[i]);
+            }
+            const QString daftar = DaftarKunci(tanpa, p, QStringLiteral("t"));
+            store.execute(QStringLiteral("UPDATE %1 SET `nojurnal` = CASE %2%3 END WHERE %2 IN (%4) AND "
+                                         "IFNULL(`nojurnal`, '') = ''")
+                              .arg(q(t.Tabel), q(t.Kunci), kasus, daftar),
+                          p);
+            ts->commit();
+            Seam(1);
+            ts.emplace(store);
+            baca = BacaJurnal(store, kind, keys, akun);
+            for (size_t i = 0; i < n; ++i)
+                if (baca[i].Salah.isEmpty() && baca[i].J.Peringatan.isEmpty() && baca[i].J.NoJurnal.isEmpty())
+                    baca[i].Salah = QStringLiteral("Nomor jurnal tidak didapat dari database akuntansi");
+            n = Sebelum(baca, n);
+        }
+        std::vector<const TJurnal*> tulis;
+        QStringList kunci, nomor;
+        for (size_t i = 0; i < n; ++i)
+            if (baca[i].J.Peringatan.isEmpty()) {
+                tulis.push_back(&baca[i].J);
+                kunci << baca[i].Key;
+                nomor << baca[i].J.NoJurnal;
+            }
+        if (!tulis.empty()) {
+            // A take-back still recorded for these numbers is overtaken by the
+            // journals written now; it waits here while a take-back is running.
+            db::Params pn;
+            store.execute(QStringLiteral("DELETE FROM `jurnalbatal` WHERE `nojurnal` IN (") +
+                              DaftarKunci(nomor, pn, QStringLiteral("n")) + QLatin1Char(')'),
+                          pn);
+            {
+                db::Transaction ta(ak);
+                TulisJurnalAk(ak, tulis, idUser);
+                ta.commit();
+            }
+            Seam(2);
+            db::Params pk;
+            const qint64 m =
+                store.execute(QStringLiteral("UPDATE %1 SET %3 = 1 WHERE %2 IN (%4) AND %3 = 0")
+                                  .arg(q(t.Tabel), q(t.Kunci), q(t.Flag), DaftarKunci(kunci, pk)),
+                              pk);
+            if (m != qint64(tulis.size()))
+                RaiseRefusal(QStringLiteral("Transaksi sudah diposting"));
+            Seam(3);
+        }
+        ts->commit();
+    } catch (const std::exception& e) {
+        // Nothing of the documents before the failure is marked: all of them fail.
+        const QString teks = ErrorText(e);
+        for (size_t i = 0; i < std::max<size_t>(n, 1) && i < size_t(keys.size()); ++i)
+            out.push_back({keys[qsizetype(i)], NHasilPosting::hpFailed, teks, {}});
+        return false;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const TJurnal& j = baca[i].J;
+        if (j.Peringatan.isEmpty())
+            out.push_back({baca[i].Key, NHasilPosting::hpPosted, {}, j.NoJurnal});
+        else
+            out.push_back({baca[i].Key, NHasilPosting::hpSkipped, j.Peringatan, {}});
+    }
+    if (n < baca.size()) {
+        out.push_back({baca[n].Key, NHasilPosting::hpFailed, baca[n].Salah, {}});
+        return false;
+    }
+    return true;
+}
+
+void CekJenis(NSumberJurnal kind) {
+    if (kind == sjPenyesuaianStok || DokJurnal().find(kind) == DokJurnal().end())
+        RaiseError(QStringLiteral("Belum tersedia"));
+}
+
+} // namespace
+
+TJurnal BuatJurnal(db::Connection& store, NSumberJurnal kind, const QString& key) {
+    CekJenis(kind);
+    TBacaan b = std::move(BacaJurnal(store, kind, {key}, BacaAkun(store)).front());
+    if (!b.Salah.isEmpty())
+        RaiseRefusal(b.Salah);
+    return b.J;
 }
 
 THasilPosting PostingSatu(db::Connection& store, db::Connection& ak, NSumberJurnal kind, const QString& key,
                           qint32 idUser) {
-    const auto dok = DokJurnal().find(kind);
-    if (dok == DokJurnal().end())
-        RaiseError(QStringLiteral("Belum tersedia"));
-    const auto q = &db::Connection::quoteName;
-    const TDokJurnal& t = dok->second;
-    THasilPosting hasil{key, NHasilPosting::hpPosted, {}, {}};
-
-    // The number first, kept by a short store transaction, so that whatever fails
-    // later a retry finds it and rewrites the same journal.
-    {
-        db::Transaction ts(store);
-        const TJurnal j = BuatJurnal(store, kind, key);
-        if (!j.Peringatan.isEmpty())
-            return {key, NHasilPosting::hpSkipped, j.Peringatan, {}};
-        if (j.NoJurnal.isEmpty()) {
-            const QString n = GetNomorJurnal(ak);
-            store.execute(
-                QStringLiteral("UPDATE %1 SET `nojurnal` = :n WHERE %2 = :id AND IFNULL(`nojurnal`, '') = ''")
-                    .arg(q(t.Tabel), q(t.Kunci)),
-                {{QStringLiteral("n"), n}, {QStringLiteral("id"), key}});
-            ts.commit();
-        }
-    }
-
-    db::Transaction ts(store);
-    const TJurnal j = BuatJurnal(store, kind, key);
-    if (!j.Peringatan.isEmpty())
-        return {key, NHasilPosting::hpSkipped, j.Peringatan, {}};
-    if (j.NoJurnal.isEmpty())
-        RaiseError(QStringLiteral("Nomor jurnal tidak didapat dari database akuntansi"));
-    // A take-back still recorded for this number is overtaken by the journal
-    // written now; it waits here while a take-back of it is running.
-    store.execute(QStringLiteral("DELETE FROM `jurnalbatal` WHERE `nojurnal` = :n"),
-                  {{QStringLiteral("n"), j.NoJurnal}});
-    {
-        db::Transaction ta(ak);
-        TulisJurnalAk(ak, j, idUser);
-        ta.commit();
-    }
-    const qint64 n = store.execute(QStringLiteral("UPDATE %1 SET %3 = 1 WHERE %2 = :id AND %3 = 0")
-                                       .arg(q(t.Tabel), q(t.Kunci), q(t.Flag)),
-                                   {{QStringLiteral("id"), key}});
-    if (n != 1)
-        RaiseRefusal(QStringLiteral("Transaksi sudah diposting"));
-    ts.commit();
-    hasil.NoJurnal = j.NoJurnal;
-    return hasil;
+    CekJenis(kind);
+    std::vector<THasilPosting> out;
+    PostingKelompok(store, ak, kind, {key}, idUser, BacaAkun(store), out);
+    if (out.back().Hasil == NHasilPosting::hpFailed)
+        RaiseError(out.back().Pesan);
+    return out.back();
 }
 
 std::vector<THasilPosting> PostingJurnal(db::Connection& store, db::Connection& ak, NSumberJurnal kind,
-                                         const QStringList& keys, qint32 idUser, bool stopOnError) {
-    if (kind == sjPenyesuaianStok || DokJurnal().find(kind) == DokJurnal().end())
-        RaiseError(QStringLiteral("Belum tersedia"));
+                                         const QStringList& keys, qint32 idUser, bool stopOnError,
+                                         const std::function<void(qsizetype)>& Kemajuan) {
+    CekJenis(kind);
     CekSettingAkun(store, kind);
+    const TAkun akun = BacaAkun(store);
+    QStringList daftar = keys;
+    daftar.removeDuplicates();
     std::vector<THasilPosting> out;
-    out.reserve(size_t(keys.size()));
-    for (const QString& key : keys) {
-        try {
-            out.push_back(PostingSatu(store, ak, kind, key, idUser));
-        } catch (const std::exception& e) {
-            out.push_back({key, NHasilPosting::hpFailed, ErrorText(e), {}});
-            if (stopOnError)
-                break;
-        }
+    out.reserve(size_t(daftar.size()));
+    const qsizetype kelompok = stopOnError ? UkuranKelompokJurnal : 1;
+    for (qsizetype i = 0; i < daftar.size(); i += kelompok) {
+        const bool lanjut = PostingKelompok(store, ak, kind, daftar.mid(i, kelompok), idUser, akun, out);
+        if (Kemajuan)
+            Kemajuan(qsizetype(out.size()));
+        if (!lanjut && stopOnError)
+            break;
     }
     return out;
 }

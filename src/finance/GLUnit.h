@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 // The source kind of a journal posting.
@@ -117,12 +118,26 @@ struct THasilPosting {
 THasilPosting PostingSatu(db::Connection& store, db::Connection& ak, NSumberJurnal kind, const QString& key,
                           qint32 idUser);
 
-// Posts every key in order: the settings are checked once ("Setting akun belum
-// diisi" fails the run before anything is written); with stopOnError a failing
-// document ends the run (the batch), otherwise the run goes on with the next key.
-// One result per key visited.
+// Documents a batch posts with one set of statements.
+constexpr qsizetype UkuranKelompokJurnal = 500;
+
+// Posts every key in order (repeated keys once): the settings are checked once
+// ("Setting akun belum diisi" fails the run before anything is written). Alone,
+// each document is posted by itself and a failure goes on with the next key. With
+// stopOnError (the batch) the keys go in chunks of UkuranKelompokJurnal, each
+// posted with set statements (headers in one upsert, lines in one delete and one
+// insert, one guarded mark); a failing document ends the run, those before it
+// complete. A zero amount is skipped with its warning and the run goes on. One
+// result per key visited; Kemajuan, when given, hears the count of keys visited
+// after each document or chunk.
 std::vector<THasilPosting> PostingJurnal(db::Connection& store, db::Connection& ak, NSumberJurnal kind,
-                                         const QStringList& keys, qint32 idUser, bool stopOnError = false);
+                                         const QStringList& keys, qint32 idUser, bool stopOnError = false,
+                                         const std::function<void(qsizetype)>& Kemajuan = {});
+
+// Called, when set, between the steps of a posting (tests kill connections there):
+// 1 the numbers kept in the store, 2 the journals committed in the accounting
+// database, 3 the documents marked but the store not yet committed.
+extern std::function<void(int)> SeamPostingJurnal;
 
 // Records, inside the caller's store transaction, that a document's journal must
 // be taken back. Nothing happens for an empty number.

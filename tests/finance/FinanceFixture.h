@@ -31,20 +31,9 @@ inline QString AkName() {
     return testsupport::testDatabaseName() + QStringLiteral("_ak");
 }
 
-// The stand-in script's statements, split at "$$" line ends.
+// The stand-in's tables and procedure in c's database.
 inline void BuatAkuntansi(db::Connection& c) {
-    const QString script = SqlFinance(QStringLiteral("DatabaseAkuntansi"));
-    for (const QString& part : script.split(QStringLiteral("$$\n"))) {
-        QString s;
-        for (const QString& line : part.split(QLatin1Char('\n')))
-            if (!line.startsWith(QStringLiteral("--")))
-                s += line + QLatin1Char('\n');
-        s = s.trimmed();
-        if (s.endsWith(QStringLiteral("$$")))
-            s.chop(2);
-        if (!s.isEmpty())
-            c.execute(s);
-    }
+    BuatDatabaseAkuntansi(c);
 }
 
 // The program's store database (made once, KsDB's store connection on it, the

@@ -193,11 +193,16 @@ TEST_F(StoredProceduresTest, ItemCodesCountUpFromTheirNumberingRow) {
 }
 
 TEST_F(StoredProceduresTest, PendingJournalListsBySourceFlagAndPeriod) {
-    Run("INSERT INTO beli (nofaktur, nonota, tanggal, idsupplier, subtotal, pajaknominal, biayaangkut) "
+    // BL4 is not posted in the store: no journal waits for it.
+    Run("INSERT INTO beli (nofaktur, nonota, tanggal, idsupplier, subtotal, pajaknominal, biayaangkut, "
+        "posting) "
         "VALUES "
-        "  ('BL1', 'F-1', '2024-02-01', 1, 1000000, 0, 20000), ('BL2', 'F-2', '2024-03-01', 1, 0, 0, 500);"
-        "INSERT INTO beli (nofaktur, nonota, tanggal, idsupplier, subtotal, posting_ak, nojurnal) VALUES "
-        "  ('BL3', 'F-3', '2024-02-02', 1, 50, 1, 'JU1');"
+        "  ('BL1', 'F-1', '2024-02-01', 1, 1000000, 0, 20000, 1), ('BL2', 'F-2', '2024-03-01', 1, 0, 0, 500, "
+        "1), "
+        "  ('BL4', 'F-4', '2024-02-01', 1, 10, 0, 0, 0);"
+        "INSERT INTO beli (nofaktur, nonota, tanggal, idsupplier, subtotal, posting_ak, nojurnal, posting) "
+        "VALUES "
+        "  ('BL3', 'F-3', '2024-02-02', 1, 50, 1, 'JU1', 1);"
         "INSERT INTO aruskas (nomor, tanggal, masuk, keluar, nobukti, keterangan, iduser) VALUES "
         "  ('KAS1', '2024-02-03 09:00:00', 100, 250, 'BK-1', 'Bayar listrik', 1);");
     auto list = [](const char* call) {

@@ -37,7 +37,7 @@ protected:
 
 TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     const auto& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 32);
+    ASSERT_EQ(steps.size(), 33);
     EXPECT_EQ(steps.first().Tanggal, QDate(2018, 2, 2));
     EXPECT_EQ(steps[22].Tanggal, QDate(2019, 6, 20));
     for (int i = 1; i < steps.size(); ++i)
@@ -66,6 +66,9 @@ TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     // Sales are read by period through a key on their date.
     EXPECT_EQ(steps[31].Tanggal, QDate(2026, 12, 27));
     EXPECT_EQ(steps[31].Statements, QStringList({"ALTER TABLE `jual` ADD KEY `tanggal` (`tanggal`)"}));
+    // The pending-journal list is replaced by one that lists what posting takes.
+    EXPECT_EQ(steps[32].Tanggal, QDate(2026, 12, 31));
+    EXPECT_EQ(steps[32].Statements.size(), 2);
     EXPECT_EQ(NewestUpgradeStep(), steps.last().Tanggal);
     EXPECT_GT(NewestUpgradeStep(), QDate(2019, 6, 20));
 }

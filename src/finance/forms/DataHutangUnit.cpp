@@ -1,4 +1,5 @@
 #include "finance/forms/DataHutangUnit.h"
+#include "finance/FinanceSql.h"
 #include "finance/forms/PembayaranDetailUnit.h"
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
@@ -37,6 +38,30 @@ TfrmDataHutangPiutang::TfrmDataHutangPiutang(const TSisiForm& sisi, QWidget* par
          KolomJumlah(hutang ? QStringLiteral("sisaHutang") : QStringLiteral("sisapiutang"),
                      sisi.JudulSisaTerbuka)});
     dbgDaftar->setFooterSimple(false);
+
+    qryDetail = new db::Query(KsDB ? KsDB->FDBCon : nullptr, true, this);
+    qryDetail->setObjectName(QStringLiteral("qryDetail"));
+    qryDetail->setSql(
+        SqlFinance(hutang ? QStringLiteral("BarisFakturBeli") : QStringLiteral("BarisFakturJual")));
+    dbgDetail = new db::Grid(this);
+    dbgDetail->setObjectName(QStringLiteral("dbgDetail"));
+    dbgDetail->setQuery(qryDetail);
+    dbgDetail->setReadOnly(true);
+    dbgDetail->setColumns({Kolom(QStringLiteral("kode"), QStringLiteral("Kode")),
+                           Kolom(QStringLiteral("namabarang"), QStringLiteral("Barang")),
+                           Kolom(QStringLiteral("qty"), QStringLiteral("Qty")),
+                           Kolom(QStringLiteral("satuan"), QStringLiteral("Satuan")),
+                           hutang ? Kolom(QStringLiteral("hargabeli"), QStringLiteral("Harga Beli"))
+                                  : Kolom(QStringLiteral("roundhargajual"), QStringLiteral("Harga Jual")),
+                           Kolom(QStringLiteral("diskpersen"), QStringLiteral("Diskon|%")),
+                           Kolom(QStringLiteral("disknilai"), QStringLiteral("Diskon|Nilai")),
+                           Kolom(QStringLiteral("diskabc"), QStringLiteral("Diskon|(a+b+c)")),
+                           KolomJumlah(hutang ? QStringLiteral("subtotalDetail") : QStringLiteral("subtotal"),
+                                       QStringLiteral("Subtotal")),
+                           Kolom(QStringLiteral("memo"), QStringLiteral("Memo"))});
+    dbgDetail->setFooterSimple(false);
+    dbgDetail->setMaximumHeight(180);
+    dbgDaftar->setBottomWidget(dbgDetail);
 
     // The options under the period.
     auto* body = qobject_cast<QVBoxLayout*>(pnlOption->pnlOptButton->parentWidget()->layout());
@@ -155,6 +180,21 @@ void TfrmDataHutangPiutang::_FilterExecute() {
     for (auto it = s.Params.cbegin(); it != s.Params.cend(); ++it)
         qryDaftar->setParam(it.key(), it.value());
     RefreshQuery(qryDaftar, 0);
+    BacaDetail();
+}
+
+void TfrmDataHutangPiutang::dsDaftarDataChange(int field) {
+    TfrmDataDtlOpt::dsDaftarDataChange(field);
+    BacaDetail();
+}
+
+void TfrmDataHutangPiutang::BacaDetail() {
+    const QString no = HasRow() && qryDaftar->recNo() >= 0 ? qryDaftar->asString(Sisi.Data.Kunci) : QString();
+    if (no == qryDetail->param(QStringLiteral("faktur")).toString() && qryDetail->isOpen())
+        return;
+    qryDetail->close();
+    qryDetail->setParam(QStringLiteral("faktur"), no);
+    qryDetail->open();
 }
 
 void TfrmDataHutangPiutang::_InsertExecute() {

@@ -3,7 +3,8 @@
 // TfrmDataPiutang by their class name) over the balance statement of the
 // widget-free part: every credit invoice still open (or settled too), its days
 // past due, paid and remaining; filtered by date or not and by one party or all;
-// opens the payment or receipt entry for a new document.
+// opens the payment or receipt entry for a new document. Below the list, the lines
+// of the current invoice.
 #include "finance/forms/FinanceFormUnit.h"
 #include "forms/DataDtlOptForm.h"
 
@@ -29,6 +30,8 @@ public:
     QAction* _Pembayaran;   // "PEMBAYARAN" / "PENERIMAAN"
     QAction* _TambahHutang; // "HUTANG" / "PIUTANG": nothing
     QVariant IdPihak;
+    db::Query* qryDetail; // the current invoice's lines
+    db::Grid* dbgDetail;
 
     void FormCreate() override;
     void FormShow() override;
@@ -40,6 +43,8 @@ public:
     void rgAbaikanTanggalClick();
     void chkOptSemuaPihakClick();
     void btnOptCariPihakClick();
+    void dsDaftarDataChange(int field = -1) override;
+    void BacaDetail();
 };
 
 void ShowDataHutang();

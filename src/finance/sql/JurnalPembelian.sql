@@ -1,5 +1,5 @@
--- A purchase as its journal needs it, the document row locked. bruto and
--- potongan from the lines (per-unit discounts times quantity) plus the header's
+-- Purchases as their journals need them, the document rows locked in key order.
+-- bruto and potongan from the lines (per-unit discounts times quantity) plus the header's
 -- percent, fixed and A+B+C discounts; tax enters no line.
 SELECT b.`nofaktur` AS notrans, b.`nonota` AS nobukti, b.`tanggal`, b.`posting`, b.`posting_ak` AS flag,
        b.`nojurnal`, b.`idtermin`, IFNULL(b.`biayaangkut`, 0) AS biayaangkut,
@@ -10,5 +10,6 @@ SELECT b.`nofaktur` AS notrans, b.`nonota` AS nobukti, b.`tanggal`, b.`posting`,
           FROM `belidetail` d WHERE d.`nofaktur` = b.`nofaktur`)
          + IFNULL(b.`disknominal`, 0) + IFNULL(b.`disknilai`, 0) + IFNULL(b.`diskabcnominal`, 0) AS potongan
 FROM `beli` b
-WHERE b.`nofaktur` = :id
+WHERE b.`nofaktur` IN ({Daftar})
+ORDER BY b.`nofaktur`
 FOR UPDATE

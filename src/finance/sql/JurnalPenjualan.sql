@@ -1,4 +1,5 @@
--- A sale as its journal needs it, the document row locked; ndetail counts its lines.
+-- Sales as their journals need them, the document rows locked in key order;
+-- ndetail counts their lines.
 SELECT j.`nonota` AS notrans, j.`nofaktur` AS nobukti, j.`tanggal`, j.`posting`, j.`posting_ak` AS flag,
        j.`nojurnal`, j.`idtermin`,
        IFNULL(j.`subtotal`, 0) + IFNULL(j.`pajaknominal`, 0) - IFNULL(j.`disknominal`, 0)
@@ -10,5 +11,6 @@ SELECT j.`nonota` AS notrans, j.`nofaktur` AS nobukti, j.`tanggal`, j.`posting`,
          + IFNULL(j.`disknominal`, 0) + IFNULL(j.`disknilai`, 0) + IFNULL(j.`diskabcnominal`, 0) AS potongan,
        (SELECT IFNULL(SUM(d.`qty` * d.`hargapokok`), 0) FROM `jualdetail` d WHERE d.`nonota` = j.`nonota`) AS hargapokok
 FROM `jual` j
-WHERE j.`nonota` = :id
+WHERE j.`nonota` IN ({Daftar})
+ORDER BY j.`nonota`
 FOR UPDATE

@@ -11,6 +11,11 @@
 -- reads a SET's subquery with shared row locks, which also lock neighbouring
 -- stock-card rows of other items and deadlock stations posting at once.
 
+-- The documents waiting for their journal, as posting takes them: only those
+-- whose own posting is done (cash entries have none), a payment or receipt once
+-- with the sum of its means, purchases and sales with the header percent
+-- discount, a return line valued once against the returned document's first line
+-- of its item, in that line's unit.
 DROP PROCEDURE IF EXISTS `datajurnalpending`$$
 CREATE PROCEDURE `datajurnalpending`(IN `_nama` VARCHAR(20), IN `_posted` TINYINT, IN `_bytanggal` TINYINT,
                                      IN `_tgl1` DATE, IN `_tgl2` DATE)
@@ -22,68 +27,96 @@ BEGIN
            'Penyesuaian stok barang' AS keterangan, d.qty * d.harga AS nominal
       FROM stoktaking s
       JOIN stoktaking_detail d ON d.nostoktaking = s.nostoktaking
-     WHERE s.idtipe <> 1 AND d.qty <> 0 AND IFNULL(s.posting_ak, 0) = _posted
+     WHERE s.idtipe <> 1 AND d.qty <> 0 AND s.posting = 1 AND IFNULL(s.posting_ak, 0) = _posted
        AND (_bytanggal = 0 OR CAST(s.tanggal AS DATE) BETWEEN _tgl1 AND _tgl2)
      ORDER BY s.tanggal, s.nostoktaking;
   ELSEIF _nama = 'pembelian' THEN
     SELECT b.nofaktur AS id, b.tanggal, b.nonota AS nomor, b.posting_ak AS posted, b.nojurnal,
            'Pembelian barang dagang' AS keterangan,
-           b.subtotal + b.pajaknominal - b.disknilai - b.diskabcnominal + IFNULL(b.biayaangkut, 0) AS nominal
+           IFNULL(b.subtotal, 0) + IFNULL(b.pajaknominal, 0) - IFNULL(b.disknominal, 0) - IFNULL(b.disknilai, 0)
+             - IFNULL(b.diskabcnominal, 0) + IFNULL(b.biayaangkut, 0) AS nominal
       FROM beli b
-     WHERE b.subtotal + b.pajaknominal - b.disknilai - b.diskabcnominal <> 0
-       AND IFNULL(b.posting_ak, 0) = _posted
+     WHERE IFNULL(b.subtotal, 0) + IFNULL(b.pajaknominal, 0) - IFNULL(b.disknominal, 0) - IFNULL(b.disknilai, 0)
+             - IFNULL(b.diskabcnominal, 0) <> 0
+       AND b.posting = 1 AND IFNULL(b.posting_ak, 0) = _posted
        AND (_bytanggal = 0 OR CAST(b.tanggal AS DATE) BETWEEN _tgl1 AND _tgl2)
      ORDER BY b.tanggal, b.nofaktur;
   ELSEIF _nama = 'penjualan' THEN
     SELECT j.nonota AS id, j.tanggal, j.nofaktur AS nomor, j.posting_ak AS posted, j.nojurnal,
            'Penjualan barang dagang' AS keterangan,
-           j.subtotal + j.pajaknominal - j.disknilai - j.diskabcnominal AS nominal
+           IFNULL(j.subtotal, 0) + IFNULL(j.pajaknominal, 0) - IFNULL(j.disknominal, 0) - IFNULL(j.disknilai, 0)
+             - IFNULL(j.diskabcnominal, 0) AS nominal
       FROM jual j
-     WHERE j.subtotal + j.pajaknominal - j.disknilai - j.diskabcnominal <> 0
-       AND IFNULL(j.posting_ak, 0) = _posted
+     WHERE IFNULL(j.subtotal, 0) + IFNULL(j.pajaknominal, 0) - IFNULL(j.disknominal, 0) - IFNULL(j.disknilai, 0)
+             - IFNULL(j.diskabcnominal, 0) <> 0
+       AND j.posting = 1 AND IFNULL(j.posting_ak, 0) = _posted
        AND (_bytanggal = 0 OR CAST(j.tanggal AS DATE) BETWEEN _tgl1 AND _tgl2)
      ORDER BY j.tanggal, j.nonota;
   ELSEIF _nama = 'pembayaranhutang' THEN
     SELECT p.idpembayaran AS id, p.tanggal, p.noreferensi AS nomor, p.posting_ak AS posted, p.nojurnal,
-           'Pembayaran hutang dagang' AS keterangan, t.saldo AS nominal
+           'Pembayaran hutang dagang' AS keterangan, SUM(t.saldo) AS nominal
       FROM pembayaran p
       JOIN pembayaran_terbayar t ON t.idpembayaran = p.idpembayaran
-     WHERE t.saldo <> 0 AND IFNULL(p.posting_ak, 0) = _posted
+     WHERE p.posting = 1 AND IFNULL(p.posting_ak, 0) = _posted
        AND (_bytanggal = 0 OR CAST(p.tanggal AS DATE) BETWEEN _tgl1 AND _tgl2)
-     ORDER BY p.tanggal, p.idpembayaran, t.nourut;
+     GROUP BY p.idpembayaran
+    HAVING SUM(t.saldo) <> 0
+     ORDER BY p.tanggal, p.idpembayaran;
   ELSEIF _nama = 'penerimaanpiutang' THEN
     SELECT p.idpenerimaan AS id, p.tanggal, p.noreferensi AS nomor, p.posting_ak AS posted, p.nojurnal,
-           'Penerimaan piutang' AS keterangan, t.saldo AS nominal
+           'Penerimaan piutang' AS keterangan, SUM(t.saldo) AS nominal
       FROM penerimaan p
       JOIN penerimaan_terbayar t ON t.idpenerimaan = p.idpenerimaan
-     WHERE t.saldo <> 0 AND IFNULL(p.posting_ak, 0) = _posted
+     WHERE p.posting = 1 AND IFNULL(p.posting_ak, 0) = _posted
        AND (_bytanggal = 0 OR CAST(p.tanggal AS DATE) BETWEEN _tgl1 AND _tgl2)
-     ORDER BY p.tanggal, p.idpenerimaan, t.nourut;
+     GROUP BY p.idpenerimaan
+    HAVING SUM(t.saldo) <> 0
+     ORDER BY p.tanggal, p.idpenerimaan;
   ELSEIF _nama = 'returbeli' THEN
     SELECT r.noreturbeli AS id, r.tanggal, r.noreturbeli AS nomor, r.posting_ak AS posted, r.nojurnal,
-           CONCAT('Retur beli nomor ', r.noreturbeli) AS keterangan, SUM(d.qty * bd.hargabeli) AS nominal
+           CONCAT('Retur beli nomor ', r.noreturbeli) AS keterangan,
+           CAST(SUM(ROUND(d.qty * IFNULL(NULLIF(fr.jumlahkonv * fr.jumlahasli, 0), 1)
+                          / IFNULL(NULLIF(fl.jumlahkonv * fl.jumlahasli, 0), 1) * l.hargabeli, 4)) AS DECIMAL(19,4))
+             AS nominal
       FROM returbeli r
       JOIN returbeli_detail d ON d.noreturbeli = r.noreturbeli
-      JOIN belidetail bd ON bd.nofaktur = r.nofaktur AND bd.kodebarang = d.kodebarang
-     WHERE d.qty * bd.hargabeli <> 0 AND IFNULL(r.posting_ak, 0) = _posted
+      JOIN belidetail l ON l.nofaktur = r.nofaktur AND l.kodebarang = d.kodebarang
+       AND l.nourut = (SELECT MIN(x.nourut) FROM belidetail x
+                        WHERE x.nofaktur = r.nofaktur AND x.kodebarang = d.kodebarang)
+      LEFT JOIN barang g ON g.kodebarang = d.kodebarang
+      LEFT JOIN barang_satuan fr ON fr.kodebarang = d.kodebarang AND fr.idsatuan_konv = d.idsatuan
+       AND IFNULL(g.idsatuan, -1) <> fr.idsatuan_konv
+      LEFT JOIN barang_satuan fl ON fl.kodebarang = l.kodebarang AND fl.idsatuan_konv = l.idsatuan
+       AND IFNULL(g.idsatuan, -1) <> fl.idsatuan_konv
+     WHERE d.qty * l.hargabeli <> 0 AND r.posting = 1 AND IFNULL(r.posting_ak, 0) = _posted
        AND (_bytanggal = 0 OR CAST(r.tanggal AS DATE) BETWEEN _tgl1 AND _tgl2)
      GROUP BY r.noreturbeli
      ORDER BY r.tanggal, r.noreturbeli;
   ELSEIF _nama = 'returjual' THEN
     SELECT r.noreturjual AS id, r.tanggal, r.noreturjual AS nomor, r.posting_ak AS posted, r.nojurnal,
-           CONCAT('Retur jual nomor ', r.noreturjual) AS keterangan, SUM(d.qty * jd.hargapokok) AS nominal
+           CONCAT('Retur jual nomor ', r.noreturjual) AS keterangan,
+           CAST(SUM(ROUND(d.qty * IFNULL(NULLIF(fr.jumlahkonv * fr.jumlahasli, 0), 1)
+                          / IFNULL(NULLIF(fl.jumlahkonv * fl.jumlahasli, 0), 1) * l.hargapokok, 4)) AS DECIMAL(19,4))
+             AS nominal
       FROM returjual r
       JOIN returjual_detail d ON d.noreturjual = r.noreturjual
-      JOIN jualdetail jd ON jd.nonota = r.nonota AND jd.kodebarang = d.kodebarang
-     WHERE d.qty * jd.hargapokok <> 0 AND IFNULL(r.posting_ak, 0) = _posted
+      JOIN jualdetail l ON l.nonota = r.nonota AND l.kodebarang = d.kodebarang
+       AND l.nourut = (SELECT MIN(x.nourut) FROM jualdetail x
+                        WHERE x.nonota = r.nonota AND x.kodebarang = d.kodebarang)
+      LEFT JOIN barang g ON g.kodebarang = d.kodebarang
+      LEFT JOIN barang_satuan fr ON fr.kodebarang = d.kodebarang AND fr.idsatuan_konv = d.idsatuan
+       AND IFNULL(g.idsatuan, -1) <> fr.idsatuan_konv
+      LEFT JOIN barang_satuan fl ON fl.kodebarang = l.kodebarang AND fl.idsatuan_konv = l.idsatuan
+       AND IFNULL(g.idsatuan, -1) <> fl.idsatuan_konv
+     WHERE d.qty * l.hargapokok <> 0 AND r.posting = 1 AND IFNULL(r.posting_ak, 0) = _posted
        AND (_bytanggal = 0 OR CAST(r.tanggal AS DATE) BETWEEN _tgl1 AND _tgl2)
      GROUP BY r.noreturjual
      ORDER BY r.tanggal, r.noreturjual;
   ELSEIF _nama = 'aruskas' THEN
     SELECT k.nomor AS id, k.tanggal, k.nobukti AS nomor, k.posted, k.nojurnal,
-           k.keterangan, ABS(k.masuk - k.keluar) AS nominal
+           k.keterangan, ABS(IFNULL(k.masuk, 0) - IFNULL(k.keluar, 0)) AS nominal
       FROM aruskas k
-     WHERE k.masuk - k.keluar <> 0 AND IFNULL(k.posted, 0) = _posted
+     WHERE IFNULL(k.masuk, 0) - IFNULL(k.keluar, 0) <> 0 AND IFNULL(k.posted, 0) = _posted
        AND (_bytanggal = 0 OR CAST(k.tanggal AS DATE) BETWEEN _tgl1 AND _tgl2)
      ORDER BY k.tanggal, k.nomor;
   ELSE

@@ -532,3 +532,9 @@ UPDATE `barang_hpp_pakai` p
 -- Periods of sales are read as ranges on the stored date and time (lists, reports,
 -- shift closings), by this key.
 ALTER TABLE `jual` ADD KEY `tanggal` (`tanggal`)$$
+-- @step 2026-12-31
+-- The pending journals as they post: only documents whose own posting is done
+-- (cash entries have none), a payment or receipt once with the sum of its means,
+-- purchases and sales with the header percent discount, a return line valued once
+-- against the returned document's first line of its item in that line's unit.
+-- @procedure datajurnalpending

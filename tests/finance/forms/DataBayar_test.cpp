@@ -167,4 +167,62 @@ TEST_F(DataBayar, OpenDebtsDueDaysPartiesAndPeriod) {
     EXPECT_EQ(listed(), QStringList({"OVER3|Maju|300.0000|+3"}));
 }
 
+// Under the open row, the lines of its invoice: purchases net of their per-unit
+// discounts, sales with the price and subtotal rounded.
+TEST_F(DataBayar, OpenRowsShowTheirInvoiceLines) {
+    const QDate today = Value(conn(), "SELECT CURRENT_DATE()").toDate();
+    Beli(conn(), {"B1", SUP1, KREDIT, D("100"), D("0"), today});
+    Beli(conn(), {"B2", SUP1, KREDIT, D("200"), D("0"), today.addDays(1)});
+    Jual(conn(), {"J1", PEL1, KREDIT, D("100"), D("0"), today});
+    conn().execute("SET FOREIGN_KEY_CHECKS = 0");
+    conn().execute("INSERT INTO belidetail (nofaktur, nourut, kodebarang, namabarang, qty, hargabeli, "
+                   "disknominal, memo) VALUES ('B1', 1, 'A', 'Teh ''x''', 2, 60, 10, 'é'), "
+                   "('B2', 1, 'B', 'Kopi', 1, 200, 0, '')");
+    conn().execute("INSERT INTO jualdetail (nonota, nourut, kodebarang, namabarang, qty, hargajual, "
+                   "diskpersen) VALUES ('J1', 1, 'A', 'Teh', 3, 33.6, 10)");
+    conn().execute("SET FOREIGN_KEY_CHECKS = 1");
+    KsDB->SetServerTime(today.startOfDay());
+    struct Kasus {
+        std::function<void()> show;
+        const char* form;
+        const char* key;
+        const char* price;
+        const char* subtotal;
+        QStringList lines;
+    };
+    for (const Kasus& k : {Kasus{ShowDataHutang,
+                                 "TfrmDataHutang",
+                                 "B1",
+                                 "hargabeli",
+                                 "subtotalDetail",
+                                 {"Teh 'x'|2.0000|100.0000"}},
+                           Kasus{ShowDataPiutang,
+                                 "TfrmDataPiutang",
+                                 "J1",
+                                 "roundhargajual",
+                                 "subtotal",
+                                 {"Teh|3.0000|91.0000"}}}) {
+        SCOPED_TRACE(k.form);
+        k.show();
+        auto* f = qobject_cast<TfrmDataHutangPiutang*>(FindForm(k.form));
+        ASSERT_TRUE(f);
+        f->rbAbaikanTanggal->click();
+        ASSERT_TRUE(f->qryDaftar->locate(f->Sisi.Data.Kunci, k.key));
+        QStringList lines;
+        for (int r = 0; r < f->qryDetail->rowCount(); ++r) {
+            f->qryDetail->moveTo(r);
+            lines << f->qryDetail->asString("namabarang") + "|" +
+                         f->qryDetail->asDecimal("qty").toSqlString() + "|" +
+                         f->qryDetail->asDecimal(k.subtotal).toSqlString();
+        }
+        EXPECT_EQ(lines, k.lines);
+        EXPECT_GE(f->dbgDetail->model()->columnOfField(k.price), 0);
+    }
+    // Moving to another row reads its lines.
+    auto* f = qobject_cast<TfrmDataHutangPiutang*>(FindForm("TfrmDataHutang"));
+    ASSERT_TRUE(f->qryDaftar->locate("nofaktur", "B2"));
+    EXPECT_EQ(f->qryDetail->rowCount(), 1);
+    EXPECT_EQ(f->qryDetail->asString("namabarang"), "Kopi");
+}
+
 } // namespace
