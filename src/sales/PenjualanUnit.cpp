@@ -25,11 +25,6 @@ const QString SDuplikasiData = QStringLiteral("Terjadi duplikasi data\r\nPesan :
 const QString SDataSudahDipakai = QStringLiteral("Data sudah digunakan, jadi tidak bisa dihapus");
 const QString SDataTersimpan = QStringLiteral("Your data has been saved successfully.");
 
-QString TeksBatasPiutang(const QString& namaPelanggan) {
-    return QStringLiteral("Jumlah hutang pelanggan ") + namaPelanggan +
-           QStringLiteral(" telah mencapai batas, silakan ingatkan pelanggan yang dimaksud");
-}
-
 static void initResources() {
     Q_INIT_RESOURCE(sales_sql);
 }

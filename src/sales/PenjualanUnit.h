@@ -16,6 +16,7 @@
 #include "inventory/StokHppUnit.h"
 #include "platform/DbConnection.h"
 #include "platform/Decimal.h"
+#include "purchasing/OrderUnit.h"
 #include "sales/PoinUnit.h"
 #include <QDate>
 #include <QDateTime>
@@ -29,8 +30,6 @@ extern const QString SJualDiproses;     // a sale with a return or a receipt can
 extern const QString SDuplikasiData;    // "Terjadi duplikasi data\r\nPesan : "
 extern const QString SDataSudahDipakai; // "Data sudah digunakan, jadi tidak bisa dihapus"
 extern const QString SDataTersimpan;    // "Your data has been saved successfully."
-// "Jumlah hutang pelanggan " + name + " telah mencapai batas, silakan ingatkan ..."
-QString TeksBatasPiutang(const QString& namaPelanggan);
 
 // ---------------------------------------------------------------------------
 // Shared by both sale writers

@@ -189,10 +189,10 @@ TEST_F(UpgradeDatabaseTest, PurchaseReturnSlicesGetTheirReturnsWarehouseOnceOnly
     const QString slices = QStringLiteral("SELECT notranspakai, idgudang, tglbrgmasuk FROM barang_hpp_pakai "
                                           "ORDER BY notranspakai");
     const QStringList expected{"JL1|<null>|<null>", "RB1|2|2026-05-01"};
-    EXPECT_EQ(UpgradeDatabase(*c).Queued, 3);
+    EXPECT_EQ(UpgradeDatabase(*c).Queued, StatementsAfter(QDate(2026, 12, 23)));
     EXPECT_EQ(Rows(*c, slices), expected);
     c->execute(QStringLiteral("UPDATE applog SET aupdate = '2026-12-23 00:00:00'"));
-    EXPECT_EQ(UpgradeDatabase(*c).Queued, 3);
+    EXPECT_EQ(UpgradeDatabase(*c).Queued, StatementsAfter(QDate(2026, 12, 23)));
     EXPECT_EQ(Rows(*c, slices), expected);
 }
 
@@ -250,11 +250,11 @@ TEST_F(UpgradeDatabaseTest, AnEmptyApplogCountsAsEarlierThanEveryStep) {
     c->execute(QStringLiteral("UPDATE applog SET aupdate = NULL"));
     const TUpgradeResult r = UpgradeDatabase(*c);
     EXPECT_EQ(r.Queued, 1 + StatementsAfter(QDate(2000, 1, 1)));
-    // Everything fails as already there but the applog row, five procedures (drop and
+    // Everything fails as already there but the applog row, six procedures (drop and
     // create), four layer and shortfall updates, the consignment and purchase-return
     // slices' updates, the re-made foreign key (drop and add), the modifications of
     // jual.tanggal, of the three cost-table keys and of the held carts' number.
-    EXPECT_EQ(r.Skipped, r.Queued - 1 - 10 - 6 - 2 - 5);
+    EXPECT_EQ(r.Skipped, r.Queued - 1 - 12 - 6 - 2 - 5);
     EXPECT_EQ(Value(*c, QStringLiteral("SELECT DATE(aupdate) FROM applog")).toDate(), NewestUpgradeStep());
     EXPECT_EQ(Schema(*c), *newSchema);
 }

@@ -181,8 +181,9 @@ void TfrmDataBeli::CetakDetail(NShowReport Mode) {
     m_rptDetail->PreviewIn = pnlData;
     m_rptDetail->SetVariables(
         {QStringLiteral("NamaPerusahaan"), QStringLiteral("AlamatPerusahaan"),
-         QStringLiteral("TelpPerusahaan"), QStringLiteral("tgl1"), QStringLiteral("tgl2")},
-        {Company[cpNama], Company[cpAlamat], Company[cpTelp], dtp1->date(), dtp2->date()});
+         QStringLiteral("TelpPerusahaan"), QStringLiteral("tgl1"), QStringLiteral("tgl2"),
+         QStringLiteral("NamaUser")},
+        {Company[cpNama], Company[cpAlamat], Company[cpTelp], dtp1->date(), dtp2->date(), CurrentUser.Nama});
     if (Mode == srDesign)
         m_rptDetail->Design();
     else

@@ -111,9 +111,10 @@ TfrmDataPenukaranBarang::TfrmDataPenukaranBarang(NSisiPenukaran sisi, QWidget* p
         BindAction(b, a);
         v->addWidget(b);
     }
-    pnlSortir = new TSortirPanel(
-        tambahan, {TSortirPanel::srGudangStandard, TSortirPanel::srMerk, TSortirPanel::srTipe,
-                   pelanggan ? TSortirPanel::srPelanggan : TSortirPanel::srSupplier, TSortirPanel::srBarang});
+    pnlSortir = new TSortirPanel(tambahan,
+                                 {TSortirPanel::srGudangStandard, TSortirPanel::srMerk, TSortirPanel::srTipe,
+                                  pelanggan ? TSortirPanel::srPelanggan : TSortirPanel::srSupplierPenukaran,
+                                  TSortirPanel::srBarang});
     pnlSortir->SetCaption(TSortirPanel::srBarang, QStringLiteral("Per Barang"));
     pnlSortir->PilihBarang = [](const QString& kata, QVariant& kunci, QString& nama) {
         TFilterBarang f;

@@ -54,8 +54,9 @@ void CetakLaporanJual(NLaporanJual Laporan, const QDate& D1, const QDate& D2, co
         Laporan == NLaporanJual::ljDetail ? QStringLiteral("CetakDetailJ") : QStringLiteral("MarginKotorJ");
     report.FileName = ReportPath + TemplateLaporanJual(Laporan, Khusus);
     report.SetVariables({QStringLiteral("NamaPerusahaan"), QStringLiteral("AlamatPerusahaan"),
-                         QStringLiteral("TelpPerusahaan"), QStringLiteral("tgl1"), QStringLiteral("tgl2")},
-                        {Company[cpNama], Company[cpAlamat], Company[cpTelp], D1, D2});
+                         QStringLiteral("TelpPerusahaan"), QStringLiteral("tgl1"), QStringLiteral("tgl2"),
+                         QStringLiteral("NamaUser")},
+                        {Company[cpNama], Company[cpAlamat], Company[cpTelp], D1, D2, CurrentUser.Nama});
     auto company = CompanyData(KsDB->FDBCon);
     report.AddDataset(company.get(), QStringLiteral("Company"));
     report.ShowFor = Mode;

@@ -38,7 +38,8 @@ protected:
              "(2, 'Kedua', NULL)",
              "INSERT INTO gudang (idgudang, asalgudang) VALUES (1, 'Toko') "
              "ON DUPLICATE KEY UPDATE asalgudang = VALUES(asalgudang)",
-             "INSERT IGNORE INTO karyawan (idkaryawan, nik, nama) VALUES (1, 'K1', 'Budi')",
+             "INSERT INTO karyawan (idkaryawan, nik, nama) VALUES (1, 'K1', 'Budi') "
+             "ON DUPLICATE KEY UPDATE nama = VALUES(nama)",
              "INSERT IGNORE INTO merk (idmerk, merk) VALUES (1, 'Wangi')",
              "INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, idmerk, hargapokok) VALUES "
              "('A', 'A', 'Barang A', 'Barang', 1, 1, 10), ('B', 'B', 'Barang B', 'Barang', 1, NULL, 10)",

@@ -501,7 +501,8 @@ TEST_F(Penukaran, ListsKeysToggleAndFilter) {
         EXPECT_EQ(Nilai(QStringLiteral("SELECT COUNT(*) FROM %1").arg(S.TabelBS())), "1");
 
         // Category filter: party and item combine with AND; a ticked box without a choice adds nothing.
-        l->pnlSortir->Pilih(pelanggan ? TSortirPanel::srPelanggan : TSortirPanel::srSupplier, 2, "x");
+        l->pnlSortir->Pilih(pelanggan ? TSortirPanel::srPelanggan : TSortirPanel::srSupplierPenukaran, 2,
+                            "x");
         EXPECT_EQ(l->qryDaftar->rowCount(), 1);
         l->pnlSortir->Pilih(TSortirPanel::srBarang, "A", "A");
         EXPECT_EQ(l->qryDaftar->rowCount(), 0) << "A is no replacement item";
@@ -526,7 +527,7 @@ TEST_F(Penukaran, ListsKeysToggleAndFilter) {
         // An empty period disables the row actions.
         l->dtp1->setDate(T2);
         l->dtp2->setDate(T2);
-        l->pnlSortir->Baris(pelanggan ? TSortirPanel::srPelanggan : TSortirPanel::srSupplier)
+        l->pnlSortir->Baris(pelanggan ? TSortirPanel::srPelanggan : TSortirPanel::srSupplierPenukaran)
             ->chk->setChecked(false);
         l->_Filter->trigger();
         settle();
