@@ -36,45 +36,37 @@ QString Kode(int i) {
 }
 
 db::Connection& conn() {
-    static std::unique_ptr<db::Connection> c;
-    if (!c) {
-        c = testsupport::connectTestDb();
-        BuatDatabase(*c, testsupport::testDatabaseName(),
-                     TPasswordAwal{QStringLiteral("a"), QStringLiteral("k")}, {});
-        EnsureNumbering(*c);
-        c->execute(QStringLiteral("INSERT INTO satuan (idsatuan, kode, satuan) VALUES (1, 'PCS', 'Pcs'), "
-                                  "(2, 'BOX', 'Box')"));
-        c->execute(QStringLiteral("INSERT IGNORE INTO gudang (idgudang, asalgudang) VALUES (1, 'Toko')"));
-        c->execute(QStringLiteral(
+    return bench::StoreDatabase([](db::Connection& c) {
+        c.execute(QStringLiteral("INSERT INTO satuan (idsatuan, kode, satuan) VALUES (1, 'PCS', 'Pcs'), "
+                                 "(2, 'BOX', 'Box')"));
+        c.execute(QStringLiteral("INSERT IGNORE INTO gudang (idgudang, asalgudang) VALUES (1, 'Toko')"));
+        c.execute(QStringLiteral(
             "INSERT INTO karyawan (idkaryawan, nik, noktp, nama) VALUES (1, 'K01', 'K01', 'Kasir')"));
-        c->execute(
+        c.execute(
             QStringLiteral("INSERT INTO pelanggan (idpelanggan, noktp, nama, idharga, hitungpoin, totalpoin) "
                            "VALUES (2, 'M2', 'Member', 1, 1, 100)"));
-        c->execute(
-            QStringLiteral("INSERT INTO barang (kodebarang, kode, Barcode, nama, grup, idsatuan, "
-                           "hargapokok, bonus, tutup) "
-                           "SELECT CONCAT('B', LPAD(seq, 6, '0')), CONCAT('B', LPAD(seq, 6, '0')), "
-                           "CONCAT('899', LPAD(seq, 7, '0')), CONCAT('Barang ', seq), 'Barang', 1, 10, "
-                           "0, 0 FROM seq_1_to_%1")
-                .arg(kBarang));
-        c->execute(QStringLiteral("INSERT INTO barang_satuan (kodebarang, jumlahkonv, idsatuan_konv, "
-                                  "jumlahasli, idsatuan_asli) SELECT kodebarang, 1, 2, 12, 1 FROM barang"));
-        c->execute(QStringLiteral("INSERT INTO barang_harga (kodebarang, idharga, idsatuan, hargajual) "
-                                  "SELECT kodebarang, 1, 1, 20000 FROM barang"));
+        c.execute(QStringLiteral("INSERT INTO barang (kodebarang, kode, Barcode, nama, grup, idsatuan, "
+                                 "hargapokok, bonus, tutup) "
+                                 "SELECT CONCAT('B', LPAD(seq, 6, '0')), CONCAT('B', LPAD(seq, 6, '0')), "
+                                 "CONCAT('899', LPAD(seq, 7, '0')), CONCAT('Barang ', seq), 'Barang', 1, 10, "
+                                 "0, 0 FROM seq_1_to_%1")
+                      .arg(kBarang));
+        c.execute(QStringLiteral("INSERT INTO barang_satuan (kodebarang, jumlahkonv, idsatuan_konv, "
+                                 "jumlahasli, idsatuan_asli) SELECT kodebarang, 1, 2, 12, 1 FROM barang"));
+        c.execute(QStringLiteral("INSERT INTO barang_harga (kodebarang, idharga, idsatuan, hargajual) "
+                                 "SELECT kodebarang, 1, 1, 20000 FROM barang"));
         // The sold items: 6 in stock, three layers of 2 each.
-        c->execute(QStringLiteral("INSERT INTO stokakhir (kodebarang, idgudang, stok) "
-                                  "SELECT CONCAT('B', LPAD(seq, 6, '0')), 1, 6 FROM seq_1_to_%1")
-                       .arg(kBaris));
-        c->execute(
+        c.execute(QStringLiteral("INSERT INTO stokakhir (kodebarang, idgudang, stok) "
+                                 "SELECT CONCAT('B', LPAD(seq, 6, '0')), 1, 6 FROM seq_1_to_%1")
+                      .arg(kBaris));
+        c.execute(
             QStringLiteral("INSERT INTO barang_hpp (notrans, kodebarang, tanggal, qtybrg, hpp, idgudang) "
                            "SELECT CONCAT('L', l.seq), CONCAT('B', LPAD(b.seq, 6, '0')), "
                            "CONCAT('2026-01-0', l.seq), 2, 9 + l.seq, 1 "
                            "FROM seq_1_to_%1 b JOIN seq_1_to_3 l")
                 .arg(kBaris));
-        c->execute(
-            QStringLiteral("ANALYZE TABLE barang, barang_harga, barang_satuan, stokakhir, barang_hpp"));
-    }
-    return *c;
+        c.execute(QStringLiteral("ANALYZE TABLE barang, barang_harga, barang_satuan, stokakhir, barang_hpp"));
+    });
 }
 
 TKepalaPOS Kepala() {

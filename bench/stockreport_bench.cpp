@@ -29,12 +29,8 @@ const QDate kBulan1(2026, 6, 1), kBulan2(2026, 6, 30);
 const QDate kHari(2026, 6, 15);
 
 db::Connection& conn() {
-    static std::unique_ptr<db::Connection> c;
-    if (!c) {
-        c = testsupport::connectTestDb();
-        BuatDatabase(*c, testsupport::testDatabaseName(),
-                     TPasswordAwal{QStringLiteral("a"), QStringLiteral("k")}, {});
-        const auto jalankan = [&](const char* sql) { c->execute(QString::fromLatin1(sql)); };
+    return bench::StoreDatabase([](db::Connection& c) {
+        const auto jalankan = [&](const char* sql) { c.execute(QString::fromLatin1(sql)); };
         jalankan("INSERT INTO satuan (idsatuan, kode, satuan) VALUES (1, 'PCS', 'Pcs')");
         jalankan("INSERT IGNORE INTO gudang (idgudang, asalgudang) VALUES (1, 'A'), (2, 'B')");
         jalankan(
@@ -69,8 +65,7 @@ db::Connection& conn() {
         jalankan("INSERT INTO stokakhir (kodebarang, idgudang, stok) SELECT kodebarang, idgudang, "
                  "SUM(stok_in - stok_out) FROM kartu_stok GROUP BY kodebarang, idgudang");
         jalankan("ANALYZE TABLE barang, kartu_stok, barang_hpp, barang_hpp_pakai, stokakhir");
-    }
-    return *c;
+    });
 }
 
 // Reads the statement whole, as a grid is filled.

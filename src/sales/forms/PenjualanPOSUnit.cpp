@@ -1,6 +1,4 @@
 #include "sales/forms/PenjualanPOSUnit.h"
-#include "sales/forms/LapKasirUnit.h"
-#include "sales/forms/LaporanKasirUnit.h"
 #include "masterdata/DataMasterUnit.h"
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
@@ -9,7 +7,10 @@
 #include "platform/DisplayFormat.h"
 #include "platform/SqlLiterals.h"
 #include "sales/PenjualanUnit.h"
+#include "sales/forms/DataJualUnit.h"
 #include "sales/forms/EditAngka.h"
+#include "sales/forms/LapKasirUnit.h"
+#include "sales/forms/LaporanKasirUnit.h"
 #include "sales/forms/PembayaranKasirUnit.h"
 #include "sales/forms/PenjualanPOSPendingUnit.h"
 #include "sales/forms/TransTukarPoinUnit.h"
@@ -282,6 +283,9 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     OnClick(btnBayar, [this] { btnBayarClick(); });
     OnClick(btnCetakLapKasir, [] { ShowLapKasir(CurrentUser.IdUser); });
     OnTrigger(_LaporanKasir, [this] { ShowLaporanKasirPOS(this); });
+    OnClick(btnReprint, [this] { btnReprintClick(); });
+    OnTrigger(_NotaLayout, [this] { _NotaLayoutExecute(); });
+    OnTrigger(_DesainLapKasir, [this] { _DesainLapKasirExecute(); });
 
     tmr1 = new QTimer(this);
     tmr1->setSingleShot(true);
@@ -825,6 +829,9 @@ bool TfrmPenjualanPOS::FormKeyDown(QKeyEvent* event) {
     case Qt::Key_F8:
         btnPendingClick();
         return true;
+    case Qt::Key_F9:
+        btnReprintClick();
+        return true;
     case Qt::Key_F10:
         ShowLapKasir(CurrentUser.IdUser);
         return true;
@@ -834,6 +841,35 @@ bool TfrmPenjualanPOS::FormKeyDown(QKeyEvent* event) {
     default:
         return TfrmTransaksi::FormKeyDown(event);
     }
+}
+
+void TfrmPenjualanPOS::btnReprintClick() {
+    // A cancelled picker gives no number, and nothing is printed.
+    const TDataJual d = PilihDataJual(QString());
+    if (!d.nonota.isEmpty())
+        PrintNota(7, d.nonota, srPrint, TemplateNotaKasir());
+}
+
+void TfrmPenjualanPOS::_NotaLayoutExecute() {
+    if (CurrentUser.IdLevel == 2)
+        return; // a cashier of level 2 designs nothing
+    const TDataJual d = PilihDataJual(QString());
+    if (d.nonota.isEmpty())
+        return;
+    try {
+        PrintNota(7, d.nonota, srDesign, TemplateNotaKasir());
+    } catch (const AbortAction&) {
+    } catch (const std::exception& e) {
+        ShowWarning(STidakBisaMencetak + ErrorText(e));
+    }
+}
+
+void TfrmPenjualanPOS::_DesainLapKasirExecute() {
+    // The signed-in user's latest shift closing.
+    const QVariant id = KsDB->GetValue(
+        QStringLiteral("SELECT MAX(id) FROM lapkasir WHERE iduser = %1").arg(CurrentUser.IdUser),
+        NValueKind::vkVariant, &Connection());
+    PrintNota(15, id, srDesign);
 }
 
 bool TfrmPenjualanPOS::FormKeyPress(QKeyEvent* event) {

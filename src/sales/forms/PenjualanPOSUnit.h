@@ -65,6 +65,9 @@ public:
     void UbahBaris(int NoUrut, Decimal Qty, Decimal Harga);
     void UbahSatuanBaris(int NoUrut, int IdSatuan);
     void UbahBarterBaris(int NoUrut, const QString& KodeBarter);
+    void btnReprintClick();                      // F9: a stored sale's receipt again
+    void _NotaLayoutExecute();                   // Ctrl+Shift+F12: the receipt's layout
+    void _DesainLapKasirExecute();               // Ctrl+Shift+F10: the shift report's layout
     void AmbilBarang(const QString& KodeBarang); // takes an item as the current item
     void AmbilBarang(const TBarangPOS& Barang, const QString& KodeBarang);
 

@@ -51,6 +51,22 @@ protected:
         if (auto* f = FindForm<TfrmTambahBarang>())
             QApplication::setActiveWindow(f);
     }
+    // A new item Kode with a level-1 price of 9000 and an opening stock of 5 in the
+    // first warehouse, typed into the editor's fields and grids.
+    static void isiBarangBaru(TfrmTambahBarang* f, const QString& kode, const QString& nama) {
+        f->edtKode->setText(kode);
+        f->edtNama->setText(nama);
+        SetEditValue(f->edtKategori, 1, QStringLiteral("Makanan"));
+        SetEditValue(f->edtSatuan, 1, QStringLiteral("Pcs"));
+        conn().execute("INSERT INTO barang_stoktemp (idgudang, asalgudang, stok) VALUES (1, 'Etalase', 0)");
+        f->pcBarang->setCurrentWidget(f->tsHarga);
+        f->qryBarangHarga->moveTo(0);
+        f->qryBarangHarga->setValue("hargajual", QVariant::fromValue(Decimal(9000)));
+        f->dbgridHarga->postPending();
+        f->pcBarang->setCurrentWidget(f->tsStokAwal);
+        f->qryStokAwal->setValue("stok", QVariant::fromValue(Decimal(5)));
+        f->dbgStokAwal->postPending();
+    }
     int setelahSimpan = 0;
 };
 
@@ -266,17 +282,7 @@ TEST_F(TambahBarangTest, FailedSaveKeepsWindowAndGridsAndUsesNoNumber) {
                    "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ditolak pemicu'");
     const QString nomor = nilai("SELECT noakhir FROM tempnomor WHERE tabel = 'Barang'");
     auto* f = buka();
-    f->edtKode->setText(QStringLiteral("GAGAL"));
-    f->edtNama->setText(QStringLiteral("Barang Gagal"));
-    SetEditValue(f->edtKategori, 1, QStringLiteral("Makanan"));
-    SetEditValue(f->edtSatuan, 1, QStringLiteral("Pcs"));
-    conn().execute("INSERT INTO barang_stoktemp (idgudang, asalgudang, stok) VALUES (1, 'Etalase', 0)");
-    f->pcBarang->setCurrentWidget(f->tsHarga);
-    f->qryBarangHarga->moveTo(0);
-    f->qryBarangHarga->setValue("hargajual", QVariant::fromValue(Decimal(9000)));
-    f->dbgridHarga->postPending();
-    f->pcBarang->setCurrentWidget(f->tsStokAwal);
-    f->qryStokAwal->setValue("stok", QVariant::fromValue(Decimal(5)));
+    isiBarangBaru(f, QStringLiteral("GAGAL"), QStringLiteral("Barang Gagal"));
     f->btnSimpan->click();
 
     ASSERT_EQ(pesan.count(), 1);
@@ -304,18 +310,7 @@ TEST_F(TambahBarangTest, FailedSaveKeepsWindowAndGridsAndUsesNoNumber) {
 
 TEST_F(TambahBarangTest, ANewSessionGetsItsTablesBackFromTheGrids) {
     auto* f = buka();
-    f->edtKode->setText(QStringLiteral("SESI"));
-    f->edtNama->setText(QStringLiteral("Barang Sesi"));
-    SetEditValue(f->edtKategori, 1, QStringLiteral("Makanan"));
-    SetEditValue(f->edtSatuan, 1, QStringLiteral("Pcs"));
-    conn().execute("INSERT INTO barang_stoktemp (idgudang, asalgudang, stok) VALUES (1, 'Etalase', 0)");
-    f->pcBarang->setCurrentWidget(f->tsHarga);
-    f->qryBarangHarga->moveTo(0);
-    f->qryBarangHarga->setValue("hargajual", QVariant::fromValue(Decimal(9000)));
-    f->dbgridHarga->postPending();
-    f->pcBarang->setCurrentWidget(f->tsStokAwal);
-    f->qryStokAwal->setValue("stok", QVariant::fromValue(Decimal(5)));
-    f->dbgStokAwal->postPending();
+    isiBarangBaru(f, QStringLiteral("SESI"), QStringLiteral("Barang Sesi"));
     const QString harga = nilai("SELECT COUNT(*) FROM barang_hargatemp");
 
     // The session goes, and its temporary tables with it.

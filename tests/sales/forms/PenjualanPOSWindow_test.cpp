@@ -1,6 +1,7 @@
 // The cashier screen driven by keys as a cashier and a scanner drive it: item
 // entry, the cart, held carts and the sale, with every message recorded.
 #include "PosWindow.h"
+#include "sales/forms/DataJualUnit.h"
 #include "sales/forms/EditAngka.h"
 #include "sales/forms/PembayaranKasirUnit.h"
 #include "sales/forms/PenjualanPOSPendingUnit.h"
@@ -95,6 +96,21 @@ TEST_F(Kasir, ThreeScansPaidAndPrintedByKeysAlone) {
     EXPECT_EQ(storefixture::Value(conn(), "SELECT COUNT(*) FROM jualdetailtempPOS").toInt(), 0);
     EXPECT_EQ(QApplication::focusWidget(), f->edtKode);
     CekInvarian();
+
+    // F9 prints a stored sale's receipt again; a cancelled picker prints nothing.
+    ASSERT_TRUE(QFile::remove(tmp.filePath("nota.pdf")));
+    WhenModal<TfrmDataJual>([](TfrmDataJual*) { Tekan(Qt::Key_Escape); });
+    Tekan(Qt::Key_F9);
+    settle();
+    EXPECT_FALSE(QFile::exists(tmp.filePath("nota.pdf")));
+    WhenModal<TfrmDataJual>([](TfrmDataJual* d) {
+        EXPECT_EQ(d->qryDaftar->rowCount(), 1);
+        Tekan(Qt::Key_Return, Qt::ControlModifier);
+    });
+    Tekan(Qt::Key_F9);
+    settle();
+    EXPECT_TRUE(QFile::exists(tmp.filePath("nota.pdf")));
+    EXPECT_EQ(Jumlah("jual"), 1);
 }
 
 TEST_F(Kasir, F11ThreeTimesAtOnceIsOneSale) {
