@@ -1,5 +1,6 @@
 #include "purchasing/forms/ReturBeliUnit.h"
 #include "forms/DataForm.h"
+#include "forms/FormFields.h"
 #include "forms/FormRows.h"
 #include "inventory/DokumenStokUnit.h"
 #include "masterdata/forms/CariBarangUnit.h"
@@ -23,14 +24,17 @@ namespace {
 
 constexpr int MenuReturBeli = 27;
 constexpr int KindReturBeli = 6;
-enum Kolom { kKode, kNama, kQty, kQtyBeli, kSatuan, kMemo };
 
-QDateEdit* Tanggal(QWidget* parent, const char* name) {
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    return d;
+TfrmEntriRetur::TSisiRetur SisiBeli() {
+    TfrmEntriRetur::TSisiRetur s;
+    s.TabelTemp = QStringLiteral("returbeli_detailtemp");
+    s.KolomBatas = QStringLiteral("qtybeli");
+    s.SqlBarisBaru =
+        QStringLiteral("INSERT IGNORE INTO returbeli_detailtemp (kodebarang, kode) VALUES ('', '')");
+    s.PesanLebih = SQtyMelebihiJual;
+    s.PesanMinus = SQtyMinus;
+    s.MemoTanpaBarisSegarkan = true;
+    return s;
 }
 
 QLineEdit* Teks(QWidget* parent, const char* name) {
@@ -68,7 +72,7 @@ TSisaReturBeli CariBarangRetur(const QString& keyword, const QString& nofaktur) 
 
 } // namespace
 
-TfrmReturBeli::TfrmReturBeli(QWidget* parent) : TfrmEntriStok(parent) {
+TfrmReturBeli::TfrmReturBeli(QWidget* parent) : TfrmEntriRetur(SisiBeli(), parent) {
     setObjectName(QStringLiteral("frmReturBeli"));
     setWindowTitle(QStringLiteral("Retur Beli"));
     resize(860, 560);
@@ -79,9 +83,9 @@ TfrmReturBeli::TfrmReturBeli(QWidget* parent) : TfrmEntriStok(parent) {
     TFormRows rows(kepala, 4);
     rows.Add(QStringLiteral("No. Faktur Beli"),
              BarisPilihan(kepala, QStringLiteral("NoFaktur"), edtNoFaktur, btnCariNoFaktur));
-    dtpTglRetur = Tanggal(kepala, "dtpTglRetur");
+    dtpTglRetur = FieldTanggal(kepala, "dtpTglRetur");
     rows.Add(QStringLiteral("Tanggal Retur"), dtpTglRetur);
-    dtpTglBeli = Tanggal(kepala, "dtpTglBeli");
+    dtpTglBeli = FieldTanggal(kepala, "dtpTglBeli");
     dtpTglBeli->setReadOnly(true);
     dtpTglBeli->setFocusPolicy(Qt::NoFocus);
     rows.Add(QStringLiteral("Tanggal Beli"), dtpTglBeli);
@@ -93,36 +97,16 @@ TfrmReturBeli::TfrmReturBeli(QWidget* parent) : TfrmEntriStok(parent) {
     rows.Add(QStringLiteral("Gudang"),
              BarisPilihan(kepala, QStringLiteral("GudangRetur"), edtGudangRetur, btnCariGudangRetur));
     btnCariGudangRetur->hide();
-    edtMemo = new QPlainTextEdit(kepala);
-    edtMemo->setObjectName(QStringLiteral("edtMemo"));
-    edtMemo->setTabChangesFocus(true);
-    edtMemo->setFixedHeight(48);
-    rows.Add(QStringLiteral("Memo"), edtMemo);
+    rows.Add(QStringLiteral("Memo"), BuatMemo(kepala));
     v->addWidget(kepala);
     for (QLineEdit* e : {edtSupplier, edtAlamat, edtGudangRetur})
         e->setFocusPolicy(Qt::NoFocus);
 
-    BuatGrid(
-        pnlTrans, QStringLiteral("SELECT * FROM returbeli_detailtemp ORDER BY kode = '', kode"),
-        QStringLiteral("kodebarang"),
-        {Kolom("kode", QStringLiteral("Kode"), false),
-         Kolom("namabarang", QStringLiteral("Nama Barang"), true),
-         Kolom("qty", QStringLiteral("Qty Retur"), false), Kolom("qtybeli", QStringLiteral("Qty Beli"), true),
-         Kolom("satuan", QStringLiteral("Satuan"), false), Kolom("memo", QStringLiteral("Memo"), false)});
+    BuatGridRetur(pnlTrans, QStringLiteral("Qty Beli"), QStringLiteral("Memo"));
     v->addWidget(dbgTemp, 1);
-    chkCetakNota = new QCheckBox(QStringLiteral("Cetak Nota"), pnlButton);
-    chkCetakNota->setObjectName(QStringLiteral("chkCetakNota"));
-    pnlButton->layout()->addWidget(chkCetakNota);
-
-    DeclareTempTable(QStringLiteral("returbeli_detailtemp"), SqlBuatReturBeliTemp, qryTemp);
-    SetHook(_OnClearForm, [this] { _OnClearFormExecute(); });
-    SetHook(_OnLoad, [this] { Muat(Key.toString()); });
+    BuatCetakNota();
+    PasangRetur(SqlBuatReturBeliTemp);
     OnClick(btnCariNoFaktur, [this] { btnCariNoFakturClick(); });
-}
-
-void TfrmReturBeli::FormCreate() {
-    TfrmEntriStok::FormCreate();
-    qryTemp->open();
 }
 
 void TfrmReturBeli::_OnClearFormExecute() {
@@ -130,13 +114,7 @@ void TfrmReturBeli::_OnClearFormExecute() {
     btnCariNoFaktur->show();
     NoReturBeli.clear();
     SetBeli(TKepalaReturBeli());
-    edtMemo->clear();
-    const QDate hari = KsDB->ServerTime().date();
-    dtpTglRetur->setDate(hari);
-    dtpTglBeli->setDate(hari);
-    IsiKaryawanPengguna();
-    Connection().execute(QStringLiteral("TRUNCATE TABLE returbeli_detailtemp"));
-    BacaTemp();
+    KosongkanRetur(dtpTglRetur, dtpTglBeli);
     // A new return from the purchase list starts from its purchase, once.
     if (!NoFakturAwal.isEmpty())
         SetBeli(KepalaDariBeli(Connection(), std::exchange(NoFakturAwal, QString())));
@@ -183,25 +161,6 @@ void TfrmReturBeli::btnCariNoFakturClick() {
     SetBeli(k);
 }
 
-void TfrmReturBeli::BacaTemp(const QString& kodebarang) {
-    RefreshQuery(qryTemp, 3);
-    if (!kodebarang.isEmpty())
-        qryTemp->locate(QStringLiteral("kodebarang"), kodebarang);
-}
-
-QString TfrmReturBeli::BarisSekarang() const {
-    return qryTemp->isOpen() && !qryTemp->isEmpty() ? qryTemp->value(QStringLiteral("kodebarang")).toString()
-                                                    : QString();
-}
-
-void TfrmReturBeli::BarisBaru() {
-    Connection().execute(
-        QStringLiteral("INSERT IGNORE INTO returbeli_detailtemp (kodebarang, kode) VALUES ('', '')"));
-    BacaTemp(QString());
-    qryTemp->locate(QStringLiteral("kodebarang"), QString());
-    dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(qryTemp->recNo(), kKode));
-}
-
 void TfrmReturBeli::CariKode(const QString& kodebarangLama, const QString& text) {
     if (!CheckRequired(edtNoFaktur, QStringLiteral("No.Nota Pembelian"), NoFaktur.isEmpty()))
         return;
@@ -232,29 +191,6 @@ void TfrmReturBeli::CariKode(const QString& kodebarangLama, const QString& text)
     dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(qryTemp->recNo(), kQty));
 }
 
-void TfrmReturBeli::UbahQty(const QString& kodebarang, const QVariant& qty) {
-    if (kodebarang.isEmpty())
-        return;
-    auto q =
-        OpenReadOnlyQuery(QStringLiteral("SELECT qtybeli FROM returbeli_detailtemp WHERE kodebarang = %1")
-                              .arg(db::Connection::literal(QVariant(kodebarang))));
-    const Decimal batas = q->isEmpty() ? Decimal() : q->value(0, 0).value<Decimal>();
-    bool ok = false;
-    Decimal n = Decimal::fromString(qty.toString(), &ok);
-    if (!ok)
-        n = Decimal();
-    if (n > batas) {
-        ShowInfo(SQtyMelebihiJual);
-        n = batas;
-    } else if (n < Decimal(0)) {
-        ShowInfo(SQtyMinus);
-        n = Decimal();
-    }
-    Connection().execute(QStringLiteral("UPDATE returbeli_detailtemp SET qty = :q WHERE kodebarang = :k"),
-                         {{QStringLiteral("q"), n.toSqlString()}, {QStringLiteral("k"), kodebarang}});
-    BacaTemp(kodebarang);
-}
-
 void TfrmReturBeli::UbahSatuan(const QString& kodebarang, const QString& satuan) {
     // The unit typed is the purchase line's or the base unit, by name; the limit
     // follows it, and a quantity above the new limit comes down to it.
@@ -270,54 +206,9 @@ void TfrmReturBeli::UbahSatuan(const QString& kodebarang, const QString& satuan)
     BacaTemp(kodebarang);
 }
 
-void TfrmReturBeli::UbahMemo(const QString& kodebarang, const QVariant& memo) {
-    if (!kodebarang.isEmpty())
-        Connection().execute(
-            QStringLiteral("UPDATE returbeli_detailtemp SET memo = :m WHERE kodebarang = :k"),
-            {{QStringLiteral("m"), memo.toString().left(50)}, {QStringLiteral("k"), kodebarang}});
-    BacaTemp(kodebarang);
-}
-
-void TfrmReturBeli::HapusBaris(const QString& kodebarang) {
-    if (qryTemp->isEmpty())
-        return;
-    Connection().execute(QStringLiteral("DELETE FROM returbeli_detailtemp WHERE kodebarang = :k"),
-                         {{QStringLiteral("k"), kodebarang}});
-    BacaTemp();
-}
-
-void TfrmReturBeli::SelDiketik(const QString& field, const QVariant& value, const QVariant& key) {
-    if (field == QLatin1String("kode"))
-        CariKode(key.toString(), value.toString());
-    else if (field == QLatin1String("qty"))
-        UbahQty(key.toString(), value);
-    else if (field == QLatin1String("satuan"))
-        UbahSatuan(key.toString(), value.toString());
-    else if (field == QLatin1String("memo"))
-        UbahMemo(key.toString(), value);
-}
-
-void TfrmReturBeli::GridEnter() {
-    const QModelIndex i = dbgTemp->view()->currentIndex();
-    if (qryTemp->isEmpty())
-        BarisBaru();
-    else if ((!i.isValid() || i.column() <= kNama) && BarisSekarang().isEmpty())
-        CariKode(QString(), QString()); // an empty code opens the lookup
-    else if (i.column() < kMemo)
-        dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(i.row(), i.column() + 1));
-    else if (i.row() + 1 < qryTemp->rowCount())
-        dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(i.row() + 1, kKode));
-    else
-        BarisBaru();
-}
-
 void TfrmReturBeli::btnSimpanClick() {
-    if (!CheckRequired(edtNoFaktur, QStringLiteral("Nomor Faktur Pembelian"), NoFaktur.isEmpty()) ||
-        !CheckRequired(edtKaryawan, QStringLiteral("Karyawan"),
-                       IdKaryawan.isNull() || IdKaryawan.toInt() == 0) ||
-        !CheckRequired(edtGudangRetur, QStringLiteral("Gudang"), IdGudang.isNull()))
-        return;
-    if (SesiBerganti())
+    if (!SiapSimpan(edtNoFaktur, QStringLiteral("Nomor Faktur Pembelian"), NoFaktur.isEmpty(),
+                    QStringLiteral("Gudang"), IdGudang.isNull()))
         return;
     TReturBeli r;
     r.NoReturBeli = NoReturBeli;
@@ -328,13 +219,8 @@ void TfrmReturBeli::btnSimpanClick() {
     r.Memo = edtMemo->toPlainText();
     r.IdUser = CurrentUser.IdUser;
     r.Baris = BarisReturBeliTemp(Connection());
-    TSaveStep step;
-    step.Write = [r](db::Connection& c) { return QVariant(SimpanReturPembelian(c, r)); };
-    step.SavedMessage = QStringLiteral("Your data has been saved successfully.");
-    step.Print = chkCetakNota->isChecked();
-    step.PrintKind = KindReturBeli;
-    step.PrintMode = srPreview;
-    Save(step);
+    SimpanRetur([r](db::Connection& c) { return QVariant(SimpanReturPembelian(c, r)); },
+                QStringLiteral("Your data has been saved successfully."), KindReturBeli);
 }
 
 std::function<TDataBeli(const QString&)> TfrmReturBeli::PilihBeli = [](const QString& keyword) {

@@ -4,17 +4,11 @@
 // the purchase line's unit and the base unit, its limit following the unit. Lines
 // wait in the temporary table `returbeli_detailtemp` (one line per item); the save
 // goes through SimpanReturPembelian.
-#include "inventory/forms/EntriStokForm.h"
 #include "purchasing/PembelianUnit.h"
 #include "purchasing/ReturBeliSimpan.h"
+#include "sales/forms/EntriReturForm.h"
 
-class QCheckBox;
-class QDateEdit;
-class QLineEdit;
-class QPlainTextEdit;
-class QToolButton;
-
-class TfrmReturBeli : public TfrmEntriStok {
+class TfrmReturBeli : public TfrmEntriRetur {
     Q_OBJECT
 public:
     explicit TfrmReturBeli(QWidget* parent = nullptr);
@@ -24,11 +18,7 @@ public:
     QDateEdit* dtpTglRetur;
     QDateEdit* dtpTglBeli;
     QLineEdit* edtSupplier;
-    QLineEdit* edtAlamat;
-    QLineEdit* edtGudangRetur;
-    QToolButton* btnCariGudangRetur; // hidden: the warehouse is the purchase's
-    QPlainTextEdit* edtMemo;
-    QCheckBox* chkCetakNota;
+    // btnCariGudangRetur stays hidden: the warehouse is the purchase's.
 
     QString NoReturBeli; // empty for a new return
     QString NoFaktur;
@@ -40,27 +30,15 @@ public:
     static std::function<TDataBeli(const QString& keyword)> PilihBeli;
     static std::function<TSisaReturBeli(const QString& keyword, const QString& nofaktur)> PilihBarang;
 
-    void FormCreate() override;
     void btnSimpanClick() override;
     void btnCariNoFakturClick();
-    void _OnClearFormExecute();
-    void Muat(const QString& no);
+    void _OnClearFormExecute() override;
+    void Muat(const QString& no) override;
     // The purchase a new return starts from (also the purchase list's "&Retur").
     void SetBeli(const TKepalaReturBeli& b);
 
-    QString BarisSekarang() const;
-    void BarisBaru() override;
-    void CariKode(const QString& kodebarangLama, const QString& text);
-    void UbahQty(const QString& kodebarang, const QVariant& qty);
-    void UbahSatuan(const QString& kodebarang, const QString& satuan);
-    void UbahMemo(const QString& kodebarang, const QVariant& memo);
-    void HapusBaris(const QString& kodebarang);
-
-protected:
-    void BacaTemp(const QString& kodebarang = QString());
-    void GridEnter() override;
-    void HapusBarisSekarang() override { HapusBaris(BarisSekarang()); }
-    void SelDiketik(const QString& field, const QVariant& value, const QVariant& key) override;
+    void CariKode(const QString& kodebarangLama, const QString& text) override;
+    void UbahSatuan(const QString& kodebarang, const QString& satuan) override;
 };
 
 // Opens the entry for return Key, or for a new return (of purchase NoFaktur when

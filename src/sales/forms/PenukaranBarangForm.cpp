@@ -1,4 +1,5 @@
 #include "sales/forms/PenukaranBarangForm.h"
+#include "forms/FormFields.h"
 #include "forms/FormRows.h"
 #include "masterdata/DataMasterUnit.h"
 #include "masterdata/forms/CariBarangUnit.h"
@@ -40,14 +41,6 @@ Decimal Angka(const QVariant& v) {
     return d;
 }
 
-QDateEdit* Tanggal(QWidget* parent, const char* name) {
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
 QLineEdit* Total(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
@@ -73,12 +66,7 @@ TfrmPenukaranBarang::TfrmPenukaranBarang(NSisiPenukaran sisi, QWidget* parent)
     auto* v = new QVBoxLayout(pnlTrans);
     auto* kepala = new QWidget(pnlTrans);
     kepala->setObjectName(QStringLiteral("pnlHeader"));
-    auto* h = new QHBoxLayout(kepala);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* kiri = new QWidget(kepala);
-    auto* kanan = new QWidget(kepala);
-    h->addWidget(kiri, 1);
-    h->addWidget(kanan, 1);
+    const auto [kiri, kanan] = DuaKolom(kepala);
     TFormRows rk(kiri, 4);
     auto* ref = new QWidget(kiri);
     auto* hr = new QHBoxLayout(ref);
@@ -101,14 +89,14 @@ TfrmPenukaranBarang::TfrmPenukaranBarang(NSisiPenukaran sisi, QWidget* parent)
            BarisPilihan(kiri, QStringLiteral("GudangBS"), edtGudangBS, btnCariGudangBS));
     rk.Add(Sisi.NamaPihak, BarisPilihan(kiri, Sisi.NamaPihak, edtPihak, btnCariPihak));
     TFormRows rn(kanan, 4);
-    dtpTglPengembalian = Tanggal(kanan, "dtpTglPengembalian");
+    dtpTglPengembalian = FieldTanggal(kanan, "dtpTglPengembalian");
     rn.Add(QStringLiteral("Tgl Pengembalian"), dtpTglPengembalian);
     auto* tukar = new QWidget(kanan);
     auto* ht = new QHBoxLayout(tukar);
     ht->setContentsMargins(0, 0, 0, 0);
     chkTglPenukaran = new QCheckBox(tukar);
     chkTglPenukaran->setObjectName(QStringLiteral("chkTglPenukaran"));
-    dtpTglPenukaran = Tanggal(tukar, "dtpTglPenukaran");
+    dtpTglPenukaran = FieldTanggal(tukar, "dtpTglPenukaran");
     ht->addWidget(chkTglPenukaran);
     ht->addWidget(dtpTglPenukaran, 1);
     rn.Add(QStringLiteral("Tgl Penukaran"), tukar);

@@ -1,4 +1,5 @@
 #include "sales/forms/ReturJualUnit.h"
+#include "forms/FormFields.h"
 #include "forms/FormRows.h"
 #include "inventory/StokHppUnit.h"
 #include "masterdata/DataMasterUnit.h"
@@ -23,37 +24,35 @@
 namespace {
 
 constexpr int KindReturJual = 5;
-enum Kolom { kKode, kNama, kQty, kQtyJual, kSatuan, kMemo };
+
+TfrmEntriRetur::TSisiRetur SisiJual() {
+    TfrmEntriRetur::TSisiRetur s;
+    s.TabelTemp = QStringLiteral("returjual_detailtemp");
+    s.KolomBatas = QStringLiteral("qtyjual");
+    s.SqlBarisBaru = QStringLiteral(
+        "INSERT IGNORE INTO returjual_detailtemp (kodebarang, kode, satuan) VALUES ('', '', '')");
+    s.PesanLebih = SQtyMelebihiStokJual;
+    return s;
+}
 
 } // namespace
 
-TfrmReturJual::TfrmReturJual(QWidget* parent) : TfrmEntriStok(parent) {
+TfrmReturJual::TfrmReturJual(QWidget* parent) : TfrmEntriRetur(SisiJual(), parent) {
     setObjectName(QStringLiteral("frmReturJual"));
     setWindowTitle(QStringLiteral("Retur Jual"));
     resize(860, 560);
     auto* v = new QVBoxLayout(pnlTrans);
     auto* kepala = new QWidget(pnlTrans);
-    auto* h = new QHBoxLayout(kepala);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* kiri = new QWidget(kepala);
-    auto* kanan = new QWidget(kepala);
-    h->addWidget(kiri, 1);
-    h->addWidget(kanan, 1);
+    const auto [kiri, kanan] = DuaKolom(kepala);
     TFormRows rk(kiri, 4);
     rk.Add(QStringLiteral("No. Nota Jual"),
            BarisPilihan(kiri, QStringLiteral("Nota"), edtNoNota, btnCariNota));
-    auto tanggal = [](QWidget* p, const char* nama) {
-        auto* d = new QDateEdit(p);
-        d->setObjectName(QString::fromLatin1(nama));
-        d->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
-        d->setCalendarPopup(true);
-        return d;
-    };
-    dtpTanggalJual = tanggal(kiri, "dtpTanggalJual");
+    const QString format = QStringLiteral("dd MMMM yyyy");
+    dtpTanggalJual = FieldTanggal(kiri, "dtpTanggalJual", format);
     dtpTanggalJual->setReadOnly(true);
     dtpTanggalJual->setFocusPolicy(Qt::NoFocus);
     rk.Add(QStringLiteral("Tanggal Jual"), dtpTanggalJual);
-    dtpTanggal = tanggal(kiri, "dtpTanggal");
+    dtpTanggal = FieldTanggal(kiri, "dtpTanggal", format);
     rk.Add(QStringLiteral("Tanggal Retur"), dtpTanggal);
     rk.Add(QStringLiteral("Karyawan"), BuatKaryawan(kiri));
     TFormRows rn(kanan, 4);
@@ -71,40 +70,20 @@ TfrmReturJual::TfrmReturJual(QWidget* parent) : TfrmEntriStok(parent) {
     rn.Add(QStringLiteral("Alamat"), edtAlamat);
     v->addWidget(kepala);
 
-    BuatGrid(pnlTrans, QStringLiteral("SELECT * FROM returjual_detailtemp ORDER BY kode = '', kode"),
-             QStringLiteral("kodebarang"),
-             {Kolom("kode", QStringLiteral("Kode"), false),
-              Kolom("namabarang", QStringLiteral("Nama Barang"), true),
-              Kolom("qty", QStringLiteral("Qty Retur"), false),
-              Kolom("qtyjual", QStringLiteral("Qty Jual"), true),
-              Kolom("satuan", QStringLiteral("Satuan"), false), Kolom("memo", QStringLiteral("memo"), false),
-              Kolom("idsatuan", QStringLiteral("idsatuan"), true, false),
-              Kolom("jumlahkonv", QStringLiteral("jumlahkonv"), true, false),
-              Kolom("idsatuanasli", QStringLiteral("idsatuanasli"), true, false),
-              Kolom("jumlahasli", QStringLiteral("jumlahasli"), true, false)});
+    BuatGridRetur(pnlTrans, QStringLiteral("Qty Jual"), QStringLiteral("memo"),
+                  {Kolom("idsatuan", QStringLiteral("idsatuan"), true, false),
+                   Kolom("jumlahkonv", QStringLiteral("jumlahkonv"), true, false),
+                   Kolom("idsatuanasli", QStringLiteral("idsatuanasli"), true, false),
+                   Kolom("jumlahasli", QStringLiteral("jumlahasli"), true, false)});
     v->addWidget(dbgTemp, 1);
     auto* bawah = new QWidget(pnlTrans);
     TFormRows rb(bawah, 4);
-    edtMemo = new QPlainTextEdit(bawah);
-    edtMemo->setObjectName(QStringLiteral("edtMemo"));
-    edtMemo->setTabChangesFocus(true);
-    edtMemo->setFixedHeight(48);
-    rb.Add(QStringLiteral("Memo"), edtMemo);
+    rb.Add(QStringLiteral("Memo"), BuatMemo(bawah));
     v->addWidget(bawah);
-    chkCetakNota = new QCheckBox(QStringLiteral("Cetak Nota"), pnlButton);
-    chkCetakNota->setObjectName(QStringLiteral("chkCetakNota"));
-    pnlButton->layout()->addWidget(chkCetakNota);
-
-    DeclareTempTable(QStringLiteral("returjual_detailtemp"), SqlBuatReturJualTemp, qryTemp);
-    SetHook(_OnClearForm, [this] { _OnClearFormExecute(); });
-    SetHook(_OnLoad, [this] { Muat(Key.toString()); });
+    BuatCetakNota();
+    PasangRetur(SqlBuatReturJualTemp);
     OnClick(btnCariNota, [this] { btnCariNotaClick(); });
     OnClick(btnCariGudangRetur, [this] { btnCariGudangReturClick(); });
-}
-
-void TfrmReturJual::FormCreate() {
-    TfrmEntriStok::FormCreate();
-    qryTemp->open();
 }
 
 void TfrmReturJual::_OnClearFormExecute() {
@@ -115,13 +94,7 @@ void TfrmReturJual::_OnClearFormExecute() {
     edtGudangRetur->clear();
     edtPelanggan->clear();
     edtAlamat->clear();
-    edtMemo->clear();
-    const QDate hari = KsDB->ServerTime().date();
-    dtpTanggal->setDate(hari);
-    dtpTanggalJual->setDate(hari);
-    IsiKaryawanPengguna();
-    Connection().execute(QStringLiteral("TRUNCATE TABLE returjual_detailtemp"));
-    BacaTemp();
+    KosongkanRetur(dtpTanggal, dtpTanggalJual);
     btnCariNota->setVisible(true);
     InputStarted = false;
 }
@@ -180,25 +153,6 @@ void TfrmReturJual::SetGudangRetur(const QVariant& id, const QString& nama) {
     edtGudangRetur->setText(nama);
 }
 
-void TfrmReturJual::BacaTemp(const QString& kodebarang) {
-    RefreshQuery(qryTemp, 3);
-    if (!kodebarang.isEmpty())
-        qryTemp->locate(QStringLiteral("kodebarang"), kodebarang);
-}
-
-QString TfrmReturJual::BarisSekarang() const {
-    return qryTemp->isOpen() && !qryTemp->isEmpty() ? qryTemp->value(QStringLiteral("kodebarang")).toString()
-                                                    : QString();
-}
-
-void TfrmReturJual::BarisBaru() {
-    Connection().execute(QStringLiteral(
-        "INSERT IGNORE INTO returjual_detailtemp (kodebarang, kode, satuan) VALUES ('', '', '')"));
-    BacaTemp(QString());
-    qryTemp->locate(QStringLiteral("kodebarang"), QString());
-    dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(qryTemp->recNo(), kKode));
-}
-
 void TfrmReturJual::CariKode(const QString& kodebarangLama, const QString& text) {
     if (!CheckRequired(edtNoNota, QStringLiteral("No.Nota Penjualan"), NoNota.isEmpty()))
         return;
@@ -253,26 +207,6 @@ void TfrmReturJual::IsiBarang(const QString& kodebarangLama, const TDataBarangTr
         dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(qryTemp->recNo(), kQty));
 }
 
-void TfrmReturJual::UbahQty(const QString& kodebarang, const QVariant& qty) {
-    if (kodebarang.isEmpty())
-        return;
-    auto q =
-        OpenReadOnlyQuery(QStringLiteral("SELECT qtyjual FROM returjual_detailtemp WHERE kodebarang = %1")
-                              .arg(db::Connection::literal(QVariant(kodebarang))));
-    const Decimal jual = q->isEmpty() ? Decimal() : q->value(0, 0).value<Decimal>();
-    bool ok = false;
-    Decimal n = Decimal::fromString(qty.toString(), &ok);
-    if (!ok || n < Decimal(0))
-        n = Decimal();
-    if (n > jual) {
-        ShowInfo(SQtyMelebihiStokJual);
-        n = jual;
-    }
-    Connection().execute(QStringLiteral("UPDATE returjual_detailtemp SET qty = :q WHERE kodebarang = :k"),
-                         {{QStringLiteral("q"), n.toSqlString()}, {QStringLiteral("k"), kodebarang}});
-    BacaTemp(kodebarang);
-}
-
 void TfrmReturJual::UbahSatuan(const QString& kodebarang, const QString& satuan) {
     if (kodebarang.isEmpty())
         return;
@@ -292,50 +226,9 @@ void TfrmReturJual::UbahSatuan(const QString& kodebarang, const QString& satuan)
     BacaTemp(kodebarang);
 }
 
-void TfrmReturJual::HapusBaris(const QString& kodebarang) {
-    if (qryTemp->isEmpty())
-        return;
-    Connection().execute(QStringLiteral("DELETE FROM returjual_detailtemp WHERE kodebarang = :k"),
-                         {{QStringLiteral("k"), kodebarang}});
-    BacaTemp();
-}
-
-void TfrmReturJual::SelDiketik(const QString& field, const QVariant& value, const QVariant& key) {
-    if (field == QLatin1String("kode"))
-        CariKode(key.toString(), value.toString());
-    else if (field == QLatin1String("qty"))
-        UbahQty(key.toString(), value);
-    else if (field == QLatin1String("satuan"))
-        UbahSatuan(key.toString(), value.toString());
-    else if (field == QLatin1String("memo") && !key.toString().isEmpty()) {
-        Connection().execute(
-            QStringLiteral("UPDATE returjual_detailtemp SET memo = :m WHERE kodebarang = :k"),
-            {{QStringLiteral("m"), value.toString().left(50)}, {QStringLiteral("k"), key}});
-        BacaTemp(key.toString());
-    }
-}
-
-void TfrmReturJual::GridEnter() {
-    const QModelIndex i = dbgTemp->view()->currentIndex();
-    if (qryTemp->isEmpty())
-        BarisBaru();
-    else if ((!i.isValid() || i.column() <= kNama) && BarisSekarang().isEmpty())
-        CariKode(QString(), QString()); // an empty code opens the lookup
-    else if (i.column() < kMemo)
-        dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(i.row(), i.column() + 1));
-    else if (i.row() + 1 < qryTemp->rowCount())
-        dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(i.row() + 1, kKode));
-    else
-        BarisBaru();
-}
-
 void TfrmReturJual::btnSimpanClick() {
-    if (!CheckRequired(edtNoNota, QStringLiteral("Nomor Nota Penjualan"), NoNota.trimmed().isEmpty()) ||
-        !CheckRequired(edtKaryawan, QStringLiteral("Karyawan"),
-                       IdKaryawan.isNull() || IdKaryawan.toInt() == 0) ||
-        !CheckRequired(edtGudangRetur, QStringLiteral("Gudang Retur"), IdGudangRetur.isNull()))
-        return;
-    if (SesiBerganti())
+    if (!SiapSimpan(edtNoNota, QStringLiteral("Nomor Nota Penjualan"), NoNota.trimmed().isEmpty(),
+                    QStringLiteral("Gudang Retur"), IdGudangRetur.isNull()))
         return;
     TReturJual r;
     r.NoReturJual = NoReturJual;
@@ -347,13 +240,8 @@ void TfrmReturJual::btnSimpanClick() {
     r.IdUser = CurrentUser.IdUser;
     r.Baris = BarisReturJualTemp(Connection());
     const QDate hari = KsDB->ServerTime().date();
-    TSaveStep step;
-    step.Write = [r, hari](db::Connection& c) { return QVariant(SimpanReturJual(c, r, hari)); };
-    step.SavedMessage = SSavedSuccessfully;
-    step.Print = chkCetakNota->isChecked();
-    step.PrintKind = KindReturJual;
-    step.PrintMode = srPreview;
-    Save(step);
+    SimpanRetur([r, hari](db::Connection& c) { return QVariant(SimpanReturJual(c, r, hari)); },
+                SSavedSuccessfully, KindReturJual);
 }
 
 int ShowReturJual(const QString& Key, const QString& NoNota, std::function<void()> OnAfterSaved) {

@@ -3,16 +3,10 @@
 // Lines wait in the temporary table `returjual_detailtemp`, one per item, each with
 // what the sale still has to give back in the line's unit ("Qty Jual"); the save
 // goes through SimpanReturJual, which checks that again under the sale's lock.
-#include "inventory/forms/EntriStokForm.h"
 #include "masterdata/BarangData.h"
+#include "sales/forms/EntriReturForm.h"
 
-class QCheckBox;
-class QDateEdit;
-class QLineEdit;
-class QPlainTextEdit;
-class QToolButton;
-
-class TfrmReturJual : public TfrmEntriStok {
+class TfrmReturJual : public TfrmEntriRetur {
     Q_OBJECT
 public:
     explicit TfrmReturJual(QWidget* parent = nullptr);
@@ -21,12 +15,7 @@ public:
     QToolButton* btnCariNota;
     QDateEdit* dtpTanggalJual;
     QDateEdit* dtpTanggal;
-    QLineEdit* edtGudangRetur;
-    QToolButton* btnCariGudangRetur;
     QLineEdit* edtPelanggan;
-    QLineEdit* edtAlamat;
-    QPlainTextEdit* edtMemo;
-    QCheckBox* chkCetakNota;
 
     QString NoReturJual; // empty: a new return
     QString NoNota;
@@ -40,30 +29,19 @@ public:
     static inline std::function<TDataBarangTransaksi(const QString& keyword, const QString& nonota)>
         PilihBarang;
 
-    void FormCreate() override;
     void btnSimpanClick() override;
-    void _OnClearFormExecute();
-    void Muat(const QString& no);
+    void _OnClearFormExecute() override;
+    void Muat(const QString& no) override;
     // The sale part of a new return: number, date, customer and warehouse.
     void IsiJual(const QString& nonota);
     void btnCariNotaClick();
     void btnCariGudangReturClick();
     void SetGudangRetur(const QVariant& id, const QString& nama);
 
-    QString BarisSekarang() const;
-    void BarisBaru() override;
-    void CariKode(const QString& kodebarangLama, const QString& text);
+    void CariKode(const QString& kodebarangLama, const QString& text) override;
     void IsiBarang(const QString& kodebarangLama, const TDataBarangTransaksi& b);
-    void UbahQty(const QString& kodebarang, const QVariant& qty);
     // The line's unit by name among the sale line's unit and the item's base unit.
-    void UbahSatuan(const QString& kodebarang, const QString& satuan);
-    void HapusBaris(const QString& kodebarang);
-
-protected:
-    void BacaTemp(const QString& kodebarang = QString());
-    void GridEnter() override;
-    void HapusBarisSekarang() override { HapusBaris(BarisSekarang()); }
-    void SelDiketik(const QString& field, const QVariant& value, const QVariant& key) override;
+    void UbahSatuan(const QString& kodebarang, const QString& satuan) override;
 };
 
 // Key: a return to load (else a new one); NoNota: the sale of a new return.
