@@ -75,6 +75,19 @@ void TfrmDataDokumen::SembunyikanHarga(const QStringList& KolomDetail) {
     daftar::Tampilkan(DBGridEh2, KolomDetail, false);
 }
 
+int TfrmDataDokumen::MenuDaftar(int MenuUmum, int MenuKhusus) {
+    return HasRight(MenuUmum, haStatus) ? MenuUmum : MenuKhusus;
+}
+
+void TfrmDataDokumen::TampilkanDaftar(const QString& ClassName, int MenuUmum, int MenuKhusus,
+                                      const std::function<TfrmData*()>& Create) {
+    if (!HasRight(MenuUmum, haStatus) && !HasRight(MenuKhusus, haStatus)) {
+        ShowError(SAksesDitolak);
+        return;
+    }
+    ShowList(ClassName, MenuDaftar(MenuUmum, MenuKhusus), Create);
+}
+
 bool TfrmDataDokumen::AdaBaris() const {
     return qryDaftar->isOpen() && !qryDaftar->isEmpty() && qryDaftar->recNo() >= 0;
 }

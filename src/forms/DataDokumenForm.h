@@ -26,6 +26,13 @@ public:
     void dsDaftarDataChange(int field = -1) override;
     virtual void _PostingExecute() {}
 
+    // The menu whose rights the list takes: the ordinary one when the user may see
+    // it, else the special one.
+    static int MenuDaftar(int MenuUmum, int MenuKhusus);
+    // Opens the list from the main menu for a user with either right.
+    static void TampilkanDaftar(const QString& ClassName, int MenuUmum, int MenuKhusus,
+                                const std::function<TfrmData*()>& Create);
+
 protected:
     // The lines query (objectName, Sql with the parameter :KeyField) and its grid,
     // "DBGridEh2", below the list.

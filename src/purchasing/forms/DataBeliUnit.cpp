@@ -27,7 +27,7 @@ bool HakLihat(int menu) {
 }
 
 int MenuDaftar() {
-    return HakLihat(MenuPembelianUmum) ? MenuPembelianUmum : MenuPembelianKhusus;
+    return TfrmDataDokumen::MenuDaftar(MenuPembelianUmum, MenuPembelianKhusus);
 }
 
 using namespace daftar;
@@ -259,11 +259,8 @@ void TfrmDataBeli::SetModeHutang(const QString& sql, const db::Params& params) {
 }
 
 void ShowDataBeli() {
-    if (!HakLihat(MenuPembelianUmum) && !HakLihat(MenuPembelianKhusus)) {
-        ShowError(SAksesDitolak);
-        return;
-    }
-    ShowList(QStringLiteral("TfrmDataBeli"), MenuDaftar(), [] { return new TfrmDataBeli; });
+    TfrmDataDokumen::TampilkanDaftar(QStringLiteral("TfrmDataBeli"), MenuPembelianUmum, MenuPembelianKhusus,
+                                     [] { return new TfrmDataBeli; });
 }
 
 TDataBeli PilihDataBeli(const QString& Keyword, const QString& Sql, const QString& Mode,

@@ -35,7 +35,7 @@ bool HakLihat(int menu) {
 }
 
 int MenuDaftar() {
-    return HakLihat(MenuPenjualanBarang) ? MenuPenjualanBarang : MenuPenjualanKhusus;
+    return TfrmDataDokumen::MenuDaftar(MenuPenjualanBarang, MenuPenjualanKhusus);
 }
 
 // A document action's own right on either sales menu.
@@ -313,11 +313,8 @@ void TfrmDataJual::SetModePiutang(const TSqlPilihJual& sql) {
 }
 
 void ShowDataJual() {
-    if (!HakLihat(MenuPenjualanBarang) && !HakLihat(MenuPenjualanKhusus)) {
-        ShowError(SAksesDitolak);
-        return;
-    }
-    ShowList(QStringLiteral("TfrmDataJual"), MenuDaftar(), [] { return new TfrmDataJual; });
+    TfrmDataDokumen::TampilkanDaftar(QStringLiteral("TfrmDataJual"), MenuPenjualanBarang, MenuPenjualanKhusus,
+                                     [] { return new TfrmDataJual; });
 }
 
 TDataJual PilihDataJual(const QString& Keyword, const TSqlPilihJual& Sql, const QString& Mode,
