@@ -19,7 +19,7 @@ constexpr int KindMutasi = 4;
 std::function<void(const QString&, std::function<void()>)> TfrmDataMutasiBarang::BukaEntri =
     [](const QString& key, std::function<void()> refresh) { ShowMutasiBarang(key, std::move(refresh)); };
 
-TfrmDataMutasiBarang::TfrmDataMutasiBarang(QWidget* parent) : TfrmDataDtlOpt(parent) {
+TfrmDataMutasiBarang::TfrmDataMutasiBarang(QWidget* parent) : TfrmDataDtlEntri(parent) {
     setObjectName(QStringLiteral("frmDataMutasiBarang"));
     setWindowTitle(QStringLiteral("Data Mutasi Barang"));
     qryDaftar->setSql(QStringLiteral(
@@ -71,7 +71,7 @@ void TfrmDataMutasiBarang::FormCreate() {
     SetReport(ReportPath + QStringLiteral("DataMutasiStok.fr3"), QStringLiteral("Laporan"));
     if (Report)
         Report->AddDataset(qryLaporan, QStringLiteral("MutasiStok"));
-    TfrmDataDtlOpt::FormCreate();
+    TfrmDataDtlEntri::FormCreate();
     BaseSQL = qryDaftar->sql();
 }
 
@@ -108,7 +108,7 @@ void TfrmDataMutasiBarang::_OnPrepareReportExecute() {
             .arg(DateToSQL(QStringLiteral("yyyy-mm-dd"), dtp1->date()).text(),
                  DateToSQL(QStringLiteral("yyyy-mm-dd"), dtp2->date()).text()));
     qryLaporan->open();
-    TfrmDataDtlOpt::_OnPrepareReportExecute();
+    TfrmDataDtlEntri::_OnPrepareReportExecute();
 }
 
 void ShowDataMutasiBarang() {

@@ -3,17 +3,14 @@
 // their lines; opens the transfer entry for a new or an unposted transfer, deletes
 // unposted ones, posts and unposts, reprints the note (kind 4) and prints the list
 // ("DataMutasiStok.fr3").
-#include "forms/DataDtlOptForm.h"
+#include "forms/DataDtlEntriForm.h"
 
-class TfrmDataMutasiBarang : public TfrmDataDtlOpt {
+class TfrmDataMutasiBarang : public TfrmDataDtlEntri {
     Q_OBJECT
 public:
     explicit TfrmDataMutasiBarang(QWidget* parent = nullptr);
 
-    db::Query* qryDtl;
-    db::Grid* dbgDtl;
-    QAction* _Posting;
-    db::Query* qryLaporan; // the list print's "MutasiStok"
+    // qryLaporan: the list print's "MutasiStok"
 
     // Opens the transfer entry (empty key: new) with the list's filter as refresh
     // (replaceable for tests).

@@ -27,35 +27,30 @@ bool HakLihat(int menu) {
 }
 
 int MenuDaftar() {
-    return HakLihat(MenuPembelianUmum) ? MenuPembelianUmum : MenuPembelianKhusus;
+    return TfrmDataDokumen::MenuDaftar(MenuPembelianUmum, MenuPembelianKhusus);
 }
 
 using namespace daftar;
 
 } // namespace
 
-TfrmDataBeli::TfrmDataBeli(QWidget* parent, QObject* owner) : TfrmDataDtlOpt(parent, owner) {
+TfrmDataBeli::TfrmDataBeli(QWidget* parent, QObject* owner) : TfrmDataDokumen(parent, owner) {
     setWindowTitle(QStringLiteral("Data Pembelian"));
     qryDaftar->setSql(SqlDataBeli());
     // The list has no editor of its own: its rows change through the entry windows.
     pnlDetail->hide();
 
     // The current purchase's lines below the list.
-    qryDetail = new db::Query(KsDB ? KsDB->FDBCon : nullptr, true, this);
-    qryDetail->setObjectName(QStringLiteral("qryDetail"));
-    qryDetail->setSql(QStringLiteral(
-        "SELECT bd.*, b.kode, m.merk, t.tipe, st.satuan AS satuan, "
-        "COALESCE(bd.qty * (bd.hargabeli - bd.disknominal - bd.disknilai - bd.diskabcnominal), 0) "
-        "AS subtotalDetail "
-        "FROM belidetail bd LEFT JOIN satuan st ON st.idsatuan = bd.idsatuan "
-        "LEFT JOIN barang b ON b.kodebarang = bd.kodebarang LEFT JOIN merk m ON m.idmerk = b.idmerk "
-        "LEFT JOIN tipe t ON t.idtipe = b.idtipe WHERE bd.nofaktur = :nofaktur ORDER BY bd.nourut"));
-    DBGridEh2 = new db::Grid(pnlGrid);
-    DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
-    DBGridEh2->setQuery(qryDetail);
-    DBGridEh2->setReadOnly(true);
-    DBGridEh2->setRowIndicator(true);
-    dbgDaftar->setBottomWidget(DBGridEh2);
+    qryDetail = BuatDetail(
+        QStringLiteral("qryDetail"),
+        QStringLiteral(
+            "SELECT bd.*, b.kode, m.merk, t.tipe, st.satuan AS satuan, "
+            "COALESCE(bd.qty * (bd.hargabeli - bd.disknominal - bd.disknilai - bd.diskabcnominal), 0) "
+            "AS subtotalDetail "
+            "FROM belidetail bd LEFT JOIN satuan st ON st.idsatuan = bd.idsatuan "
+            "LEFT JOIN barang b ON b.kodebarang = bd.kodebarang LEFT JOIN merk m ON m.idmerk = b.idmerk "
+            "LEFT JOIN tipe t ON t.idtipe = b.idtipe WHERE bd.nofaktur = :nofaktur ORDER BY bd.nourut"),
+        QStringLiteral("nofaktur"));
 
     dbgDaftar->setColumns(
         {Kolom("nofaktur", "No.Pembelian", Footer::Count),
@@ -75,18 +70,7 @@ TfrmDataBeli::TfrmDataBeli(QWidget* parent, QObject* owner) : TfrmDataDtlOpt(par
 
     // The list's own actions on the option panel's buttons.
     _Beli = _Insert;
-    _Beli->setText(QStringLiteral("PEM&BELIAN"));
-    _Beli->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
-    _Ubah = _Edit;
-    _Ubah->setText(QStringLiteral("&Ubah"));
-    _Ubah->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2));
-    _Hapus = _Delete;
-    _Hapus->setText(QStringLiteral("&Hapus"));
-    _Hapus->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F3));
-    _Posting = NewAction(QStringLiteral("_Posting"), QStringLiteral("&Posting"),
-                         QKeySequence(Qt::CTRL | Qt::Key_F5));
-    OnAction(_Posting, [this] { _PostingExecute(); });
-    _Retur = NewAction(QStringLiteral("_Retur"), QStringLiteral("&Retur"), QKeySequence());
+    BuatAksi(QStringLiteral("PEM&BELIAN"), QStringLiteral("pembayaran"));
     OnAction(_Retur, [this] { _ReturExecute(); });
     _CetakDetail = NewAction(QStringLiteral("_CetakDetail"), QStringLiteral("Cetak Detail"), QKeySequence());
     OnAction(_CetakDetail, [this] { CetakDetail(srPreview); });
@@ -114,8 +98,7 @@ TfrmDataBeli::TfrmDataBeli(QWidget* parent, QObject* owner) : TfrmDataDtlOpt(par
     auto* btnCetakDetail = new QPushButton(pnlOption->pnlOptButton);
     btnCetakDetail->setObjectName(QStringLiteral("btnCetakDetail"));
     BindAction(btnCetakDetail, _CetakDetail);
-    btnPosting = new QPushButton(pnlOption->pnlOptButton);
-    btnPosting->setObjectName(QStringLiteral("btnPosting"));
+    BuatTombolPosting();
     auto* btnRetur = new QPushButton(pnlOption->pnlOptButton);
     btnRetur->setObjectName(QStringLiteral("btnRetur"));
     BindAction(btnRetur, _Retur);
@@ -124,35 +107,19 @@ TfrmDataBeli::TfrmDataBeli(QWidget* parent, QObject* owner) : TfrmDataDtlOpt(par
         l->addWidget(btnPosting);
         l->addWidget(btnRetur);
     }
-    auto ikut = [this] {
-        btnPosting->setText(_Posting->text());
-        btnPosting->setEnabled(_Posting->isEnabled());
-    };
-    connect(_Posting, &QAction::changed, btnPosting, ikut);
-    connect(btnPosting, &QPushButton::clicked, _Posting, &QAction::trigger);
-    ikut();
+    IkutiPosting();
 }
 
 void TfrmDataBeli::FormCreate() {
-    HakUmum = HakLihat(MenuPembelianUmum);
-    SetRights(HakUmum ? MenuPembelianUmum : MenuPembelianKhusus);
-    SetReport(ReportPath + (HakUmum ? QStringLiteral("DataPembelianBarang.fr3")
-                                    : QStringLiteral("DataPembelianKhusus.fr3")),
-              QStringLiteral("Laporan"));
-    if (Report)
-        Report->AddDataset(qryLaporan, QStringLiteral("PembelianBarang"));
-    TfrmDataDtlOpt::FormCreate();
-    if (!HakUmum) {
-        Tampilkan(dbgDaftar, {QStringLiteral("disktotal"), QStringLiteral("tempo")}, false);
-        Tampilkan(DBGridEh2,
-                  {QStringLiteral("hargabeli"), QStringLiteral("diskpersen"), QStringLiteral("disknilai"),
-                   QStringLiteral("diskabc"), QStringLiteral("subtotalDetail"), QStringLiteral("memo")},
-                  false);
-    }
+    AturHak(MenuPembelianUmum, MenuPembelianKhusus, QStringLiteral("DataPembelianBarang.fr3"),
+            QStringLiteral("DataPembelianKhusus.fr3"), qryLaporan, QStringLiteral("PembelianBarang"));
+    TfrmDataDokumen::FormCreate();
+    SembunyikanHarga({QStringLiteral("hargabeli"), QStringLiteral("diskpersen"), QStringLiteral("disknilai"),
+                      QStringLiteral("diskabc"), QStringLiteral("subtotalDetail"), QStringLiteral("memo")});
 }
 
 void TfrmDataBeli::FormShow() {
-    TfrmDataDtlOpt::FormShow();
+    TfrmDataDokumen::FormShow();
 }
 
 void TfrmDataBeli::_FilterExecute() {
@@ -165,7 +132,7 @@ void TfrmDataBeli::_OnPrepareReportExecute() {
     qryLaporan->close();
     qryLaporan->setSql(SqlLaporanBeli(dtp1->date(), dtp2->date(), pnlSortir->Kondisi()));
     qryLaporan->open();
-    TfrmDataDtlOpt::_OnPrepareReportExecute();
+    TfrmDataDokumen::_OnPrepareReportExecute();
 }
 
 void TfrmDataBeli::CetakDetail(NShowReport Mode) {
@@ -190,33 +157,12 @@ void TfrmDataBeli::CetakDetail(NShowReport Mode) {
         m_rptDetail->Preview();
 }
 
-void TfrmDataBeli::BacaDetail() {
-    const QString no = qryDaftar->isOpen() && !qryDaftar->isEmpty() && qryDaftar->recNo() >= 0
-                           ? qryDaftar->asString(QStringLiteral("nofaktur"))
-                           : QString();
-    if (no == m_noDetail && qryDetail->isOpen())
-        return;
-    m_noDetail = no;
-    qryDetail->close();
-    qryDetail->setParam(QStringLiteral("nofaktur"), no);
-    qryDetail->open();
-}
-
-void TfrmDataBeli::dsDaftarDataChange(int field) {
-    TfrmDataDtlOpt::dsDaftarDataChange(field);
-    const bool ada = qryDaftar->isOpen() && !qryDaftar->isEmpty() && qryDaftar->recNo() >= 0;
-    const bool posting = ada && qryDaftar->asInteger(QStringLiteral("posting")) == 1;
-    const bool diproses = ada && (qryDaftar->asInteger(QStringLiteral("retur")) == 1 ||
-                                  qryDaftar->asInteger(QStringLiteral("pembayaran")) == 1);
-    _Ubah->setEnabled(ada && !posting && RightUbah);
-    _Hapus->setEnabled(ada && !posting && RightHapus);
+void TfrmDataBeli::AturAksiBaris(bool Ada, bool Posting) {
+    _Ubah->setEnabled(Ada && !Posting && RightUbah);
+    _Hapus->setEnabled(Ada && !Posting && RightHapus);
     // A return takes back what a posted purchase received.
-    _Retur->setEnabled(ada && posting);
-    _CetakDetail->setEnabled(ada);
-    _Posting->setText(posting ? QStringLiteral("&Unposting") : QStringLiteral("&Posting"));
-    _Posting->setEnabled(ada && !(posting && diproses));
-    if (Showing() || isVisible())
-        BacaDetail();
+    _Retur->setEnabled(Ada && Posting);
+    _CetakDetail->setEnabled(Ada);
 }
 
 void TfrmDataBeli::_InsertExecute() {
@@ -239,21 +185,7 @@ void TfrmDataBeli::_EditExecute() {
 }
 
 void TfrmDataBeli::_DeleteExecute() {
-    if (!RightHapus) {
-        ShowError(SAksesDitolak);
-        return;
-    }
-    if (qryDaftar->isEmpty() || !Confirm(QStringLiteral("Yakin ingin menghapus data?")))
-        return;
-    try {
-        HapusPembelian(*qryDaftar->connection(), qryDaftar->asString(QStringLiteral("nofaktur")));
-    } catch (const db::DbError& e) {
-        ShowWarning(QStringLiteral("Terjadi kesalahan\r\n") + e.message() +
-                    QStringLiteral("\r\nError Code : ") + QString::number(e.code()));
-    } catch (const std::exception& e) {
-        ShowDBError(this, e);
-    }
-    RefreshQuery(qryDaftar, 2);
+    HapusDokumen(RightHapus, [](db::Connection& conn, const QString& no) { HapusPembelian(conn, no); });
     BacaDetail();
 }
 
@@ -285,37 +217,21 @@ void TfrmDataBeli::_PostingExecute() {
         ShowWarning(SBarangTT);
         return;
     }
-    if (!RightUbah) {
-        ShowError(SAksesDitolak);
-        return;
-    }
-    db::Connection& conn = *qryDaftar->connection();
-    const QString no = qryDaftar->asString(QStringLiteral("nofaktur"));
-    QString noJurnal;
-    try {
-        if (qryDaftar->asInteger(QStringLiteral("posting")) == 1)
-            noJurnal = UnpostingPembelian(conn, no);
-        else
+    JalankanPosting(
+        RightUbah,
+        [](db::Connection& conn, const QString& no, bool posted) {
+            if (posted)
+                return UnpostingPembelian(conn, no);
             PostingPembelian(conn, no, (KsDB ? KsDB->ServerTime() : ComputerNow()).date());
-    } catch (const std::exception& e) {
-        ShowDBError(this, e);
-    }
-    // The journal goes after the store's commit; a failure leaves it recorded for
-    // the pending-journal screen.
-    if (!noJurnal.isEmpty()) {
-        try {
+            return QString();
+        },
+        [](db::Connection& conn, const QString& no) {
             UnpostingJurnal(conn, *KsDB->FAkCon, sjPembelian, no);
-        } catch (const std::exception& e) {
-            ShowWarning(ErrorText(e));
-        }
-    }
-    RefreshQuery(qryDaftar, 0);
-    m_noDetail.clear();
-    BacaDetail();
+        });
 }
 
 void TfrmDataBeli::_ReprintExecute() {
-    TfrmDataDtlOpt::_ReprintExecute();
+    TfrmDataDokumen::_ReprintExecute();
     if (!HakLihat(MenuPembelianUmum)) {
         ShowWarning(SAksesDitolak);
         return;
@@ -343,11 +259,8 @@ void TfrmDataBeli::SetModeHutang(const QString& sql, const db::Params& params) {
 }
 
 void ShowDataBeli() {
-    if (!HakLihat(MenuPembelianUmum) && !HakLihat(MenuPembelianKhusus)) {
-        ShowError(SAksesDitolak);
-        return;
-    }
-    ShowList(QStringLiteral("TfrmDataBeli"), MenuDaftar(), [] { return new TfrmDataBeli; });
+    TfrmDataDokumen::TampilkanDaftar(QStringLiteral("TfrmDataBeli"), MenuPembelianUmum, MenuPembelianKhusus,
+                                     [] { return new TfrmDataBeli; });
 }
 
 TDataBeli PilihDataBeli(const QString& Keyword, const QString& Sql, const QString& Mode,

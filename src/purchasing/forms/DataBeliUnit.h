@@ -4,7 +4,7 @@
 // reprint and the list report; users without right 22 ("Pembelian Umum") but
 // with 23 ("Pembelian Khusus") see no prices and get the "Khusus" templates.
 // The same window, made for one modal choice, is the purchase picker.
-#include "forms/DataDtlOptForm.h"
+#include "forms/DataDokumenForm.h"
 #include "inventory/forms/SortirPanel.h"
 #include "platform/DbConnection.h"
 #include "purchasing/PembelianUnit.h"
@@ -12,25 +12,19 @@
 #include <functional>
 #include <memory>
 
-class TfrmDataBeli : public TfrmDataDtlOpt {
+class TfrmDataBeli : public TfrmDataDokumen {
     Q_OBJECT
 public:
     explicit TfrmDataBeli(QWidget* parent = nullptr, QObject* owner = nullptr);
 
     db::Query* qryDetail;
-    db::Grid* DBGridEh2;
+    // _Retur starts a return of the current posted purchase.
     QAction* _Beli;              // the list's add action, "PEM&BELIAN" (Ctrl+F1)
-    QAction* _Ubah;              // "&Ubah" (Ctrl+F2)
-    QAction* _Hapus;             // "&Hapus" (Ctrl+F3)
-    QAction* _Posting;           // "&Posting" / "&Unposting" (Ctrl+F5)
-    QAction* _Retur;             // "&Retur": a return of the current posted purchase
     QAction* _CetakDetail;       // "Cetak Detail"
     QAction* _LayoutCetakDetail; // Shift+Ctrl+F9
-    QPushButton* btnPosting;
-    TSortirPanel* pnlSortir;   // "Sortir >>": warehouse, category, brand, type, supplier, item
-    db::Query* qryLaporan;     // the printed list's "PembelianBarang"
-    db::Query* qryCetakDetail; // the detail report's "CetakDetail"
-    bool HakUmum = false;      // right 22: prices, the ordinary templates and windows
+    TSortirPanel* pnlSortir;     // "Sortir >>": warehouse, category, brand, type, supplier, item
+    db::Query* qryLaporan;       // the printed list's "PembelianBarang"
+    db::Query* qryCetakDetail;   // the detail report's "CetakDetail"
 
     // Opens the purchase entry for a new (empty number) or an unposted purchase,
     // the price-hiding one when Khusus; AfterSaved re-reads the list. Set by the
@@ -46,11 +40,10 @@ public:
     // right 22) of the period and the sort, previewed or designed.
     void CetakDetail(NShowReport Mode);
     void _ReprintExecute() override;
-    void dsDaftarDataChange(int field = -1) override;
     void _InsertExecute() override;
     void _EditExecute() override;
     void _DeleteExecute() override;
-    virtual void _PostingExecute();
+    void _PostingExecute() override;
     virtual void _ReturExecute();
     // Opens the return entry for a new return of purchase NoFaktur with the list's
     // refresh (replaceable for tests).
@@ -58,10 +51,11 @@ public:
     // The picker's payment mode shows the remaining debt of its statement.
     void SetModeHutang(const QString& sql, const db::Params& params);
 
+protected:
+    void AturAksiBaris(bool Ada, bool Posting) override;
+
 private:
-    void BacaDetail();
     std::unique_ptr<TKsReport> m_rptDetail;
-    QString m_noDetail;
 };
 
 // Opens the purchase list from the main menu (right 22 or 23).

@@ -28,7 +28,7 @@ std::function<void(const QString&, std::function<void()>)> TfrmDataReturBeli::Bu
         ShowReturBeli(key, QString(), std::move(refresh));
     };
 
-TfrmDataReturBeli::TfrmDataReturBeli(QWidget* parent) : TfrmDataDtlOpt(parent) {
+TfrmDataReturBeli::TfrmDataReturBeli(QWidget* parent) : TfrmDataDtlEntri(parent) {
     setObjectName(QStringLiteral("frmDataReturBeli"));
     setWindowTitle(QStringLiteral("Data Retur Beli"));
     qryDaftar->setSql(SqlDataReturBeli());
@@ -86,7 +86,7 @@ void TfrmDataReturBeli::FormCreate() {
     SetReport(ReportPath + QStringLiteral("DataReturBeli.fr3"), QStringLiteral("Laporan"));
     if (Report)
         Report->AddDataset(qryLaporan, QStringLiteral("ReturBeli"));
-    TfrmDataDtlOpt::FormCreate();
+    TfrmDataDtlEntri::FormCreate();
     BaseSQL = qryDaftar->sql();
 }
 
@@ -122,7 +122,7 @@ void TfrmDataReturBeli::_OnPrepareReportExecute() {
             "left join satuan s on s.idsatuan=rbd.idsatuan") +
         Periode(dtp1->date(), dtp2->date()) + QStringLiteral(" order by rb.noreturbeli, bg.kode"));
     qryLaporan->open();
-    TfrmDataDtlOpt::_OnPrepareReportExecute();
+    TfrmDataDtlEntri::_OnPrepareReportExecute();
 }
 
 void ShowDataReturBeli() {

@@ -3,20 +3,17 @@
 // with their lines; opens the return entry for a new or an unposted return, posts
 // and unposts, deletes unposted returns, reprints the note (kind 6) and prints the
 // list ("DataReturBeli.fr3"). Each action asks its own right on menu 27.
-#include "forms/DataDtlOptForm.h"
+#include "forms/DataDtlEntriForm.h"
 
-class TfrmDataReturBeli : public TfrmDataDtlOpt {
+class TfrmDataReturBeli : public TfrmDataDtlEntri {
     Q_OBJECT
 public:
     explicit TfrmDataReturBeli(QWidget* parent = nullptr);
 
-    db::Query* qryDtl;
-    db::Grid* dbgDtl;
     QAction* _Retur; // "&Retur Beli"
     QAction* _Ubah;
     QAction* _Hapus;
-    QAction* _Posting;
-    db::Query* qryLaporan; // the list print's "ReturBeli"
+    // qryLaporan: the list print's "ReturBeli"
 
     // Opens the return entry (empty key: new) with the list's filter as refresh
     // (replaceable for tests).

@@ -35,7 +35,7 @@ bool HakLihat(int menu) {
 }
 
 int MenuDaftar() {
-    return HakLihat(MenuPenjualanBarang) ? MenuPenjualanBarang : MenuPenjualanKhusus;
+    return TfrmDataDokumen::MenuDaftar(MenuPenjualanBarang, MenuPenjualanKhusus);
 }
 
 // A document action's own right on either sales menu.
@@ -57,21 +57,13 @@ void BukaJual(const QString& no, bool khusus, std::function<void()> refresh) {
 
 } // namespace
 
-TfrmDataJual::TfrmDataJual(QWidget* parent, QObject* owner) : TfrmDataDtlOpt(parent, owner) {
+TfrmDataJual::TfrmDataJual(QWidget* parent, QObject* owner) : TfrmDataDokumen(parent, owner) {
     setWindowTitle(QStringLiteral("Data Penjualan"));
     qryDaftar->setSql(SqlDataJual());
     // The list has no editor of its own: sales change through the entry windows.
     pnlDetail->hide();
 
-    qryDtl = new db::Query(KsDB ? KsDB->FDBCon : nullptr, true, this);
-    qryDtl->setObjectName(QStringLiteral("qryDtl"));
-    qryDtl->setSql(SqlDataJualDetail());
-    DBGridEh2 = new db::Grid(pnlGrid);
-    DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
-    DBGridEh2->setQuery(qryDtl);
-    DBGridEh2->setReadOnly(true);
-    DBGridEh2->setRowIndicator(true);
-    dbgDaftar->setBottomWidget(DBGridEh2);
+    qryDtl = BuatDetail(QStringLiteral("qryDtl"), SqlDataJualDetail(), QStringLiteral("nonota"));
 
     db::GridColumn tanggal = Kolom("tanggal", "Tanggal");
     db::GridColumn sisa = Kolom("sisapiutang", "Sisa Hutang", Footer::Sum);
@@ -92,18 +84,7 @@ TfrmDataJual::TfrmDataJual(QWidget* parent, QObject* owner) : TfrmDataDtlOpt(par
                            Kolom("memo", "Memo")});
 
     _Jual = _Insert;
-    _Jual->setText(QStringLiteral("PEN&JUALAN"));
-    _Jual->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
-    _Ubah = _Edit;
-    _Ubah->setText(QStringLiteral("&Ubah"));
-    _Ubah->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2));
-    _Hapus = _Delete;
-    _Hapus->setText(QStringLiteral("&Hapus"));
-    _Hapus->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F3));
-    _Posting = NewAction(QStringLiteral("_Posting"), QStringLiteral("&Posting"),
-                         QKeySequence(Qt::CTRL | Qt::Key_F5));
-    OnAction(_Posting, [this] { _PostingExecute(); });
-    _Retur = NewAction(QStringLiteral("_Retur"), QStringLiteral("&Retur"), QKeySequence());
+    BuatAksi(QStringLiteral("PEN&JUALAN"), QStringLiteral("penerimaan"));
     _Retur->setVisible(false);
     _LayoutNotaKasir =
         NewAction(QStringLiteral("_LayoutNotaKasir"), QStringLiteral("Layout Nota Kasir"), QKeySequence());
@@ -113,17 +94,10 @@ TfrmDataJual::TfrmDataJual(QWidget* parent, QObject* owner) : TfrmDataDtlOpt(par
                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F10));
     _LayoutMilih = NewAction(QStringLiteral("_LayoutMilih"), QStringLiteral("Layout"), QKeySequence());
 
-    btnPosting = new QPushButton(pnlOption->pnlOptButton);
-    btnPosting->setObjectName(QStringLiteral("btnPosting"));
+    BuatTombolPosting();
     if (auto* l = pnlOption->pnlOptButton->layout())
         l->addWidget(btnPosting);
-    auto ikut = [this] {
-        btnPosting->setText(_Posting->text());
-        btnPosting->setEnabled(_Posting->isEnabled());
-    };
-    connect(_Posting, &QAction::changed, btnPosting, ikut);
-    connect(btnPosting, &QPushButton::clicked, _Posting, &QAction::trigger);
-    ikut();
+    IkutiPosting();
 
     auto* tambahan = new QWidget(pnlOption->pnlOptButton->parentWidget());
     auto* v = new QVBoxLayout(tambahan);
@@ -194,21 +168,11 @@ TfrmDataJual::TfrmDataJual(QWidget* parent, QObject* owner) : TfrmDataDtlOpt(par
 }
 
 void TfrmDataJual::FormCreate() {
-    HakUmum = HakLihat(MenuPenjualanBarang);
-    SetRights(HakUmum ? MenuPenjualanBarang : MenuPenjualanKhusus);
-    SetReport(ReportPath + (HakUmum ? QStringLiteral("DataPenjualanBarang.fr3")
-                                    : QStringLiteral("DataPenjualanKhusus.fr3")),
-              QStringLiteral("Laporan"));
-    if (Report)
-        Report->AddDataset(qryLaporan, QStringLiteral("PenjualanBarang"));
-    TfrmDataDtlOpt::FormCreate();
-    if (!HakUmum) {
-        Tampilkan(dbgDaftar, {QStringLiteral("disktotal"), QStringLiteral("tempo")}, false);
-        Tampilkan(DBGridEh2,
-                  {QStringLiteral("roundhargajual"), QStringLiteral("diskpersen"),
-                   QStringLiteral("disknilai"), QStringLiteral("diskabc"), QStringLiteral("subtotal")},
-                  false);
-    }
+    AturHak(MenuPenjualanBarang, MenuPenjualanKhusus, QStringLiteral("DataPenjualanBarang.fr3"),
+            QStringLiteral("DataPenjualanKhusus.fr3"), qryLaporan, QStringLiteral("PenjualanBarang"));
+    TfrmDataDokumen::FormCreate();
+    SembunyikanHarga({QStringLiteral("roundhargajual"), QStringLiteral("diskpersen"),
+                      QStringLiteral("disknilai"), QStringLiteral("diskabc"), QStringLiteral("subtotal")});
     cbxKaryawan->clear();
     if (KsDB && KsDB->FDBCon && KsDB->FDBCon->isConnected()) {
         auto q = OpenReadOnlyQuery(QStringLiteral("SELECT nama FROM `karyawan` ORDER BY nama"));
@@ -218,7 +182,7 @@ void TfrmDataJual::FormCreate() {
 }
 
 void TfrmDataJual::FormShow() {
-    TfrmDataDtlOpt::FormShow();
+    TfrmDataDokumen::FormShow();
     if (!m_akuntansi) {
         m_akuntansi = true;
         HubungkanAkuntansi();
@@ -233,8 +197,7 @@ void TfrmDataJual::_FilterExecute() {
     WhereSQL = EkorPeriodeJual(dtp1->date(), dtp2->date());
     qryDaftar->setSql(BaseSQL + WhereSQL);
     RefreshQuery(qryDaftar, 2);
-    m_noDetail.clear();
-    BacaDetail();
+    BacaUlangDetail();
 }
 
 void TfrmDataJual::FilterKategori() {
@@ -255,41 +218,19 @@ void TfrmDataJual::FilterKategori() {
     WhereSQL = ekor;
     qryDaftar->setSql(BaseSQL + WhereSQL);
     RefreshQuery(qryDaftar, 2);
-    m_noDetail.clear();
-    BacaDetail();
+    BacaUlangDetail();
 }
 
-void TfrmDataJual::BacaDetail() {
-    const QString no = qryDaftar->isOpen() && !qryDaftar->isEmpty() && qryDaftar->recNo() >= 0
-                           ? qryDaftar->asString(QStringLiteral("nonota"))
-                           : QString();
-    if (no == m_noDetail && qryDtl->isOpen())
-        return;
-    m_noDetail = no;
-    qryDtl->close();
-    qryDtl->setParam(QStringLiteral("nonota"), no);
-    qryDtl->open();
-}
-
-void TfrmDataJual::dsDaftarDataChange(int field) {
-    TfrmDataDtlOpt::dsDaftarDataChange(field);
-    const bool ada = qryDaftar->isOpen() && !qryDaftar->isEmpty() && qryDaftar->recNo() >= 0;
-    const bool posting = ada && qryDaftar->asInteger(QStringLiteral("posting")) == 1;
-    const bool diproses = ada && (qryDaftar->asInteger(QStringLiteral("retur")) == 1 ||
-                                  qryDaftar->asInteger(QStringLiteral("penerimaan")) == 1);
-    _Ubah->setEnabled(ada && !posting);
-    _Hapus->setEnabled(ada && !posting);
-    _Retur->setEnabled(ada);
-    _Posting->setText(posting ? QStringLiteral("&Unposting") : QStringLiteral("&Posting"));
-    _Posting->setEnabled(ada && !(posting && diproses));
-    _CetakSuratJalan->setEnabled(ada);
-    if (Showing() || isVisible())
-        BacaDetail();
+void TfrmDataJual::AturAksiBaris(bool Ada, bool Posting) {
+    _Ubah->setEnabled(Ada && !Posting);
+    _Hapus->setEnabled(Ada && !Posting);
+    _Retur->setEnabled(Ada);
+    _CetakSuratJalan->setEnabled(Ada);
 }
 
 void TfrmDataJual::_OnPrepareReportExecute() {
     SiapkanDaftarJual(*this, *qryLaporan);
-    TfrmDataDtlOpt::_OnPrepareReportExecute();
+    TfrmDataDokumen::_OnPrepareReportExecute();
 }
 
 void TfrmDataJual::_InsertExecute() {
@@ -311,57 +252,29 @@ void TfrmDataJual::_EditExecute() {
 }
 
 void TfrmDataJual::_DeleteExecute() {
-    if (!HakAksi(haHapus)) {
-        ShowError(SAksesDitolak);
-        return;
-    }
-    if (qryDaftar->isEmpty() || !Confirm(QStringLiteral("Yakin ingin menghapus data?")))
-        return;
-    try {
-        HapusPenjualan(*qryDaftar->connection(), qryDaftar->asString(QStringLiteral("nonota")));
-    } catch (const EKsRefusal& e) {
-        ShowWarning(e.message());
-    } catch (const db::DbError& e) {
-        ShowWarning(QStringLiteral("Terjadi kesalahan\r\n") + e.message() +
-                    QStringLiteral("\r\nError Code : ") + QString::number(e.code()));
-    } catch (const std::exception& e) {
-        ShowDBError(this, e);
-    }
-    RefreshQuery(qryDaftar, 2);
-    m_noDetail.clear();
-    BacaDetail();
+    HapusDokumen(HakAksi(haHapus), [](db::Connection& conn, const QString& no) {
+        try {
+            HapusPenjualan(conn, no);
+        } catch (const EKsRefusal& e) {
+            ShowWarning(e.message());
+        }
+    });
+    BacaUlangDetail();
 }
 
 void TfrmDataJual::_PostingExecute() {
-    if (qryDaftar->isEmpty() || qryDaftar->recNo() < 0)
-        return;
-    if (!HakAksi(haUbah)) {
-        ShowError(SAksesDitolak);
-        return;
-    }
-    db::Connection& conn = *qryDaftar->connection();
-    const QString no = qryDaftar->asString(QStringLiteral("nonota"));
-    QString noJurnal;
-    try {
-        if (qryDaftar->asInteger(QStringLiteral("posting")) == 1)
-            noJurnal = UnpostingPenjualan(conn, no);
-        else
+    JalankanPosting(
+        HakAksi(haUbah),
+        [](db::Connection& conn, const QString& no, bool posted) {
+            if (posted)
+                return UnpostingPenjualan(conn, no);
             PostingPenjualan(conn, no, Pengaturan[pgHPP]);
-    } catch (const std::exception& e) {
-        ShowDBError(this, e);
-    }
-    // The journal goes after the store's commit; a failure leaves it recorded for
-    // the pending-journal screen.
-    if (!noJurnal.isEmpty() && KsDB && KsDB->FAkCon) {
-        try {
-            UnpostingJurnal(conn, *KsDB->FAkCon, sjPenjualan, no);
-        } catch (const std::exception& e) {
-            ShowWarning(ErrorText(e));
-        }
-    }
-    RefreshQuery(qryDaftar, 0);
-    m_noDetail.clear();
-    BacaDetail();
+            return QString();
+        },
+        [](db::Connection& conn, const QString& no) {
+            if (KsDB && KsDB->FAkCon)
+                UnpostingJurnal(conn, *KsDB->FAkCon, sjPenjualan, no);
+        });
 }
 
 void TfrmDataJual::_ReprintExecute() {
@@ -400,11 +313,8 @@ void TfrmDataJual::SetModePiutang(const TSqlPilihJual& sql) {
 }
 
 void ShowDataJual() {
-    if (!HakLihat(MenuPenjualanBarang) && !HakLihat(MenuPenjualanKhusus)) {
-        ShowError(SAksesDitolak);
-        return;
-    }
-    ShowList(QStringLiteral("TfrmDataJual"), MenuDaftar(), [] { return new TfrmDataJual; });
+    TfrmDataDokumen::TampilkanDaftar(QStringLiteral("TfrmDataJual"), MenuPenjualanBarang, MenuPenjualanKhusus,
+                                     [] { return new TfrmDataJual; });
 }
 
 TDataJual PilihDataJual(const QString& Keyword, const TSqlPilihJual& Sql, const QString& Mode,

@@ -5,34 +5,27 @@
 // designers, and the sort filters. Users without right 24 ("Penjualan Barang")
 // but with 25 ("Penjualan Khusus") see no prices and get the price-hiding
 // invoice. The same window, made for one modal choice, is the sale picker.
-#include "forms/DataDtlOptForm.h"
+#include "forms/DataDokumenForm.h"
 #include "sales/PenjualanUnit.h"
 #include <functional>
 
 class QComboBox;
 class TSortirPanel;
 
-class TfrmDataJual : public TfrmDataDtlOpt {
+class TfrmDataJual : public TfrmDataDokumen {
     Q_OBJECT
 public:
     explicit TfrmDataJual(QWidget* parent = nullptr, QObject* owner = nullptr);
 
     db::Query* qryDtl;
-    db::Grid* DBGridEh2;
-    QAction* _Jual;    // "PEN&JUALAN" (Ctrl+F1)
-    QAction* _Ubah;    // "&Ubah" (Ctrl+F2)
-    QAction* _Hapus;   // "&Hapus" (Ctrl+F3)
-    QAction* _Posting; // "&Posting" / "&Unposting" (Ctrl+F5)
-    QAction* _Retur;   // hidden until sales returns connect it
+    QAction* _Jual; // "PEN&JUALAN" (Ctrl+F1); _Retur is hidden until sales returns connect it
     QAction* _LayoutNotaKasir;
     QAction* _CetakSuratJalan;  // "Surat Jalan"
     QAction* _LayoutSuratJalan; // Ctrl+Shift+F10
     QAction* _LayoutMilih;      // "Layout"
-    QPushButton* btnPosting;
-    QComboBox* cbxKaryawan; // "Karyawan / Sopir"
+    QComboBox* cbxKaryawan;     // "Karyawan / Sopir"
     QComboBox* cbxLayout;
     TSortirPanel* pnlSortir;
-    bool HakUmum = false;  // right 24: prices, the ordinary templates and the ordinary invoice
     db::Query* qryLaporan; // the list print's sale lines ("PenjualanBarang")
 
     // Opens the invoice for a new (empty number) or an unposted sale, the
@@ -45,21 +38,21 @@ public:
     void FormShow() override;
     void _FilterExecute() override;
     void _ReprintExecute() override;
-    void dsDaftarDataChange(int field = -1) override;
     void _InsertExecute() override;
     void _EditExecute() override;
     void _DeleteExecute() override;
     void _OnPrepareReportExecute() override;
-    virtual void _PostingExecute();
+    void _PostingExecute() override;
     // "Filter Berdasarkan Kategori": the period narrowed by the ticked sort filters.
     void FilterKategori();
     // The receipt mode of the picker: the given statement, its remaining amounts.
     void SetModePiutang(const TSqlPilihJual& sql);
 
+protected:
+    void AturAksiBaris(bool Ada, bool Posting) override;
+
 private:
-    void BacaDetail();
     void Cetak(int Kind, const QVariant& Key, int Mode, const QString& Template, const QString& Pesan);
-    QString m_noDetail;
     bool m_akuntansi = false;
     bool m_modePiutang = false;
 };

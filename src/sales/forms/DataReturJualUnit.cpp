@@ -27,7 +27,7 @@ std::function<void(const QString&, std::function<void()>)> TfrmDataReturJual::Bu
         ShowReturJual(key, QString(), std::move(refresh));
     };
 
-TfrmDataReturJual::TfrmDataReturJual(QWidget* parent) : TfrmDataDtlOpt(parent) {
+TfrmDataReturJual::TfrmDataReturJual(QWidget* parent) : TfrmDataDtlEntri(parent) {
     setObjectName(QStringLiteral("frmDataReturJual"));
     setWindowTitle(QStringLiteral("Data Retur Jual"));
     qryDaftar->setSql(SqlDaftar);
@@ -91,7 +91,7 @@ void TfrmDataReturJual::FormCreate() {
     SetReport(ReportPath + QStringLiteral("DataReturJual.fr3"), QStringLiteral("Laporan"));
     if (Report)
         Report->AddDataset(qryLaporan, QStringLiteral("ReturJual"));
-    TfrmDataDtlOpt::FormCreate();
+    TfrmDataDtlEntri::FormCreate();
     BaseSQL = qryDaftar->sql();
 }
 
@@ -129,7 +129,7 @@ void TfrmDataReturJual::_OnPrepareReportExecute() {
             .arg(DateToSQL(QStringLiteral("yyyy-mm-dd"), dtp1->date()).text(),
                  DateToSQL(QStringLiteral("yyyy-mm-dd"), dtp2->date()).text()));
     qryLaporan->open();
-    TfrmDataDtlOpt::_OnPrepareReportExecute();
+    TfrmDataDtlEntri::_OnPrepareReportExecute();
 }
 
 void ShowDataReturJual() {

@@ -3,17 +3,14 @@
 // their lines; opens the return entry for a new or an unposted return, unposts and
 // re-posts, deletes unposted ones, reprints the note (kind 5) and prints the list
 // ("DataReturJual.fr3").
-#include "forms/DataDtlOptForm.h"
+#include "forms/DataDtlEntriForm.h"
 
-class TfrmDataReturJual : public TfrmDataDtlOpt {
+class TfrmDataReturJual : public TfrmDataDtlEntri {
     Q_OBJECT
 public:
     explicit TfrmDataReturJual(QWidget* parent = nullptr);
 
-    db::Query* qryDtl;
-    db::Grid* dbgDtl;
-    QAction* _Posting;
-    db::Query* qryLaporan; // the list print's "ReturJual"
+    // qryLaporan: the list print's "ReturJual"
 
     // Opens the return entry (empty key: new) with the list's filter as refresh
     // (replaceable for tests).
