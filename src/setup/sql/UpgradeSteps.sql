@@ -538,3 +538,8 @@ ALTER TABLE `jual` ADD KEY `tanggal` (`tanggal`)$$
 -- purchases and sales with the header percent discount, a return line valued once
 -- against the returned document's first line of its item in that line's unit.
 -- @procedure datajurnalpending
+
+-- @step 2027-01-01
+-- An item's cost layers are read by item (the stock per date, the item activity):
+-- the primary key begins with the document number.
+ALTER TABLE `barang_hpp` ADD KEY `kodebarang` (`kodebarang`,`idgudang`,`tanggal`)$$
