@@ -114,7 +114,7 @@ void TfrmDataDtl::PostRow() {
         checks();
     if (!qryDaftar->isEditing()) // a check cancelled the row
         return;
-    WriteRow(qryDaftar, [this] { qryDaftar->post(); });
+    WriteRowThenTell([this] { qryDaftar->post(); });
 }
 
 void TfrmDataDtl::_SaveExecute() {
@@ -138,7 +138,17 @@ void TfrmDataDtl::_DeleteExecute() {
         OnDeleteRow();
         return;
     }
-    WriteRow(qryDaftar, [this] { qryDaftar->deleteRow(); });
+    WriteRowThenTell([this] { qryDaftar->deleteRow(); });
+}
+
+void TfrmDataDtl::WriteRowThenTell(const std::function<void()>& write) {
+    try {
+        WriteRow(qryDaftar, write);
+    } catch (...) {
+        DropDeferredAfterWrite();
+        throw;
+    }
+    RunDeferredAfterWrite();
 }
 
 void TfrmDataDtl::FocusFirstField() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // TfrmDataDtl: a list window whose rows are added and edited in place, in a detail
 // panel beside the grid (pnlDetail: the subclass's editors in pnlDtl, then the post
 // and cancel buttons). Date and time columns are edited through pickers laid over
@@ -42,6 +43,9 @@ public:
     // Posts the row in edit; errors are shown, the row stays in edit. A list that
     // writes its rows through a function of its own overrides it.
     virtual void PostRow();
+    // Writes the current row in one transaction, then runs the list's after-write
+    // handlers (after the commit, so none of their messages waits under it).
+    void WriteRowThenTell(const std::function<void()>& write);
 
     void FormCreate() override;
     void FormShow() override;

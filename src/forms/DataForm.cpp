@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 const QString SAksesDitolak = QStringLiteral("Anda tidak diperkenankan mengakses menu ini");
 
@@ -186,10 +187,18 @@ TfrmData::TfrmData(QWidget* parent, QObject* owner) : TfrmBase(parent, owner) {
             [this] { RunHandler(qryDaftar, [this] { qryDaftarAfterOpen(); }); });
     connect(qryDaftar, &db::Query::afterRefresh, this,
             [this] { RunHandler(qryDaftar, [this] { _OnGetTotalExecute(); }); });
-    connect(qryDaftar, &db::Query::afterDelete, this,
-            [this] { RunHandler(qryDaftar, [this] { _OnGetTotalExecute(); }); });
-    connect(qryDaftar, &db::Query::afterPost, this,
-            [this] { RunHandler(qryDaftar, [this] { qryDaftarAfterPost(); }); });
+    connect(qryDaftar, &db::Query::afterDelete, this, [this] {
+        if (InWriteTransaction())
+            m_afterDeletePending = true;
+        else
+            RunHandler(qryDaftar, [this] { _OnGetTotalExecute(); });
+    });
+    connect(qryDaftar, &db::Query::afterPost, this, [this] {
+        if (InWriteTransaction())
+            m_afterPostPending = true;
+        else
+            RunHandler(qryDaftar, [this] { qryDaftarAfterPost(); });
+    });
     qryDaftar->setFilterRecord([this](const db::Query&, int row) { return qryDaftarFilterRecord(row); });
 
     connect(edtKeyword, &QLineEdit::textChanged, this,
@@ -572,4 +581,22 @@ bool PickFromList(TfrmData* frm, int menu, const QString& keyword,
         return false;
     read(*frm->qryDaftar);
     return true;
+}
+
+bool TfrmData::InWriteTransaction() const {
+    const db::Connection* c = qryDaftar->connection();
+    return c && c->inTransaction();
+}
+
+void TfrmData::RunDeferredAfterWrite() {
+    const bool post = std::exchange(m_afterPostPending, false);
+    const bool del = std::exchange(m_afterDeletePending, false);
+    if (post)
+        RunHandler(qryDaftar, [this] { qryDaftarAfterPost(); });
+    if (del)
+        RunHandler(qryDaftar, [this] { _OnGetTotalExecute(); });
+}
+
+void TfrmData::DropDeferredAfterWrite() {
+    m_afterPostPending = m_afterDeletePending = false;
 }

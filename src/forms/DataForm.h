@@ -128,10 +128,20 @@ protected:
     // Binds an action to its handler (run through RunHandler).
     void OnAction(QAction* a, std::function<void()> handler);
     bool Showing() const;
+    // A row written inside a transaction tells its after-post and after-delete
+    // handlers only once the transaction is over: they may show messages, and no
+    // message waits for the user while a transaction holds its locks. The writer
+    // calls RunDeferredAfterWrite after the commit, or DropDeferredAfterWrite
+    // after the rollback.
+    void RunDeferredAfterWrite();
+    void DropDeferredAfterWrite();
 
 private:
     static void SetDisplayTextFunctionOnce();
+    bool InWriteTransaction() const;
     QHBoxLayout* m_dataLayout;
+    bool m_afterPostPending = false;
+    bool m_afterDeletePending = false;
     bool m_pilihMode = false;
     QString m_filterText;
     QString m_filterField, m_filterValue;

@@ -349,6 +349,32 @@ TEST_F(ListDetail, ADetailPanelHiddenAtCreationShowsOnlyWhileEditing) {
     EXPECT_TRUE(f->edtNama->isReadOnly());
 }
 
+// What follows a written row (the list's re-read, the totals, a handler's message)
+// runs after the commit: nothing waits on the user under the row's locks.
+TEST_F(ListDetail, TheAfterWriteHandlersRunOnceTheTransactionIsOver) {
+    auto* f = openList();
+    int reads = 0, readsInTransaction = 0;
+    db::Connection* c = f->qryDaftar->connection();
+    db::Connection::setStatementObserver([&](const QString& sql) {
+        if (sql.startsWith(QLatin1String("select * from uji_barang"))) {
+            ++reads;
+            readsInTransaction += c->inTransaction() ? 1 : 0;
+        }
+    });
+    f->_Insert->trigger();
+    f->edtNama->setFocus();
+    typeText(f->edtNama, "Kecap");
+    f->actPost->trigger();
+    const int afterPost = reads;
+    rec.queueAnswers({true});
+    f->_Delete->trigger();
+    db::Connection::setStatementObserver({});
+    ASSERT_EQ(f->qryDaftar->state(), db::Query::State::Browse) << rec.texts();
+    EXPECT_GT(afterPost, 0);
+    EXPECT_EQ(readsInTransaction, 0);
+    EXPECT_EQ(storedb("SELECT COUNT(*) FROM uji_barang WHERE nama = 'Kecap'").toInt(), 0);
+}
+
 TEST_F(ListDetail, HostileTextIsKeptAndLongTextCut) {
     auto* f = openList();
     const QList<QString> texts{"O'Neil", "a\\b\\'c", "null", "Café é", "漢字テキスト", "--;drop"};
