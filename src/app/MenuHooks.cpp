@@ -166,14 +166,7 @@ void InstallItemLookupHooks() {
     };
     CariBarangPOS = lookup;
     CariBarangStok = lookup;
-    TfrmPenyesuaianStok::PilihBarang = [](const QString& keyword, bool konsinyasi, const QDate&) {
-        TFilterBarang f;
-        f.Grup = QStringLiteral("barang");
-        if (konsinyasi)
-            f.Konsinyasi = true;
-        f.SatuBarisPerBarang = true;
-        return CariBarang(keyword, f);
-    };
+    TfrmPenyesuaianStok::PilihBarang = lookup;
     TfrmReturJual::PilihBarang = [](const QString& keyword, const QString& nonota) {
         return CariBarangTransaksi(keyword, NSumberTransaksi::stReturJual, nonota);
     };

@@ -128,10 +128,14 @@ TKepalaPenyesuaian BacaKepalaPenyesuaian(db::Connection& conn, const QString& no
 // Stock at a date
 
 QString SqlStokPadaTanggal(const QString& KodeBarang, const QString& IdGudang, const QDate& Tanggal) {
-    // The date literal compares with the date-time column as its midnight.
+    return SqlStokPadaTanggal(KodeBarang, IdGudang, Lit(Tanggal));
+}
+
+QString SqlStokPadaTanggal(const QString& KodeBarang, const QString& IdGudang, const QString& Tanggal) {
+    // A date compares with the date-time column as its midnight.
     return QStringLiteral("(SELECT COALESCE(SUM(ks.stok_in - ks.stok_out), 0) FROM kartu_stok ks "
                           "WHERE ks.kodebarang = %1 AND ks.idgudang = %2 AND ks.tanggal <= %3)")
-        .arg(KodeBarang, IdGudang, Lit(Tanggal));
+        .arg(KodeBarang, IdGudang, Tanggal);
 }
 
 Decimal StokPadaTanggal(db::Connection& conn, const QString& KodeBarang, int IdGudang, const QDate& Tanggal) {

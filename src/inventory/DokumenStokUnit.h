@@ -26,8 +26,10 @@ extern const QString SQtyMelebihiStok;    // "Qty melebihi stok persediaan"
 
 // The stock-card balance of an item in a warehouse up to a date: rows dated on it
 // with a time after midnight are not counted. The SQL form takes the item and
-// warehouse as SQL expressions (columns of the surrounding query, or literals).
+// warehouse as SQL expressions (columns of the surrounding query, or literals);
+// the second form takes the date as one too (a bound value's marker).
 QString SqlStokPadaTanggal(const QString& KodeBarang, const QString& IdGudang, const QDate& Tanggal);
+QString SqlStokPadaTanggal(const QString& KodeBarang, const QString& IdGudang, const QString& Tanggal);
 Decimal StokPadaTanggal(db::Connection& conn, const QString& KodeBarang, int IdGudang, const QDate& Tanggal);
 
 // ---- stock adjustments and consignment intake ----

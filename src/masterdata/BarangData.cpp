@@ -1,4 +1,5 @@
 #include "masterdata/BarangData.h"
+#include "inventory/DokumenStokUnit.h"
 #include "masterdata/SqlNilai.h"
 
 namespace {
@@ -149,7 +150,38 @@ QString NamaTabelTemp(NTabelTemp t) {
 // ---------------------------------------------------------------------------
 // CariBarang
 
+namespace {
+
+// The consignment rows of one date: the lookup's 27 columns in its order, no price
+// table (level 1, the last cost in the price's place).
+QString SelectKonsinyasiPadaTanggal() {
+    return QStringLiteral("SELECT ") + KolomBarang +
+           QStringLiteral(", b.bonus, m.merk, t.tipe, s.satuan, k.kategori, bs.idgudang, 1 AS idharga, "
+                          "g.asalgudang, b.hargapokok AS hargajual, ") +
+           SqlStokPadaTanggal(QStringLiteral("b.kodebarang"), QStringLiteral("bs.idgudang"),
+                              QStringLiteral(":tanggalstok")) +
+           QStringLiteral(" AS totalstok FROM barang b"
+                          " LEFT JOIN satuan s ON s.idsatuan = b.idsatuan"
+                          " LEFT JOIN kategori k ON k.idkategori = b.idkategori"
+                          " LEFT JOIN barang_stok bs ON bs.kodebarang = b.kodebarang"
+                          " LEFT JOIN gudang g ON g.idgudang = bs.idgudang"
+                          " LEFT JOIN merk m ON m.idmerk = b.idmerk"
+                          " LEFT JOIN tipe t ON t.idtipe = b.idtipe"
+                          " WHERE b.grup = 'barang' AND b.konsinyasi = 1");
+}
+
+} // namespace
+
 QString SqlCariBarang(const TFilterBarang& Filter, db::Params& Params) {
+    if (Filter.Sumber == NSumberBarang::sbKonsinyasiPadaTanggal) {
+        // The date compares with the card's date-time as its midnight.
+        Params.insert(QStringLiteral("tanggalstok"), Filter.TanggalStok.toString(Qt::ISODate));
+        TFilterBarang f = Filter; // no price table here
+        f.IdHarga.reset();
+        f.IdPelanggan.reset();
+        f.TambahJasa = false;
+        return SelectKonsinyasiPadaTanggal() + KondisiFilter(f, Params, true) + EkorFilter(f, QString());
+    }
     const QString select = SelectCariBarang(StokBarang(QStringLiteral("sa.stok")));
     const QString jasa = SelectCariBarang(QStringLiteral("0"));
     return select + QStringLiteral("\nWHERE TRUE") + KondisiFilter(Filter, Params, true) +
@@ -297,7 +329,8 @@ QString SqlSisaReturTransaksi(const QString& NoDokumen, db::Params& Params) {
                "FROM (%1) sisa JOIN jualdetail jd ON jd.nonota = :nonota AND jd.nourut = sisa.nourut "
                "LEFT JOIN barang b ON b.kodebarang = jd.kodebarang "
                "LEFT JOIN satuan s ON s.idsatuan = jd.idsatuan "
-               "LEFT JOIN barang_satuan bs ON bs.kodebarang = jd.kodebarang AND bs.idsatuan_konv = jd.idsatuan "
+               "LEFT JOIN barang_satuan bs ON bs.kodebarang = jd.kodebarang AND bs.idsatuan_konv = "
+               "jd.idsatuan "
                "AND IFNULL(b.idsatuan, -1) <> bs.idsatuan_konv WHERE 1 = 1")
         .arg(SqlSisaReturJual());
 }

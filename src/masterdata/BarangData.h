@@ -9,6 +9,7 @@
 #include "platform/DbConnection.h"
 #include "platform/DbQuery.h"
 #include "platform/Decimal.h"
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -100,7 +101,19 @@ enum class NTabelTemp {
 };
 QString NamaTabelTemp(NTabelTemp t);
 
+// Where the item lookup's rows come from.
+enum class NSumberBarang {
+    sbDaftar, // every item per warehouse and price level, with its running stock
+    // Consignment goods (grup "barang", konsinyasi 1) once per storage place (once
+    // without one when the item has none), the last cost as price and as stock the
+    // stock card's balance of that place up to TanggalStok (midnight: later rows of
+    // that day not counted).
+    sbKonsinyasiPadaTanggal
+};
+
 struct TFilterBarang {
+    NSumberBarang Sumber = NSumberBarang::sbDaftar;
+    QDate TanggalStok;                 // sbKonsinyasiPadaTanggal: the document date
     std::optional<int> IdGudang;       // the row's warehouse (bs.idgudang)
     std::optional<int> IdHarga;        // the price level (bh.idharga)
     std::optional<int> IdPelanggan;    // the customer (customer-price lookup only)

@@ -8,6 +8,13 @@ TfrmBarangKonsinyasi::TfrmBarangKonsinyasi(QWidget* parent) : TfrmPenyesuaianSto
     setWindowTitle(QStringLiteral("Barang Konsinyasi"));
 }
 
+TFilterBarang TfrmBarangKonsinyasi::FilterBarang() const {
+    TFilterBarang f;
+    f.Sumber = NSumberBarang::sbKonsinyasiPadaTanggal;
+    f.TanggalStok = dtpTglPenyesuaian->date();
+    return f;
+}
+
 Decimal TfrmBarangKonsinyasi::QtyAda(const QString& kodebarang, int idgudang) {
     return StokPadaTanggal(Connection(), kodebarang, idgudang, dtpTglPenyesuaian->date());
 }

@@ -11,6 +11,8 @@ class TfrmBarangKonsinyasi : public TfrmPenyesuaianStok {
 public:
     explicit TfrmBarangKonsinyasi(QWidget* parent = nullptr);
     bool Konsinyasi() const override { return true; }
+    // Consignment goods once per storage place with their stock at the date.
+    TFilterBarang FilterBarang() const override;
 
 protected:
     Decimal QtyAda(const QString& kodebarang, int idgudang) override;

@@ -4,6 +4,7 @@
 #include "platform/DbQuery.h"
 #include "units/KsDBModule.h"
 #include "units/TypeUnit.h"
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -111,6 +112,18 @@ bool TfrmEntriStok::SesiBerganti() {
     kosong.Write = [](db::Connection&) { return QVariant(); };
     Save(kosong);
     return true;
+}
+
+bool TfrmEntriStok::FormKeyPress(QKeyEvent* event) {
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier)
+        for (db::Grid* g : m_grids)
+            if (QApplication::focusWidget() == g->view()) {
+                m_aktif = g;
+                GridEnter();
+                return true;
+            }
+    return TfrmTransaksi::FormKeyPress(event);
 }
 
 bool TfrmEntriStok::eventFilter(QObject* o, QEvent* e) {

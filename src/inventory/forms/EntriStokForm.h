@@ -55,6 +55,9 @@ protected:
     // session's table (with the warning) and the save writes nothing; true then.
     bool SesiBerganti();
     bool eventFilter(QObject* o, QEvent* e) override;
+    // Enter in a line grid (no cell open) follows the window's Enter order instead
+    // of the window-wide Enter-as-Tab.
+    bool FormKeyPress(QKeyEvent* event) override;
     bool m_mengisi = false; // the window itself is setting values
 
 private:

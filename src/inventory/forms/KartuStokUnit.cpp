@@ -1,6 +1,7 @@
 #include "inventory/forms/KartuStokUnit.h"
 #include "inventory/forms/AktifitasBarangUnit.h"
 #include "inventory/forms/OpsiPilihan.h"
+#include "inventory/forms/SortirPanel.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbGrid.h"
 #include "units/KsComponents.h"
@@ -14,170 +15,59 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
 namespace {
 constexpr int MenuKartuStok = 19;
-const char* const Kunci = "idSortir"; // the choice a box keeps itself
-
-QVariant KunciDari(const QLineEdit* e) {
-    return e->property(Kunci);
-}
-void Simpan(QLineEdit* e, const QVariant& kunci, const QString& nama) {
-    e->setProperty(Kunci, kunci);
-    e->setText(nama);
-}
-bool Ada(const QVariant& v) {
-    return v.isValid() && !v.isNull() && !v.toString().isEmpty();
-}
 } // namespace
 
 TfrmKartuStok::TfrmKartuStok(QWidget* parent) : TfrmDataTrans(parent) {
     setObjectName(QStringLiteral("frmKartuStok"));
     setWindowTitle(QStringLiteral("Kartu Stok"));
 
-    pnlSort = new QGroupBox(QStringLiteral("Sortir >>"), this);
+    using S = TSortirPanel;
+    pnlSort = new TSortirPanel(
+        this, {S::srGudang, S::srKategori, S::srMerk, S::srTipe, S::srJenisTransaksi, S::srBarang});
     pnlSort->setObjectName(QStringLiteral("pnlSort"));
-    pnlSort->setCheckable(true);
-    auto* g = new QGridLayout(pnlSort);
-    int baris = 0;
-    auto kotak = [&](const char* nama, const char* judul) {
-        auto* c = new QCheckBox(QString::fromUtf8(judul), pnlSort);
-        c->setObjectName(QString::fromLatin1(nama));
-        g->addWidget(c, baris++, 0, 1, 2);
-        return c;
-    };
-    auto isian = [&](const char* edt, const char* btn, QLineEdit*& e, QToolButton*& b) {
-        e = new QLineEdit(pnlSort);
+    // Every picker ends with the panel filter; a cancelled item lookup clears the item.
+    pnlSort->SaringSetelahPicker = true;
+    auto baris = [this](S::NSortir j, const char* chk, const char* edt, const char* btn, QCheckBox*& c,
+                        QLineEdit*& e, QToolButton*& b) {
+        S::TBaris* r = pnlSort->Baris(j);
+        c = r->chk;
+        e = r->edt;
+        b = r->btn;
+        c->setObjectName(QString::fromLatin1(chk));
         e->setObjectName(QString::fromLatin1(edt));
-        e->setReadOnly(true);
-        e->setEnabled(false);
-        b = new QToolButton(pnlSort);
         b->setObjectName(QString::fromLatin1(btn));
-        b->setText(QStringLiteral("..."));
-        b->setFocusPolicy(Qt::StrongFocus);
-        b->setEnabled(false);
-        g->addWidget(e, baris, 0);
-        g->addWidget(b, baris++, 1);
     };
-    chkGudang = kotak("chkGudang", "Per Tempat / Wadah");
-    isian("edtGudang", "btnSortirPerGudang", edtGudang, btnSortirPerGudang);
-    chkKategori = kotak("chkKategori", "Per Kategori");
-    isian("edtKategori", "btnSortirKategori", edtKategori, btnSortirKategori);
-    chkMerk = kotak("chkMerk", "Per Merk");
-    isian("edtMerk", "btnSortirPerMerk", edtMerk, btnSortirPerMerk);
-    chkTipe = kotak("chkTipe", "Per Tipe");
-    isian("edtTipe", "btnSortirPertipe", edtTipe, btnSortirPertipe);
-    chkJenisTransaksi = kotak("chkJenisTransaksi", "Per Jenis Transaksi");
-    cbxJenisTransaksi = new QComboBox(pnlSort);
+    baris(S::srGudang, "chkGudang", "edtGudang", "btnSortirPerGudang", chkGudang, edtGudang,
+          btnSortirPerGudang);
+    baris(S::srKategori, "chkKategori", "edtKategori", "btnSortirKategori", chkKategori, edtKategori,
+          btnSortirKategori);
+    baris(S::srMerk, "chkMerk", "edtMerk", "btnSortirPerMerk", chkMerk, edtMerk, btnSortirPerMerk);
+    baris(S::srTipe, "chkTipe", "edtTipe", "btnSortirPertipe", chkTipe, edtTipe, btnSortirPertipe);
+    baris(S::srBarang, "chkBarang", "edtBarang", "btnSortirPerBarang", chkBarang, edtBarang,
+          btnSortirPerBarang);
+    chkJenisTransaksi = pnlSort->Baris(S::srJenisTransaksi)->chk;
+    chkJenisTransaksi->setObjectName(QStringLiteral("chkJenisTransaksi"));
+    cbxJenisTransaksi = pnlSort->Baris(S::srJenisTransaksi)->cbx;
     cbxJenisTransaksi->setObjectName(QStringLiteral("cbxJenisTransaksi"));
-    cbxJenisTransaksi->addItems({"Penjualan", "Pembelian", "Mutasi Barang", "Penyesuaian", "Retur Beli",
-                                 "Retur Jual", "Pengembalian ke Supplier", "Penukaran dari Supplier",
-                                 "Pengembalian dari Pelanggan", "Penukaran ke Pelanggan"});
-    cbxJenisTransaksi->setEnabled(false);
-    g->addWidget(cbxJenisTransaksi, baris++, 0, 1, 2);
-    chkBarang = kotak("chkBarang", "Per Item Barang");
-    isian("edtBarang", "btnSortirPerBarang", edtBarang, btnSortirPerBarang);
-    btnFilterLap = new QPushButton(QStringLiteral("Filter Berdasarkan Kategori"), pnlSort);
+    btnFilterLap = pnlSort->TambahTombolFilter(QStringLiteral("Filter Berdasarkan Kategori"));
     btnFilterLap->setObjectName(QStringLiteral("btnFilterLap"));
-    btnFilterLap->setAutoDefault(false);
-    g->addWidget(btnFilterLap, baris++, 0, 1, 2);
-    pnlOption->AddPanel(pnlSort);
-    connect(pnlSort, &QGroupBox::toggled, this, [this](bool open) { SetSortTerbuka(open); });
-
-    // Ticking a box enables its choice and filters nothing; unticking clears the
-    // choice and runs the panel filter.
-    const std::pair<QCheckBox*, std::pair<QLineEdit*, QToolButton*>> baris2[] = {
-        {chkGudang, {edtGudang, btnSortirPerGudang}},
-        {chkKategori, {edtKategori, btnSortirKategori}},
-        {chkMerk, {edtMerk, btnSortirPerMerk}},
-        {chkTipe, {edtTipe, btnSortirPertipe}},
-        {chkBarang, {edtBarang, btnSortirPerBarang}}};
-    for (const auto& [chk, ed] : baris2) {
-        QLineEdit* e = ed.first;
-        QToolButton* b = ed.second;
-        connect(chk, &QCheckBox::clicked, this, [this, e, b](bool on) {
-            RunHandler(this, [this, e, b, on] {
-                e->setEnabled(on);
-                b->setEnabled(on);
-                if (!on) {
-                    if (e == edtKategori)
-                        ClearEditValue(e);
-                    else
-                        Simpan(e, {}, {});
-                    btnFilterLapClick();
-                }
-            });
-        });
-    }
-    connect(chkJenisTransaksi, &QCheckBox::clicked, this, [this](bool on) {
-        RunHandler(this, [this, on] {
-            if (on)
-                cbxJenisTransaksi->setCurrentIndex(0);
-            cbxJenisTransaksi->setEnabled(on);
-            btnFilterLapClick();
-        });
-    });
-    connect(cbxJenisTransaksi, &QComboBox::activated, this, [this](int) {
-        if (cbxJenisTransaksi->isEnabled())
-            RunHandler(this, [this] { btnFilterLapClick(); });
-    });
-    // The pickers: a choice is kept, and every button ends with the panel filter.
-    auto pemilih = [this](QToolButton* b, QLineEdit* e,
-                          std::function<std::pair<QVariant, QString>(QString)> pilih, bool selalu) {
-        OnClick(b, [this, e, pilih, selalu] {
-            const auto [kunci, nama] = pilih(e->text());
-            if (selalu || Ada(kunci)) {
-                if (e == edtKategori)
-                    SetEditValue(e, kunci, nama);
-                else
-                    Simpan(e, kunci, nama);
-            }
-            btnFilterLapClick();
-        });
+    pnlSort->OnFilter = [this] { btnFilterLapClick(); };
+    // One row per item in the lookup.
+    pnlSort->PilihBarang = [](const QString& k, QVariant& kunci, QString& nama) {
+        TFilterBarang f;
+        f.SatuBarisPerBarang = true;
+        const TDataBarang d = CariBarangStok ? CariBarangStok(k, f) : TDataBarang{};
+        kunci = d.kodebarang;
+        nama = d.nama;
+        return !d.kodebarang.isEmpty();
     };
-    pemilih(
-        btnSortirPerGudang, edtGudang,
-        [](const QString& k) {
-            const TDataGudang d = PilihDataGudang(k);
-            return std::pair<QVariant, QString>{d.idgudang, d.asalgudang};
-        },
-        false);
-    pemilih(
-        btnSortirKategori, edtKategori,
-        [](const QString& k) {
-            const TDataKategoriBarang d = PilihDataKategoriBarang(k);
-            return std::pair<QVariant, QString>{d.idkategori, d.kategori};
-        },
-        false);
-    pemilih(
-        btnSortirPerMerk, edtMerk,
-        [](const QString& k) {
-            const TDataMerk d = PilihDataMerk(k);
-            return std::pair<QVariant, QString>{d.idmerk, d.merk};
-        },
-        false);
-    pemilih(
-        btnSortirPertipe, edtTipe,
-        [](const QString& k) {
-            const TDataTipe d = PilihDataTipe(k);
-            return std::pair<QVariant, QString>{d.idtipe, d.tipe};
-        },
-        false);
-    // One row per item in the lookup; a cancelled lookup clears the item choice.
-    pemilih(
-        btnSortirPerBarang, edtBarang,
-        [](const QString& k) {
-            TFilterBarang f;
-            f.SatuBarisPerBarang = true;
-            const TDataBarang d = CariBarangStok ? CariBarangStok(k, f) : TDataBarang{};
-            return std::pair<QVariant, QString>{d.kodebarang, d.nama};
-        },
-        true);
-    OnClick(btnFilterLap, [this] { btnFilterLapClick(); });
+    pnlOption->AddPanel(pnlSort);
 
     _LayoutCetakDetail = new QAction(QStringLiteral("Layout Cetak Detail"), this);
     _LayoutCetakDetail->setObjectName(QStringLiteral("_LayoutCetakDetail"));
@@ -218,32 +108,30 @@ void TfrmKartuStok::FormCreate() {
     }
     dbgDaftar->setColumns(k);
     dbgDaftar->setFooterSimple(false);
-    ClearEditValue(edtKategori);
     for (QToolButton* b :
          {btnSortirPerGudang, btnSortirKategori, btnSortirPerMerk, btnSortirPertipe, btnSortirPerBarang})
         SetGlyph(b, 5);
 }
 
 void TfrmKartuStok::SetSortTerbuka(bool open) {
-    pnlSort->setChecked(open);
-    for (QWidget* w : pnlSort->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        w->setVisible(open);
+    pnlSort->SetCollapsed(!open);
 }
 
 TSortirKartuStok TfrmKartuStok::Sortir() const {
+    using S = TSortirPanel;
     TSortirKartuStok s;
     s.Gudang = chkGudang->isChecked() && !edtGudang->text().isEmpty();
-    s.IdGudang = KunciDari(edtGudang);
+    s.IdGudang = pnlSort->Kunci(S::srGudang);
     s.Kategori = chkKategori->isChecked() && !edtKategori->text().isEmpty();
-    s.IdKategori = GetEditKey(edtKategori);
+    s.IdKategori = pnlSort->Kunci(S::srKategori);
     s.Merk = chkMerk->isChecked() && !edtMerk->text().isEmpty();
-    s.IdMerk = KunciDari(edtMerk);
+    s.IdMerk = pnlSort->Kunci(S::srMerk);
     s.Tipe = chkTipe->isChecked() && !edtTipe->text().isEmpty();
-    s.IdTipe = KunciDari(edtTipe);
+    s.IdTipe = pnlSort->Kunci(S::srTipe);
     s.Jenis = chkJenisTransaksi->isChecked();
     s.JenisTransaksi = cbxJenisTransaksi->currentIndex() + 1;
     s.Barang = chkBarang->isChecked() && !edtBarang->text().isEmpty();
-    s.KodeBarang = KunciDari(edtBarang).toString();
+    s.KodeBarang = pnlSort->Kunci(S::srBarang).toString();
     return s;
 }
 

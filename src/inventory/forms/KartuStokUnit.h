@@ -6,11 +6,11 @@
 // Read-only.
 #include "forms/DataTransForm.h"
 #include "inventory/LaporanStokData.h"
+#include "inventory/forms/SortirPanel.h"
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLineEdit;
 class QToolButton;
 class TKsReport;
@@ -21,7 +21,7 @@ public:
     explicit TfrmKartuStok(QWidget* parent = nullptr);
     ~TfrmKartuStok() override;
 
-    QGroupBox* pnlSort; // "Sortir >>"
+    TSortirPanel* pnlSort; // "Sortir >>"; the members below are its rows
     QCheckBox* chkGudang;
     QLineEdit* edtGudang;
     QToolButton* btnSortirPerGudang;

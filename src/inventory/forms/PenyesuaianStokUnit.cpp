@@ -197,6 +197,13 @@ void TfrmPenyesuaianStok::IsiBarang(int Nourut, const TDataBarang& b) {
     BacaTemp(Nourut);
 }
 
+TFilterBarang TfrmPenyesuaianStok::FilterBarang() const {
+    TFilterBarang f;
+    f.Grup = QStringLiteral("barang");
+    f.SatuBarisPerBarang = true;
+    return f;
+}
+
 void TfrmPenyesuaianStok::CariKode(int Nourut, const QString& text) {
     TDataBarang b;
     if (!text.trimmed().isEmpty()) {
@@ -206,7 +213,7 @@ void TfrmPenyesuaianStok::CariKode(int Nourut, const QString& text) {
             b = TDataBarang();
     }
     if (b.kodebarang.isEmpty() && PilihBarang)
-        b = PilihBarang(text, Konsinyasi(), dtpTglPenyesuaian->date());
+        b = PilihBarang(text, FilterBarang());
     if (b.kodebarang.isEmpty()) {
         BacaTemp(Nourut);
         return;
@@ -280,6 +287,17 @@ void TfrmPenyesuaianStok::GridEnter() {
             PilihGudang(nourut);
         else
             pindah(row, kQty);
+    } else if (Konsinyasi() && kol >= kQtyAdj) {
+        // The consignment entry counts the hidden adjustment column: from it to the
+        // next line's code, from any later column back to this line's code.
+        if (kol > kQtyAdj)
+            pindah(row, kKode);
+        else if (row + 1 < qryTemp->rowCount())
+            pindah(row + 1, kKode);
+        else
+            BarisBaru();
+    } else if (Konsinyasi() && kol == kQtyAda) {
+        pindah(row, kQtyAdj);
     } else if (kol < kQtyAdj) {
         pindah(row, kol + 1 == kQtyAdj ? kSatuan : kol + 1);
     } else if (kol < kKadaluarsa) {

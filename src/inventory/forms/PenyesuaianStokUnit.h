@@ -38,14 +38,15 @@ public:
     QString NoStokTaking; // empty: a new document
     QDate TanggalMasuk;   // the date when the date picker was entered
 
-    // The item lookup of the "Kode" column (keyword in; an empty key: nothing
-    // chosen). Bound by the application to the item lookup window; while unbound a
-    // typed code or barcode is looked up directly.
-    using TPilihBarang =
-        std::function<TDataBarang(const QString& keyword, bool konsinyasi, const QDate& tanggal)>;
+    // The item lookup of the "Kode" column (keyword and the window's filter in; an
+    // empty key: nothing chosen). Bound by the application to the item lookup
+    // window; while unbound a typed code or barcode is looked up directly.
+    using TPilihBarang = std::function<TDataBarang(const QString& keyword, const TFilterBarang& filter)>;
     static inline TPilihBarang PilihBarang;
 
     virtual bool Konsinyasi() const { return false; }
+    // The rows the item lookup offers: goods, one row per item.
+    virtual TFilterBarang FilterBarang() const;
 
     void FormCreate() override;
     void btnSimpanClick() override;

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -43,9 +44,14 @@ TDef Def(TSortirPanel::NSortir j) {
         return {"Per Gudang Standard", " AND pp.idgudangstandart = "};
     case TSortirPanel::srSupplierPenukaran:
         return {"Per Supplier", " AND pp.idSupplier = "};
+    case TSortirPanel::srJenisTransaksi:
+        return {"Per Jenis Transaksi", " AND ks.jenistransaksi = "};
     }
     return {"", ""};
 }
+
+// Where an edit keeps its chosen key.
+const char* const KunciEdit = "idSortir";
 
 } // namespace
 
@@ -70,9 +76,16 @@ TSortirPanel::TSortirPanel(QWidget* parent, const std::vector<NSortir>& filters)
         const int r = int(m_baris.size());
         b.chk = new QCheckBox(QString::fromLatin1(Def(j).caption), pnlIsi);
         g->addWidget(b.chk, r, 0);
-        if (j == srTipePenyesuaian) {
+        if (j == srTipePenyesuaian || j == srJenisTransaksi) {
             b.cbx = new QComboBox(pnlIsi);
             b.cbx->setEnabled(false);
+            if (j == srJenisTransaksi) {
+                int kind = 0;
+                for (const char* n : {"Penjualan", "Pembelian", "Mutasi Barang", "Penyesuaian", "Retur Beli",
+                                      "Retur Jual", "Pengembalian ke Supplier", "Penukaran dari Supplier",
+                                      "Pengembalian dari Pelanggan", "Penukaran ke Pelanggan"})
+                    b.cbx->addItem(QString::fromLatin1(n), ++kind);
+            }
             g->addWidget(b.cbx, r, 1, 1, 2);
         } else {
             b.edt = new QLineEdit(pnlIsi);
@@ -80,6 +93,7 @@ TSortirPanel::TSortirPanel(QWidget* parent, const std::vector<NSortir>& filters)
             b.edt->setEnabled(false);
             b.btn = new QToolButton(pnlIsi);
             b.btn->setText(QStringLiteral("..."));
+            b.btn->setFocusPolicy(Qt::StrongFocus);
             b.btn->setEnabled(false);
             g->addWidget(b.edt, r, 1);
             g->addWidget(b.btn, r, 2);
@@ -94,6 +108,8 @@ TSortirPanel::TSortirPanel(QWidget* parent, const std::vector<NSortir>& filters)
             ::OnClick(b->btn, this, [this, b] { BukaPicker(*b); });
         if (b->cbx)
             connect(b->cbx, QOverload<int>::of(&QComboBox::activated), this, [this, b](int i) {
+                if (!b->cbx->isEnabled())
+                    return;
                 b->Kunci = b->cbx->itemData(i);
                 RunHandler(this, [this] { Terapkan(); });
             });
@@ -107,6 +123,35 @@ TSortirPanel::TBaris* TSortirPanel::Baris(NSortir jenis) {
         if (b.Jenis == jenis)
             return &b;
     return nullptr;
+}
+
+QVariant TSortirPanel::KunciBaris(const TBaris& b) {
+    return b.edt ? b.edt->property(KunciEdit) : b.Kunci;
+}
+
+void TSortirPanel::SetKunci(TBaris& b, const QVariant& key, const QString& name) {
+    if (b.edt) {
+        b.edt->setProperty(KunciEdit, key);
+        b.edt->setText(name);
+    } else {
+        b.Kunci = key;
+    }
+}
+
+QVariant TSortirPanel::Kunci(NSortir jenis) const {
+    for (const TBaris& b : m_baris)
+        if (b.Jenis == jenis)
+            return KunciBaris(b);
+    return {};
+}
+
+QPushButton* TSortirPanel::TambahTombolFilter(const QString& caption) {
+    auto* b = new QPushButton(caption, pnlIsi);
+    b->setAutoDefault(false);
+    auto* g = static_cast<QGridLayout*>(pnlIsi->layout());
+    g->addWidget(b, g->rowCount(), 0, 1, 3);
+    ::OnClick(b, this, [this] { Terapkan(); });
+    return b;
 }
 
 void TSortirPanel::SetCaption(NSortir jenis, const QString& caption) {
@@ -129,6 +174,15 @@ void TSortirPanel::Centang(TBaris& b, bool on) {
         b.edt->setEnabled(on);
         b.btn->setEnabled(on);
     }
+    if (b.cbx && b.Jenis == srJenisTransaksi) {
+        // The kind box narrows at once, to the first kind.
+        b.cbx->setEnabled(on);
+        if (on)
+            b.cbx->setCurrentIndex(0);
+        b.Kunci = on ? b.cbx->currentData() : QVariant();
+        Terapkan();
+        return;
+    }
     if (b.cbx) {
         b.cbx->setEnabled(on);
         if (on) {
@@ -141,9 +195,7 @@ void TSortirPanel::Centang(TBaris& b, bool on) {
         }
     }
     if (!on) {
-        b.Kunci = QVariant();
-        if (b.edt)
-            b.edt->clear();
+        SetKunci(b, QVariant(), QString());
         if (b.cbx)
             b.cbx->setCurrentIndex(-1);
         Terapkan();
@@ -198,10 +250,17 @@ void TSortirPanel::BukaPicker(TBaris& b) {
         break;
     }
     case srTipePenyesuaian:
+    case srJenisTransaksi:
         break;
     }
-    if (kunci.isNull() || (kunci.typeId() == QMetaType::QString && kunci.toString().isEmpty()))
+    if (kunci.isNull() || (kunci.typeId() == QMetaType::QString && kunci.toString().isEmpty())) {
+        if (SaringSetelahPicker) {
+            if (b.Jenis == srBarang)
+                SetKunci(b, QVariant(), QString());
+            Terapkan();
+        }
         return;
+    }
     Pilih(b.Jenis, kunci, nama);
 }
 
@@ -211,9 +270,7 @@ void TSortirPanel::Pilih(NSortir jenis, const QVariant& key, const QString& name
         return;
     if (!b->chk->isChecked())
         b->chk->setChecked(true);
-    b->Kunci = key;
-    if (b->edt)
-        b->edt->setText(name);
+    SetKunci(*b, key, name);
     if (b->cbx)
         b->cbx->setCurrentIndex(b->cbx->findData(key));
     Terapkan();
@@ -229,11 +286,11 @@ QString TSortirPanel::Kondisi() const {
 QString TSortirPanel::Kondisi(const std::vector<NSortir>& Jenis) const {
     QString s;
     for (const TBaris& b : m_baris) {
+        const QVariant kunci = KunciBaris(b);
         if (std::find(Jenis.begin(), Jenis.end(), b.Jenis) == Jenis.end() || !b.chk->isChecked() ||
-            b.Kunci.isNull() || b.Kunci.toString().isEmpty())
+            kunci.isNull() || kunci.toString().isEmpty())
             continue;
-        s +=
-            QString::fromLatin1(Def(b.Jenis).kondisi) + db::Connection::literal(QVariant(b.Kunci.toString()));
+        s += QString::fromLatin1(Def(b.Jenis).kondisi) + db::Connection::literal(QVariant(kunci.toString()));
     }
     return s;
 }

@@ -7,6 +7,7 @@
 #include "inventory/forms/BarangKonsinyasiUnit.h"
 #include "inventory/forms/MutasiBarangUnit.h"
 #include "inventory/forms/PenyesuaianStokUnit.h"
+#include "masterdata/forms/CariBarangUnit.h"
 #include "platform/DbGrid.h"
 #include "platform/DbQuery.h"
 #include "support/EntryWindows.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -268,6 +270,79 @@ TEST_F(EntriStok, Consignment) {
     EXPECT_EQ(rec.texts(), QStringList({"Data telah disimpan."}));
     EXPECT_EQ(Jumlah("SELECT posting FROM stoktaking WHERE nostoktaking = '" + no + "'"), 1);
     EXPECT_TRUE(CekInvarianStok(*KsDB->FDBCon).isEmpty());
+}
+
+// The consignment lookup offers consignment goods only, once per storage place
+// (once without one when the item has none), each with the stock card's balance of
+// that place up to the document's date: a card row later on that day is not
+// counted. The row chosen fills the line. Enter then walks the quantities through
+// the hidden adjustment column to the next line's code; from a later column back to
+// the line's own code.
+TEST_F(EntriStok, ConsignmentLookupRowsAtTheDate) {
+    storefixture::Seed(
+        *KsDB->FDBCon,
+        {"INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, hargapokok, konsinyasi) VALUES "
+         "('K2', 'K2', 'Titipan Baru', 'barang', 1, 5, 1), ('J', 'J', 'Jasa Titip', 'jasa', 1, 5, 1)",
+         "INSERT IGNORE INTO barang_stok VALUES ('K', 1), ('K', 2), ('A', 1)",
+         "INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, stok_out, "
+         "jenistransaksi) VALUES ('K', 1, 90, 'X1', '2026-06-02 10:00:00', 5, 0, 4), "
+         "('K', 2, 91, 'X2', '2026-06-01 23:00:00', 3, 0, 4), "
+         "('K', 2, 92, 'X3', '2026-06-02 00:00:00', 0, 1, 4)"});
+    const auto lama = TfrmPenyesuaianStok::PilihBarang;
+    QStringList baris;
+    TFilterBarang filter;
+    TfrmPenyesuaianStok::PilihBarang = [&](const QString& kata, const TFilterBarang& f) {
+        filter = f;
+        QTimer::singleShot(50, [&] {
+            auto* w = qobject_cast<TfrmData*>(QApplication::activeModalWidget());
+            if (!w) {
+                ADD_FAILURE() << "no lookup window";
+                return;
+            }
+            db::Query& q = *w->qryDaftar;
+            for (int r = 0; r < q.rowCount(); ++r)
+                baris << QStringList{q.value(r, q.fieldIndex("kode")).toString(),
+                                     q.value(r, q.fieldIndex("asalgudang")).toString(),
+                                     q.value(r, q.fieldIndex("totalstok")).value<Decimal>().toString(),
+                                     q.value(r, q.fieldIndex("hargajual")).value<Decimal>().toString()}
+                             .join('|');
+            q.locate("asalgudang", "Gudang");
+            w->dbgDaftar->view()->setFocus();
+            Tekan(w->dbgDaftar->view(), Qt::Key_Return, Qt::ControlModifier);
+        });
+        return CariBarang(kata, f);
+    };
+    auto* f = Buka<TfrmBarangKonsinyasi>();
+    f->dbgTemp->view()->setFocus();
+    Tekan(f->dbgTemp->view(), Qt::Key_Insert);
+    Tekan(f->dbgTemp->view(), Qt::Key_Return); // an empty code opens the lookup
+    TfrmPenyesuaianStok::PilihBarang = lama;
+    EXPECT_EQ(filter.Sumber, NSumberBarang::sbKonsinyasiPadaTanggal);
+    EXPECT_EQ(filter.TanggalStok, T2);
+    baris.sort();
+    EXPECT_EQ(baris, QStringList({"K2||0|5", "K|Gudang|2|7", "K|Toko|10|7"}));
+    ASSERT_EQ(f->qryTemp->value("kodebarang").toString(), "K");
+    EXPECT_EQ(f->qryTemp->value("asalgudang").toString(), "Gudang");
+    EXPECT_EQ(f->qryTemp->asDecimal("qtyada"), Decimal(2));
+
+    // Enter from "Qty|Sekarang" on: "Qty|Sebelum", the hidden "Qty|Adjust", then
+    // the next line's "Kode".
+    QTableView* v = f->dbgTemp->view();
+    const int qty = 3, sebelum = 4, adjust = 5, harga = 7;
+    ASSERT_TRUE(v->isColumnHidden(adjust));
+    v->setCurrentIndex(f->dbgTemp->model()->index(0, qty));
+    Tekan(v, Qt::Key_Return);
+    EXPECT_EQ(v->currentIndex().column(), sebelum);
+    Tekan(v, Qt::Key_Return);
+    EXPECT_EQ(v->currentIndex().column(), adjust);
+    Tekan(v, Qt::Key_Return);
+    EXPECT_EQ(f->qryTemp->rowCount(), 2);
+    EXPECT_EQ(v->currentIndex().row(), 1);
+    EXPECT_EQ(v->currentIndex().column(), 0);
+    v->setCurrentIndex(f->dbgTemp->model()->index(0, harga));
+    Tekan(v, Qt::Key_Return);
+    EXPECT_EQ(v->currentIndex().row(), 0);
+    EXPECT_EQ(v->currentIndex().column(), 0);
 }
 
 // A transfer: warehouses by key, a quantity above what is available is cut back,
