@@ -110,7 +110,7 @@ TSortirPanel::TSortirPanel(QWidget* parent, const std::vector<NSortir>& filters)
             connect(b->cbx, QOverload<int>::of(&QComboBox::activated), this, [this, b](int i) {
                 if (!b->cbx->isEnabled())
                     return;
-                b->Kunci = b->cbx->itemData(i);
+                b->KunciCombo = b->cbx->itemData(i);
                 RunHandler(this, [this] { Terapkan(); });
             });
     }
@@ -126,7 +126,7 @@ TSortirPanel::TBaris* TSortirPanel::Baris(NSortir jenis) {
 }
 
 QVariant TSortirPanel::KunciBaris(const TBaris& b) {
-    return b.edt ? b.edt->property(KunciEdit) : b.Kunci;
+    return b.edt ? b.edt->property(KunciEdit) : b.KunciCombo;
 }
 
 void TSortirPanel::SetKunci(TBaris& b, const QVariant& key, const QString& name) {
@@ -134,7 +134,7 @@ void TSortirPanel::SetKunci(TBaris& b, const QVariant& key, const QString& name)
         b.edt->setProperty(KunciEdit, key);
         b.edt->setText(name);
     } else {
-        b.Kunci = key;
+        b.KunciCombo = key;
     }
 }
 
@@ -179,7 +179,7 @@ void TSortirPanel::Centang(TBaris& b, bool on) {
         b.cbx->setEnabled(on);
         if (on)
             b.cbx->setCurrentIndex(0);
-        b.Kunci = on ? b.cbx->currentData() : QVariant();
+        b.KunciCombo = on ? b.cbx->currentData() : QVariant();
         Terapkan();
         return;
     }

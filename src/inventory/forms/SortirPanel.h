@@ -57,7 +57,7 @@ public:
         QLineEdit* edt = nullptr;
         QToolButton* btn = nullptr;
         QComboBox* cbx = nullptr;
-        QVariant Kunci; // a combo's choice (an edit keeps its own)
+        QVariant KunciCombo; // a combo's choice (an edit keeps its own: Kunci())
     };
     TBaris* Baris(NSortir jenis);
     // A filter's chosen key (null when none).

@@ -73,9 +73,10 @@ TSortirJual SortirDataJual(const TfrmDataJual& f) {
     TSortirJual s;
     auto kunci = [&](TSortirPanel::NSortir jenis) -> QVariant {
         const TSortirPanel::TBaris* b = f.pnlSortir->Baris(jenis);
-        if (!b || !b->chk->isChecked() || b->Kunci.isNull() || b->Kunci.toString().isEmpty())
+        const QVariant k = f.pnlSortir->Kunci(jenis);
+        if (!b || !b->chk->isChecked() || k.isNull() || k.toString().isEmpty())
             return QVariant();
-        return b->Kunci;
+        return k;
     };
     auto angka = [&](TSortirPanel::NSortir jenis, std::optional<int>& nilai) {
         const QVariant k = kunci(jenis);
