@@ -69,17 +69,24 @@ void TfrmEntriStok::BuatGrid(QWidget* parent, const QString& Sql, const QString&
     qryTemp->setObjectName(QStringLiteral("qryTemp"));
 }
 
-db::Grid* TfrmEntriStok::BuatGridLain(QWidget* parent, const QString& name, db::Query*& lines,
-                                      const QString& Sql, const QString& KeyField,
-                                      const QList<db::GridColumn>& columns) {
+db::EditGrid* TfrmEntriStok::BuatGridLain(QWidget* parent, const QString& name, db::Query*& lines,
+                                          const QString& Sql, const QString& KeyField,
+                                          const QList<db::GridColumn>& columns) {
     lines = new db::Query(KsDB->FDBCon, false, this); // cells are typed into
     lines->setSql(Sql);
-    auto* grid = new db::Grid(parent);
+    auto* grid = new db::EditGrid(parent);
     grid->setObjectName(name);
     grid->setQuery(lines);
     grid->setColumns(columns);
-    grid->setReadOnly(false);
+    grid->setRunner([this, grid](const std::function<void()>& f) {
+        m_aktif = grid;
+        RunHandler(this, f);
+    });
     grid->view()->installEventFilter(this);
+    connect(grid, &db::EditGrid::deleteKey, this, [this, grid] {
+        m_aktif = grid;
+        RunHandler(this, [this] { HapusBarisSekarang(); });
+    });
     PasangGrid(grid, lines, KeyField);
     return grid;
 }
@@ -141,9 +148,6 @@ bool TfrmEntriStok::eventFilter(QObject* o, QEvent* e) {
             case Qt::Key_Return:
             case Qt::Key_Enter:
                 RunHandler(this, [this] { GridEnter(); });
-                return true;
-            case Qt::Key_Delete:
-                RunHandler(this, [this] { HapusBarisSekarang(); });
                 return true;
             case Qt::Key_Insert:
                 RunHandler(this, [this] { BarisBaru(); });

@@ -1,12 +1,14 @@
 #pragma once
 // TfrmEntriStok: what the stock document entries share. The employee field with
-// its picker (the signed-in user's employee to start with), and a line grid over
-// the window's temporary table in which cells are typed into: a typed cell goes
-// to the window's SelDiketik (after the grid has closed its editor) and the
-// window writes it to the table and re-reads; Enter, Del, Ins and Down on the last
-// line reach the window's own handlers while no cell is being edited.
+// its picker (the signed-in user's employee to start with), and line grids
+// (db::EditGrid) over the window's temporary tables in which cells are typed into:
+// a typed cell goes to the window's SelDiketik (after the grid has closed its
+// editor) and the window writes it to the table and re-reads, so the table always
+// holds what the grid shows; a search column (its cell button, Ctrl+Enter, or a
+// keyword typed into it) runs the window's picker. Enter, Del, Ins and Down on the
+// last line reach the window's own handlers while no cell is being edited.
 #include "forms/TransaksiForm.h"
-#include "platform/DbGrid.h"
+#include "platform/DbEditGrid.h"
 
 class QLineEdit;
 class QToolButton;
@@ -22,7 +24,7 @@ public:
     QLineEdit* edtKaryawan = nullptr;
     QToolButton* btnCariKaryawan = nullptr;
     QVariant IdKaryawan;
-    db::Grid* dbgTemp = nullptr;
+    db::EditGrid* dbgTemp = nullptr;
     db::Query* qryTemp = nullptr;
 
     // A read-only name with its picker button, as one field of a form row.
@@ -40,8 +42,8 @@ protected:
     // A further line grid with the same typing and keys, for windows with two line
     // lists; its query is returned in lines. The handlers below tell the grids
     // apart by GridAktif().
-    db::Grid* BuatGridLain(QWidget* parent, const QString& name, db::Query*& lines, const QString& Sql,
-                           const QString& KeyField, const QList<db::GridColumn>& columns);
+    db::EditGrid* BuatGridLain(QWidget* parent, const QString& name, db::Query*& lines, const QString& Sql,
+                               const QString& KeyField, const QList<db::GridColumn>& columns);
     // The grid whose cell was typed into or which took the key (dbgTemp by default).
     db::Grid* GridAktif() const { return m_aktif ? m_aktif : dbgTemp; }
     void SetGridAktif(db::Grid* grid) { m_aktif = grid; }

@@ -66,6 +66,9 @@ TfrmMutasiBarang::TfrmMutasiBarang(QWidget* parent) : TfrmEntriStok(parent) {
               Kolom("qty", QStringLiteral("Qty Mutasi"), false),
               Kolom("qtyada", QStringLiteral("Qty Tersedia"), true),
               Kolom("satuan", QStringLiteral("Satuan"), true)});
+    // The code cell looks up what is typed into it.
+    dbgTemp->setSearch(QStringLiteral("kode"),
+                       [this](const QString& kata) { CariKode(BarisSekarang(), kata); });
     v->addWidget(dbgTemp, 1);
     chkCetakNota = new QCheckBox(QStringLiteral("Cetak Nota"), pnlButton);
     chkCetakNota->setObjectName(QStringLiteral("chkCetakNota"));

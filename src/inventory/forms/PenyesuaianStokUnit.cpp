@@ -67,6 +67,11 @@ TfrmPenyesuaianStok::TfrmPenyesuaianStok(QWidget* parent) : TfrmEntriStok(parent
               Kolom("satuan", QStringLiteral("Satuan"), true),
               Kolom("harga", QStringLiteral("Harga Pokok"), false), Kolom("memo", QString(), false),
               Kolom("kadaluarsa", QStringLiteral("Tgl Kadaluarsa"), false)});
+    // The code and warehouse cells open their pickers with what is typed into them.
+    dbgTemp->setSearch(QStringLiteral("kode"),
+                       [this](const QString& kata) { CariKode(BarisSekarang(), kata); });
+    dbgTemp->setSearch(QStringLiteral("asalgudang"),
+                       [this](const QString& kata) { PilihGudang(BarisSekarang(), kata); });
     v->addWidget(dbgTemp, 1);
     auto* bawah = new QWidget(pnlTrans);
     auto* bh = new QHBoxLayout(bawah);
@@ -231,10 +236,11 @@ void TfrmPenyesuaianStok::IsiGudang(int Nourut, const QVariant& idgudang, const 
     BacaTemp(Nourut);
 }
 
-void TfrmPenyesuaianStok::PilihGudang(int Nourut) {
+void TfrmPenyesuaianStok::PilihGudang(int Nourut, const QString& Keyword) {
     if (Nourut == 0)
         return;
-    const TDataGudang g = PilihDataGudang(qryTemp->value(QStringLiteral("asalgudang")).toString());
+    const TDataGudang g =
+        PilihDataGudang(Keyword.isNull() ? qryTemp->value(QStringLiteral("asalgudang")).toString() : Keyword);
     IsiGudang(Nourut, g.idgudang, g.asalgudang);
 }
 

@@ -61,7 +61,8 @@ public:
     // The item by code or barcode, else the lookup; nothing chosen leaves the line.
     void CariKode(int Nourut, const QString& text);
     void IsiGudang(int Nourut, const QVariant& idgudang, const QString& nama);
-    void PilihGudang(int Nourut);
+    // The warehouse picker with Keyword (the shown name when null).
+    void PilihGudang(int Nourut, const QString& Keyword = QString());
     void UbahNilai(int Nourut, const QString& field, const QVariant& value);
     void HapusBaris(int Nourut);
     void HitungTotal();

@@ -345,6 +345,54 @@ TEST_F(EntriStok, ConsignmentLookupRowsAtTheDate) {
     EXPECT_EQ(v->currentIndex().column(), 0);
 }
 
+// The code and warehouse cells are search cells: Ctrl+Enter in the code opens the
+// item lookup with the cell's text (goods, one row per item); a keyword typed into
+// "Penyimpanan" opens the warehouse picker with it, and its choice changes the
+// line's warehouse only.
+TEST_F(EntriStok, SearchCellsOpenTheirPickers) {
+    const auto lama = TfrmPenyesuaianStok::PilihBarang;
+    QStringList kata;
+    TFilterBarang filter;
+    TfrmPenyesuaianStok::PilihBarang = [&](const QString& k, const TFilterBarang& f) {
+        kata << k;
+        filter = f;
+        return CariBarangKode(*KsDB->FDBCon, "A");
+    };
+    auto* f = Buka<TfrmPenyesuaianStok>();
+    QTableView* v = f->dbgTemp->view();
+    v->setFocus();
+    Tekan(v, Qt::Key_Insert);
+    Tekan(v, Qt::Key_Return, Qt::ControlModifier);
+    TfrmPenyesuaianStok::PilihBarang = lama;
+    EXPECT_EQ(kata, QStringList({""}));
+    EXPECT_EQ(filter.Sumber, NSumberBarang::sbDaftar);
+    EXPECT_EQ(filter.Grup, std::optional<QString>("barang"));
+    ASSERT_EQ(f->qryTemp->value("kodebarang").toString(), "A");
+    Ketik(f->dbgTemp, 3, "4");
+    ASSERT_EQ(f->qryTemp->asDecimal("qtyadj"), Decimal(-6));
+
+    QString dicari;
+    QTimer::singleShot(50, [&] {
+        auto* w = qobject_cast<TfrmData*>(QApplication::activeModalWidget());
+        if (!w) {
+            ADD_FAILURE() << "no warehouse picker";
+            return;
+        }
+        dicari = w->edtKeyword->text();
+        w->qryDaftar->locate("asalgudang", "Gudang");
+        w->dbgDaftar->view()->setFocus();
+        Tekan(w->dbgDaftar->view(), Qt::Key_Return, Qt::ControlModifier);
+    });
+    Ketik(f->dbgTemp, 2, "Gud");
+    EXPECT_EQ(dicari, "Gud");
+    EXPECT_EQ(f->qryTemp->value("idgudang").toInt(), 2);
+    EXPECT_EQ(f->qryTemp->value("asalgudang").toString(), "Gudang");
+    EXPECT_EQ(f->qryTemp->asDecimal("qtyada"), Decimal(10)); // the rest of the line stays
+    EXPECT_EQ(f->qryTemp->asDecimal("qty"), Decimal(4));
+    EXPECT_EQ(Jumlah("SELECT idgudang FROM stoktaking_detailtemp"), 2);
+    EXPECT_TRUE(rec.entries.isEmpty()) << rec.texts().join('\n').toStdString();
+}
+
 // A transfer: warehouses by key, a quantity above what is available is cut back,
 // a negative one becomes 0, equal warehouses are refused.
 TEST_F(EntriStok, Transfer) {
