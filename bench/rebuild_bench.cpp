@@ -24,6 +24,7 @@
 #include "platform/DbQuery.h"
 #include <QStringList>
 #include <algorithm>
+#include <map>
 #include <random>
 
 namespace {
@@ -442,6 +443,7 @@ void RebuildBare(benchmark::State& state) {
     db::Connection& c = conn();
     long statements = 0;
     double cpu = 0;
+    std::map<NJenis, std::pair<long, long>> perJenis; // statements, documents
     for (auto _ : state) {
         state.PauseTiming();
         c.startTransaction();
@@ -450,8 +452,12 @@ void RebuildBare(benchmark::State& state) {
         state.ResumeTiming();
         const long s0 = bench::g_statements;
         const double c0 = bench::ThreadCpuSeconds();
-        for (const TDok& d : Dokumen())
+        for (const TDok& d : Dokumen()) {
+            const long sd = bench::g_statements;
             LangkahBiaya(c, d);
+            perJenis[d.Jenis].first += bench::g_statements - sd;
+            perJenis[d.Jenis].second += 1;
+        }
         cpu += bench::ThreadCpuSeconds() - c0;
         statements += bench::g_statements - s0;
         state.PauseTiming();
@@ -459,6 +465,12 @@ void RebuildBare(benchmark::State& state) {
         state.ResumeTiming();
     }
     Hitung(state, statements, cpu);
+    // Where the statements go: each kind's cost steps per document.
+    static const char* const nama[] = {"adjustment",   "purchase", "transfer",
+                                       "sales_return", "sale",     "purchase_return"};
+    for (const auto& [j, n] : perJenis)
+        state.counters[std::string("stmts_per_") + nama[j]] =
+            double(n.first) / double(std::max(n.second, 1L));
 }
 
 } // namespace
