@@ -334,8 +334,10 @@ void BuatLapisan(db::Connection& conn, const TDokUlang& d, const QDate& hari, bo
                               : QStringLiteral("qtybrg = qtybrg + VALUES(qtybrg), qtypakai = 0, habis = 0")));
 }
 
-void Ulang(db::Connection& conn, NJenisUlang j, const TDokUlang& d, const QDate& hari,
-           const QString& metode) {
+// Sales lines' costs wait for the end of the day's sales: nothing replayed reads
+// them, and one statement then writes the lines of many sales.
+void Ulang(db::Connection& conn, NJenisUlang j, const TDokUlang& d, const QDate& hari, const QString& metode,
+           std::vector<THargaPokokJual>& hargaJual) {
     switch (j) {
     case juPenyesuaian:
         BuatLapisan(conn, d, hari, false);
@@ -353,9 +355,12 @@ void Ulang(db::Connection& conn, NJenisUlang j, const TDokUlang& d, const QDate&
         BuatLapisan(conn, d, hari, false);
         BiayaPenerimaan(conn, d.No, hari, d.Baris);
         break;
-    case juPenjualan:
-        BiayaJual(conn, d.No, hari, d.Baris, d.NoUrut, metode);
+    case juPenjualan: {
+        std::vector<THargaPokokJual> h = HitungBiayaJual(conn, d.No, hari, d.Baris, d.NoUrut, metode);
+        hargaJual.insert(hargaJual.end(), std::make_move_iterator(h.begin()),
+                         std::make_move_iterator(h.end()));
         break;
+    }
     case juReturBeli:
         BiayaReturBeli(conn, d.No, hari, d.Baris);
         break;
@@ -419,13 +424,15 @@ THasilPenyesuaianHPP PenyesuaianHPP(db::Connection& conn, const QDate& Dari, con
                 const std::vector<TDokUlang> dok = BacaHari(conn, j, hari);
                 k.JumlahDokumen = int(dok.size());
                 k.Dokumen = 0;
+                std::vector<THargaPokokJual> hargaJual;
                 for (const TDokUlang& d : dok) {
                     if (Kemajuan && !Kemajuan(k))
                         throw EPenyesuaianBatal();
-                    Ulang(conn, j, d, hari, MetodeHPP);
+                    Ulang(conn, j, d, hari, MetodeHPP, hargaJual);
                     ++k.Dokumen;
                     ++hasil.JumlahDokumen;
                 }
+                TulisHargaPokokJual(conn, hargaJual);
             }
             if (Kemajuan && !Kemajuan(k))
                 throw EPenyesuaianBatal();

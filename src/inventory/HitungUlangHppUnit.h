@@ -19,7 +19,8 @@
 //   3. each day, in the order adjustments, purchases, transfers, sales returns,
 //      sales, purchase returns (by number within a kind, sales by time and then
 //      number), one posted document at a time through its cost steps, its date
-//      standing for the day it was posted;
+//      standing for the day it was posted (the sales lines' costs of a day are
+//      written together once its sales are replayed: nothing replayed reads them);
 //   4. the running stock of every (item, warehouse) with a `barang_stok` row, a
 //      layer, an unsettled row or a running-stock row becomes its open layers less
 //      its unsettled issues: the one place that writes it absolutely, under the

@@ -1,5 +1,6 @@
 #include "inventory/LangkahHppUnit.h"
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -19,20 +20,56 @@ std::vector<TBarisStok> BarisKeluar(const std::vector<TBarisStok>& baris) {
 void BiayaJual(db::Connection& conn, const QString& NoNota, const QDate& Tanggal,
                const std::vector<TBarisStok>& Baris, const std::vector<int>& NoUrut,
                const QString& MetodeHPP) {
+    TulisHargaPokokJual(conn, HitungBiayaJual(conn, NoNota, Tanggal, Baris, NoUrut, MetodeHPP));
+}
+
+std::vector<THargaPokokJual> HitungBiayaJual(db::Connection& conn, const QString& NoNota,
+                                             const QDate& Tanggal, const std::vector<TBarisStok>& Baris,
+                                             const std::vector<int>& NoUrut, const QString& MetodeHPP) {
     const std::vector<THasilPakai> hasil = PakaiHPP(conn, TDokumenHPP{NoNota, Tanggal, jtPenjualan}, Baris);
-    if (Baris.empty())
-        return;
     const std::vector<Decimal> harga = HargaPokokBaris(MetodeHPP, Baris, hasil);
-    QStringList kasus, nomor;
-    for (size_t i = 0; i < Baris.size(); ++i) {
-        const QString n = QString::number(NoUrut[i]);
-        kasus << QStringLiteral("WHEN %1 THEN %2").arg(n, harga[i].toSqlString());
-        nomor << n;
+    std::vector<THargaPokokJual> out;
+    out.reserve(Baris.size());
+    for (size_t i = 0; i < Baris.size(); ++i)
+        out.push_back({NoNota, NoUrut[i], Baris[i].KodeBarang, harga[i]});
+    return out;
+}
+
+void TulisHargaPokokJual(db::Connection& conn, const std::vector<THargaPokokJual>& Harga) {
+    if (Harga.empty())
+        return;
+    const auto lit = [](const QString& s) { return db::Connection::literal(QVariant(s)); };
+    if (std::all_of(Harga.begin(), Harga.end(),
+                    [&](const THargaPokokJual& h) { return h.NoNota == Harga.front().NoNota; })) {
+        QStringList kasus, nomor;
+        for (const THargaPokokJual& h : Harga) {
+            const QString n = QString::number(h.NoUrut);
+            kasus << QStringLiteral("WHEN %1 THEN %2").arg(n, h.Harga.toSqlString());
+            nomor << n;
+        }
+        conn.execute(
+            QStringLiteral("UPDATE jualdetail SET hargapokok = CASE nourut %1 END "
+                           "WHERE nonota = %2 AND nourut IN (%3)")
+                .arg(kasus.join(QLatin1Char(' ')), lit(Harga.front().NoNota), nomor.join(QLatin1Char(','))));
+        return;
     }
-    conn.execute(QStringLiteral("UPDATE jualdetail SET hargapokok = CASE nourut %1 END "
-                                "WHERE nonota = %2 AND nourut IN (%3)")
-                     .arg(kasus.join(QLatin1Char(' ')), db::Connection::literal(QVariant(NoNota)),
-                          nomor.join(QLatin1Char(','))));
+    // Lines of many sales, each found by its key. The lines were read in the
+    // caller's transaction under its locks, so every key exists: the upsert only
+    // changes `hargapokok` (the item goes along because the column requires it).
+    constexpr size_t Potong = 500;
+    for (size_t i = 0; i < Harga.size(); i += Potong) {
+        QStringList nilai;
+        for (size_t k = i; k < std::min(Harga.size(), i + Potong); ++k) {
+            const THargaPokokJual& h = Harga[k];
+            nilai << QStringLiteral("(%1,%2,%3,%4)")
+                         .arg(lit(h.NoNota), QString::number(h.NoUrut), lit(h.KodeBarang),
+                              h.Harga.toSqlString());
+        }
+        conn.execute(
+            QStringLiteral("INSERT INTO jualdetail (nonota, nourut, kodebarang, hargapokok) VALUES %1 "
+                           "ON DUPLICATE KEY UPDATE hargapokok = VALUES(hargapokok)")
+                .arg(nilai.join(QLatin1Char(','))));
+    }
 }
 
 void BiayaPenyesuaian(db::Connection& conn, const QString& NoTrans, const QDate& Tanggal,

@@ -14,9 +14,27 @@
 // A sale: consumes the oldest layers of the sale's warehouse for every line (slice
 // kind 1) and writes each line's cost of goods (`jualdetail`.`hargapokok`, by the
 // costing method MetodeHPP) in one statement. NoUrut holds each line's `nourut`.
+// It is HitungBiayaJual followed by TulisHargaPokokJual.
 void BiayaJual(db::Connection& conn, const QString& NoNota, const QDate& Tanggal,
                const std::vector<TBarisStok>& Baris, const std::vector<int>& NoUrut,
                const QString& MetodeHPP);
+
+// One sales line's cost of goods, to be written.
+struct THargaPokokJual {
+    QString NoNota;
+    int NoUrut = 0;
+    QString KodeBarang;
+    Decimal Harga;
+};
+// The consuming part of BiayaJual: the layers taken, the lines' costs returned (one
+// per line, with its `nourut`) for TulisHargaPokokJual. Nothing later in a document
+// or a day reads those costs, so a caller replaying many sales may write them
+// together.
+std::vector<THargaPokokJual> HitungBiayaJual(db::Connection& conn, const QString& NoNota,
+                                             const QDate& Tanggal, const std::vector<TBarisStok>& Baris,
+                                             const std::vector<int>& NoUrut, const QString& MetodeHPP);
+// Writes the lines' costs, of one sale or of many, a few hundred lines a statement.
+void TulisHargaPokokJual(db::Connection& conn, const std::vector<THargaPokokJual>& Harga);
 
 // A stock adjustment or consignment intake: receiving lines settle earlier
 // shortfalls of their warehouse against the document's layers, then issuing lines

@@ -265,3 +265,59 @@ QString SqlAktifitasBarang(const QDate& D1, const QDate& D2, const TOpsiAktifita
            SyaratPilihan(o.Tipe.Semua, QStringLiteral("b.idtipe"), KunciTeks(o.Tipe)) +
            QStringLiteral(" ORDER BY k.kategori, b.kode, brg.tanggal, brg.notrans");
 }
+
+// ---------------------------------------------------------------------------
+// Stock report by category
+
+QString SqlStokPerkategori(const QDate& D, bool Fifo, const TPilihan& Gudang) {
+    // Each storage place once, with its card balance up to D summed once per
+    // item and warehouse (the day's later hours included).
+    const QString tempat =
+        QStringLiteral("SELECT bs.kodebarang, bs.idgudang, IFNULL(ks.total_stok, 0) total_stok "
+                       "FROM barang_stok bs "
+                       "LEFT JOIN (SELECT kodebarang, idgudang, SUM(stok_in - stok_out) total_stok "
+                       "FROM kartu_stok WHERE tanggal < %1 GROUP BY kodebarang, idgudang) ks "
+                       "ON ks.kodebarang = bs.kodebarang AND ks.idgudang = bs.idgudang WHERE TRUE%2")
+            .arg(Tgl(D.addDays(1)),
+                 SyaratPilihan(Gudang.Semua, QStringLiteral("bs.idgudang"), KunciAngka(Gudang)));
+    // What an open layer still holds: its settlements of earlier shortfalls are
+    // gone as surely as its slices.
+    const QString sisa = QStringLiteral("qtybrg - qtypakai - qtypakaidulu");
+    QString sql = QStringLiteral("SELECT b.*, DATE(%1) pertanggal, IFNULL(hj.hargajual, 0) hargajual1, "
+                                 "s.kode kodesatuan, s.satuan, m.merk, t.tipe, k.kategori, ")
+                      .arg(Tgl(D));
+    if (Fifo)
+        sql += QStringLiteral("p.idgudang, g.asalgudang, p.total_stok, IFNULL(hb.hpp, b.hargapokok) hpp, "
+                              "IFNULL(hb.%1, 0) stok, hb.tanggal, hb.notrans ")
+                   .arg(sisa);
+    else
+        sql += QStringLiteral(
+            "IF(COUNT(DISTINCT p.idgudang) = 1, MIN(p.idgudang), NULL) idgudang, "
+            "GROUP_CONCAT(DISTINCT g.asalgudang ORDER BY g.asalgudang SEPARATOR ', ') asalgudang, "
+            "SUM(p.total_stok) total_stok, b.hargapokok hpp, SUM(IFNULL(hb.stok, 0)) stok, "
+            "MIN(hb.tanggal) tanggal, MIN(hb.notrans) notrans ");
+    sql += QStringLiteral("FROM barang b JOIN (%1) p ON p.kodebarang = b.kodebarang "
+                          "LEFT JOIN gudang g ON g.idgudang = p.idgudang ")
+               .arg(tempat);
+    if (Fifo)
+        sql += QStringLiteral("LEFT JOIN barang_hpp hb ON hb.kodebarang = p.kodebarang "
+                              "AND hb.idgudang = p.idgudang AND hb.habis = 0 ");
+    else // the open layers summed once per place, so the places' balances are not multiplied
+        sql += QStringLiteral("LEFT JOIN (SELECT kodebarang, idgudang, SUM(%1) stok, MIN(tanggal) tanggal, "
+                              "MIN(notrans) notrans FROM barang_hpp WHERE habis = 0 "
+                              "GROUP BY kodebarang, idgudang) hb "
+                              "ON hb.kodebarang = p.kodebarang AND hb.idgudang = p.idgudang ")
+                   .arg(sisa);
+    sql += QStringLiteral("LEFT JOIN barang_harga hj ON hj.kodebarang = b.kodebarang AND hj.idharga = 1 "
+                          "LEFT JOIN satuan s ON s.idsatuan = b.idsatuan "
+                          "LEFT JOIN merk m ON m.idmerk = b.idmerk "
+                          "LEFT JOIN tipe t ON t.idtipe = b.idtipe "
+                          "LEFT JOIN kategori k ON k.idkategori = b.idkategori "
+                          "WHERE b.grup = 'barang' AND b.tutup = 0");
+    if (!Fifo)
+        sql += QStringLiteral(" GROUP BY b.kodebarang");
+    sql += Fifo ? QStringLiteral(" ORDER BY asalgudang asc, idkategori, idmerk, tipe , nama ASC, hb.tanggal, "
+                                 "hb.notrans")
+                : QStringLiteral(" ORDER BY asalgudang asc, idkategori, idmerk, tipe , nama ASC");
+    return sql;
+}

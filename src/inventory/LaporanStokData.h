@@ -81,3 +81,13 @@ struct TOpsiAktifitas {
 };
 // Layers, slices and shortfalls dated D1..D2 under one set of column names.
 QString SqlAktifitasBarang(const QDate& D1, const QDate& D2, const TOpsiAktifitas& Opsi);
+
+// ---- stock report by category ----
+
+// The stock of every open item ("barang", not closed) per storage place
+// (`barang_stok`, narrowed by Gudang) with its card balance up to day D
+// (`total_stok`, summed once per place), beside the place's open layers with what
+// is left of them (`stok`: received less consumed and settled). Fifo: one row per
+// open layer (at least one per place); otherwise one row per item with both sums
+// over its places, the places' names joined and the item's last cost.
+QString SqlStokPerkategori(const QDate& D, bool Fifo, const TPilihan& Gudang);

@@ -160,20 +160,20 @@ void TfrmKartuStok::_OnPrepareReportExecute() {
 }
 
 void TfrmKartuStok::_LayoutCetakDetailExecute() {
-    if (!m_cetakDetail)
-        m_cetakDetail = std::make_unique<db::Query>(KsDB->FDBCon, true);
-    m_cetakDetail->close();
-    m_cetakDetail->setSql(SqlCetakDetailJual(dtp1->date(), dtp2->date(), Sortir()));
-    m_cetakDetail->open();
-    m_rptDetail = std::make_unique<TKsReport>();
-    m_rptDetail->FileName = ReportPath + QStringLiteral("LapPenjualanBarangDetail.Fr3");
-    m_rptDetail->Alias = QStringLiteral("CetakDetailJ");
-    m_rptDetail->Dataset = m_cetakDetail.get();
-    m_rptDetail->SetVariables(
+    if (!qryCetakDetail)
+        qryCetakDetail = std::make_unique<db::Query>(KsDB->FDBCon, true);
+    qryCetakDetail->close();
+    qryCetakDetail->setSql(SqlCetakDetailJual(dtp1->date(), dtp2->date(), Sortir()));
+    qryCetakDetail->open();
+    rptCetakDetail = std::make_unique<TKsReport>();
+    rptCetakDetail->FileName = ReportPath + QStringLiteral("LapPenjualanBarangDetail.Fr3");
+    rptCetakDetail->Alias = QStringLiteral("CetakDetailJ");
+    rptCetakDetail->Dataset = qryCetakDetail.get();
+    rptCetakDetail->SetVariables(
         {QStringLiteral("NamaPerusahaan"), QStringLiteral("AlamatPerusahaan"),
          QStringLiteral("TelpPerusahaan"), QStringLiteral("tgl1"), QStringLiteral("tgl2")},
         {Company[cpNama], Company[cpAlamat], Company[cpTelp], dtp1->date(), dtp2->date()});
-    m_rptDetail->Design();
+    rptCetakDetail->Design();
 }
 
 void ShowKartuStok() {

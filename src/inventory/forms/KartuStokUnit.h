@@ -51,11 +51,9 @@ public:
     TSortirKartuStok Sortir() const;
     void SetSortTerbuka(bool open);
 
-    std::unique_ptr<db::Query> qryKartuStok; // the print's second dataset "KartuStok"
-
-private:
-    std::unique_ptr<db::Query> m_cetakDetail; // the sales detail layout's lines
-    std::unique_ptr<TKsReport> m_rptDetail;
+    std::unique_ptr<db::Query> qryKartuStok;   // the print's second dataset "KartuStok"
+    std::unique_ptr<db::Query> qryCetakDetail; // the sales detail layout's lines ("CetakDetailJ")
+    std::unique_ptr<TKsReport> rptCetakDetail; // the sales detail layout's report
 };
 
 // The main menu's opener: right 19, one window, the period filter, the sort panel

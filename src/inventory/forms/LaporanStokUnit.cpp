@@ -95,7 +95,6 @@ TfrmLaporanStok::TfrmLaporanStok(QWidget* parent) : TfrmLap(parent) {
     mniStokPerkategori = AddReport(QStringLiteral("laporan Stok Akhir Berdasarkan Kategori"),
                                    [this] { mniPilihanClick(lpPerkategori); });
     mniStokPerkategori->setObjectName(QStringLiteral("mniStokPerkategori"));
-    mniStokPerkategori->setVisible(false);
 }
 
 void TfrmLaporanStok::FormCreate() {
@@ -150,6 +149,11 @@ void TfrmLaporanStok::_PrepareDatasetExecute() {
         OpenReportQuery(SqlStokAkhir(o));
         break;
     }
+    case lpPerkategori:
+        SetReportFile(ReportPath + (fifo ? QStringLiteral("LapStokPerkategoriFifo.fr3")
+                                         : QStringLiteral("LapStokPerkategori.fr3")));
+        OpenReportQuery(SqlStokPerkategori(dtpHari->date(), fifo, pnlOptGudang->Nilai()));
+        break;
     default:
         Report->Dataset = nullptr;
         ShowWarning(QStringLiteral("Laporan belum dipilih"));

@@ -1,7 +1,8 @@
 #pragma once
 // TfrmLaporanStok: the stock report ("Laporan Stok Barang", menu 33): the final
-// stock per item and warehouse from the running stock, and the stock as of a day
-// rebuilt from the cost layers.
+// stock per item and warehouse from the running stock, the stock as of a day
+// rebuilt from the cost layers, and the stock per storage place by category (the
+// card's balance up to a day beside the open layers).
 #include "forms/LapForm.h"
 
 class QCheckBox;
@@ -18,7 +19,7 @@ public:
 
     QAction* mniStokPertanggal;
     QAction* mniStokAkhir;
-    QAction* mniStokPerkategori; // hidden: not offered
+    QAction* mniStokPerkategori;
     QWidget* pnlOptHari;
     QDateEdit* dtpHari;
     QToolButton* btnHariSebelum;

@@ -5,6 +5,8 @@
 #include "inventory/forms/KartuStokUnit.h"
 #include "inventory/forms/OpsiPilihan.h"
 #include "platform/DbGrid.h"
+#include "platform/report/ReportDesigner.h"
+#include "units/KsReport.h"
 #include <QComboBox>
 #include <QGroupBox>
 
@@ -168,6 +170,61 @@ TEST_F(DaftarStokTest, StockCardPeriodPanelAndPrintDataset) {
     QApplication::setActiveWindow(f);
     QTest::keyClick(f->dbgDaftar->view(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(f->Report->IsShowing());
+}
+
+TEST_F(DaftarStokTest, SalesDetailLayoutKeyOpensTheDesignerOnThePeriodsSales) {
+    Jual("J1", QDate(2026, 3, 5), 1, "K1", 2);
+    Jual("J2", QDate(2026, 3, 31), 1, "K2", 1, QTime(14, 0)); // the last day counts whole
+    Jual("J3", QDate(2026, 3, 12), 2, "K1", 3);               // another warehouse
+    Jual("J4", QDate(2026, 4, 1), 1, "K1", 1, QTime(0, 0));   // after the period
+    storefixture::Seed(C(), {"UPDATE jual SET subtotal = 1000, diskpersen = 10, disknilai = 50 "
+                             "WHERE nonota = 'J1'"});
+    Company[cpNama] = QStringLiteral("Toko Uji");
+    ShowKartuStok();
+    auto* f = FindForm<TfrmKartuStok>();
+    ASSERT_NE(f, nullptr);
+    f->show();
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    // The panel's warehouse narrows the sales; the kind box adds no condition on
+    // the sales lines.
+    f->SetSortTerbuka(true);
+    f->chkGudang->click();
+    f->edtGudang->setProperty("idSortir", 1);
+    f->edtGudang->setText("Toko");
+    f->chkJenisTransaksi->click();
+
+    QString judul;
+    bool modal = false;
+    QTimer::singleShot(60, [&] {
+        auto* d = qobject_cast<report::Designer*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        modal = d->isModal();
+        judul = d->tpl().name;
+        d->close();
+    });
+    QTest::keyClick(f->dbgDaftar->view(), Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::qWait(150);
+    Company[cpNama].clear();
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(judul, "Penjualan Barang Detail");
+    ASSERT_NE(f->rptCetakDetail, nullptr);
+    EXPECT_TRUE(f->rptCetakDetail->FileName.endsWith("report/LapPenjualanBarangDetail.Fr3"));
+    EXPECT_EQ(f->rptCetakDetail->Alias, "CetakDetailJ");
+    EXPECT_EQ(f->rptCetakDetail->Dataset, f->qryCetakDetail.get());
+    EXPECT_FALSE(f->rptCetakDetail->IsShowing());
+    // The total of a sale from its own subtotal: 1000 less 10 % less 50.
+    EXPECT_EQ(Urut(Baris(f->qryCetakDetail.get(), {"nonota", "asalgudang", "kodebarang", "total"})),
+              (QStringList{"J1|Toko|K1|850", "J2|Toko|K2|0"}));
+    EXPECT_EQ(f->rptCetakDetail->VariableNames(),
+              (QStringList{"NamaPerusahaan", "AlamatPerusahaan", "TelpPerusahaan", "tgl1", "tgl2"}));
+    const QVariantList nilai = f->rptCetakDetail->VariableValues();
+    ASSERT_EQ(nilai.size(), 5);
+    EXPECT_EQ(nilai[0].toString(), "Toko Uji");
+    EXPECT_EQ(nilai[3].toDate(), QDate(2026, 3, 1));
+    EXPECT_EQ(nilai[4].toDate(), QDate(2026, 3, 31));
+    EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join('\n').toStdString();
 }
 
 } // namespace

@@ -6,6 +6,10 @@
 #include "inventory/forms/LaporanStokUnit.h"
 #include "inventory/forms/OpsiPilihan.h"
 #include "inventory/forms/PenyesuaianHargaPokokUnit.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
+#include <QDir>
+#include <QFile>
 
 using namespace stokform;
 
@@ -202,6 +206,81 @@ TEST_F(LaporanStokTest, StockPerDateSumsToTheCardUpToThatDay) {
     f->dtpHari->setDate(d1.addDays(7));
     EXPECT_EQ(Baris(f, {"kodebarang", "hpp", "stok"}), (QStringList{"K1|90|8", "K3|4|0", "K2|20|5"}));
     EXPECT_TRUE(f->Report->FileName.endsWith("LapStokPertanggal.fr3"));
+}
+
+TEST_F(LaporanStokTest, PerCategoryByKeyboardShowsTheCardBalanceBesideTheOpenLayers) {
+    const QDate d1(2026, 3, 1);
+    Beli("B1", d1, 1, "K1", 5, 100);
+    Beli("B2", d1.addDays(1), 1, "K1", 4, 130);
+    Beli("B3", d1.addDays(1), 2, "K2", 6, 20);
+    Jual("J1", d1.addDays(2), 1, "K1", 3, QTime(14, 0)); // the afternoon counts on its day
+    Jual("J2", d1.addDays(2), 1, "K2", 1);               // the store holds no layer of it: short
+    // A closed item with a storage place is left out; so is an item without one.
+    storefixture::Seed(C(),
+                       {"INSERT IGNORE INTO barang_stok (kodebarang, idgudang) VALUES ('K2', 1), ('K3', 1)",
+                        "UPDATE barang SET tutup = 1 WHERE kodebarang = 'K3'",
+                        "INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, idkategori, tutup) "
+                        "VALUES ('K4', 'SKB', 'Sikat Baru', 'Barang', 91, 1, 0)"});
+    TfrmLaporanStok* f = buka();
+    f->dtpHari->setDate(d1.addDays(3));
+    f->btnPilihan->setFocus();
+    QTest::keyClick(f->btnPilihan, Qt::Key_Space);
+    settle();
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_TRUE(menu);
+    for (int i = 0; i < 3; ++i) // per date, final stock, by category
+        QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(f->Laporan, TfrmLaporanStok::lpPerkategori);
+    EXPECT_TRUE(f->pnlOptHari->isVisible());
+    EXPECT_FALSE(f->pnlOptGudang->isVisible());
+    EXPECT_FALSE(f->pnlOptDetail->isVisible());
+    // The day before by keys, then the preview.
+    f->btnHariSebelum->setFocus();
+    QTest::keyClick(f->btnHariSebelum, Qt::Key_Space);
+    EXPECT_EQ(f->dtpHari->date(), d1.addDays(2));
+    QTest::keyClick(f, Qt::Key_P, Qt::ControlModifier);
+    settle();
+    ASSERT_TRUE(f->Report->IsShowing()) << messages.texts().join('/').toStdString();
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(f->Report->FileName.endsWith("LapStokPerkategoriFifo.fr3"));
+    // By place name, category, brand, type, name, layer date: each open layer with
+    // what is left of it, beside the card's balance of its place up to the day.
+    const QStringList kolom{"kode", "asalgudang", "total_stok", "notrans", "stok", "hpp"};
+    EXPECT_EQ(StokFormTest::Baris(f->Report->Dataset, kolom),
+              (QStringList{"PST|Gudang|6|B3|6|20", "SBN|Toko|6|B1|2|100", "SBN|Toko|6|B2|4|130",
+                           "PST|Toko|-1|-|0|20"}));
+    auto* p = f->Report->PreviewWindow();
+    ASSERT_TRUE(p);
+    p->document()->waitForFinished();
+    const QString pdf =
+        QDir::temp().filePath(QStringLiteral("perkategori-%1.pdf").arg(QCoreApplication::applicationPid()));
+    report::exportDocument(*p->document(), report::ExportFormat::Pdf, pdf);
+    const QString teks = storefixture::PdfText(pdf);
+    QFile::remove(pdf);
+    EXPECT_TRUE(teks.contains("Berdasarkan Kategori")) << teks.toStdString();
+    for (const char* ada : {"SBN", "PST", "01 Mar 2026", "02 Mar 2026", "Gudang", "Toko", "Pasta", "840,00"})
+        EXPECT_TRUE(teks.contains(QLatin1String(ada))) << ada;
+    EXPECT_FALSE(teks.contains("SKT"));
+    EXPECT_FALSE(teks.contains("SKB"));
+    QTest::keyClick(f, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(f->Report->IsShowing());
+
+    // A day earlier the card balances change; the layers are those open now.
+    f->btnHariSebelum->setFocus();
+    QTest::keyClick(f->btnHariSebelum, Qt::Key_Space);
+    EXPECT_EQ(Baris(f, kolom), (QStringList{"PST|Gudang|6|B3|6|20", "SBN|Toko|9|B1|2|100",
+                                            "SBN|Toko|9|B2|4|130", "PST|Toko|0|-|0|20"}));
+    // Another costing method: one row per item, its places' balances and open
+    // layers summed, its places named together, its last cost.
+    Pengaturan[pgHPP] = QStringLiteral("HPPTerakhir");
+    f->btnHariSesudah->setFocus();
+    QTest::keyClick(f->btnHariSesudah, Qt::Key_Space);
+    EXPECT_EQ(Baris(f, {"kode", "asalgudang", "total_stok", "stok", "hpp"}),
+              (QStringList{"PST|Gudang, Toko|5|6|20", "SBN|Toko|6|6|130"}));
+    EXPECT_TRUE(f->Report->FileName.endsWith("LapStokPerkategori.fr3"));
 }
 
 } // namespace
