@@ -17,9 +17,13 @@
 //     bare SELECT of the layers open on that day (aim: 3).
 //   StokAkhir: the final stock report against a grouped `stokakhir` read (aim: 2).
 //
-// Before the runs the plan of each statement is printed: the stock card must use
-// `kartu_stok`'s `tanggal` key and its primary key, the per-date report
-// `barang_hpp`'s "Index Tgl" and `barang_hpp_pakai`'s `notrans`.
+// Before the runs the plan of each statement is printed: the stock card reads the
+// period by `kartu_stok`'s `tanggal` key and each pair's earlier rows once by its
+// primary key; the per-date report reads the open layers in one pass over
+// `barang_hpp` (the bare read does the same: a day late in the history leaves
+// "Index Tgl" most of the table), their slices by `barang_hpp_pakai`'s `notrans`
+// and the settled layers by `barang_hpp`'s `qtypakaidulu`; the final stock reads
+// each item's running stock and names by their primary keys.
 #include "BenchSupport.h"
 #include "inventory/LaporanStokData.h"
 #include "platform/DbQuery.h"
