@@ -4,6 +4,7 @@
 #include "StokFixture.h"
 #include "inventory/LaporanStokData.h"
 #include "platform/DbQuery.h"
+#include "support/RowsText.h"
 
 using namespace stoktest;
 
@@ -27,23 +28,12 @@ protected:
                            .arg(keluar)
                            .arg(masuk > 0 ? 2 : 1));
     }
-    // The named columns of a statement's rows, in its order, numbers plain.
+    // The named columns of a statement's rows, in its order.
     static QStringList Kolom(const QString& sql, const QStringList& kolom) {
         db::Query q(&conn(), true);
         q.setSql(sql);
         q.open();
-        QStringList out;
-        for (int r = 0; r < q.rowCount(); ++r) {
-            QStringList f;
-            for (const QString& k : kolom) {
-                const QString v = q.value(r, q.fieldIndex(k)).toString();
-                bool angka = false;
-                const Decimal d = Decimal::fromString(v, &angka);
-                f << (angka ? d.toString() : v);
-            }
-            out << f.join(QLatin1Char('|'));
-        }
-        return out;
+        return testsupport::ColumnsText(&q, kolom);
     }
     static QStringList Daftar(const TSortirKartuStok* panel) {
         return Kolom(SqlKartuStok(Awal, Akhir, panel), {"kodetransaksi", "stokawal"});
