@@ -1,6 +1,11 @@
 // The stock windows' statements on a large shop, 1,000,000 stock-card rows:
 //   ./test.sh style server, then: build/bench/bench_stockreport
 //
+// The fixture takes minutes to make. With TP_BENCH_KEEP=<name> it is made once in
+// the database of that name and kept: later runs take it as it stands, after
+// bringing its schema to the newest step (so a new key reaches it), and a single
+// pair runs with --benchmark_filter=StokAkhir, say.
+//
 // 2,000 items in two warehouses, 250 stock-card rows a pair over two years (every
 // fourth a receipt with its layer, the others issues, a third of them with their
 // slice), the running stock of every pair. Each statement is read whole, as a
@@ -12,13 +17,18 @@
 //     bare SELECT of the layers open on that day (aim: 3).
 //   StokAkhir: the final stock report against a grouped `stokakhir` read (aim: 2).
 //
-// Before the runs the plan of each statement is printed: the stock card must use
-// `kartu_stok`'s `tanggal` key and its primary key, the per-date report
-// `barang_hpp`'s "Index Tgl" and `barang_hpp_pakai`'s `notrans`.
+// Before the runs the plan of each statement is printed: the stock card reads the
+// period by `kartu_stok`'s `tanggal` key and each pair's earlier rows once by its
+// primary key; the per-date report reads the open layers in one pass over
+// `barang_hpp` (the bare read does the same: a day late in the history leaves
+// "Index Tgl" most of the table), their slices by `barang_hpp_pakai`'s `notrans`
+// and the settled layers by `barang_hpp`'s `qtypakaidulu`; the final stock reads
+// each item's running stock and names by their primary keys.
 #include "BenchSupport.h"
 #include "inventory/LaporanStokData.h"
 #include "platform/DbQuery.h"
 #include "setup/BuatDatabaseUnit.h"
+#include "setup/UpgradeDatabaseUnit.h"
 #include "support/TestDatabase.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -28,44 +38,81 @@ namespace {
 const QDate kBulan1(2026, 6, 1), kBulan2(2026, 6, 30);
 const QDate kHari(2026, 6, 15);
 
+void Isi(db::Connection& c) {
+    const auto jalankan = [&](const char* sql) { c.execute(QString::fromLatin1(sql)); };
+    jalankan("INSERT INTO satuan (idsatuan, kode, satuan) VALUES (1, 'PCS', 'Pcs')");
+    jalankan("INSERT IGNORE INTO gudang (idgudang, asalgudang) VALUES (1, 'A'), (2, 'B')");
+    jalankan("INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, hargapokok, tutup) "
+             "SELECT CONCAT('I', LPAD(seq, 5, '0')), CONCAT('I', LPAD(seq, 5, '0')), CONCAT('Barang ', seq), "
+             "'Barang', 1, 10, 0 FROM seq_1_to_2000");
+    jalankan("INSERT INTO barang_stok (kodebarang, idgudang) SELECT b.kodebarang, g.seq "
+             "FROM barang b JOIN seq_1_to_2 g");
+    // Card row n of a pair falls on day n * 730 / 250 from 1 Jan 2025; every
+    // fourth receives 40, the others issue 10.
+    jalankan("INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, "
+             "harga_in, stok_out, harga_out, jenistransaksi, harga_saldo, iduser) "
+             "SELECT b.kodebarang, g.seq, n.seq, "
+             "CONCAT(IF(n.seq % 4 = 1, 'P', 'S'), g.seq, '-', n.seq, '-', RIGHT(b.kodebarang, 5)), "
+             "DATE_ADD('2025-01-01 08:00:00', INTERVAL n.seq * 730 DIV 250 * 24 * 60 + n.seq % 600 MINUTE), "
+             "IF(n.seq % 4 = 1, 40, 0), IF(n.seq % 4 = 1, 10, 0), IF(n.seq % 4 = 1, 0, 10), "
+             "IF(n.seq % 4 = 1, 0, 15), IF(n.seq % 4 = 1, 1, 2), 0, 1 "
+             "FROM barang b JOIN seq_1_to_2 g JOIN seq_1_to_250 n");
+    // A layer per receipt, used up by the issues after it (the last ones still open).
+    jalankan("INSERT INTO barang_hpp (notrans, kodebarang, tanggal, qtybrg, qtypakai, hpp, habis, tglhabis, "
+             "idgudang) SELECT kodetransaksi, kodebarang, DATE(tanggal), 40, IF(nourut < 245, 40, 10), 10, "
+             "nourut < 245, IF(nourut < 245, DATE(DATE_ADD(tanggal, INTERVAL 11 DAY)), NULL), idgudang "
+             "FROM kartu_stok WHERE jenistransaksi = 1");
+    jalankan("INSERT INTO barang_hpp_pakai (notranspakai, kodebarang, nourut, tanggal, notrans, "
+             "jenistransaksi, qtypakai, idgudang, tglbrgmasuk) "
+             "SELECT k.kodetransaksi, k.kodebarang, 1, DATE(k.tanggal), "
+             "CONCAT('P', k.idgudang, '-', k.nourut - (k.nourut - 1) % 4, '-', "
+             "RIGHT(k.kodebarang, 5)), 1, 10, k.idgudang, NULL "
+             "FROM kartu_stok k WHERE k.jenistransaksi = 2 AND k.nourut % 3 = 0");
+    jalankan("INSERT INTO stokakhir (kodebarang, idgudang, stok) SELECT kodebarang, idgudang, "
+             "SUM(stok_in - stok_out) FROM kartu_stok GROUP BY kodebarang, idgudang");
+    jalankan("ANALYZE TABLE barang, kartu_stok, barang_hpp, barang_hpp_pakai, stokakhir");
+}
+
+// The fixture kept in the database Nama: made when missing or incomplete (running
+// stock is written last), otherwise brought to the newest schema step.
+std::unique_ptr<db::Connection> Simpanan(const QString& Nama) {
+    auto c = testsupport::connectServer();
+    const QString ada =
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = %1 "
+                       "AND table_name = 'stokakhir'")
+            .arg(db::Connection::literal(Nama));
+    db::Query q(c.get(), true);
+    q.setSql(ada);
+    q.open();
+    bool lengkap = q.value(0, 0).toInt() > 0;
+    if (lengkap) {
+        c->disconnect();
+        c->setDatabase(Nama);
+        c->connect();
+        db::Query n(c.get(), true);
+        n.setSql(QStringLiteral("SELECT COUNT(*) FROM stokakhir"));
+        n.open();
+        lengkap = n.value(0, 0).toInt() > 0;
+    }
+    if (!lengkap) {
+        c = testsupport::connectServer();
+        c->execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(db::Connection::quoteName(Nama)));
+        BuatDatabase(*c, Nama, TPasswordAwal{QStringLiteral("a"), QStringLiteral("k")}, {});
+        EnsureNumbering(*c);
+        Isi(*c);
+    } else if (UpgradeDatabase(*c).Queued > 0) {
+        c->execute(
+            QStringLiteral("ANALYZE TABLE barang, kartu_stok, barang_hpp, barang_hpp_pakai, stokakhir"));
+    }
+    return c;
+}
+
 db::Connection& conn() {
-    return bench::StoreDatabase([](db::Connection& c) {
-        const auto jalankan = [&](const char* sql) { c.execute(QString::fromLatin1(sql)); };
-        jalankan("INSERT INTO satuan (idsatuan, kode, satuan) VALUES (1, 'PCS', 'Pcs')");
-        jalankan("INSERT IGNORE INTO gudang (idgudang, asalgudang) VALUES (1, 'A'), (2, 'B')");
-        jalankan(
-            "INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, hargapokok, tutup) "
-            "SELECT CONCAT('I', LPAD(seq, 5, '0')), CONCAT('I', LPAD(seq, 5, '0')), CONCAT('Barang ', seq), "
-            "'Barang', 1, 10, 0 FROM seq_1_to_2000");
-        jalankan("INSERT INTO barang_stok (kodebarang, idgudang) SELECT b.kodebarang, g.seq "
-                 "FROM barang b JOIN seq_1_to_2 g");
-        // Card row n of a pair falls on day n * 730 / 250 from 1 Jan 2025; every
-        // fourth receives 40, the others issue 10.
-        jalankan(
-            "INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, "
-            "harga_in, stok_out, harga_out, jenistransaksi, harga_saldo, iduser) "
-            "SELECT b.kodebarang, g.seq, n.seq, "
-            "CONCAT(IF(n.seq % 4 = 1, 'P', 'S'), g.seq, '-', n.seq, '-', RIGHT(b.kodebarang, 5)), "
-            "DATE_ADD('2025-01-01 08:00:00', INTERVAL n.seq * 730 DIV 250 * 24 * 60 + n.seq % 600 MINUTE), "
-            "IF(n.seq % 4 = 1, 40, 0), IF(n.seq % 4 = 1, 10, 0), IF(n.seq % 4 = 1, 0, 10), "
-            "IF(n.seq % 4 = 1, 0, 15), IF(n.seq % 4 = 1, 1, 2), 0, 1 "
-            "FROM barang b JOIN seq_1_to_2 g JOIN seq_1_to_250 n");
-        // A layer per receipt, used up by the issues after it (the last ones still open).
-        jalankan(
-            "INSERT INTO barang_hpp (notrans, kodebarang, tanggal, qtybrg, qtypakai, hpp, habis, tglhabis, "
-            "idgudang) SELECT kodetransaksi, kodebarang, DATE(tanggal), 40, IF(nourut < 245, 40, 10), 10, "
-            "nourut < 245, IF(nourut < 245, DATE(DATE_ADD(tanggal, INTERVAL 11 DAY)), NULL), idgudang "
-            "FROM kartu_stok WHERE jenistransaksi = 1");
-        jalankan("INSERT INTO barang_hpp_pakai (notranspakai, kodebarang, nourut, tanggal, notrans, "
-                 "jenistransaksi, qtypakai, idgudang, tglbrgmasuk) "
-                 "SELECT k.kodetransaksi, k.kodebarang, 1, DATE(k.tanggal), "
-                 "CONCAT('P', k.idgudang, '-', k.nourut - (k.nourut - 1) % 4, '-', "
-                 "RIGHT(k.kodebarang, 5)), 1, 10, k.idgudang, NULL "
-                 "FROM kartu_stok k WHERE k.jenistransaksi = 2 AND k.nourut % 3 = 0");
-        jalankan("INSERT INTO stokakhir (kodebarang, idgudang, stok) SELECT kodebarang, idgudang, "
-                 "SUM(stok_in - stok_out) FROM kartu_stok GROUP BY kodebarang, idgudang");
-        jalankan("ANALYZE TABLE barang, kartu_stok, barang_hpp, barang_hpp_pakai, stokakhir");
-    });
+    static const QString simpan = qEnvironmentVariable("TP_BENCH_KEEP");
+    if (simpan.isEmpty())
+        return bench::StoreDatabase(Isi);
+    static const std::unique_ptr<db::Connection> c = Simpanan(simpan);
+    return *c;
 }
 
 // Reads the statement whole, as a grid is filled.

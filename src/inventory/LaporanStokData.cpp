@@ -33,12 +33,15 @@ QString KunciAngka(const TPilihan& p) {
 // Stock report
 
 QString SqlStokAkhir(const TOpsiStokAkhir& o) {
+    // Running stock has one row per item and warehouse and every other join meets
+    // at most one row by its key, so each row is one item and warehouse already:
+    // no grouping, which would copy every item row into a temporary table.
     QString sql =
         QStringLiteral(
             "SELECT b.*, m.merk, t.tipe, s.satuan, k.kategori, hj.idharga, "
             "IFNULL(IF(hj.idsatuan IS NULL OR hj.idsatuan = b.idsatuan OR IFNULL(bs.jumlahasli, 0) = 0, "
             "hj.hargajual, hj.hargajual / bs.jumlahasli), 0) hargajual, "
-            "IFNULL(SUM(sa.stok), 0) totalstok, sa.idgudang, g.asalgudang "
+            "IFNULL(sa.stok, 0) totalstok, sa.idgudang, g.asalgudang "
             "FROM barang b "
             "LEFT JOIN stokakhir sa ON sa.kodebarang = b.kodebarang%1"
             "LEFT JOIN gudang g ON g.idgudang = sa.idgudang "
@@ -48,8 +51,7 @@ QString SqlStokAkhir(const TOpsiStokAkhir& o) {
             "LEFT JOIN kategori k ON k.idkategori = b.idkategori "
             "LEFT JOIN barang_harga hj ON hj.kodebarang = b.kodebarang AND hj.idharga = 1 "
             "LEFT JOIN barang_satuan bs ON bs.kodebarang = b.kodebarang AND bs.idsatuan_konv = hj.idsatuan "
-            "WHERE TRUE%2%3"
-            "GROUP BY b.`kodebarang`, sa.`idgudang` ")
+            "WHERE TRUE%2%3")
             .arg(SyaratPilihan(o.Gudang.Semua, QStringLiteral("sa.idgudang"), KunciTeks(o.Gudang)),
                  SyaratPilihan(o.Kategori.Semua, QStringLiteral("b.idkategori"), KunciTeks(o.Kategori)),
                  SyaratPilihan(o.Merk.Semua, QStringLiteral("b.idmerk"), KunciTeks(o.Merk)));
@@ -61,32 +63,40 @@ QString SqlStokAkhir(const TOpsiStokAkhir& o) {
 
 QString SqlStokPertanggal(const QDate& D, bool Fifo, bool TampilkanNol) {
     const QString d = Tgl(D);
-    // Layers open on D; the slices up to D summed once per layer, only for those
-    // layers; the item's shortfall of D summed once per item. Slices without their
-    // warehouse (a purchase return's) count on the layer of their document and item.
+    // Each source is read once and restricted before it is grouped or joined:
+    // - the layers open on D in one pass over the layer table, numbered per item
+    //   there (the window function also keeps the set from being merged back into
+    //   a join that would read every layer of each item by its key); an item
+    //   without an open layer gets the first row;
+    // - the slices up to D summed once per open layer (read by the layer's
+    //   document), only for those layers, grouped by the layer they count on:
+    //   slices without their warehouse (a purchase return's) count on the layer
+    //   of their document and item, and the layer still gives one row;
+    // - the shortfall of D once per item, from the shortfall rows dated up to D
+    //   and the settled layers dated up to D, taken as rows and grouped after, so
+    //   that no grouping walks the layer table in key order.
     const QString baris =
         QStringLiteral(
             "SELECT b.kodebarang, hb.notrans, hb.tanggal, hb.hpp, "
             "IFNULL(hb.qtybrg, 0) - IFNULL(hb.qtypakaidulu, 0) - IFNULL(pk.pakai, 0) - "
-            "IF(ROW_NUMBER() OVER (PARTITION BY b.kodebarang ORDER BY hb.tanggal, hb.notrans, hb.idgudang) = "
-            "1, "
-            "IFNULL(sm.stokminus, 0), 0) stok "
+            "IF(IFNULL(hb.urut, 1) = 1, IFNULL(sm.stokminus, 0), 0) stok "
             "FROM barang b "
-            "LEFT JOIN barang_hpp hb ON hb.kodebarang = b.kodebarang AND hb.tanggal <= %1 "
-            "AND (hb.tglhabis >= %1 OR hb.habis = 0) "
-            "LEFT JOIN (SELECT p.notrans, p.kodebarang, p.idgudang, SUM(p.qtypakai) pakai "
+            "LEFT JOIN (SELECT h.notrans, h.kodebarang, h.idgudang, h.tanggal, h.hpp, h.qtybrg, "
+            "h.qtypakaidulu, "
+            "ROW_NUMBER() OVER (PARTITION BY h.kodebarang ORDER BY h.tanggal, h.notrans, h.idgudang) urut "
+            "FROM barang_hpp h WHERE h.tanggal <= %1 AND (h.tglhabis >= %1 OR h.habis = 0)) hb "
+            "ON hb.kodebarang = b.kodebarang "
+            "LEFT JOIN (SELECT p.notrans, p.kodebarang, h.idgudang, SUM(p.qtypakai) pakai "
             "FROM barang_hpp_pakai p JOIN barang_hpp h ON h.notrans = p.notrans AND h.kodebarang = "
             "p.kodebarang "
             "AND (h.idgudang = p.idgudang OR p.idgudang IS NULL) "
             "WHERE p.tanggal <= %1 AND h.tanggal <= %1 AND (h.tglhabis >= %1 OR h.habis = 0) "
-            "GROUP BY p.notrans, p.kodebarang, p.idgudang) pk ON pk.notrans = hb.notrans "
-            "AND pk.kodebarang = hb.kodebarang AND (pk.idgudang = hb.idgudang OR pk.idgudang IS NULL) "
+            "GROUP BY p.notrans, p.kodebarang, h.idgudang) pk ON pk.notrans = hb.notrans "
+            "AND pk.kodebarang = hb.kodebarang AND pk.idgudang = hb.idgudang "
             "LEFT JOIN (SELECT x.kodebarang, SUM(x.q) stokminus FROM ("
-            "SELECT kodebarang, SUM(qtypakai) q FROM barang_hpp_minus WHERE tanggal <= %1 GROUP BY "
-            "kodebarang "
-            "UNION ALL SELECT kodebarang, -SUM(qtypakaidulu) FROM barang_hpp WHERE tanggal <= %1 "
-            "AND qtypakaidulu <> 0 GROUP BY kodebarang) x GROUP BY x.kodebarang) sm ON sm.kodebarang = "
-            "b.kodebarang "
+            "SELECT kodebarang, qtypakai q FROM barang_hpp_minus WHERE tanggal <= %1 "
+            "UNION ALL SELECT kodebarang, -qtypakaidulu FROM barang_hpp WHERE tanggal <= %1 "
+            "AND qtypakaidulu <> 0) x GROUP BY x.kodebarang) sm ON sm.kodebarang = b.kodebarang "
             "WHERE b.grup = 'barang' AND b.tutup = 0")
             .arg(d);
     QString sql = QStringLiteral("SELECT b.*, DATE(%1) pertanggal, IFNULL(hj.hargajual, 0) hargajual1, "
@@ -144,14 +154,15 @@ QString SyaratSortirKartuStok(const TSortirKartuStok& s) {
 
 QString SqlKartuStok(const QDate& D1, const QDate& D2, const TSortirKartuStok* Panel) {
     const QString periode = SyaratPeriode(QStringLiteral("ks.tanggal"), D1, D2);
-    // The balance before D1, once per item and warehouse of the period.
+    // The balance before D1, summed once per item and warehouse of the period by
+    // the card's key, each pair's rows read in one go. The outer DISTINCT keeps
+    // the set whole: merged into the list, the sum would run again for every row.
     const QString awal =
         QStringLiteral(
-            "SELECT a.kodebarang, a.idgudang, SUM(a.stok_in - a.stok_out) stokawal FROM kartu_stok a "
-            "JOIN (SELECT DISTINCT kodebarang, idgudang FROM kartu_stok WHERE tanggal >= %1 AND tanggal < "
-            "%2) p "
-            "ON p.kodebarang = a.kodebarang AND p.idgudang = a.idgudang WHERE a.tanggal < %1 "
-            "GROUP BY a.kodebarang, a.idgudang")
+            "SELECT DISTINCT p.kodebarang, p.idgudang, (SELECT SUM(a.stok_in - a.stok_out) FROM kartu_stok a "
+            "WHERE a.kodebarang = p.kodebarang AND a.idgudang = p.idgudang AND a.tanggal < %1) stokawal "
+            "FROM (SELECT DISTINCT kodebarang, idgudang FROM kartu_stok WHERE tanggal >= %1 AND tanggal < "
+            "%2) p")
             .arg(Tgl(D1), Tgl(D2.addDays(1)));
     QString sql =
         QStringLiteral(

@@ -37,7 +37,7 @@ protected:
 
 TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     const auto& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 34);
+    ASSERT_EQ(steps.size(), 35);
     EXPECT_EQ(steps.first().Tanggal, QDate(2018, 2, 2));
     EXPECT_EQ(steps[22].Tanggal, QDate(2019, 6, 20));
     for (int i = 1; i < steps.size(); ++i)
@@ -71,8 +71,13 @@ TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     EXPECT_EQ(steps[32].Statements.size(), 2);
     // Cost layers are read by item through a key of their own.
     EXPECT_EQ(steps[33].Tanggal, QDate(2027, 1, 1));
-    EXPECT_EQ(steps[33].Statements,
-              QStringList({"ALTER TABLE `barang_hpp` ADD KEY `kodebarang` (`kodebarang`,`idgudang`,`tanggal`)"}));
+    EXPECT_EQ(
+        steps[33].Statements,
+        QStringList({"ALTER TABLE `barang_hpp` ADD KEY `kodebarang` (`kodebarang`,`idgudang`,`tanggal`)"}));
+    // The layers that settled a shortfall are found by a key of their own.
+    EXPECT_EQ(steps[34].Tanggal, QDate(2027, 1, 2));
+    EXPECT_EQ(steps[34].Statements,
+              QStringList({"ALTER TABLE `barang_hpp` ADD KEY `qtypakaidulu` (`qtypakaidulu`)"}));
     EXPECT_EQ(NewestUpgradeStep(), steps.last().Tanggal);
     EXPECT_GT(NewestUpgradeStep(), QDate(2019, 6, 20));
 }

@@ -22,4 +22,24 @@ inline QString RowsText(db::Connection& c, const QString& sql) {
     return out.join(QLatin1Char('\n'));
 }
 
+// The named columns of a query's rows, "col1|col2|..." per row in the query's
+// order: numbers as plain numbers (5 for 5.0000), "-" for a null, other values as
+// text. Nothing for no query.
+inline QStringList ColumnsText(const db::Query* q, const QStringList& columns) {
+    QStringList out;
+    if (!q)
+        return out;
+    for (int r = 0; r < q->rowCount(); ++r) {
+        QStringList x;
+        for (const QString& k : columns) {
+            const QVariant v = q->value(r, q->fieldIndex(k));
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            x << (v.isNull() ? QStringLiteral("-") : ok ? QString::number(d) : v.toString());
+        }
+        out << x.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 } // namespace testsupport

@@ -543,3 +543,8 @@ ALTER TABLE `jual` ADD KEY `tanggal` (`tanggal`)$$
 -- An item's cost layers are read by item (the stock per date, the item activity):
 -- the primary key begins with the document number.
 ALTER TABLE `barang_hpp` ADD KEY `kodebarang` (`kodebarang`,`idgudang`,`tanggal`)$$
+
+-- @step 2027-01-02
+-- The stock per date takes off the quantities layers settled up to its day; few
+-- layers settle anything, and this key finds them without reading every layer.
+ALTER TABLE `barang_hpp` ADD KEY `qtypakaidulu` (`qtypakaidulu`)$$

@@ -6,6 +6,7 @@
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include "support/MessageRecorder.h"
+#include "support/RowsText.h"
 #include "support/StoreFixture.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
@@ -145,20 +146,7 @@ protected:
     }
     // The rows of a dataset as "col1|col2|...", numbers without trailing zeros.
     static QStringList Baris(const db::Query* q, const QStringList& kolom) {
-        QStringList out;
-        if (!q)
-            return out;
-        for (int r = 0; r < q->rowCount(); ++r) {
-            QStringList x;
-            for (const QString& k : kolom) {
-                const QVariant v = q->value(r, q->fieldIndex(k));
-                bool ok = false;
-                const double d = v.toDouble(&ok);
-                x << (v.isNull() ? QStringLiteral("-") : ok ? QString::number(d) : v.toString());
-            }
-            out << x.join(QLatin1Char('|'));
-        }
-        return out;
+        return testsupport::ColumnsText(q, kolom);
     }
     static QStringList Urut(QStringList x) {
         x.sort();
