@@ -13,6 +13,7 @@
 #include <utility>
 
 class QLineEdit;
+class QWidget;
 class QTimer;
 namespace db {
 class Grid;

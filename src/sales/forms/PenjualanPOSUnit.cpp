@@ -769,10 +769,21 @@ void TfrmPenjualanPOS::UbahSatuanBaris(int NoUrut, int IdSatuan) {
     if (!b)
         return;
     const std::vector<TSatuanPOS> satuan = SatuanJualBarang(Connection(), b->KodeBarang, IdHarga);
+    // The item's other lines in the cart count too, each in its own unit.
+    auto dasar = [&satuan](const TBarisPOS& x, int Id) {
+        for (const TSatuanPOS& s : satuan)
+            if (s.IdSatuan == Id)
+                return x.Qty * s.Faktor;
+        return x.Qty;
+    };
+    Decimal lain;
+    for (const TBarisPOS& x : m_keranjang)
+        if (x.NoUrut != NoUrut && x.KodeBarang == b->KodeBarang)
+            lain += dasar(x, x.IdSatuan);
     for (const TSatuanPOS& s : satuan)
         if (s.IdSatuan == IdSatuan) {
             if (Pengaturan[pgJualStokNol] == QLatin1String("0") &&
-                b->Qty * s.Faktor > StokGudang(Connection(), b->KodeBarang, IdGudang)) {
+                lain + dasar(*b, IdSatuan) > StokGudang(Connection(), b->KodeBarang, IdGudang)) {
                 ShowInfo(QStringLiteral("Stok barang tidak mencukupi"));
                 return;
             }

@@ -50,6 +50,17 @@ protected:
         Tekan(Qt::Key_F11);
         settle();
     }
+    // The member's cart of two B (70,000, earning 2 points) with a reward of 10 points.
+    void KeranjangMember(TfrmPenjualanPOS* f) {
+        f->IdPelanggan = MEMBER;
+        Scan("8990002");
+        Scan("8990002");
+        TRewardPOS r;
+        r.Idx = 1;
+        r.JumlahPoin = 10;
+        r.JmlBarang = 1;
+        f->SetReward({r});
+    }
     QStringList Keranjang(TfrmPenjualanPOS* f) {
         QStringList l;
         for (const TBarisPOS& b : f->Keranjang())
@@ -338,14 +349,7 @@ TEST_F(Kasir, SuggestionsWhileTypingAndPickedByKeys) {
 
 TEST_F(Kasir, ADeadlockVictimKeepsTheCartAndTheNextF11SavesOnce) {
     TfrmPenjualanPOS* f = Buka();
-    f->IdPelanggan = MEMBER;
-    Scan("8990002");
-    Scan("8990002");
-    TRewardPOS r;
-    r.Idx = 1;
-    r.JumlahPoin = 10;
-    r.JmlBarang = 1;
-    f->SetReward({r});
+    KeranjangMember(f);
     // Another station holds the customer's row and has written much; when the
     // save waits for that row, the station asks for the item's running stock the
     // save holds: the server breaks the deadlock by rolling back the lighter
@@ -400,14 +404,7 @@ TEST_F(Kasir, ADeadlockVictimKeepsTheCartAndTheNextF11SavesOnce) {
 
 TEST_F(Kasir, ALostCommitAnswerIsFoundByTheNextF11) {
     TfrmPenjualanPOS* f = Buka();
-    f->IdPelanggan = MEMBER;
-    Scan("8990002");
-    Scan("8990002");
-    TRewardPOS r;
-    r.Idx = 1;
-    r.JumlahPoin = 10;
-    r.JmlBarang = 1;
-    f->SetReward({r});
+    KeranjangMember(f);
     // The commit reaches the server, then the session dies before its answer is
     // read: the till cannot know the sale is stored.
     auto pembunuh = storefixture::Station();
@@ -484,22 +481,30 @@ TEST_F(Kasir, UnitAndBarterPickedInTheirCells) {
     conn().execute("INSERT INTO barang_barter (kodebarang) VALUES ('X')");
     Pengaturan[pgJualStokNol] = "0";
     TfrmPenjualanPOS* f = Buka();
+    Scan("8990001");
+    Scan("8990003");
     Ketik("8990001");
     Tekan(Qt::Key_Return);
-    Ketik("2");
+    Ketik("4");
     Tekan(Qt::Key_Return);
-    Scan("8990003");
-    ASSERT_EQ(Keranjang(f), (QStringList{"1 A 2 Pcs 40000 ", "2 C 1 Pcs 5000 "}));
+    ASSERT_EQ(Keranjang(f), (QStringList{"1 A 1 Pcs 20000 ", "2 C 1 Pcs 5000 ", "3 A 4 Pcs 80000 "}));
     auto* v = f->dbgTemp->view();
-    // The cart shows the newest line first: A is the second row.
+    auto* m = f->dbgTemp->model();
+    // The cart shows the newest line first: line 1 is the third row.
     Tekan(Qt::Key_F4);
     ASSERT_EQ(QApplication::focusWidget(), v);
-    v->setCurrentIndex(f->dbgTemp->model()->index(1, 1));
+    v->setCurrentIndex(m->index(2, 1));
     Tekan(Qt::Key_Right);
     ASSERT_EQ(v->currentIndex().column(), 2);
-    // Space opens the cell's list; a key moves in it and another takes or drops.
-    auto pilih = [&](Qt::Key arah, Qt::Key akhir) {
-        Tekan(Qt::Key_Space);
+    // Space (or Alt+Down) opens the cell's list; a key moves in it and another
+    // takes or drops.
+    auto pilih = [&](int kolom, Qt::Key arah, Qt::Key akhir, bool altBawah = false) {
+        v->setFocus();
+        v->setCurrentIndex(m->index(2, kolom));
+        if (altBawah)
+            Tekan(Qt::Key_Down, Qt::AltModifier);
+        else
+            Tekan(Qt::Key_Space);
         auto* c = qobject_cast<QComboBox*>(QApplication::focusWidget());
         EXPECT_NE(c, nullptr);
         const int n = c ? c->count() : 0;
@@ -508,30 +513,24 @@ TEST_F(Kasir, UnitAndBarterPickedInTheirCells) {
         settle();
         return n;
     };
-    // Two boxes are 24 pieces of the 15 on hand: refused, the line as it was.
-    EXPECT_EQ(pilih(Qt::Key_Down, Qt::Key_Return), 2);
+    // A box is 12 pieces, with the 4 of line 3 one more than the 15 on hand:
+    // refused, the line as it was.
+    EXPECT_EQ(pilih(2, Qt::Key_Down, Qt::Key_Return), 2);
     EXPECT_EQ(messages.last().text, "Stok barang tidak mencukupi");
-    EXPECT_EQ(Keranjang(f)[0], "1 A 2 Pcs 40000 ");
+    EXPECT_EQ(Keranjang(f)[0], "1 A 1 Pcs 20000 ");
     // Selling beyond the stock allowed: the line alone takes the box and its price.
     Pengaturan[pgJualStokNol] = "1";
-    v->setFocus();
-    pilih(Qt::Key_Down, Qt::Key_Return);
-    EXPECT_EQ(Keranjang(f), (QStringList{"1 A 2 Box 480000 ", "2 C 1 Pcs 5000 "}));
-    EXPECT_EQ(f->edtTotal->text(), "Rp. 485.000,00");
+    pilih(2, Qt::Key_Down, Qt::Key_Return);
+    EXPECT_EQ(Keranjang(f), (QStringList{"1 A 1 Box 240000 ", "2 C 1 Pcs 5000 ", "3 A 4 Pcs 80000 "}));
+    EXPECT_EQ(f->edtTotal->text(), "Rp. 325.000,00");
     // Esc drops a choice.
-    v->setFocus();
-    v->setCurrentIndex(f->dbgTemp->model()->index(1, 2));
-    pilih(Qt::Key_Up, Qt::Key_Escape);
-    EXPECT_EQ(Keranjang(f)[0], "1 A 2 Box 480000 ");
+    pilih(2, Qt::Key_Up, Qt::Key_Escape);
+    EXPECT_EQ(Keranjang(f)[0], "1 A 1 Box 240000 ");
     // The barter cell: a barter item, then "-" for none, on its line only.
-    v->setFocus();
-    v->setCurrentIndex(f->dbgTemp->model()->index(1, 6));
     messages.clear();
-    EXPECT_EQ(pilih(Qt::Key_Down, Qt::Key_Return), 2);
-    EXPECT_EQ(Keranjang(f), (QStringList{"1 A 2 Box 480000 X", "2 C 1 Pcs 5000 "}));
-    v->setFocus();
-    v->setCurrentIndex(f->dbgTemp->model()->index(1, 6));
-    pilih(Qt::Key_Up, Qt::Key_Return);
-    EXPECT_EQ(Keranjang(f)[0], "1 A 2 Box 480000 ");
+    EXPECT_EQ(pilih(6, Qt::Key_Down, Qt::Key_Return, true), 2);
+    EXPECT_EQ(Keranjang(f), (QStringList{"1 A 1 Box 240000 X", "2 C 1 Pcs 5000 ", "3 A 4 Pcs 80000 "}));
+    pilih(6, Qt::Key_Up, Qt::Key_Return);
+    EXPECT_EQ(Keranjang(f)[0], "1 A 1 Box 240000 ");
     EXPECT_TRUE(messages.texts().isEmpty());
 }
