@@ -220,12 +220,14 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
         KolomSatuan,
         new db::ChoiceDelegate(
             [this](int row) {
+                // A list that cannot be read says so and opens empty (Esc closes it).
                 QList<db::ChoiceDelegate::Choice> l;
-                for (const TSatuanPOS& s : SatuanJualBarang(
-                         Connection(),
-                         qryTemp->value(row, qryTemp->fieldIndex(QStringLiteral("kodebarang"))).toString(),
-                         IdHarga))
-                    l.append({s.Satuan, s.IdSatuan});
+                RunHandler(this, [&] {
+                    const QString kode =
+                        qryTemp->value(row, qryTemp->fieldIndex(QStringLiteral("kodebarang"))).toString();
+                    for (const TSatuanPOS& s : SatuanJualBarang(Connection(), kode, IdHarga))
+                        l.append({s.Satuan, s.IdSatuan});
+                });
                 return l;
             },
             [this](int row, const QVariant& id) {
@@ -236,8 +238,10 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
         KolomBarter, new db::ChoiceDelegate(
                          [this](int) {
                              QList<db::ChoiceDelegate::Choice> l{{QStringLiteral("-"), QStringLiteral("-")}};
-                             for (const TBarterDefault& x : DaftarBarangBarter(Connection()))
-                                 l.append({x.Nama, x.Kode});
+                             RunHandler(this, [&] {
+                                 for (const TBarterDefault& x : DaftarBarangBarter(Connection()))
+                                     l.append({x.Nama, x.Kode});
+                             });
                              return l;
                          },
                          [this](int row, const QVariant& kode) {
