@@ -1,4 +1,5 @@
 #include "sales/forms/OrderForm.h"
+#include "forms/SaranKetik.h"
 #include "masterdata/BarangData.h"
 #include "masterdata/DataMasterUnit.h"
 #include "masterdata/forms/CariBarangUnit.h"
@@ -322,14 +323,10 @@ TfrmOrder::TfrmOrder(const TSisiFormOrder& sisi, QWidget* parent) : TfrmTransaks
     chkCetakNota->setObjectName(QStringLiteral("chkCetakNota"));
     pnlButton->layout()->addWidget(chkCetakNota);
 
-    tmr1 = new QTimer(this);
-    tmr1->setSingleShot(true);
-    tmr1->setInterval(1000);
-    connect(tmr1, &QTimer::timeout, this, [this] { RunHandler(this, [this] { tmr1Timer(); }); });
-    connect(edtKode, &QLineEdit::textChanged, this, [this] {
-        if (!tmr1->isActive())
-            tmr1->start();
+    m_saran = new TSaranKetik(this, edtKode, dbg1, qrySaran, [this](const QString& teks) {
+        return std::pair{SqlSaranOrder(), ParamSaranOrder(teks, Sisi.LevelHarga ? IdHarga : 0)};
     });
+    tmr1 = m_saran->Timer();
     // Leaving the code edit hides the suggestions, unless they took the focus.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (old == edtKode && now && !dbg1->isAncestorOf(now))
@@ -593,23 +590,6 @@ void TfrmOrder::AmbilSaran(bool keKode) {
     } else {
         edtQty->setFocus();
     }
-}
-
-void TfrmOrder::tmr1Timer() {
-    const QString teks = edtKode->text().trimmed();
-    if (teks.isEmpty() || !edtKode->hasFocus()) {
-        if (teks.isEmpty())
-            dbg1->hide();
-        return;
-    }
-    qrySaran->close();
-    qrySaran->setSql(SqlSaranOrder());
-    qrySaran->clearParams();
-    const db::Params p = ParamSaranOrder(teks, Sisi.LevelHarga ? IdHarga : 0);
-    for (auto it = p.begin(); it != p.end(); ++it)
-        qrySaran->setParam(it.key(), it.value());
-    qrySaran->open();
-    dbg1->setVisible(!qrySaran->isEmpty());
 }
 
 void TfrmOrder::CariBarangF1() {

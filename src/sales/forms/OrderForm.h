@@ -20,6 +20,7 @@ class QPlainTextEdit;
 class QRadioButton;
 class QTimer;
 class TEditAngka;
+class TSaranKetik;
 namespace db {
 class EditGrid;
 class Grid;
@@ -142,7 +143,6 @@ private:
                      int idsatuan, const QString& satuan, Decimal harga, Decimal stok);
     void edtKodeEnter();
     void AmbilSaran(bool keKode);
-    void tmr1Timer();
     void IsiSatuan();
     void SatuanDipilih();
     void BarisSebelumPost();
@@ -158,6 +158,7 @@ private:
     Decimal m_hargaDasar;
     std::vector<TSatuanOrder> m_satuan;
     bool m_menghitung = false;
+    TSaranKetik* m_saran = nullptr;
 };
 
 // The opener of both windows: closes an open one of the class, binds the list's

@@ -1,10 +1,12 @@
 #include "sales/forms/PenjualanPOSUnit.h"
+#include "forms/SaranKetik.h"
 #include "masterdata/DataMasterUnit.h"
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbGrid.h"
 #include "platform/DbQuery.h"
 #include "platform/DisplayFormat.h"
+#include "platform/GridChoice.h"
 #include "platform/SqlLiterals.h"
 #include "sales/PenjualanUnit.h"
 #include "sales/forms/DataJualUnit.h"
@@ -57,6 +59,9 @@ const char* SqlBuatKeranjang =
     "ENGINE=InnoDB DEFAULT CHARSET=utf8";
 
 using db::lit::L;
+
+// The cart grid's columns with a list in their cells.
+constexpr int KolomSatuan = 2, KolomBarter = 6;
 
 bool IsEnter(const QKeyEvent* e) {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
@@ -199,17 +204,63 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     db::GridColumn subtotal{QStringLiteral("subtotal"), QStringLiteral("Subtotal")};
     subtotal.footer = F::Sum;
     subtotal.footerFormat = QStringLiteral(",0.00");
+    // Unit and barter item are picked from a list in their cells (Space or Alt+Down).
+    db::GridColumn satuan{QStringLiteral("satuan"), QStringLiteral("Satuan")};
+    satuan.readOnly = false;
+    db::GridColumn barter{QStringLiteral("namabarangbarter"), QStringLiteral("Barang Barter")};
+    barter.readOnly = false;
     dbgTemp->setColumns({nama,
                          qty,
-                         {QStringLiteral("satuan"), QStringLiteral("Satuan")},
+                         satuan,
                          harga,
                          {QStringLiteral("disktotal"), QStringLiteral("Diskon")},
                          subtotal,
-                         {QStringLiteral("namabarangbarter"), QStringLiteral("Barang Barter")}});
+                         barter});
+    dbgTemp->view()->setItemDelegateForColumn(
+        KolomSatuan,
+        new db::ChoiceDelegate(
+            [this](int row) {
+                // A list that cannot be read says so and opens empty (Esc closes it).
+                QList<db::ChoiceDelegate::Choice> l;
+                RunHandler(this, [&] {
+                    const QString kode =
+                        qryTemp->value(row, qryTemp->fieldIndex(QStringLiteral("kodebarang"))).toString();
+                    for (const TSatuanPOS& s : SatuanJualBarang(Connection(), kode, IdHarga))
+                        l.append({s.Satuan, s.IdSatuan});
+                });
+                return l;
+            },
+            [this](int row, const QVariant& id) {
+                RunHandler(this, [&] { UbahSatuanBaris(NoUrutBaris(row), id.toInt()); });
+            },
+            this));
+    dbgTemp->view()->setItemDelegateForColumn(
+        KolomBarter, new db::ChoiceDelegate(
+                         [this](int) {
+                             QList<db::ChoiceDelegate::Choice> l{{QStringLiteral("-"), QStringLiteral("-")}};
+                             RunHandler(this, [&] {
+                                 for (const TBarterDefault& x : DaftarBarangBarter(Connection()))
+                                     l.append({x.Nama, x.Kode});
+                             });
+                             return l;
+                         },
+                         [this](int row, const QVariant& kode) {
+                             RunHandler(this, [&] { UbahBarterBaris(NoUrutBaris(row), kode.toString()); });
+                         },
+                         this));
     dbgTemp->setFooterSimple(false);
     dbgTemp->model()->setEditable(true);
     lay->addWidget(dbgTemp, 3);
     DeclareTempTable(QStringLiteral("jualdetailtempPOS"), QString::fromLatin1(SqlBuatKeranjang), qryTemp);
+    // The chosen rewards live in the window too: a new session (after the base has
+    // put the cart back) gets their table back with them.
+    connect(&Connection(), &db::Connection::connectedChanged, this, [this](bool connected) {
+        if (connected)
+            RunHandler(this, [this] {
+                Connection().execute(SqlBuatRewardTemp);
+                TulisTempReward();
+            });
+    });
 
     // Total and the key buttons.
     pnlBottom = new QWidget(pnlTrans);
@@ -287,14 +338,11 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     OnTrigger(_NotaLayout, [this] { _NotaLayoutExecute(); });
     OnTrigger(_DesainLapKasir, [this] { _DesainLapKasirExecute(); });
 
-    tmr1 = new QTimer(this);
-    tmr1->setSingleShot(true);
-    tmr1->setInterval(1000);
-    connect(tmr1, &QTimer::timeout, this, [this] { RunHandler(this, [this] { tmr1Timer(); }); });
-    connect(edtKode, &QLineEdit::textChanged, this, [this] {
-        if (!tmr1->isActive())
-            tmr1->start();
+    m_saran = new TSaranKetik(this, edtKode, dbg1, qrySaran, [this](const QString& teks) {
+        return std::pair{SqlSaranBarang(Pengaturan[pgJualStokNol] == QLatin1String("0")),
+                         ParamSaranBarang(teks, IdHarga, IdGudang)};
     });
+    tmr1 = m_saran->Timer();
     tmrMainTimer = new QTimer(this);
     tmrMainTimer->setInterval(1000);
     connect(tmrMainTimer, &QTimer::timeout, this, [this] {
@@ -445,6 +493,24 @@ TBarisPOS* TfrmPenjualanPOS::Baris(int NoUrut) {
         if (b.NoUrut == NoUrut)
             return &b;
     return nullptr;
+}
+
+int TfrmPenjualanPOS::NoUrutBaris(int Row) const {
+    return qryTemp->value(Row, qryTemp->fieldIndex(QStringLiteral("nourut"))).toInt();
+}
+
+bool TfrmPenjualanPOS::BukaPilihanSel(const QKeyEvent* event) {
+    QTableView* v = dbgTemp->view();
+    const QModelIndex i = v->currentIndex();
+    if (QApplication::focusWidget() != v || !i.isValid() ||
+        (i.column() != KolomSatuan && i.column() != KolomBarter))
+        return false;
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (!(event->key() == Qt::Key_Space && mods == Qt::NoModifier) &&
+        !(event->key() == Qt::Key_Down && mods == Qt::AltModifier))
+        return false;
+    v->edit(i);
+    return true;
 }
 
 Decimal TfrmPenjualanPOS::QtyDasarDiKeranjang(const QString& KodeBarang) const {
@@ -622,20 +688,7 @@ void TfrmPenjualanPOS::edtKodeKeyDown() {
 }
 
 void TfrmPenjualanPOS::tmr1Timer() {
-    const QString teks = edtKode->text().trimmed();
-    if (teks.isEmpty() || !edtKode->hasFocus()) {
-        if (teks.isEmpty())
-            dbg1->hide();
-        return;
-    }
-    qrySaran->close();
-    qrySaran->setSql(SqlSaranBarang(Pengaturan[pgJualStokNol] == QLatin1String("0")));
-    qrySaran->clearParams();
-    const db::Params p = ParamSaranBarang(teks, IdHarga, IdGudang);
-    for (auto it = p.begin(); it != p.end(); ++it)
-        qrySaran->setParam(it.key(), it.value());
-    qrySaran->open();
-    dbg1->setVisible(!qrySaran->isEmpty());
+    m_saran->Segarkan();
 }
 
 // ---- adding a line ----
@@ -720,10 +773,21 @@ void TfrmPenjualanPOS::UbahSatuanBaris(int NoUrut, int IdSatuan) {
     if (!b)
         return;
     const std::vector<TSatuanPOS> satuan = SatuanJualBarang(Connection(), b->KodeBarang, IdHarga);
+    // The item's other lines in the cart count too, each in its own unit.
+    auto dasar = [&satuan](const TBarisPOS& x, int Id) {
+        for (const TSatuanPOS& s : satuan)
+            if (s.IdSatuan == Id)
+                return x.Qty * s.Faktor;
+        return x.Qty;
+    };
+    Decimal lain;
+    for (const TBarisPOS& x : m_keranjang)
+        if (x.NoUrut != NoUrut && x.KodeBarang == b->KodeBarang)
+            lain += dasar(x, x.IdSatuan);
     for (const TSatuanPOS& s : satuan)
         if (s.IdSatuan == IdSatuan) {
             if (Pengaturan[pgJualStokNol] == QLatin1String("0") &&
-                b->Qty * s.Faktor > StokGudang(Connection(), b->KodeBarang, IdGudang)) {
+                lain + dasar(*b, IdSatuan) > StokGudang(Connection(), b->KodeBarang, IdGudang)) {
                 ShowInfo(QStringLiteral("Stok barang tidak mencukupi"));
                 return;
             }
@@ -772,6 +836,8 @@ void TfrmPenjualanPOS::dbgTempColumns4EditButtonDown() {
 // ---- keys ----
 
 bool TfrmPenjualanPOS::FormKeyDown(QKeyEvent* event) {
+    if (BukaPilihanSel(event))
+        return true;
     if (event->modifiers() != Qt::NoModifier && event->modifiers() != Qt::KeypadModifier)
         return TfrmTransaksi::FormKeyDown(event);
     switch (event->key()) {
@@ -875,6 +941,8 @@ void TfrmPenjualanPOS::_DesainLapKasirExecute() {
 bool TfrmPenjualanPOS::FormKeyPress(QKeyEvent* event) {
     QWidget* f = QApplication::focusWidget();
     if (IsEnter(event) && event->modifiers() == Qt::NoModifier) {
+        if (qobject_cast<QComboBox*>(f) && dbgTemp->isAncestorOf(f))
+            return false; // a cell's list takes its entry and closes
         if (f == edtKode) {
             edtKodeKeyDown();
             return true;

@@ -19,6 +19,7 @@ class QLineEdit;
 class QStatusBar;
 class QTimer;
 class TEditAngka;
+class TSaranKetik;
 namespace db {
 class Grid;
 class Query;
@@ -112,6 +113,8 @@ private:
     void AmbilSaran();  // the suggestion grid's current row
     void PilihSatuan(int Index);
     Decimal QtyDasarDiKeranjang(const QString& KodeBarang) const;
+    int NoUrutBaris(int Row) const;              // the cart line shown on a grid row
+    bool BukaPilihanSel(const QKeyEvent* event); // Space or Alt+Down on a list cell opens it
     TBarisPOS* Baris(int NoUrut);
     void TulisTempReward();
     void SusunBarisReward(); // the cart's reward lines from the chosen rewards
@@ -133,6 +136,7 @@ private:
     bool m_cetakTertunda = false;
     bool m_membayar = false;
     class TKetikTertahan* m_ketik = nullptr;
+    TSaranKetik* m_saran = nullptr;
 };
 
 // The item lookup behind F1 (text typed, the extra SQL the screen passes); empty

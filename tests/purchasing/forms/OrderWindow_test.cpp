@@ -669,3 +669,30 @@ TEST_F(OrderWindow, TheGridsItemLookupReplacesTheLine) {
 }
 
 } // namespace
+
+// Typed text brings the suggestion list up once the typing pauses, on each side;
+// Down goes into it and Enter puts its row back into the code.
+TEST_F(OrderWindow, SuggestionsWhileTypingOnEachSide) {
+    for (const Sisi* s : {&Pelanggan(), &Supplier()}) {
+        SCOPED_TRACE(s->form.Kelas);
+        TfrmOrder* f = Buka(*s);
+        PilihPihakDanKaryawan(f, *s);
+        f->edtKode->setFocus();
+        Ketik("barang");
+        EXPECT_FALSE(f->dbg1->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([f] { return f->dbg1->isVisible(); }, 5000));
+        ASSERT_GE(f->qrySaran->rowCount(), 1);
+        Tekan(Qt::Key_Down);
+        EXPECT_TRUE(f->dbg1->isAncestorOf(QApplication::focusWidget()));
+        const QString kode = f->qrySaran->asString(QStringLiteral("kode"));
+        const QString nama = f->qrySaran->asString(QStringLiteral("nama"));
+        EXPECT_TRUE(nama.startsWith("Barang")) << nama.toStdString();
+        Tekan(Qt::Key_Return);
+        EXPECT_EQ(f->edtKode->text(), kode);
+        EXPECT_EQ(f->edtNama->text(), nama);
+        EXPECT_EQ(QApplication::focusWidget(), f->edtKode);
+        EXPECT_FALSE(f->dbg1->isVisible());
+        CloseAllForms();
+        settle();
+    }
+}

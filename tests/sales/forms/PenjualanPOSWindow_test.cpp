@@ -12,6 +12,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 using namespace postest;
 
@@ -46,6 +49,17 @@ protected:
         });
         Tekan(Qt::Key_F11);
         settle();
+    }
+    // The member's cart of two B (70,000, earning 2 points) with a reward of 10 points.
+    void KeranjangMember(TfrmPenjualanPOS* f) {
+        f->IdPelanggan = MEMBER;
+        Scan("8990002");
+        Scan("8990002");
+        TRewardPOS r;
+        r.Idx = 1;
+        r.JumlahPoin = 10;
+        r.JmlBarang = 1;
+        f->SetReward({r});
     }
     QStringList Keranjang(TfrmPenjualanPOS* f) {
         QStringList l;
@@ -295,4 +309,228 @@ TEST_F(Kasir, AFailedSaveKeepsTheCartAndTheNextF11SavesOnce) {
     // An empty cart asks for lines.
     Tekan(Qt::Key_F11);
     EXPECT_EQ(messages.last().text, "Detail barang yang dijual harus diisi");
+}
+
+TEST_F(Kasir, SuggestionsWhileTypingAndPickedByKeys) {
+    TfrmPenjualanPOS* f = Buka();
+    // Typed text shows the items it matches once the typing pauses, by name.
+    Ketik("barang");
+    EXPECT_FALSE(f->dbg1->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([f] { return f->dbg1->isVisible(); }, 5000));
+    ASSERT_EQ(f->qrySaran->rowCount(), 3);
+    EXPECT_EQ(f->qrySaran->value(0, 0).toString(), "A");
+    // Down into the list, Down to the second row, Enter takes it.
+    Tekan(Qt::Key_Down);
+    EXPECT_TRUE(f->dbg1->isAncestorOf(QApplication::focusWidget()));
+    Tekan(Qt::Key_Down);
+    Tekan(Qt::Key_Return);
+    EXPECT_EQ(f->edtNama->text(), "Barang B");
+    EXPECT_EQ(f->edtHarga->Nilai(), D("35000"));
+    EXPECT_EQ(QApplication::focusWidget(), f->edtQty);
+    EXPECT_FALSE(f->dbg1->isVisible());
+    Tekan(Qt::Key_Return);
+    EXPECT_EQ(Keranjang(f), QStringList{"1 B 1 Pcs 35000 "});
+    // An exact key beats the list while the cursor stays in the code: "B" lists
+    // Barang A first.
+    Ketik("B");
+    ASSERT_TRUE(QTest::qWaitFor([f] { return f->dbg1->isVisible(); }, 5000));
+    EXPECT_EQ(f->qrySaran->value(0, 0).toString(), "A");
+    Tekan(Qt::Key_Return);
+    EXPECT_EQ(f->edtNama->text(), "Barang B");
+    EXPECT_EQ(QApplication::focusWidget(), f->edtNama);
+    EXPECT_FALSE(f->dbg1->isVisible());
+    // Text matching nothing shows no list.
+    f->edtKode->setFocus();
+    f->edtKode->clear();
+    Ketik("zzz");
+    QTest::qWait(1300);
+    EXPECT_FALSE(f->dbg1->isVisible());
+}
+
+TEST_F(Kasir, ADeadlockVictimKeepsTheCartAndTheNextF11SavesOnce) {
+    TfrmPenjualanPOS* f = Buka();
+    KeranjangMember(f);
+    // Another station holds the customer's row and has written much; when the
+    // save waits for that row, the station asks for the item's running stock the
+    // save holds: the server breaks the deadlock by rolling back the lighter
+    // transaction, the save.
+    conn().execute("CREATE TABLE IF NOT EXISTS beban_uji (id INT PRIMARY KEY) ENGINE=InnoDB");
+    auto lain = storefixture::Station();
+    lain->execute("SET SESSION innodb_lock_wait_timeout = 10");
+    lain->startTransaction();
+    lain->execute("INSERT INTO beban_uji (id) SELECT n FROM (WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL "
+                  "SELECT n + 1 FROM s WHERE n < 900) SELECT n FROM s) x");
+    lain->execute("SELECT totalpoin FROM pelanggan WHERE idpelanggan = 2 FOR UPDATE");
+    const unsigned long sesi = conn().threadId();
+    std::atomic<bool> korban{false};
+    std::thread stasiun([&] {
+        auto amat = storefixture::Station();
+        // The save waits for the customer's row.
+        const QString tunggu = QString("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1 "
+                                       "AND INFO LIKE '%pelanggan%FOR UPDATE%'")
+                                   .arg(sesi);
+        for (int i = 0; i < 1000 && storefixture::Value(*amat, tunggu).toInt() == 0; ++i)
+            QThread::msleep(10);
+        try {
+            lain->execute("SELECT stok FROM stokakhir WHERE kodebarang = 'B' AND idgudang = 1 FOR UPDATE");
+        } catch (const db::DbError& e) {
+            korban = e.code() == 1213; // the station itself was chosen
+        }
+        lain->rollback();
+    });
+    Bayar("70000");
+    stasiun.join();
+    conn().execute("DROP TABLE beban_uji");
+    ASSERT_FALSE(korban.load());
+    EXPECT_EQ(messages.last().kind, MessageKind::Warning);
+    EXPECT_TRUE(messages.last().text.contains("Kode : 1213")) << messages.last().text.toStdString();
+    // Nothing committed; the lines and the rewards stay.
+    EXPECT_EQ(Jumlah("jual"), 0);
+    EXPECT_EQ(Jumlah("rewardpoin_penukaran"), 0);
+    EXPECT_EQ(Poin(MEMBER), D("100"));
+    EXPECT_EQ(Keranjang(f), (QStringList{"1 B 1 Pcs 35000 ", "2 B 1 Pcs 35000 "}));
+    ASSERT_EQ(f->Reward().size(), 1u);
+    EXPECT_EQ(storefixture::Value(conn(), "SELECT COUNT(*) FROM jualdetailtempPOS").toInt(), 2);
+    CekInvarian();
+    // One more F11: one sale, earning and charging once.
+    messages.clear();
+    Bayar("70000");
+    EXPECT_EQ(messages.texts(), QStringList{SSavedSuccessfully});
+    EXPECT_EQ(Jumlah("jual"), 1);
+    EXPECT_EQ(Jumlah("rewardpoin_penukaran"), 1);
+    EXPECT_EQ(Poin(MEMBER), D("100") + D("2") - D("10"));
+    CekInvarian();
+}
+
+TEST_F(Kasir, ALostCommitAnswerIsFoundByTheNextF11) {
+    TfrmPenjualanPOS* f = Buka();
+    KeranjangMember(f);
+    // The commit reaches the server, then the session dies before its answer is
+    // read: the till cannot know the sale is stored.
+    auto pembunuh = storefixture::Station();
+    bool pasang = false;
+    db::Connection::setStatementObserver([&](const QString& sql) {
+        if (!pasang || sql != "COMMIT")
+            return;
+        pasang = false;
+        const unsigned long sesi = conn().threadId();
+        conn().execute("COMMIT");
+        pembunuh->execute(QString("KILL %1").arg(sesi));
+        const QString ada =
+            QString("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(sesi);
+        for (int i = 0; i < 500 && storefixture::Value(*pembunuh, ada).toInt() > 0; ++i)
+            QThread::msleep(5);
+    });
+    WhenModal<TfrmPembayaranKasir>([&pasang](TfrmPembayaranKasir* d) {
+        d->edtBayar->setFocus();
+        d->edtBayar->selectAll();
+        Ketik("70000");
+        Tekan(Qt::Key_Return);
+        pasang = true;
+        Tekan(Qt::Key_F11);
+    });
+    Tekan(Qt::Key_F11);
+    settle();
+    db::Connection::setStatementObserver({});
+    EXPECT_TRUE(messages.texts().contains("Database terputus, sedang mencoba koneksi ulang"))
+        << messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(conn().isConnected());
+    EXPECT_EQ(Jumlah("jual"), 1);
+    EXPECT_EQ(Poin(MEMBER), D("92"));
+    // The new session has the cart and the chosen rewards back in its tables.
+    EXPECT_EQ(f->Keranjang().size(), 2u);
+    EXPECT_EQ(f->Reward().size(), 1u);
+    EXPECT_EQ(storefixture::Value(conn(), "SELECT COUNT(*) FROM jualdetailtempPOS").toInt(), 2);
+    EXPECT_EQ(storefixture::Value(conn(), "SELECT COUNT(*) FROM rewardpoin_penukaran_temp").toInt(), 1);
+    EXPECT_FALSE(QFile::exists(tmp.filePath("nota.pdf")));
+    // The next F11 finds the sale stored: saved, printed and cleared, with no
+    // payment asked and nothing written again.
+    messages.clear();
+    QObject jaga;
+    bool ditanya = false;
+    auto* t = new QTimer(&jaga);
+    QObject::connect(t, &QTimer::timeout, [&ditanya] {
+        if (auto* d = qobject_cast<TfrmPembayaranKasir*>(QApplication::activeModalWidget())) {
+            ditanya = true;
+            d->close();
+        }
+    });
+    t->start(10);
+    Tekan(Qt::Key_F11);
+    settle();
+    EXPECT_FALSE(ditanya);
+    EXPECT_EQ(messages.texts(), QStringList{SSavedSuccessfully});
+    EXPECT_TRUE(QFile::exists(tmp.filePath("nota.pdf")));
+    EXPECT_TRUE(f->Keranjang().empty());
+    EXPECT_EQ(Jumlah("jual"), 1);
+    EXPECT_EQ(Jumlah("jualdetail"), 2);
+    EXPECT_EQ(Jumlah("rewardpoin_penukaran"), 1);
+    EXPECT_EQ(Poin(MEMBER), D("92"));
+    EXPECT_EQ(storefixture::Value(conn(), "SELECT COUNT(*) FROM rewardpoin_penukaran_temp").toInt(), 0);
+    CekInvarian();
+    // The sale after it takes the next number.
+    t->stop();
+    Scan("8990003");
+    Bayar("5000");
+    EXPECT_EQ(Jumlah("jual"), 2);
+    EXPECT_EQ(storefixture::Value(conn(), "SELECT COUNT(DISTINCT nonota) FROM jual").toInt(), 2);
+}
+
+TEST_F(Kasir, UnitAndBarterPickedInTheirCells) {
+    Beli(conn(), "P1", QDate(2026, 12, 1), {{"A", {D("15"), D("10")}}, {"C", {D("5"), D("3")}}});
+    conn().execute("INSERT INTO barang_barter (kodebarang) VALUES ('X')");
+    Pengaturan[pgJualStokNol] = "0";
+    TfrmPenjualanPOS* f = Buka();
+    Scan("8990001");
+    Scan("8990003");
+    Ketik("8990001");
+    Tekan(Qt::Key_Return);
+    Ketik("4");
+    Tekan(Qt::Key_Return);
+    ASSERT_EQ(Keranjang(f), (QStringList{"1 A 1 Pcs 20000 ", "2 C 1 Pcs 5000 ", "3 A 4 Pcs 80000 "}));
+    auto* v = f->dbgTemp->view();
+    auto* m = f->dbgTemp->model();
+    // The cart shows the newest line first: line 1 is the third row.
+    Tekan(Qt::Key_F4);
+    ASSERT_EQ(QApplication::focusWidget(), v);
+    v->setCurrentIndex(m->index(2, 1));
+    Tekan(Qt::Key_Right);
+    ASSERT_EQ(v->currentIndex().column(), 2);
+    // Space (or Alt+Down) opens the cell's list; a key moves in it and another
+    // takes or drops.
+    auto pilih = [&](int kolom, Qt::Key arah, Qt::Key akhir, bool altBawah = false) {
+        v->setFocus();
+        v->setCurrentIndex(m->index(2, kolom));
+        if (altBawah)
+            Tekan(Qt::Key_Down, Qt::AltModifier);
+        else
+            Tekan(Qt::Key_Space);
+        auto* c = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        EXPECT_NE(c, nullptr);
+        const int n = c ? c->count() : 0;
+        Tekan(arah);
+        Tekan(akhir);
+        settle();
+        return n;
+    };
+    // A box is 12 pieces, with the 4 of line 3 one more than the 15 on hand:
+    // refused, the line as it was.
+    EXPECT_EQ(pilih(2, Qt::Key_Down, Qt::Key_Return), 2);
+    EXPECT_EQ(messages.last().text, "Stok barang tidak mencukupi");
+    EXPECT_EQ(Keranjang(f)[0], "1 A 1 Pcs 20000 ");
+    // Selling beyond the stock allowed: the line alone takes the box and its price.
+    Pengaturan[pgJualStokNol] = "1";
+    pilih(2, Qt::Key_Down, Qt::Key_Return);
+    EXPECT_EQ(Keranjang(f), (QStringList{"1 A 1 Box 240000 ", "2 C 1 Pcs 5000 ", "3 A 4 Pcs 80000 "}));
+    EXPECT_EQ(f->edtTotal->text(), "Rp. 325.000,00");
+    // Esc drops a choice.
+    pilih(2, Qt::Key_Up, Qt::Key_Escape);
+    EXPECT_EQ(Keranjang(f)[0], "1 A 1 Box 240000 ");
+    // The barter cell: a barter item, then "-" for none, on its line only.
+    messages.clear();
+    EXPECT_EQ(pilih(6, Qt::Key_Down, Qt::Key_Return, true), 2);
+    EXPECT_EQ(Keranjang(f), (QStringList{"1 A 1 Box 240000 X", "2 C 1 Pcs 5000 ", "3 A 4 Pcs 80000 "}));
+    pilih(6, Qt::Key_Up, Qt::Key_Return);
+    EXPECT_EQ(Keranjang(f)[0], "1 A 1 Box 240000 ");
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
