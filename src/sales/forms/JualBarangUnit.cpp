@@ -140,7 +140,10 @@ TfrmJualBarang::TfrmJualBarang(QWidget* parent) : TfrmFaktur(parent) {
             }
         dbgTemp->setColumns(k);
     }
-    DeclareTempTable(QStringLiteral("rewardpoin_penukaran_temp"), SqlBuatRewardTemp);
+    qryReward = new db::Query(KsDB ? KsDB->FDBCon : nullptr, true, this);
+    qryReward->setObjectName(QStringLiteral("qryReward"));
+    qryReward->setSql(QStringLiteral("SELECT * FROM rewardpoin_penukaran_temp ORDER BY idx"));
+    DeclareTempTable(QStringLiteral("rewardpoin_penukaran_temp"), SqlBuatRewardTemp, qryReward);
     dbgTemp->setSearch(QStringLiteral("kode"), [this](const QString& t) { CariBarangBaris(t); });
     dbgTemp->setSearch(QStringLiteral("satuan"), [this](const QString& t) { GantiSatuanBaris(t); });
     dbgTemp->setSearch(QStringLiteral("diskabc"), [this](const QString&) { DiskonABCBaris(); });
@@ -347,6 +350,7 @@ void TfrmJualBarang::_OnClearFormExecute() {
     edtPenyimpanan->setText(g.asalgudang);
     m_mengisi = false;
     BacaBaris();
+    BacaReward();
     InputStarted = false;
 }
 
@@ -410,6 +414,7 @@ void TfrmJualBarang::LoadData(const QString& No) {
                        "diskonpersen, kodebarang, kode, namabarang, jmlbarang, hargapokok, hargajual "
                        "FROM rewardpoin_penukaran WHERE nonota = :no"),
         {{QStringLiteral("no"), No}});
+    BacaReward();
     BacaBaris();
     HitungTotal();
 }
@@ -679,6 +684,7 @@ void TfrmJualBarang::PilihPelanggan() {
     // rewards belong to the customer.
     Connection().execute(QStringLiteral("TRUNCATE TABLE jualdetailtemp"));
     Connection().execute(QStringLiteral("TRUNCATE TABLE rewardpoin_penukaran_temp"));
+    BacaReward();
     BacaBaris();
     HitungTotal();
 }
@@ -721,6 +727,7 @@ void TfrmJualBarang::TukarPoin() {
             "LEFT JOIN satuan s ON s.idsatuan = b.idsatuan WHERE r.jenisreward = 'Gratis' "
             "ORDER BY r.idx LIMIT 1")
             .arg(IdGudang));
+    BacaReward();
     BacaBaris();
     HitungTotal();
 }
@@ -728,8 +735,13 @@ void TfrmJualBarang::TukarPoin() {
 void TfrmJualBarang::HapusPoin() {
     Connection().execute(QStringLiteral("DELETE FROM jualdetailtemp WHERE namabarang LIKE '(Reward)%'"));
     Connection().execute(QStringLiteral("TRUNCATE TABLE rewardpoin_penukaran_temp"));
+    BacaReward();
     BacaBaris();
     HitungTotal();
+}
+
+void TfrmJualBarang::BacaReward() {
+    RefreshQuery(qryReward, 2);
 }
 
 TfrmFaktur::NEnter TfrmJualBarang::AksiEnter(const QString& Field) const {
