@@ -11,6 +11,7 @@
 #include "support/StoreFixture.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -604,6 +605,8 @@ TEST_F(JualBarangWindow, PrintFailuresOnlyWarnAndTheSaleStays) {
         {false, true, {SDataTersimpan, gagalNota}},
         {true, true, {SDataTersimpan}},
     };
+    // The sale's memo prints as typed on both notes, whatever its lines' memos.
+    const QString memo = QStringLiteral("O'Neil \\ \"null\" é—ü%_");
     QTemporaryDir tmp;
     int n = 0;
     for (const Kasus& k : kasus) {
@@ -627,6 +630,10 @@ TEST_F(JualBarangWindow, PrintFailuresOnlyWarnAndTheSaleStays) {
         f->IsiBaris(Barang("C", "5000"));
         f->chkCetakNota->setChecked(true);
         f->chkCetakSuratJalan->setChecked(true);
+        f->Memo->setText(memo);
+        f->qryTemp->edit(); // a line's memo of its own: the notes' memo stays the sale's
+        f->qryTemp->setValue("memo", QStringLiteral("memo baris"));
+        f->qryTemp->post();
         // Each preview is read (its first page's texts) and closed.
         QStringList preview;
         QTimer tutup;
@@ -664,6 +671,7 @@ TEST_F(JualBarangWindow, PrintFailuresOnlyWarnAndTheSaleStays) {
         QStringList judul;
         for (const QString& p : preview) {
             EXPECT_TRUE(p.contains(no)) << p.toStdString();
+            EXPECT_TRUE(p.contains(memo)) << p.toStdString();
             judul << (p.contains(QStringLiteral("SURAT JALAN")) ? QStringLiteral("SJ")
                                                                 : QStringLiteral("Nota"));
         }
@@ -740,6 +748,92 @@ TEST_F(JualBarangWindow, EnterInTheLinesGridFollowsTheColumnsOrder) {
         }
         delete f;
     }
+}
+
+TEST_F(JualBarangWindow, KeyboardFromTheHeaderToCtrlS) {
+    DuaReward();
+    Beli(conn(), "P1", QDate(2026, 12, 1), {{"A", {D("20"), D("1000")}}});
+    auto* f = Buka();
+    // Types Kata into the next picker's keyword, goes to Kode's row when given, and
+    // chooses with Ctrl+Enter once the list has followed the keyword.
+    auto pilih = [](const char* Kata, const char* Kode = nullptr) {
+        DiModal([Kata, Kode](QWidget* w) {
+            auto* l = qobject_cast<TfrmData*>(w);
+            ASSERT_TRUE(l);
+            l->edtKeyword->selectAll(); // the keyword starts as the header field's text
+            QTest::keyClicks(l->edtKeyword, QString::fromUtf8(Kata));
+            // The choice waits for the list to follow what was typed.
+            EXPECT_TRUE(QTest::qWaitFor([l] { return l->_Pilih->isEnabled(); }, 3000));
+            if (Kode)
+                ASSERT_TRUE(l->qryDaftar->locate("kodebarang", QString::fromLatin1(Kode)));
+            QTest::keyClick(l->edtKeyword, Qt::Key_Return, Qt::ControlModifier);
+        });
+    };
+    // The header: the customer's invoice number, the customer and a credit term.
+    f->edtNoFaktur->setFocus();
+    Ketik(QStringLiteral("FK-77"));
+    pilih("Memb");
+    QTest::keyClick(f->btnCariPelanggan, Qt::Key_Space);
+    settle();
+    ASSERT_EQ(f->IdPelanggan, MEMBER);
+    pilih("1 Bulan");
+    QTest::keyClick(f->btnCariTermin, Qt::Key_Space);
+    settle();
+    ASSERT_EQ(f->IdTermin, 5);
+    EXPECT_EQ(f->dtpTglJatuhTempo->date(), QDate(2027, 1, 17));
+
+    // A line: Down starts it, Enter in its empty code opens the lookup; the
+    // member's level prices the item per piece (a box of 12 at 216,000).
+    QTableView* v = f->dbgTemp->view();
+    auto kolom = [f] {
+        return f->qryTemp
+            ->fieldDef(f->dbgTemp->model()->fieldColumn(f->dbgTemp->view()->currentIndex().column()))
+            .name;
+    };
+    v->setFocus();
+    Tekan(Qt::Key_Down);
+    pilih("", "A");
+    Tekan(Qt::Key_Return);
+    settle();
+    ASSERT_EQ(Baris(f), 1);
+    EXPECT_EQ(f->qryTemp->asDecimal("hargajual"), D("18000"));
+    // The quantity, then Enter on past the unit and the price to the next line's code.
+    EXPECT_EQ(kolom(), QStringLiteral("qty"));
+    Ketik(QStringLiteral("3"));
+    Tekan(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(kolom(), QStringLiteral("satuan"));
+    Tekan(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(kolom(), QStringLiteral("hargajual"));
+    Tekan(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(f->qryTemp->state(), db::Query::State::Insert);
+    EXPECT_EQ(kolom(), QStringLiteral("kode"));
+    // A second line from the lookup, and Delete takes it away again.
+    pilih("", "A");
+    Tekan(Qt::Key_Return);
+    settle();
+    ASSERT_EQ(Baris(f), 2);
+    Tekan(Qt::Key_Delete);
+    settle();
+    ASSERT_EQ(Baris(f), 1);
+    EXPECT_EQ(f->qryTemp->asDecimal("subtotal"), D("54000"));
+    // Alt+P: the rewards and the free line; Ctrl+S saves.
+    Tekan(Qt::Key_P, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(Baris(f), 2);
+    Tekan(Qt::Key_S, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(rec.last().text, SDataTersimpan);
+    EXPECT_EQ(
+        Rows(conn(), "SELECT nofaktur, idpelanggan, idtermin, DATE(jatuhtempo), subtotal, poin FROM jual"),
+        (std::vector<QStringList>{{"FK-77", "2", "5", "2027-01-17", "54000.0000", "2"}}));
+    EXPECT_EQ(Rows(conn(), "SELECT kodebarang, qty, status FROM jualdetail ORDER BY nourut"),
+              (std::vector<QStringList>{{"A", "3.0000", "-"}, {"C", "2.0000", "Bonus"}}));
+    // 100 - 40 redeemed + 2 earned.
+    EXPECT_EQ(Hitung("SELECT totalpoin FROM pelanggan WHERE idpelanggan = 2"), 62);
+    CekInvarian();
 }
 
 } // namespace
