@@ -517,12 +517,16 @@ TEST_F(JualBarangWindow, CashOrNonCashFieldsAndWhatIsSaved) {
 
 TEST_F(JualBarangWindow, TheCodeCellsLookupFillsTheLine) {
     Beli(conn(), "P1", QDate(2026, 12, 1), {{"A", {D("30"), D("1000")}}});
+    // B is kept in both warehouses; X, a bonus item, is never sold here.
     conn().execute(
         "INSERT IGNORE INTO barang_stok (kodebarang, idgudang) VALUES ('A', 1), ('B', 1), ('C', 1), "
-        "('B', 2)");
+        "('B', 2), ('X', 1)");
+    conn().execute("UPDATE barang SET bonus = 1 WHERE kodebarang = 'X'");
+    conn().execute(
+        "INSERT INTO barang_harga (kodebarang, idharga, idsatuan, hargajual) VALUES ('X', 1, 1, 900)");
     conn().execute("DELETE FROM barang_harga_pelanggan");
     conn().execute("INSERT INTO barang_harga_pelanggan (kodebarang, idpelanggan, hargajual, idsatuan) "
-                   "VALUES ('B', 1, 30000, 1), ('C', 3, 4000, 1)");
+                   "VALUES ('B', 1, 30000, 1), ('C', 3, 4000, 1), ('X', 1, 800, 1)");
     struct Kasus {
         const char* Setting;
         bool HargaPelanggan;
