@@ -543,6 +543,9 @@ void TfrmJualBarang::CariBarangBaris(const QString& Keyword) {
             qryTemp->cancel();
         return;
     }
+    // From a line that has its item, the chosen one takes that line's place.
+    if (!qryTemp->isEditing() && !qryTemp->isEmpty())
+        qryTemp->edit();
     IsiBaris(b);
 }
 

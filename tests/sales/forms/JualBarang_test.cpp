@@ -108,6 +108,21 @@ protected:
             });
         });
     }
+    // Types Kata into the next picker's keyword, goes to Kode's row when given, and
+    // chooses with Ctrl+Enter once the list has followed the keyword.
+    static void Pilih(const char* Kata, const char* Kode = nullptr) {
+        DiModal([Kata, Kode](QWidget* w) {
+            auto* l = qobject_cast<TfrmData*>(w);
+            ASSERT_TRUE(l);
+            l->edtKeyword->selectAll(); // the keyword starts as the field's text
+            QTest::keyClicks(l->edtKeyword, QString::fromUtf8(Kata));
+            // The choice waits for the list to follow what was typed.
+            EXPECT_TRUE(QTest::qWaitFor([l] { return l->_Pilih->isEnabled(); }, 3000));
+            if (Kode)
+                ASSERT_TRUE(l->qryDaftar->locate("kodebarang", QString::fromLatin1(Kode)));
+            QTest::keyClick(l->edtKeyword, Qt::Key_Return, Qt::ControlModifier);
+        });
+    }
     // The codes a lookup lists, sorted.
     static QStringList Kode(const db::Query& q) {
         QStringList out;
@@ -758,29 +773,14 @@ TEST_F(JualBarangWindow, KeyboardFromTheHeaderToCtrlS) {
     DuaReward();
     Beli(conn(), "P1", QDate(2026, 12, 1), {{"A", {D("20"), D("1000")}}});
     auto* f = Buka();
-    // Types Kata into the next picker's keyword, goes to Kode's row when given, and
-    // chooses with Ctrl+Enter once the list has followed the keyword.
-    auto pilih = [](const char* Kata, const char* Kode = nullptr) {
-        DiModal([Kata, Kode](QWidget* w) {
-            auto* l = qobject_cast<TfrmData*>(w);
-            ASSERT_TRUE(l);
-            l->edtKeyword->selectAll(); // the keyword starts as the header field's text
-            QTest::keyClicks(l->edtKeyword, QString::fromUtf8(Kata));
-            // The choice waits for the list to follow what was typed.
-            EXPECT_TRUE(QTest::qWaitFor([l] { return l->_Pilih->isEnabled(); }, 3000));
-            if (Kode)
-                ASSERT_TRUE(l->qryDaftar->locate("kodebarang", QString::fromLatin1(Kode)));
-            QTest::keyClick(l->edtKeyword, Qt::Key_Return, Qt::ControlModifier);
-        });
-    };
     // The header: the customer's invoice number, the customer and a credit term.
     f->edtNoFaktur->setFocus();
     Ketik(QStringLiteral("FK-77"));
-    pilih("Memb");
+    Pilih("Memb");
     QTest::keyClick(f->btnCariPelanggan, Qt::Key_Space);
     settle();
     ASSERT_EQ(f->IdPelanggan, MEMBER);
-    pilih("1 Bulan");
+    Pilih("1 Bulan");
     QTest::keyClick(f->btnCariTermin, Qt::Key_Space);
     settle();
     ASSERT_EQ(f->IdTermin, 5);
@@ -796,7 +796,7 @@ TEST_F(JualBarangWindow, KeyboardFromTheHeaderToCtrlS) {
     };
     v->setFocus();
     Tekan(Qt::Key_Down);
-    pilih("", "A");
+    Pilih("", "A");
     Tekan(Qt::Key_Return);
     settle();
     ASSERT_EQ(Baris(f), 1);
@@ -815,7 +815,7 @@ TEST_F(JualBarangWindow, KeyboardFromTheHeaderToCtrlS) {
     EXPECT_EQ(f->qryTemp->state(), db::Query::State::Insert);
     EXPECT_EQ(kolom(), QStringLiteral("kode"));
     // A second line from the lookup, and Delete takes it away again.
-    pilih("", "A");
+    Pilih("", "A");
     Tekan(Qt::Key_Return);
     settle();
     ASSERT_EQ(Baris(f), 2);
@@ -838,6 +838,47 @@ TEST_F(JualBarangWindow, KeyboardFromTheHeaderToCtrlS) {
     // 100 - 40 redeemed + 2 earned.
     EXPECT_EQ(Hitung("SELECT totalpoin FROM pelanggan WHERE idpelanggan = 2"), 62);
     CekInvarian();
+}
+
+TEST_F(JualBarangWindow, TheLookupFromALineWithAnItemPutsTheChoiceInItsPlace) {
+    conn().execute("INSERT IGNORE INTO barang_stok (kodebarang, idgudang) VALUES ('C', 1)");
+    auto* f = Buka();
+    Pelanggan(f, UMUM, "Umum");
+    f->chkKosong->setChecked(false);
+    f->IsiBaris(Barang("B", "35000"));
+    f->IsiBaris(Barang("JS", "15000", "0", "Jasa"));
+    ASSERT_TRUE(f->qryTemp->locate("kodebarang", QStringLiteral("B")));
+    const QVariant nourut = f->qryTemp->value("nourut");
+    f->qryTemp->edit();
+    f->qryTemp->setValue("qty", QVariant::fromValue(D("4")));
+    f->qryTemp->post();
+    QTableView* v = f->dbgTemp->view();
+    const int kode = f->dbgTemp->model()->columnOfField("kode");
+    auto keBaris = [&](const char* k) {
+        ASSERT_TRUE(f->qryTemp->locate("kodebarang", QString::fromLatin1(k)));
+        v->setFocus();
+        v->setCurrentIndex(f->dbgTemp->model()->index(f->qryTemp->recNo(), kode));
+    };
+    // Ctrl+Enter in B's code: C takes B's line at one piece and its own price.
+    keBaris("B");
+    Pilih("C", "C");
+    Tekan(Qt::Key_Return, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(Baris(f), 2);
+    EXPECT_EQ(Rows(conn(), "SELECT kodebarang, qty, hargajual, subtotal FROM jualdetailtemp ORDER BY nourut"),
+              (std::vector<QStringList>{{"C", "1.0000", "5000.0000", "5000.0000"},
+                                        {"JS", "1.0000", "15000.0000", "15000.0000"}}));
+    EXPECT_EQ(Rows(conn(), "SELECT nourut FROM jualdetailtemp WHERE kodebarang = 'C'").front().front(),
+              nourut.toString());
+    EXPECT_EQ(f->edtTotal->text(), QStringLiteral("20,000.00"));
+    // Esc in the lookup leaves the line as it was.
+    keBaris("C");
+    DiModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    Tekan(Qt::Key_Return, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(f->qryTemp->state(), db::Query::State::Browse);
+    EXPECT_EQ(Rows(conn(), "SELECT kodebarang, qty FROM jualdetailtemp ORDER BY nourut"),
+              (std::vector<QStringList>{{"C", "1.0000"}, {"JS", "1.0000"}}));
 }
 
 } // namespace
