@@ -477,6 +477,19 @@ bool TfrmJualBarang::CekStok() const {
     return Khusus || Pengaturan[pgJualStokNol] == QLatin1String("0");
 }
 
+Decimal TfrmJualBarang::QtyBarisLain() const {
+    auto q = OpenReadOnlyQuery(
+        QStringLiteral("SELECT IFNULL(SUM(t.qty * IFNULL(NULLIF(s.jumlahkonv * s.jumlahasli, 0), 1)), 0) "
+                       "FROM jualdetailtemp t LEFT JOIN barang b ON b.kodebarang = t.kodebarang "
+                       "LEFT JOIN barang_satuan s ON s.kodebarang = t.kodebarang AND "
+                       "s.idsatuan_konv = t.idsatuan AND IFNULL(b.idsatuan, -1) <> s.idsatuan_konv "
+                       "WHERE t.kodebarang = %1 AND t.status <> 'TT' AND t.nourut <> %2")
+            .arg(L(qryTemp->asString(QStringLiteral("kodebarang"))))
+            .arg(qryTemp->asInteger(QStringLiteral("nourut"))),
+        &Connection());
+    return q->asDecimal(q->fieldDef(0).name);
+}
+
 void TfrmJualBarang::SebelumPost() {
     if (m_mengisi || qryTemp->asString(QStringLiteral("kodebarang")).isEmpty())
         return;
@@ -492,17 +505,8 @@ void TfrmJualBarang::SebelumPost() {
     b.DiskABCNominal = qryTemp->asDecimal(QStringLiteral("diskabcnominal"));
     if (CekStok() && !b.Jasa() && !b.TukarTambah()) {
         const Decimal f = FaktorSatuan(Connection(), b.KodeBarang, b.IdSatuan);
-        auto q = OpenReadOnlyQuery(
-            QStringLiteral("SELECT IFNULL(SUM(t.qty * IFNULL(NULLIF(s.jumlahkonv * s.jumlahasli, 0), 1)), 0) "
-                           "FROM jualdetailtemp t LEFT JOIN barang b ON b.kodebarang = t.kodebarang "
-                           "LEFT JOIN barang_satuan s ON s.kodebarang = t.kodebarang AND "
-                           "s.idsatuan_konv = t.idsatuan AND IFNULL(b.idsatuan, -1) <> s.idsatuan_konv "
-                           "WHERE t.kodebarang = %1 AND t.status <> 'TT' AND t.nourut <> %2")
-                .arg(L(b.KodeBarang))
-                .arg(qryTemp->asInteger(QStringLiteral("nourut"))),
-            &Connection());
-        const Decimal lain = q->asDecimal(q->fieldDef(0).name);
-        if (const auto potong = PotongQty(b.Qty, f, lain, qryTemp->asDecimal(QStringLiteral("qtyada")))) {
+        if (const auto potong =
+                PotongQty(b.Qty, f, QtyBarisLain(), qryTemp->asDecimal(QStringLiteral("qtyada")))) {
             ShowInfo(SQtyMelebihiStok);
             b.Qty = *potong;
         }
@@ -631,7 +635,7 @@ void TfrmJualBarang::GantiSatuanBaris(const QString& Teks) {
     // A unit change always checks the stock, whatever the setting.
     if (!b.Jasa())
         if (const auto potong =
-                PotongQty(b.Qty, faktor, Decimal(), qryTemp->asDecimal(QStringLiteral("qtyada")))) {
+                PotongQty(b.Qty, faktor, QtyBarisLain(), qryTemp->asDecimal(QStringLiteral("qtyada")))) {
             ShowInfo(SQtyMelebihiStok);
             b.Qty = *potong;
         }

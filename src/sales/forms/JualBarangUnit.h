@@ -102,6 +102,8 @@ private:
     void DiskonABCBaris();
     void JenisBayarBerubah();
     bool CekStok() const;
+    // The current line's item on the other lines but trade-ins, in base units.
+    Decimal QtyBarisLain() const;
     void BacaReward();
     bool m_mengisi = false;
 };

@@ -881,4 +881,34 @@ TEST_F(JualBarangWindow, TheLookupFromALineWithAnItemPutsTheChoiceInItsPlace) {
               (std::vector<QStringList>{{"C", "1.0000"}, {"JS", "1.0000"}}));
 }
 
+TEST_F(JualBarangWindow, AUnitChangeCountsTheItemsOtherLinesInPieces) {
+    // 30 pieces at hand, 24 on another line: one box is cut to half a box, with or
+    // without the stock limit.
+    for (const char* setting : {"1", "0"}) {
+        SCOPED_TRACE(setting);
+        Pengaturan[pgJualStokNol] = QString::fromLatin1(setting);
+        auto* f = Buka();
+        Pelanggan(f, UMUM, "Umum");
+        f->chkKosong->setChecked(false);
+        f->IsiBaris(Barang("A", "20000", "30"));
+        f->qryTemp->edit();
+        f->qryTemp->setValue("qty", QVariant::fromValue(D("24")));
+        f->qryTemp->post();
+        f->IsiBaris(Barang("A", "20000", "30"));
+        ASSERT_EQ(Baris(f), 2);
+        QTableView* v = f->dbgTemp->view();
+        v->setFocus();
+        v->setCurrentIndex(f->dbgTemp->model()->index(0, f->dbgTemp->model()->columnOfField("satuan")));
+        rec.clear();
+        Ketik(QStringLiteral("Box"));
+        Tekan(Qt::Key_Return);
+        settle();
+        EXPECT_EQ(rec.texts(), QStringList{SQtyMelebihiStok});
+        EXPECT_EQ(Rows(conn(), "SELECT satuan, qty, hargajual, subtotal FROM jualdetailtemp ORDER BY nourut"),
+                  (std::vector<QStringList>{{"Pcs", "24.0000", "20000.0000", "480000.0000"},
+                                            {"Box", "0.5000", "240000.0000", "120000.0000"}}));
+        delete f;
+    }
+}
+
 } // namespace
