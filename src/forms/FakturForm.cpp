@@ -2,6 +2,7 @@
 #include "platform/DbQuery.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -124,41 +125,43 @@ void TfrmFaktur::KeKolom(const QString& Field, bool BarisBerikut) {
         v->setCurrentIndex(dbgTemp->model()->index(baris, kol));
 }
 
-bool TfrmFaktur::eventFilter(QObject* o, QEvent* e) {
-    if (dbgTemp && o == dbgTemp->view() && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (enter && !(k->modifiers() & Qt::ControlModifier) && !dbgTemp->cellEditor()) {
-            const QModelIndex i = dbgTemp->view()->currentIndex();
-            const int f = i.isValid() ? dbgTemp->model()->fieldColumn(i.column()) : -1;
-            const QString field = f >= 0 ? qryTemp->fieldDef(f).name : QString();
-            bool handled = true;
-            RunHandler(this, [&] {
-                const NEnter aksi = AksiEnter(field);
-                // The search fills the line in edit: it is not written first.
-                if (aksi == enCari) {
-                    dbgTemp->runSearch(QString());
-                    return;
-                }
-                if (!dbgTemp->postPending())
-                    return;
-                switch (aksi) {
-                case enCari:
-                    break;
-                case enBarisBerikut:
-                    KeKolom(m_kolomKode, true);
-                    break;
-                case enKodeBaris:
-                    KeKolom(m_kolomKode);
-                    break;
-                case enKolomBerikut:
-                    handled = false;
-                    break;
-                }
-            });
-            if (handled)
-                return true;
+bool TfrmFaktur::FormKeyPress(QKeyEvent* event) {
+    QWidget* fokus = QApplication::focusWidget();
+    if (dbgTemp && fokus && (fokus == dbgTemp->view() || dbgTemp->view()->isAncestorOf(fokus)) &&
+        EnterBaris(event))
+        return true;
+    return TfrmTransaksi::FormKeyPress(event);
+}
+
+bool TfrmFaktur::EnterBaris(QKeyEvent* k) {
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (!enter || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)))
+        return false;
+    const QModelIndex i = dbgTemp->view()->currentIndex();
+    const int f = i.isValid() ? dbgTemp->model()->fieldColumn(i.column()) : -1;
+    const QString field = f >= 0 ? qryTemp->fieldDef(f).name : QString();
+    const NEnter aksi = AksiEnter(field);
+    if (aksi == enKolomBerikut)
+        return false; // the grid's own Enter: one cell on
+    // In an open cell the typed text stays the cell's: a search cell searches it.
+    if (dbgTemp->cellEditor() && (aksi == enCari || dbgTemp->hasSearch(i.column())))
+        return false;
+    RunHandler(this, [&] {
+        // The search fills the line in edit: it is not written first.
+        if (aksi == enCari) {
+            dbgTemp->runSearch(QString());
+            return;
         }
-    }
+        if (!dbgTemp->postPending())
+            return;
+        KeKolom(m_kolomKode, aksi == enBarisBerikut);
+    });
+    return true;
+}
+
+bool TfrmFaktur::eventFilter(QObject* o, QEvent* e) {
+    if (dbgTemp && o == dbgTemp->view() && e->type() == QEvent::KeyPress && !dbgTemp->cellEditor() &&
+        EnterBaris(static_cast<QKeyEvent*>(e)))
+        return true;
     return TfrmTransaksi::eventFilter(o, e);
 }

@@ -19,6 +19,9 @@ class TfrmFaktur : public TfrmTransaksi {
     Q_OBJECT
 public:
     explicit TfrmFaktur(QWidget* parent = nullptr);
+    // Enter in the lines grid follows the window's order (AksiEnter) before the key
+    // preview makes it a Tab, which only moves one cell on.
+    bool FormKeyPress(QKeyEvent* event) override;
 
     QWidget* pnlHeader;
     QWidget* pnlSummary;
@@ -67,6 +70,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    bool EnterBaris(QKeyEvent* k);
     QGridLayout* m_header;
     QGridLayout* m_summary;
     int m_headerPos = 0, m_summaryPos = 0;

@@ -341,6 +341,32 @@ TEST_F(JualTest, FailingTriggerLeavesNothing) {
 // ---------------------------------------------------------------------------
 // The list's actions
 
+TEST_F(JualTest, ASaleOver128LayersRecordsEachSlice) {
+    // 128 layers of one piece: half at 1,000, half at 1,100.
+    for (int i = 1; i <= 128; ++i)
+        Beli(conn(), QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), QDate(2026, 12, 1),
+             {{"A", {D("1"), D(i <= 64 ? "1000" : "1100")}}});
+    const QString citraBeli = CitraStokHpp(conn());
+    const QString no = Simpan(Faktur({BarisJual(1, "A", "128", "20000")}));
+    EXPECT_EQ(Rows(conn(), "SELECT COUNT(*), MAX(nourut), SUM(qtypakai) FROM barang_hpp_pakai WHERE "
+                           "notranspakai = " +
+                               Teks(no)),
+              (std::vector<QStringList>{{"128", "128", "128.0000"}}));
+    EXPECT_EQ(HargaPokok(no, 1), D("1050"));
+    EXPECT_EQ(Stok("A"), D("0"));
+    CekInvarian();
+    // Unposting gives back each slice, posting takes them again, deleting gives them back.
+    const QString citra = CitraStokHpp(conn());
+    UnpostingPenjualan(conn(), no);
+    EXPECT_EQ(CitraStokHpp(conn()), citraBeli);
+    PostingPenjualan(conn(), no, QStringLiteral("FIFO"));
+    EXPECT_EQ(CitraStokHpp(conn()), citra);
+    UnpostingPenjualan(conn(), no);
+    HapusPenjualan(conn(), no);
+    EXPECT_EQ(CitraStokHpp(conn()), citraBeli);
+    CekInvarian();
+}
+
 TEST_F(JualTest, PostingToggleAndItsRefusals) {
     Beli(conn(), "P1", QDate(2026, 12, 1), {{"A", {D("4"), D("1000")}}});
     Beli(conn(), "P2", QDate(2026, 12, 2), {{"A", {D("2"), D("1100")}}});

@@ -140,7 +140,10 @@ TfrmJualBarang::TfrmJualBarang(QWidget* parent) : TfrmFaktur(parent) {
             }
         dbgTemp->setColumns(k);
     }
-    DeclareTempTable(QStringLiteral("rewardpoin_penukaran_temp"), SqlBuatRewardTemp);
+    qryReward = new db::Query(KsDB ? KsDB->FDBCon : nullptr, true, this);
+    qryReward->setObjectName(QStringLiteral("qryReward"));
+    qryReward->setSql(QStringLiteral("SELECT * FROM rewardpoin_penukaran_temp ORDER BY idx"));
+    DeclareTempTable(QStringLiteral("rewardpoin_penukaran_temp"), SqlBuatRewardTemp, qryReward);
     dbgTemp->setSearch(QStringLiteral("kode"), [this](const QString& t) { CariBarangBaris(t); });
     dbgTemp->setSearch(QStringLiteral("satuan"), [this](const QString& t) { GantiSatuanBaris(t); });
     dbgTemp->setSearch(QStringLiteral("diskabc"), [this](const QString&) { DiskonABCBaris(); });
@@ -347,6 +350,7 @@ void TfrmJualBarang::_OnClearFormExecute() {
     edtPenyimpanan->setText(g.asalgudang);
     m_mengisi = false;
     BacaBaris();
+    BacaReward();
     InputStarted = false;
 }
 
@@ -410,6 +414,7 @@ void TfrmJualBarang::LoadData(const QString& No) {
                        "diskonpersen, kodebarang, kode, namabarang, jmlbarang, hargapokok, hargajual "
                        "FROM rewardpoin_penukaran WHERE nonota = :no"),
         {{QStringLiteral("no"), No}});
+    BacaReward();
     BacaBaris();
     HitungTotal();
 }
@@ -472,6 +477,19 @@ bool TfrmJualBarang::CekStok() const {
     return Khusus || Pengaturan[pgJualStokNol] == QLatin1String("0");
 }
 
+Decimal TfrmJualBarang::QtyBarisLain() const {
+    auto q = OpenReadOnlyQuery(
+        QStringLiteral("SELECT IFNULL(SUM(t.qty * IFNULL(NULLIF(s.jumlahkonv * s.jumlahasli, 0), 1)), 0) "
+                       "FROM jualdetailtemp t LEFT JOIN barang b ON b.kodebarang = t.kodebarang "
+                       "LEFT JOIN barang_satuan s ON s.kodebarang = t.kodebarang AND "
+                       "s.idsatuan_konv = t.idsatuan AND IFNULL(b.idsatuan, -1) <> s.idsatuan_konv "
+                       "WHERE t.kodebarang = %1 AND t.status <> 'TT' AND t.nourut <> %2")
+            .arg(L(qryTemp->asString(QStringLiteral("kodebarang"))))
+            .arg(qryTemp->asInteger(QStringLiteral("nourut"))),
+        &Connection());
+    return q->asDecimal(q->fieldDef(0).name);
+}
+
 void TfrmJualBarang::SebelumPost() {
     if (m_mengisi || qryTemp->asString(QStringLiteral("kodebarang")).isEmpty())
         return;
@@ -487,17 +505,8 @@ void TfrmJualBarang::SebelumPost() {
     b.DiskABCNominal = qryTemp->asDecimal(QStringLiteral("diskabcnominal"));
     if (CekStok() && !b.Jasa() && !b.TukarTambah()) {
         const Decimal f = FaktorSatuan(Connection(), b.KodeBarang, b.IdSatuan);
-        auto q = OpenReadOnlyQuery(
-            QStringLiteral("SELECT IFNULL(SUM(t.qty * IFNULL(NULLIF(s.jumlahkonv * s.jumlahasli, 0), 1)), 0) "
-                           "FROM jualdetailtemp t LEFT JOIN barang b ON b.kodebarang = t.kodebarang "
-                           "LEFT JOIN barang_satuan s ON s.kodebarang = t.kodebarang AND "
-                           "s.idsatuan_konv = t.idsatuan AND IFNULL(b.idsatuan, -1) <> s.idsatuan_konv "
-                           "WHERE t.kodebarang = %1 AND t.status <> 'TT' AND t.nourut <> %2")
-                .arg(L(b.KodeBarang))
-                .arg(qryTemp->asInteger(QStringLiteral("nourut"))),
-            &Connection());
-        const Decimal lain = q->asDecimal(q->fieldDef(0).name);
-        if (const auto potong = PotongQty(b.Qty, f, lain, qryTemp->asDecimal(QStringLiteral("qtyada")))) {
+        if (const auto potong =
+                PotongQty(b.Qty, f, QtyBarisLain(), qryTemp->asDecimal(QStringLiteral("qtyada")))) {
             ShowInfo(SQtyMelebihiStok);
             b.Qty = *potong;
         }
@@ -538,6 +547,9 @@ void TfrmJualBarang::CariBarangBaris(const QString& Keyword) {
             qryTemp->cancel();
         return;
     }
+    // From a line that has its item, the chosen one takes that line's place.
+    if (!qryTemp->isEditing() && !qryTemp->isEmpty())
+        qryTemp->edit();
     IsiBaris(b);
 }
 
@@ -623,7 +635,7 @@ void TfrmJualBarang::GantiSatuanBaris(const QString& Teks) {
     // A unit change always checks the stock, whatever the setting.
     if (!b.Jasa())
         if (const auto potong =
-                PotongQty(b.Qty, faktor, Decimal(), qryTemp->asDecimal(QStringLiteral("qtyada")))) {
+                PotongQty(b.Qty, faktor, QtyBarisLain(), qryTemp->asDecimal(QStringLiteral("qtyada")))) {
             ShowInfo(SQtyMelebihiStok);
             b.Qty = *potong;
         }
@@ -679,6 +691,7 @@ void TfrmJualBarang::PilihPelanggan() {
     // rewards belong to the customer.
     Connection().execute(QStringLiteral("TRUNCATE TABLE jualdetailtemp"));
     Connection().execute(QStringLiteral("TRUNCATE TABLE rewardpoin_penukaran_temp"));
+    BacaReward();
     BacaBaris();
     HitungTotal();
 }
@@ -721,6 +734,7 @@ void TfrmJualBarang::TukarPoin() {
             "LEFT JOIN satuan s ON s.idsatuan = b.idsatuan WHERE r.jenisreward = 'Gratis' "
             "ORDER BY r.idx LIMIT 1")
             .arg(IdGudang));
+    BacaReward();
     BacaBaris();
     HitungTotal();
 }
@@ -728,8 +742,13 @@ void TfrmJualBarang::TukarPoin() {
 void TfrmJualBarang::HapusPoin() {
     Connection().execute(QStringLiteral("DELETE FROM jualdetailtemp WHERE namabarang LIKE '(Reward)%'"));
     Connection().execute(QStringLiteral("TRUNCATE TABLE rewardpoin_penukaran_temp"));
+    BacaReward();
     BacaBaris();
     HitungTotal();
+}
+
+void TfrmJualBarang::BacaReward() {
+    RefreshQuery(qryReward, 2);
 }
 
 TfrmFaktur::NEnter TfrmJualBarang::AksiEnter(const QString& Field) const {

@@ -57,6 +57,9 @@ public:
     QCheckBox* chkCetakSuratJalan;
     QAction* _TukarPoin; // Alt+P
     QAction* _HapusPoin; // Alt+H
+    // The chosen rewards as the window holds them: what refills their table when
+    // the connection comes back on a new session.
+    db::Query* qryReward;
 
     // The price-hiding twin: set by TfrmJualKhusus's constructor.
     bool Khusus = false;
@@ -99,6 +102,9 @@ private:
     void DiskonABCBaris();
     void JenisBayarBerubah();
     bool CekStok() const;
+    // The current line's item on the other lines but trade-ins, in base units.
+    Decimal QtyBarisLain() const;
+    void BacaReward();
     bool m_mengisi = false;
 };
 
