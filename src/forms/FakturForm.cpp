@@ -1,13 +1,17 @@
 #include "forms/FakturForm.h"
+#include "forms/EditAngka.h"
 #include "platform/DbQuery.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,6 +51,184 @@ bool TfrmFaktur::CekWajib(std::initializer_list<TWajib> Wajib) {
     return true;
 }
 
+db::GridColumn TfrmFaktur::KolomBaris(const char* Field, const char* Title, bool ReadOnly, bool Visible) {
+    db::GridColumn c;
+    c.field = QLatin1String(Field);
+    c.title = QString::fromUtf8(Title);
+    c.readOnly = ReadOnly;
+    c.visible = Visible;
+    return c;
+}
+
+void TfrmFaktur::FooterSubtotal(const QString& TeksField, const QString& JumlahField) {
+    QList<db::GridColumn> k = dbgTemp->model()->columns();
+    for (db::GridColumn& c : k)
+        if (c.field == TeksField) {
+            c.footer = db::GridColumn::Footer::Text;
+            c.footerText = QStringLiteral("Subtotal =");
+        } else if (c.field == JumlahField) {
+            c.footer = db::GridColumn::Footer::Sum;
+        }
+    dbgTemp->setColumns(k);
+}
+
+QWidget* TfrmFaktur::NomorKosong(const QString& Name, QLineEdit*& Edit) {
+    auto* w = new QWidget(pnlHeader);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    chkKosong = new QCheckBox(w);
+    chkKosong->setObjectName(QStringLiteral("chkKosong"));
+    Edit = new QLineEdit(w);
+    Edit->setObjectName(Name);
+    Edit->setMaxLength(20);
+    h->addWidget(chkKosong);
+    h->addWidget(Edit);
+    QLineEdit* e = Edit;
+    connect(chkKosong, &QCheckBox::toggled, this, [e](bool on) {
+        e->setEnabled(on);
+        e->clear();
+    });
+    return w;
+}
+
+void TfrmFaktur::BuatRingkasan(const QString& JudulSubTotal) {
+    edtSubTotal = new TEditAngka(QStringLiteral("edtSubTotal"), pnlSummary, true);
+    edtDiskPersen = new TEditAngka(QStringLiteral("edtDiskPersen"), pnlSummary);
+    edtDiskNominal = new TEditAngka(QStringLiteral("edtDiskNominal"), pnlSummary, true);
+    edtDiskNilai = new TEditAngka(QStringLiteral("edtDiskNilai"), pnlSummary);
+    edtDiskonABC = new QLineEdit(pnlSummary);
+    edtDiskonABC->setObjectName(QStringLiteral("edtDiskonABC"));
+    edtDiskonABC->setReadOnly(true);
+    btnDiskonABC = new QToolButton(pnlSummary);
+    btnDiskonABC->setObjectName(QStringLiteral("btnDiskonABC"));
+    btnDiskonABC->setText(QStringLiteral("..."));
+    edtDiskonABCNominal = new TEditAngka(QStringLiteral("edtDiskonABCNominal"), pnlSummary, true);
+    edtPersenPajak = new TEditAngka(QStringLiteral("edtPersenPajak"), pnlSummary);
+    edtPajakNominal = new TEditAngka(QStringLiteral("edtPajakNominal"), pnlSummary, true);
+    Memo = new QLineEdit(pnlSummary);
+    Memo->setObjectName(QStringLiteral("Memo"));
+    TambahSummary(JudulSubTotal, edtSubTotal);
+    TambahSummary(QStringLiteral("Disk %"), edtDiskPersen);
+    TambahSummary(QString(), edtDiskNominal);
+    TambahSummary(QStringLiteral("Disk Nilai"), edtDiskNilai);
+    TambahSummary(QStringLiteral("Disk A+B+C"), edtDiskonABC);
+    TambahSummary(QString(), btnDiskonABC);
+    TambahSummary(QString(), edtDiskonABCNominal);
+    TambahSummary(QStringLiteral("Pajak"), edtPersenPajak);
+    TambahSummary(QString(), edtPajakNominal);
+    TambahSummary(QStringLiteral("Memo"), Memo);
+    HitungSaatBerubah({edtDiskPersen, edtDiskNilai, edtPersenPajak});
+}
+
+void TfrmFaktur::TambahPetunjuk() {
+    TambahSummary(QString(), new QLabel(QStringLiteral("* CTRL + ENTER untuk pindah ke baris bawahnya ")));
+}
+
+void TfrmFaktur::HitungSaatBerubah(std::initializer_list<TEditAngka*> Edit) {
+    for (TEditAngka* e : Edit)
+        connect(e, &TEditAngka::NilaiBerubah, this, [this] {
+            if (!Mengisi)
+                RunHandler(this, [this] { HitungTotal(); });
+        });
+}
+
+void TfrmFaktur::KosongkanRingkasan() {
+    const bool semula = Mengisi;
+    Mengisi = true;
+    for (TEditAngka* e : findChildren<TEditAngka*>())
+        e->SetNilai(Decimal());
+    edtDiskonABC->setText(QStringLiteral("0+0+0"));
+    Memo->clear();
+    TampilkanTotal(Decimal());
+    if (chkKosong)
+        chkKosong->setChecked(true);
+    Mengisi = semula;
+}
+
+void TfrmFaktur::IsiRingkasan(Decimal DiskPersen, Decimal DiskNilai, const QString& DiskABC,
+                              Decimal DiskABCNominal, Decimal PajakPersen, const QString& MemoTeks) {
+    const bool semula = Mengisi;
+    Mengisi = true;
+    edtDiskPersen->SetNilai(DiskPersen);
+    edtDiskNilai->SetNilai(DiskNilai);
+    edtDiskonABC->setText(DiskABC);
+    edtDiskonABCNominal->SetNilai(DiskABCNominal);
+    edtPersenPajak->SetNilai(PajakPersen);
+    Memo->setText(MemoTeks);
+    Mengisi = semula;
+}
+
+void TfrmFaktur::TampilkanRingkasan(Decimal SubTotal, Decimal DiskNominal, Decimal PajakNominal,
+                                    Decimal Total) {
+    const bool semula = Mengisi;
+    Mengisi = true;
+    edtSubTotal->SetNilai(SubTotal);
+    edtDiskNominal->SetNilai(DiskNominal);
+    edtPajakNominal->SetNilai(PajakNominal);
+    TampilkanTotal(Total);
+    Mengisi = semula;
+}
+
+void TfrmFaktur::SembunyikanHarga(const QStringList& Kolom, std::initializer_list<QWidget*> Lain) {
+    QList<db::GridColumn> k = dbgTemp->model()->columns();
+    for (db::GridColumn& c : k)
+        if (Kolom.contains(c.field)) {
+            c.visible = false;
+            c.readOnly = true;
+        }
+    dbgTemp->setColumns(k);
+    QList<QWidget*> kontrol{edtSubTotal,  edtDiskPersen,       edtDiskNominal, edtDiskNilai,   edtDiskonABC,
+                            btnDiskonABC, edtDiskonABCNominal, edtPersenPajak, edtPajakNominal};
+    kontrol.append(QList<QWidget*>(Lain));
+    for (QWidget* w : kontrol) {
+        w->hide();
+        w->setEnabled(false);
+        if (auto* l = pnlSummary->findChild<QLabel*>(QStringLiteral("lbl") + w->objectName()))
+            l->hide();
+    }
+}
+
+void TfrmFaktur::TampilkanTotal(const Decimal& Total) {
+    edtTotal->setText(QLocale(QLocale::English).toString(Total.toDouble(), 'f', 2));
+}
+
+bool TfrmFaktur::BarisSiapDisimpan() {
+    if (!dbgTemp->postPending())
+        return false;
+    if (SessionChanged()) {
+        RestoreSession();
+        return false;
+    }
+    return true;
+}
+
+std::optional<TfrmFaktur::TSatuanBaris> TfrmFaktur::PilihSatuanBaris(const QString& Sql,
+                                                                     const QString& Teks) {
+    auto q = OpenReadOnlyQuery(Sql, &Connection());
+    QStringList nama;
+    int pilih = -1;
+    for (int r = 0; r < q->rowCount(); ++r) {
+        nama << q->value(r, 1).toString();
+        if (q->value(r, 1).toString().compare(Teks.trimmed(), Qt::CaseInsensitive) == 0)
+            pilih = r;
+    }
+    if (pilih < 0 && nama.size() > 1) {
+        bool ok = false;
+        const QString s = QInputDialog::getItem(this, QStringLiteral("Satuan"), QStringLiteral("Satuan"),
+                                                nama, 0, false, &ok);
+        if (!ok)
+            return std::nullopt;
+        pilih = int(nama.indexOf(s));
+    } else if (pilih < 0) {
+        pilih = 0;
+    }
+    if (pilih < 0 || pilih >= q->rowCount())
+        return std::nullopt;
+    const QByteArray fr = q->rawValue(pilih, 2);
+    return TSatuanBaris{q->value(pilih, 0).toInt(), nama[pilih],
+                        Decimal::fromUtf8(fr.constData(), std::size_t(fr.size()))};
+}
+
 void TfrmFaktur::TambahHeader(const QString& Label, QWidget* Kontrol) {
     const int r = m_headerPos / 2, c = (m_headerPos % 2) * 2;
     m_header->addWidget(new QLabel(Label, pnlHeader), r, c);
@@ -81,6 +263,7 @@ QWidget* TfrmFaktur::Pilihan(const QString& Name, QLineEdit*& Edit, QToolButton*
 void TfrmFaktur::BuatGrid(const QString& Tabel, const QString& CreateSql, const QString& Urutan,
                           const QList<db::GridColumn>& Kolom, const QString& KolomKode) {
     m_kolomKode = KolomKode;
+    m_tabel = Tabel;
     qryTemp = new db::Query(KsDB ? KsDB->FDBCon : nullptr, false, this);
     qryTemp->setObjectName(QStringLiteral("qryTemp"));
     qryTemp->setSql(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(Tabel, Urutan));
@@ -92,7 +275,6 @@ void TfrmFaktur::BuatGrid(const QString& Tabel, const QString& CreateSql, const 
     dbgTemp->setRunner([this](const std::function<void()>& f) { RunHandler(this, f); });
     dbgTemp->setAllowAppend(true);
     static_cast<QVBoxLayout*>(pnlTrans->layout())->insertWidget(2, dbgTemp, 1);
-    dbgTemp->view()->installEventFilter(this);
     connect(dbgTemp, &db::EditGrid::deleteKey, this, [this] {
         RunHandler(this, [this] {
             if (!qryTemp->isEditing() && qryTemp->isOpen() && !qryTemp->isEmpty())
@@ -100,6 +282,13 @@ void TfrmFaktur::BuatGrid(const QString& Tabel, const QString& CreateSql, const 
         });
     });
     DeclareTempTable(Tabel, CreateSql, qryTemp);
+}
+
+void TfrmFaktur::HapusBaris() {
+    Connection().execute(QStringLiteral("DELETE FROM %1 WHERE nourut = :n").arg(m_tabel),
+                         {{QStringLiteral("n"), qryTemp->value(QStringLiteral("nourut"))}});
+    BacaBaris();
+    HitungTotal();
 }
 
 void TfrmFaktur::BacaBaris(const QVariant& NoUrut) {
@@ -124,41 +313,36 @@ void TfrmFaktur::KeKolom(const QString& Field, bool BarisBerikut) {
         v->setCurrentIndex(dbgTemp->model()->index(baris, kol));
 }
 
-bool TfrmFaktur::eventFilter(QObject* o, QEvent* e) {
-    if (dbgTemp && o == dbgTemp->view() && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (enter && !(k->modifiers() & Qt::ControlModifier) && !dbgTemp->cellEditor()) {
-            const QModelIndex i = dbgTemp->view()->currentIndex();
-            const int f = i.isValid() ? dbgTemp->model()->fieldColumn(i.column()) : -1;
-            const QString field = f >= 0 ? qryTemp->fieldDef(f).name : QString();
-            bool handled = true;
-            RunHandler(this, [&] {
-                const NEnter aksi = AksiEnter(field);
-                // The search fills the line in edit: it is not written first.
-                if (aksi == enCari) {
-                    dbgTemp->runSearch(QString());
-                    return;
-                }
-                if (!dbgTemp->postPending())
-                    return;
-                switch (aksi) {
-                case enCari:
-                    break;
-                case enBarisBerikut:
-                    KeKolom(m_kolomKode, true);
-                    break;
-                case enKodeBaris:
-                    KeKolom(m_kolomKode);
-                    break;
-                case enKolomBerikut:
-                    handled = false;
-                    break;
-                }
-            });
-            if (handled)
-                return true;
-        }
+// Enter in the lines grid with no cell open follows the window's order; the
+// window's key preview would otherwise turn it into Tab, one cell on.
+bool TfrmFaktur::FormKeyPress(QKeyEvent* k) {
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (!enter || !dbgTemp || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
+        QApplication::focusWidget() != dbgTemp->view() || dbgTemp->cellEditor())
+        return TfrmTransaksi::FormKeyPress(k);
+    const QModelIndex i = dbgTemp->view()->currentIndex();
+    const int f = i.isValid() ? dbgTemp->model()->fieldColumn(i.column()) : -1;
+    const QString field = f >= 0 ? qryTemp->fieldDef(f).name : QString();
+    const NEnter aksi = AksiEnter(field);
+    // The search fills the line in edit: it is not written first.
+    if (aksi == enCari) {
+        dbgTemp->runSearch(QString());
+        return true;
     }
-    return TfrmTransaksi::eventFilter(o, e);
+    if (!dbgTemp->postPending())
+        return true;
+    switch (aksi) {
+    case enCari:
+        break;
+    case enBarisBerikut:
+        KeKolom(m_kolomKode, true);
+        break;
+    case enKodeBaris:
+        KeKolom(m_kolomKode);
+        break;
+    case enKolomBerikut:
+        dbgTemp->advance();
+        break;
+    }
+    return true;
 }

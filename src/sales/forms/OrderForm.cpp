@@ -1,4 +1,5 @@
 #include "sales/forms/OrderForm.h"
+#include "forms/EditAngka.h"
 #include "masterdata/BarangData.h"
 #include "masterdata/DataMasterUnit.h"
 #include "masterdata/forms/CariBarangUnit.h"
@@ -9,7 +10,6 @@
 #include "platform/DbGrid.h"
 #include "platform/DbQuery.h"
 #include "sales/PenjualanHitung.h"
-#include "sales/forms/EditAngka.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"

@@ -1,4 +1,5 @@
 #include "sales/forms/PenjualanPOSUnit.h"
+#include "forms/EditAngka.h"
 #include "masterdata/DataMasterUnit.h"
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
@@ -8,7 +9,6 @@
 #include "platform/SqlLiterals.h"
 #include "sales/PenjualanUnit.h"
 #include "sales/forms/DataJualUnit.h"
-#include "sales/forms/EditAngka.h"
 #include "sales/forms/LapKasirUnit.h"
 #include "sales/forms/LaporanKasirUnit.h"
 #include "sales/forms/PembayaranKasirUnit.h"

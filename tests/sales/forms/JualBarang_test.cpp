@@ -2,8 +2,8 @@
 // their order, the save after its commit, the credit warning and a failing save
 // that keep the window and its lines, the stock check, the reward keys, and the
 // twin's hidden prices writing the same rows.
+#include "forms/EditAngka.h"
 #include "sales/JualFixture.h"
-#include "sales/forms/EditAngka.h"
 #include "sales/forms/JualBarangUnit.h"
 #include "sales/forms/PosWindow.h"
 #include <QCheckBox>
