@@ -117,20 +117,8 @@ TfrmBeliBarang::TfrmBeliBarang(QWidget* parent) : TfrmFaktur(parent) {
     TambahPetunjuk();
 
     OnClick(btnCariSupplier, [this] { PilihSupplier(); });
-    OnClick(btnCariKaryawan, [this] {
-        const TDataKaryawan k = PilihDataKaryawan(edtKaryawan->text());
-        if (k.idkaryawan.isNull())
-            return;
-        IdKaryawan = k.idkaryawan.toInt();
-        edtKaryawan->setText(k.nama);
-    });
-    OnClick(btnCariPenyimpanan, [this] {
-        const TDataGudang g = PilihDataGudang(edtPenyimpanan->text());
-        if (g.idgudang.isNull())
-            return;
-        IdGudang = g.idgudang.toInt();
-        edtPenyimpanan->setText(g.asalgudang);
-    });
+    OnClick(btnCariKaryawan, [this] { PilihKaryawanKe(edtKaryawan, IdKaryawan); });
+    OnClick(btnCariPenyimpanan, [this] { PilihGudangKe(edtPenyimpanan, IdGudang); });
     OnClick(btnCariTermin, [this] { PilihTermin(); });
     OnClick(btnDiskonABC, [this] {
         // The amount stands as computed on this subtotal: later lines change it not.

@@ -155,20 +155,8 @@ TfrmJualBarang::TfrmJualBarang(QWidget* parent) : TfrmFaktur(parent) {
     OnTrigger(_TukarPoin, [this] { TukarPoin(); });
     OnTrigger(_HapusPoin, [this] { HapusPoin(); });
     OnClick(btnCariPelanggan, [this] { PilihPelanggan(); });
-    OnClick(btnCariKaryawan, [this] {
-        const TDataKaryawan k = PilihDataKaryawan(edtKaryawan->text());
-        if (k.idkaryawan.isNull())
-            return;
-        IdKaryawan = k.idkaryawan.toInt();
-        edtKaryawan->setText(k.nama);
-    });
-    OnClick(btnCariPenyimpanan, [this] {
-        const TDataGudang g = PilihDataGudang(edtPenyimpanan->text());
-        if (g.idgudang.isNull())
-            return;
-        IdGudang = g.idgudang.toInt();
-        edtPenyimpanan->setText(g.asalgudang);
-    });
+    OnClick(btnCariKaryawan, [this] { PilihKaryawanKe(edtKaryawan, IdKaryawan); });
+    OnClick(btnCariPenyimpanan, [this] { PilihGudangKe(edtPenyimpanan, IdGudang); });
     OnClick(btnCariTermin, [this] { PilihTermin(); });
     OnClick(btnTambahJenisBayar, [this] {
         const TDataJenisBayar j = PilihDataJenisBayar(QStringLiteral("NewData"));

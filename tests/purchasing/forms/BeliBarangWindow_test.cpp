@@ -366,15 +366,8 @@ TEST_F(BeliBarangWindow, SaveOrderAndFailedSavesKeepTheWindow) {
     EXPECT_EQ(Baris("SELECT kodebarang, qty, hargabeli FROM belidetailtemp ORDER BY nourut"), baris);
 
     auto stasiun = storefixture::Station();
-    const unsigned long id = conn->threadId();
     auto* st = stasiun.get();
-    auto siap = std::make_shared<bool>(true);
-    db::Connection::setStatementObserver([st, id, siap](const QString& sql) {
-        if (*siap && sql.startsWith("INSERT INTO belidetail (")) {
-            *siap = false;
-            st->execute(QString("KILL %1").arg(id));
-        }
-    });
+    storefixture::KillAt(st, conn->threadId(), QStringLiteral("INSERT INTO belidetail ("));
     rec.clear();
     f->btnSimpan->click();
     settle();
