@@ -291,6 +291,28 @@ void TfrmFaktur::HapusBaris() {
     HitungTotal();
 }
 
+void TfrmFaktur::IsiBarisBarang(const QString& KodeBarang, TNilaiBaris Nilai) {
+    if (KodeBarang.isEmpty()) {
+        if (qryTemp->isEditing())
+            qryTemp->cancel();
+        return;
+    }
+    if (!qryTemp->isEditing()) {
+        if (qryTemp->isEmpty() || !qryTemp->asString(QStringLiteral("kodebarang")).isEmpty())
+            qryTemp->append();
+        else
+            qryTemp->edit();
+    }
+    Mengisi = true;
+    for (const auto& [f, v] : Nilai)
+        qryTemp->setValue(QLatin1String(f), v);
+    Mengisi = false;
+    qryTemp->post();
+    BacaBaris();
+    qryTemp->first();
+    KeKolom(QStringLiteral("qty"));
+}
+
 void TfrmFaktur::BacaBaris(const QVariant& NoUrut) {
     RefreshQuery(qryTemp, NoUrut.isNull() ? 2 : 3);
     if (!NoUrut.isNull())

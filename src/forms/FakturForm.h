@@ -90,6 +90,12 @@ protected:
     // CreateSql), listed by Urutan; KolomKode is the column Enter returns to.
     void BuatGrid(const QString& Tabel, const QString& CreateSql, const QString& Urutan,
                   const QList<db::GridColumn>& Kolom, const QString& KolomKode);
+    // The lookup's item onto a line: the line in edit, else a new one unless the
+    // current line has no item yet. The fields are written with the line
+    // arithmetic held back; the line is then written, the lines re-read, the
+    // newest current at its quantity. An empty item drops the line in edit.
+    using TNilaiBaris = std::initializer_list<std::pair<const char*, QVariant>>;
+    void IsiBarisBarang(const QString& KodeBarang, TNilaiBaris Nilai);
     // Re-reads the lines, keeping the line of NoUrut current when given.
     void BacaBaris(const QVariant& NoUrut = {});
     // The lines' totals: the window's arithmetic over its lines and summary.

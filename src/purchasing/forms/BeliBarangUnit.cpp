@@ -293,48 +293,29 @@ void TfrmBeliBarang::CariBarangBaris(const QString& Keyword) {
     f.Konsinyasi = false;
     f.SatuBarisPerBarang = true;
     const TDataBarang b = PilihBarang ? PilihBarang(Keyword, f) : CariBarang(Keyword, f);
-    if (b.kodebarang.isEmpty()) {
-        if (qryTemp->isEditing())
-            qryTemp->cancel();
-        return;
-    }
     IsiBaris(b);
 }
 
 void TfrmBeliBarang::IsiBaris(const TDataBarang& b) {
-    if (!qryTemp->isEditing()) {
-        if (qryTemp->isEmpty() || !qryTemp->asString(QStringLiteral("kodebarang")).isEmpty())
-            qryTemp->append();
-        else
-            qryTemp->edit();
-    }
     // The item's last cost per base unit, its base unit, its current selling price.
-    Mengisi = true;
-    const std::pair<const char*, QVariant> nilai[] = {{"kodebarang", b.kodebarang},
-                                                      {"kode", b.kode},
-                                                      {"namabarang", b.nama.left(50)},
-                                                      {"idsatuan", b.idsatuan},
-                                                      {"satuan", b.satuan},
-                                                      {"hargabeli", QVariant::fromValue(b.hargapokok)},
-                                                      {"hargabelitemp", QVariant::fromValue(b.hargapokok)},
-                                                      {"qty", QVariant::fromValue(Decimal(1))},
-                                                      {"diskpersen", QVariant::fromValue(Decimal())},
-                                                      {"disknominal", QVariant::fromValue(Decimal())},
-                                                      {"disknilai", QVariant::fromValue(Decimal())},
-                                                      {"diskabc", QStringLiteral("0")},
-                                                      {"diskabcnominal", QVariant::fromValue(Decimal())},
-                                                      {"disktotal", QVariant::fromValue(Decimal())},
-                                                      {"hargajual", QVariant::fromValue(b.hargajual)},
-                                                      {"hargajual_lama", QVariant::fromValue(b.hargajual)},
-                                                      {"subtotal", QVariant::fromValue(b.hargapokok)},
-                                                      {"status", QStringLiteral("-")}};
-    for (const auto& [f, v] : nilai)
-        qryTemp->setValue(QLatin1String(f), v);
-    Mengisi = false;
-    qryTemp->post();
-    BacaBaris();
-    qryTemp->first();
-    KeKolom(QStringLiteral("qty"));
+    IsiBarisBarang(b.kodebarang, {{"kodebarang", b.kodebarang},
+                                  {"kode", b.kode},
+                                  {"namabarang", b.nama.left(50)},
+                                  {"idsatuan", b.idsatuan},
+                                  {"satuan", b.satuan},
+                                  {"hargabeli", QVariant::fromValue(b.hargapokok)},
+                                  {"hargabelitemp", QVariant::fromValue(b.hargapokok)},
+                                  {"qty", QVariant::fromValue(Decimal(1))},
+                                  {"diskpersen", QVariant::fromValue(Decimal())},
+                                  {"disknominal", QVariant::fromValue(Decimal())},
+                                  {"disknilai", QVariant::fromValue(Decimal())},
+                                  {"diskabc", QStringLiteral("0")},
+                                  {"diskabcnominal", QVariant::fromValue(Decimal())},
+                                  {"disktotal", QVariant::fromValue(Decimal())},
+                                  {"hargajual", QVariant::fromValue(b.hargajual)},
+                                  {"hargajual_lama", QVariant::fromValue(b.hargajual)},
+                                  {"subtotal", QVariant::fromValue(b.hargapokok)},
+                                  {"status", QStringLiteral("-")}});
 }
 
 // A line's unit changes only here; its price is its price per base unit times

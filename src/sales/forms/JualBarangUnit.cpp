@@ -431,49 +431,30 @@ void TfrmJualBarang::CariBarangBaris(const QString& Keyword) {
         f.StokDiAtasNol = !Khusus && Pengaturan[pgJualStokNol] == QLatin1String("0");
         b = CariBarang(Keyword, f);
     }
-    if (b.kodebarang.isEmpty()) {
-        if (qryTemp->isEditing())
-            qryTemp->cancel();
-        return;
-    }
     IsiBaris(b);
 }
 
 void TfrmJualBarang::IsiBaris(const TDataBarang& b) {
-    if (!qryTemp->isEditing()) {
-        if (qryTemp->isEmpty() || !qryTemp->asString(QStringLiteral("kodebarang")).isEmpty())
-            qryTemp->append();
-        else
-            qryTemp->edit();
-    }
-    Mengisi = true;
     const Decimal harga = b.hargajual;
-    const std::pair<const char*, QVariant> nilai[] = {{"kodebarang", b.kodebarang},
-                                                      {"kode", b.kode},
-                                                      {"namabarang", b.nama.left(50)},
-                                                      {"grup", b.grup},
-                                                      {"idsatuan", b.idsatuan},
-                                                      {"satuan", b.satuan},
-                                                      {"hargajual", QVariant::fromValue(harga)},
-                                                      {"hargajualtemp", QVariant::fromValue(harga)},
-                                                      {"hargaasli", QVariant::fromValue(harga)},
-                                                      {"qtyada", QVariant::fromValue(b.totalstok)},
-                                                      {"qty", QVariant::fromValue(Decimal(1))},
-                                                      {"diskpersen", QVariant::fromValue(Decimal())},
-                                                      {"disknominal", QVariant::fromValue(Decimal())},
-                                                      {"disknilai", QVariant::fromValue(Decimal())},
-                                                      {"diskabcnominal", QVariant::fromValue(Decimal())},
-                                                      {"disktotal", QVariant::fromValue(Decimal())},
-                                                      {"diskabc", QStringLiteral("0")},
-                                                      {"subtotal", QVariant::fromValue(harga)},
-                                                      {"status", QStringLiteral("-")}};
-    for (const auto& [f, v] : nilai)
-        qryTemp->setValue(QLatin1String(f), v);
-    Mengisi = false;
-    qryTemp->post();
-    BacaBaris();
-    qryTemp->first();
-    KeKolom(QStringLiteral("qty"));
+    IsiBarisBarang(b.kodebarang, {{"kodebarang", b.kodebarang},
+                                  {"kode", b.kode},
+                                  {"namabarang", b.nama.left(50)},
+                                  {"grup", b.grup},
+                                  {"idsatuan", b.idsatuan},
+                                  {"satuan", b.satuan},
+                                  {"hargajual", QVariant::fromValue(harga)},
+                                  {"hargajualtemp", QVariant::fromValue(harga)},
+                                  {"hargaasli", QVariant::fromValue(harga)},
+                                  {"qtyada", QVariant::fromValue(b.totalstok)},
+                                  {"qty", QVariant::fromValue(Decimal(1))},
+                                  {"diskpersen", QVariant::fromValue(Decimal())},
+                                  {"disknominal", QVariant::fromValue(Decimal())},
+                                  {"disknilai", QVariant::fromValue(Decimal())},
+                                  {"diskabcnominal", QVariant::fromValue(Decimal())},
+                                  {"disktotal", QVariant::fromValue(Decimal())},
+                                  {"diskabc", QStringLiteral("0")},
+                                  {"subtotal", QVariant::fromValue(harga)},
+                                  {"status", QStringLiteral("-")}});
 }
 
 void TfrmJualBarang::GantiSatuanBaris(const QString& Teks) {
