@@ -202,6 +202,24 @@ bool TfrmFaktur::BarisSiapDisimpan() {
     return true;
 }
 
+void TfrmFaktur::SimpanFaktur(const QString& TolakKredit,
+                              std::function<QVariant(db::Connection&, const QDate&)> Tulis, bool Cetak,
+                              int Kind, std::function<void(const QVariant&)> CetakLain) {
+    if (!TolakKredit.isEmpty()) {
+        ShowWarning(TolakKredit);
+        return;
+    }
+    const QDate hariServer = KsDB ? KsDB->ServerTime().date() : QDate::currentDate();
+    TSaveStep step;
+    step.Write = [Tulis = std::move(Tulis), hariServer](db::Connection& c) { return Tulis(c, hariServer); };
+    step.SavedMessage = SSavedSuccessfully;
+    step.Print = Cetak;
+    step.PrintKind = Kind;
+    step.PrintMode = srPreview;
+    step.PrintMore = std::move(CetakLain);
+    Save(step);
+}
+
 std::optional<TfrmFaktur::TSatuanBaris> TfrmFaktur::PilihSatuanBaris(const QString& Sql,
                                                                      const QString& Teks) {
     auto q = OpenReadOnlyQuery(Sql, &Connection());

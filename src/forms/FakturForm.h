@@ -9,6 +9,7 @@
 #include "platform/DbEditGrid.h"
 #include "platform/Decimal.h"
 #include "units/KsComponents.h"
+#include <QDate>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -129,6 +130,13 @@ protected:
     // Before a save reads the lines: the line in edit written and the lines' session
     // checked (a new session gets its tables back from the screen, and no save).
     bool BarisSiapDisimpan();
+    // The save after the window's checks: a credit refusal (not empty) is shown and
+    // nothing is written; else Tulis writes the document with the server's date,
+    // and after the commit come the saved message, the note of kind Kind when
+    // Cetak (previewed), then CetakLain.
+    void SimpanFaktur(const QString& TolakKredit,
+                      std::function<QVariant(db::Connection&, const QDate&)> Tulis, bool Cetak, int Kind,
+                      std::function<void(const QVariant&)> CetakLain = {});
     // One of the current item's units, as Sql lists them (key, name, factor): the one
     // named Teks, else the only one, else the one the user picks; none when cancelled.
     struct TSatuanBaris {

@@ -405,19 +405,10 @@ void TfrmBeliBarang::btnSimpanClick() {
     const TBeli b = Nilai();
     // Refused before any lock is taken: no line, a negative quantity, the limit.
     CekBeli(b);
-    const QString tolak = CekHutangSupplier(Connection(), b);
-    if (!tolak.isEmpty()) {
-        ShowWarning(tolak);
-        return;
-    }
-    const QDate hariServer = KsDB ? KsDB->ServerTime().date() : QDate::currentDate();
-    TSaveStep step;
-    step.Write = [b, hariServer](db::Connection& c) { return QVariant(SimpanBeli(c, b, hariServer)); };
-    step.SavedMessage = SSavedSuccessfully;
-    step.Print = !Khusus && chkCetakNota->isChecked();
-    step.PrintKind = KindNotaBeli;
-    step.PrintMode = srPreview;
-    Save(step);
+    SimpanFaktur(
+        CekHutangSupplier(Connection(), b),
+        [b](db::Connection& c, const QDate& hariServer) { return QVariant(SimpanBeli(c, b, hariServer)); },
+        !Khusus && chkCetakNota->isChecked(), KindNotaBeli);
 }
 
 int ShowBeliBarang(const QString& Key, std::function<void()> AfterSaved) {

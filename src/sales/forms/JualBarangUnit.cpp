@@ -622,19 +622,9 @@ void TfrmJualBarang::btnSimpanClick() {
         return;
     const TJual j = Nilai();
     const QString tolak = CekPiutangPelanggan(Connection(), j);
-    if (!tolak.isEmpty()) {
-        ShowWarning(tolak);
-        return;
-    }
-    const QDate hariServer = KsDB ? KsDB->ServerTime().date() : QDate::currentDate();
-    TSaveStep step;
-    step.Write = [j, hariServer](db::Connection& c) { return QVariant(SimpanJual(c, j, hariServer)); };
-    step.SavedMessage = SDataTersimpan;
-    step.Print = chkCetakNota->isChecked();
-    step.PrintKind = KindNotaJual;
-    step.PrintMode = srPreview;
+    std::function<void(const QVariant&)> suratJalan;
     if (chkCetakSuratJalan->isChecked())
-        step.PrintMore = [](const QVariant& key) {
+        suratJalan = [](const QVariant& key) {
             try {
                 PrintNota(KindSuratJalan, key.toString() + QLatin1Char('|'), srPreview);
             } catch (const AbortAction&) {
@@ -643,7 +633,10 @@ void TfrmJualBarang::btnSimpanClick() {
                             ErrorText(e));
             }
         };
-    Save(step);
+    SimpanFaktur(
+        tolak,
+        [j](db::Connection& c, const QDate& hariServer) { return QVariant(SimpanJual(c, j, hariServer)); },
+        chkCetakNota->isChecked(), KindNotaJual, std::move(suratJalan));
 }
 
 int ShowJualBarang(const QString& Key, std::function<void()> AfterSaved) {
