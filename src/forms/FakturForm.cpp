@@ -1,6 +1,7 @@
 #include "forms/FakturForm.h"
 #include "forms/EditAngka.h"
 #include "platform/DbQuery.h"
+#include "platform/SqlLiterals.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
 #include <QApplication>
@@ -220,9 +221,18 @@ void TfrmFaktur::SimpanFaktur(const QString& TolakKredit,
     Save(step);
 }
 
-std::optional<TfrmFaktur::TSatuanBaris> TfrmFaktur::PilihSatuanBaris(const QString& Sql,
+std::optional<TfrmFaktur::TSatuanBaris> TfrmFaktur::PilihSatuanBaris(const QString& Faktor,
                                                                      const QString& Teks) {
-    auto q = OpenReadOnlyQuery(Sql, &Connection());
+    if (qryTemp->isEmpty() || qryTemp->asString(QStringLiteral("kodebarang")).isEmpty())
+        return std::nullopt;
+    auto q = OpenReadOnlyQuery(
+        QStringLiteral("SELECT b.idsatuan, s.satuan, 1 AS faktor FROM barang b JOIN satuan s ON s.idsatuan = "
+                       "b.idsatuan WHERE b.kodebarang = %1 UNION ALL SELECT bs.idsatuan_konv, s.satuan, "
+                       "IFNULL(NULLIF(%2, 0), 1) FROM barang_satuan bs JOIN satuan s ON "
+                       "s.idsatuan = bs.idsatuan_konv JOIN barang b ON b.kodebarang = bs.kodebarang "
+                       "WHERE bs.kodebarang = %1 AND bs.idsatuan_konv <> b.idsatuan")
+            .arg(db::lit::L(qryTemp->asString(QStringLiteral("kodebarang"))), Faktor),
+        &Connection());
     QStringList nama;
     int pilih = -1;
     for (int r = 0; r < q->rowCount(); ++r) {

@@ -137,14 +137,16 @@ protected:
     void SimpanFaktur(const QString& TolakKredit,
                       std::function<QVariant(db::Connection&, const QDate&)> Tulis, bool Cetak, int Kind,
                       std::function<void(const QVariant&)> CetakLain = {});
-    // One of the current item's units, as Sql lists them (key, name, factor): the one
-    // named Teks, else the only one, else the one the user picks; none when cancelled.
+    // One of the current line's item's units (its base unit, factor 1, and each
+    // conversion unit with the factor the SQL expression Faktor gives over its
+    // `barang_satuan` row bs): the one named Teks, else the only one, else the one
+    // the user picks; none when cancelled or the line has no item.
     struct TSatuanBaris {
         int IdSatuan = 0;
         QString Satuan;
         Decimal Faktor;
     };
-    std::optional<TSatuanBaris> PilihSatuanBaris(const QString& Sql, const QString& Teks);
+    std::optional<TSatuanBaris> PilihSatuanBaris(const QString& Faktor, const QString& Teks);
     virtual NEnter AksiEnter(const QString& Field) const = 0;
     // Delete: the current line goes, the totals follow.
     virtual void HapusBaris();

@@ -321,17 +321,8 @@ void TfrmBeliBarang::IsiBaris(const TDataBarang& b) {
 // A line's unit changes only here; its price is its price per base unit times
 // the chosen unit's factor.
 void TfrmBeliBarang::GantiSatuanBaris(const QString& Teks) {
-    if (qryTemp->isEmpty() || qryTemp->asString(QStringLiteral("kodebarang")).isEmpty())
-        return;
-    const QString kode = qryTemp->asString(QStringLiteral("kodebarang"));
-    const auto satuan = PilihSatuanBaris(
-        QStringLiteral("SELECT b.idsatuan, s.satuan, 1 AS faktor FROM barang b JOIN satuan s ON s.idsatuan = "
-                       "b.idsatuan WHERE b.kodebarang = %1 UNION ALL SELECT bs.idsatuan_konv, s.satuan, "
-                       "IFNULL(NULLIF(bs.jumlahasli, 0), 1) FROM barang_satuan bs JOIN satuan s ON "
-                       "s.idsatuan = bs.idsatuan_konv JOIN barang b ON b.kodebarang = bs.kodebarang "
-                       "WHERE bs.kodebarang = %1 AND bs.idsatuan_konv <> b.idsatuan")
-            .arg(L(kode)),
-        Teks);
+    // Window prices convert by the factor to the base unit.
+    const auto satuan = PilihSatuanBaris(QStringLiteral("bs.jumlahasli"), Teks);
     if (!satuan)
         return;
     if (!qryTemp->isEditing())

@@ -458,19 +458,7 @@ void TfrmJualBarang::IsiBaris(const TDataBarang& b) {
 }
 
 void TfrmJualBarang::GantiSatuanBaris(const QString& Teks) {
-    if (qryTemp->isEmpty() || qryTemp->asString(QStringLiteral("kodebarang")).isEmpty())
-        return;
-    const QString kode = qryTemp->asString(QStringLiteral("kodebarang"));
-    // The item's units: its base unit and each conversion unit with its factor.
-    const auto satuan = PilihSatuanBaris(
-        QStringLiteral(
-            "SELECT b.idsatuan, s.satuan, 1 AS faktor FROM barang b JOIN satuan s ON s.idsatuan = "
-            "b.idsatuan WHERE b.kodebarang = %1 UNION ALL SELECT bs.idsatuan_konv, s.satuan, "
-            "IFNULL(NULLIF(bs.jumlahkonv * bs.jumlahasli, 0), 1) FROM barang_satuan bs JOIN satuan s ON "
-            "s.idsatuan = bs.idsatuan_konv JOIN barang b ON b.kodebarang = bs.kodebarang "
-            "WHERE bs.kodebarang = %1 AND bs.idsatuan_konv <> b.idsatuan")
-            .arg(L(kode)),
-        Teks);
+    const auto satuan = PilihSatuanBaris(QStringLiteral("bs.jumlahkonv * bs.jumlahasli"), Teks);
     if (!satuan)
         return;
     const Decimal faktor = satuan->Faktor;
