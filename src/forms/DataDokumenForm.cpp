@@ -75,6 +75,14 @@ void TfrmDataDokumen::SembunyikanHarga(const QStringList& KolomDetail) {
     daftar::Tampilkan(DBGridEh2, KolomDetail, false);
 }
 
+void TfrmDataDokumen::FormShow() {
+    TfrmDataDtlOpt::FormShow();
+    if (!m_akuntansi) {
+        m_akuntansi = true;
+        HubungkanAkuntansi();
+    }
+}
+
 int TfrmDataDokumen::MenuDaftar(int MenuUmum, int MenuKhusus) {
     return HasRight(MenuUmum, haStatus) ? MenuUmum : MenuKhusus;
 }

@@ -24,6 +24,9 @@ public:
     bool HakUmum = false; // the ordinary right: prices, the ordinary templates and windows
 
     void dsDaftarDataChange(int field = -1) override;
+    // Editions with accounting bring its connection up at the first show: unposting
+    // takes journals back through it.
+    void FormShow() override;
     virtual void _PostingExecute() {}
 
     // The menu whose rights the list takes: the ordinary one when the user may see
@@ -79,4 +82,5 @@ private:
     QString m_detailKey;
     QString m_fieldProses;
     QString m_noDetail;
+    bool m_akuntansi = false;
 };

@@ -1,14 +1,18 @@
 #include "forms/FakturForm.h"
+#include "forms/EditAngka.h"
 #include "platform/DbQuery.h"
+#include "platform/SqlLiterals.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -48,6 +52,211 @@ bool TfrmFaktur::CekWajib(std::initializer_list<TWajib> Wajib) {
     return true;
 }
 
+db::GridColumn TfrmFaktur::KolomBaris(const char* Field, const char* Title, bool ReadOnly, bool Visible) {
+    db::GridColumn c;
+    c.field = QLatin1String(Field);
+    c.title = QString::fromUtf8(Title);
+    c.readOnly = ReadOnly;
+    c.visible = Visible;
+    return c;
+}
+
+void TfrmFaktur::FooterSubtotal(const QString& TeksField, const QString& JumlahField) {
+    QList<db::GridColumn> k = dbgTemp->model()->columns();
+    for (db::GridColumn& c : k)
+        if (c.field == TeksField) {
+            c.footer = db::GridColumn::Footer::Text;
+            c.footerText = QStringLiteral("Subtotal =");
+        } else if (c.field == JumlahField) {
+            c.footer = db::GridColumn::Footer::Sum;
+        }
+    dbgTemp->setColumns(k);
+}
+
+QWidget* TfrmFaktur::NomorKosong(const QString& Name, QLineEdit*& Edit) {
+    auto* w = new QWidget(pnlHeader);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    chkKosong = new QCheckBox(w);
+    chkKosong->setObjectName(QStringLiteral("chkKosong"));
+    Edit = new QLineEdit(w);
+    Edit->setObjectName(Name);
+    Edit->setMaxLength(20);
+    h->addWidget(chkKosong);
+    h->addWidget(Edit);
+    QLineEdit* e = Edit;
+    connect(chkKosong, &QCheckBox::toggled, this, [e](bool on) {
+        e->setEnabled(on);
+        e->clear();
+    });
+    return w;
+}
+
+void TfrmFaktur::BuatRingkasan(const QString& JudulSubTotal) {
+    edtSubTotal = new TEditAngka(QStringLiteral("edtSubTotal"), pnlSummary, true);
+    edtDiskPersen = new TEditAngka(QStringLiteral("edtDiskPersen"), pnlSummary);
+    edtDiskNominal = new TEditAngka(QStringLiteral("edtDiskNominal"), pnlSummary, true);
+    edtDiskNilai = new TEditAngka(QStringLiteral("edtDiskNilai"), pnlSummary);
+    edtDiskonABC = new QLineEdit(pnlSummary);
+    edtDiskonABC->setObjectName(QStringLiteral("edtDiskonABC"));
+    edtDiskonABC->setReadOnly(true);
+    btnDiskonABC = new QToolButton(pnlSummary);
+    btnDiskonABC->setObjectName(QStringLiteral("btnDiskonABC"));
+    btnDiskonABC->setText(QStringLiteral("..."));
+    edtDiskonABCNominal = new TEditAngka(QStringLiteral("edtDiskonABCNominal"), pnlSummary, true);
+    edtPersenPajak = new TEditAngka(QStringLiteral("edtPersenPajak"), pnlSummary);
+    edtPajakNominal = new TEditAngka(QStringLiteral("edtPajakNominal"), pnlSummary, true);
+    Memo = new QLineEdit(pnlSummary);
+    Memo->setObjectName(QStringLiteral("Memo"));
+    TambahSummary(JudulSubTotal, edtSubTotal);
+    TambahSummary(QStringLiteral("Disk %"), edtDiskPersen);
+    TambahSummary(QString(), edtDiskNominal);
+    TambahSummary(QStringLiteral("Disk Nilai"), edtDiskNilai);
+    TambahSummary(QStringLiteral("Disk A+B+C"), edtDiskonABC);
+    TambahSummary(QString(), btnDiskonABC);
+    TambahSummary(QString(), edtDiskonABCNominal);
+    TambahSummary(QStringLiteral("Pajak"), edtPersenPajak);
+    TambahSummary(QString(), edtPajakNominal);
+    TambahSummary(QStringLiteral("Memo"), Memo);
+    HitungSaatBerubah({edtDiskPersen, edtDiskNilai, edtPersenPajak});
+}
+
+void TfrmFaktur::TambahPetunjuk() {
+    TambahSummary(QString(), new QLabel(QStringLiteral("* CTRL + ENTER untuk pindah ke baris bawahnya ")));
+}
+
+void TfrmFaktur::HitungSaatBerubah(std::initializer_list<TEditAngka*> Edit) {
+    for (TEditAngka* e : Edit)
+        connect(e, &TEditAngka::NilaiBerubah, this, [this] {
+            if (!Mengisi)
+                RunHandler(this, [this] { HitungTotal(); });
+        });
+}
+
+void TfrmFaktur::KosongkanRingkasan() {
+    const bool semula = Mengisi;
+    Mengisi = true;
+    for (TEditAngka* e : findChildren<TEditAngka*>())
+        e->SetNilai(Decimal());
+    edtDiskonABC->setText(QStringLiteral("0+0+0"));
+    Memo->clear();
+    TampilkanTotal(Decimal());
+    if (chkKosong)
+        chkKosong->setChecked(true);
+    Mengisi = semula;
+}
+
+void TfrmFaktur::IsiRingkasan(Decimal DiskPersen, Decimal DiskNilai, const QString& DiskABC,
+                              Decimal DiskABCNominal, Decimal PajakPersen, const QString& MemoTeks) {
+    const bool semula = Mengisi;
+    Mengisi = true;
+    edtDiskPersen->SetNilai(DiskPersen);
+    edtDiskNilai->SetNilai(DiskNilai);
+    edtDiskonABC->setText(DiskABC);
+    edtDiskonABCNominal->SetNilai(DiskABCNominal);
+    edtPersenPajak->SetNilai(PajakPersen);
+    Memo->setText(MemoTeks);
+    Mengisi = semula;
+}
+
+void TfrmFaktur::TampilkanRingkasan(Decimal SubTotal, Decimal DiskNominal, Decimal PajakNominal,
+                                    Decimal Total) {
+    const bool semula = Mengisi;
+    Mengisi = true;
+    edtSubTotal->SetNilai(SubTotal);
+    edtDiskNominal->SetNilai(DiskNominal);
+    edtPajakNominal->SetNilai(PajakNominal);
+    TampilkanTotal(Total);
+    Mengisi = semula;
+}
+
+void TfrmFaktur::SembunyikanHarga(const QStringList& Kolom, std::initializer_list<QWidget*> Lain) {
+    QList<db::GridColumn> k = dbgTemp->model()->columns();
+    for (db::GridColumn& c : k)
+        if (Kolom.contains(c.field)) {
+            c.visible = false;
+            c.readOnly = true;
+        }
+    dbgTemp->setColumns(k);
+    QList<QWidget*> kontrol{edtSubTotal,  edtDiskPersen,       edtDiskNominal, edtDiskNilai,   edtDiskonABC,
+                            btnDiskonABC, edtDiskonABCNominal, edtPersenPajak, edtPajakNominal};
+    kontrol.append(QList<QWidget*>(Lain));
+    for (QWidget* w : kontrol) {
+        w->hide();
+        w->setEnabled(false);
+        if (auto* l = pnlSummary->findChild<QLabel*>(QStringLiteral("lbl") + w->objectName()))
+            l->hide();
+    }
+}
+
+void TfrmFaktur::TampilkanTotal(const Decimal& Total) {
+    edtTotal->setText(QLocale(QLocale::English).toString(Total.toDouble(), 'f', 2));
+}
+
+bool TfrmFaktur::BarisSiapDisimpan() {
+    if (!dbgTemp->postPending())
+        return false;
+    if (SessionChanged()) {
+        RestoreSession();
+        return false;
+    }
+    return true;
+}
+
+void TfrmFaktur::SimpanFaktur(const QString& TolakKredit,
+                              std::function<QVariant(db::Connection&, const QDate&)> Tulis, bool Cetak,
+                              int Kind, std::function<void(const QVariant&)> CetakLain) {
+    if (!TolakKredit.isEmpty()) {
+        ShowWarning(TolakKredit);
+        return;
+    }
+    const QDate hariServer = KsDB ? KsDB->ServerTime().date() : QDate::currentDate();
+    TSaveStep step;
+    step.Write = [Tulis = std::move(Tulis), hariServer](db::Connection& c) { return Tulis(c, hariServer); };
+    step.SavedMessage = SSavedSuccessfully;
+    step.Print = Cetak;
+    step.PrintKind = Kind;
+    step.PrintMode = srPreview;
+    step.PrintMore = std::move(CetakLain);
+    Save(step);
+}
+
+std::optional<TfrmFaktur::TSatuanBaris> TfrmFaktur::PilihSatuanBaris(const QString& Faktor,
+                                                                     const QString& Teks) {
+    if (qryTemp->isEmpty() || qryTemp->asString(QStringLiteral("kodebarang")).isEmpty())
+        return std::nullopt;
+    auto q = OpenReadOnlyQuery(
+        QStringLiteral("SELECT b.idsatuan, s.satuan, 1 AS faktor FROM barang b JOIN satuan s ON s.idsatuan = "
+                       "b.idsatuan WHERE b.kodebarang = %1 UNION ALL SELECT bs.idsatuan_konv, s.satuan, "
+                       "IFNULL(NULLIF(%2, 0), 1) FROM barang_satuan bs JOIN satuan s ON "
+                       "s.idsatuan = bs.idsatuan_konv JOIN barang b ON b.kodebarang = bs.kodebarang "
+                       "WHERE bs.kodebarang = %1 AND bs.idsatuan_konv <> b.idsatuan")
+            .arg(db::lit::L(qryTemp->asString(QStringLiteral("kodebarang"))), Faktor),
+        &Connection());
+    QStringList nama;
+    int pilih = -1;
+    for (int r = 0; r < q->rowCount(); ++r) {
+        nama << q->value(r, 1).toString();
+        if (q->value(r, 1).toString().compare(Teks.trimmed(), Qt::CaseInsensitive) == 0)
+            pilih = r;
+    }
+    if (pilih < 0 && nama.size() > 1) {
+        bool ok = false;
+        const QString s = QInputDialog::getItem(this, QStringLiteral("Satuan"), QStringLiteral("Satuan"),
+                                                nama, 0, false, &ok);
+        if (!ok)
+            return std::nullopt;
+        pilih = int(nama.indexOf(s));
+    } else if (pilih < 0) {
+        pilih = 0;
+    }
+    if (pilih < 0 || pilih >= q->rowCount())
+        return std::nullopt;
+    const QByteArray fr = q->rawValue(pilih, 2);
+    return TSatuanBaris{q->value(pilih, 0).toInt(), nama[pilih],
+                        Decimal::fromUtf8(fr.constData(), std::size_t(fr.size()))};
+}
+
 void TfrmFaktur::TambahHeader(const QString& Label, QWidget* Kontrol) {
     const int r = m_headerPos / 2, c = (m_headerPos % 2) * 2;
     m_header->addWidget(new QLabel(Label, pnlHeader), r, c);
@@ -82,6 +291,7 @@ QWidget* TfrmFaktur::Pilihan(const QString& Name, QLineEdit*& Edit, QToolButton*
 void TfrmFaktur::BuatGrid(const QString& Tabel, const QString& CreateSql, const QString& Urutan,
                           const QList<db::GridColumn>& Kolom, const QString& KolomKode) {
     m_kolomKode = KolomKode;
+    m_tabel = Tabel;
     qryTemp = new db::Query(KsDB ? KsDB->FDBCon : nullptr, false, this);
     qryTemp->setObjectName(QStringLiteral("qryTemp"));
     qryTemp->setSql(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(Tabel, Urutan));
@@ -93,7 +303,6 @@ void TfrmFaktur::BuatGrid(const QString& Tabel, const QString& CreateSql, const 
     dbgTemp->setRunner([this](const std::function<void()>& f) { RunHandler(this, f); });
     dbgTemp->setAllowAppend(true);
     static_cast<QVBoxLayout*>(pnlTrans->layout())->insertWidget(2, dbgTemp, 1);
-    dbgTemp->view()->installEventFilter(this);
     connect(dbgTemp, &db::EditGrid::deleteKey, this, [this] {
         RunHandler(this, [this] {
             if (!qryTemp->isEditing() && qryTemp->isOpen() && !qryTemp->isEmpty())
@@ -101,6 +310,35 @@ void TfrmFaktur::BuatGrid(const QString& Tabel, const QString& CreateSql, const 
         });
     });
     DeclareTempTable(Tabel, CreateSql, qryTemp);
+}
+
+void TfrmFaktur::HapusBaris() {
+    Connection().execute(QStringLiteral("DELETE FROM %1 WHERE nourut = :n").arg(m_tabel),
+                         {{QStringLiteral("n"), qryTemp->value(QStringLiteral("nourut"))}});
+    BacaBaris();
+    HitungTotal();
+}
+
+void TfrmFaktur::IsiBarisBarang(const QString& KodeBarang, TNilaiBaris Nilai) {
+    if (KodeBarang.isEmpty()) {
+        if (qryTemp->isEditing())
+            qryTemp->cancel();
+        return;
+    }
+    if (!qryTemp->isEditing()) {
+        if (qryTemp->isEmpty() || !qryTemp->asString(QStringLiteral("kodebarang")).isEmpty())
+            qryTemp->append();
+        else
+            qryTemp->edit();
+    }
+    Mengisi = true;
+    for (const auto& [f, v] : Nilai)
+        qryTemp->setValue(QLatin1String(f), v);
+    Mengisi = false;
+    qryTemp->post();
+    BacaBaris();
+    qryTemp->first();
+    KeKolom(QStringLiteral("qty"));
 }
 
 void TfrmFaktur::BacaBaris(const QVariant& NoUrut) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -53,6 +54,23 @@ inline void TypeInCell(db::Grid* g, int column, const QString& text) {
 inline void Press(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
     QTest::keyClick(w, k, m);
     Settle();
+}
+
+// Runs Act on the next modal window once it is up (a picker, a dialog, an entry
+// window opened from a list); deleting the timer it returns stops the waiting.
+inline QTimer* WhenModal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            QApplication::setActiveWindow(w);
+            act(w);
+        }
+    });
+    timer->start();
+    return timer;
 }
 
 } // namespace testsupport

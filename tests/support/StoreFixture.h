@@ -56,6 +56,19 @@ inline std::unique_ptr<db::Connection> Station() {
     return c;
 }
 
+// Kills the session Id from Station the first time a statement starting with
+// Prefix runs (a connection lost in the middle of a save); clear the statement
+// observer afterwards.
+inline void KillAt(db::Connection* station, unsigned long id, const QString& prefix) {
+    auto ready = std::make_shared<bool>(true);
+    db::Connection::setStatementObserver([station, id, prefix, ready](const QString& sql) {
+        if (*ready && sql.startsWith(prefix)) {
+            *ready = false;
+            station->execute(QStringLiteral("KILL %1").arg(id));
+        }
+    });
+}
+
 inline QVariant Value(db::Connection& c, const QString& sql) {
     db::Query q(&c, true);
     q.setSql(sql);

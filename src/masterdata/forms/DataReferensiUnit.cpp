@@ -549,6 +549,22 @@ TDataJabatan PilihDataJabatan(const QString& keyword) {
 TDataGudang PilihDataGudang(const QString& keyword) {
     return PilihReferensiData<TDataGudang>(NReferensi::Gudang, keyword);
 }
+bool PilihKaryawanKe(QLineEdit* Edit, int& Id) {
+    const TDataKaryawan k = PilihDataKaryawan(Edit->text());
+    if (k.idkaryawan.isNull())
+        return false;
+    Id = k.idkaryawan.toInt();
+    Edit->setText(k.nama);
+    return true;
+}
+bool PilihGudangKe(QLineEdit* Edit, int& Id) {
+    const TDataGudang g = PilihDataGudang(Edit->text());
+    if (g.idgudang.isNull())
+        return false;
+    Id = g.idgudang.toInt();
+    Edit->setText(g.asalgudang);
+    return true;
+}
 TDataSupplier PilihDataSupplier(const QString& keyword) {
     return PilihReferensiData<TDataSupplier>(NReferensi::Supplier, keyword);
 }

@@ -11,6 +11,7 @@
 #include <QSize>
 
 class QComboBox;
+class QLineEdit;
 
 enum class NReferensi {
     Karyawan,
@@ -131,6 +132,10 @@ TDataTipe PilihDataTipe(const QString& keyword);
 TDataJenisBayar PilihDataJenisBayar(const QString& keyword);
 TDataBank PilihDataBank(const QString& keyword);
 TDataItemTransaksi PilihDataItemTransaksi(const QString& keyword, const QString& extraSql = {});
+// The employee (warehouse) picker on Edit's text, as a header field uses it: a
+// choice puts its key into Id and its name into Edit; false when cancelled.
+bool PilihKaryawanKe(QLineEdit* Edit, int& Id);
+bool PilihGudangKe(QLineEdit* Edit, int& Id);
 // The leaf accounts of the accounting database's chart; an empty kode: none chosen.
 TDataAkun PilihDataAkun(const QString& keyword);
 

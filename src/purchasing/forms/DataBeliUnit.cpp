@@ -4,6 +4,7 @@
 #include "inventory/PostingStokUnit.h"
 #include "masterdata/forms/CariBarangUnit.h"
 #include "purchasing/ReturBeliSimpan.h"
+#include "purchasing/forms/BeliBarangUnit.h"
 #include "purchasing/forms/ReturBeliUnit.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
@@ -31,6 +32,16 @@ int MenuDaftar() {
 }
 
 using namespace daftar;
+
+// The purchase entry of the user's right, unless a caller put another opener in place.
+void BukaBeli(const QString& no, bool khusus, std::function<void()> refresh) {
+    if (TfrmDataBeli::BukaPembelian)
+        TfrmDataBeli::BukaPembelian(no, khusus, std::move(refresh));
+    else if (khusus)
+        ShowBeliKhusus(no, std::move(refresh));
+    else
+        ShowBeliBarang(no, std::move(refresh));
+}
 
 } // namespace
 
@@ -118,10 +129,6 @@ void TfrmDataBeli::FormCreate() {
                       QStringLiteral("diskabc"), QStringLiteral("subtotalDetail"), QStringLiteral("memo")});
 }
 
-void TfrmDataBeli::FormShow() {
-    TfrmDataDokumen::FormShow();
-}
-
 void TfrmDataBeli::_FilterExecute() {
     qryDaftar->setSql(SqlDaftarBeli(dtp1->date(), dtp2->date(), pnlSortir->Kondisi()));
     RefreshQuery(qryDaftar, 2);
@@ -170,8 +177,7 @@ void TfrmDataBeli::_InsertExecute() {
         ShowError(SAksesDitolak);
         return;
     }
-    if (BukaPembelian)
-        BukaPembelian(QString(), !HakUmum, [this] { _Filter->trigger(); });
+    BukaBeli(QString(), !HakUmum, [this] { _Filter->trigger(); });
 }
 
 void TfrmDataBeli::_EditExecute() {
@@ -179,9 +185,9 @@ void TfrmDataBeli::_EditExecute() {
         ShowError(SAksesDitolak);
         return;
     }
-    if (qryDaftar->isEmpty() || !BukaPembelian)
+    if (qryDaftar->isEmpty())
         return;
-    BukaPembelian(qryDaftar->asString(QStringLiteral("nofaktur")), !HakUmum, [this] { _Filter->trigger(); });
+    BukaBeli(qryDaftar->asString(QStringLiteral("nofaktur")), !HakUmum, [this] { _Filter->trigger(); });
 }
 
 void TfrmDataBeli::_DeleteExecute() {

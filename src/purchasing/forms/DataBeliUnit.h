@@ -26,14 +26,13 @@ public:
     db::Query* qryLaporan;       // the printed list's "PembelianBarang"
     db::Query* qryCetakDetail;   // the detail report's "CetakDetail"
 
-    // Opens the purchase entry for a new (empty number) or an unposted purchase,
-    // the price-hiding one when Khusus; AfterSaved re-reads the list. Set by the
-    // entry windows' module; without it the two actions do nothing.
+    // In place of the purchase entry the list opens for a new (empty number) or an
+    // unposted purchase, the price-hiding one when Khusus, with AfterSaved
+    // re-reading the list; empty: TfrmBeliBarang or TfrmBeliKhusus.
     static inline std::function<void(const QString& NoFaktur, bool Khusus, std::function<void()> AfterSaved)>
         BukaPembelian;
 
     void FormCreate() override;
-    void FormShow() override;
     void _FilterExecute() override;
     void _OnPrepareReportExecute() override;
     // The detail report ("LapPembelianBarangDetail.Fr3", or the "Khusus" one without

@@ -181,14 +181,6 @@ void TfrmDataJual::FormCreate() {
     }
 }
 
-void TfrmDataJual::FormShow() {
-    TfrmDataDokumen::FormShow();
-    if (!m_akuntansi) {
-        m_akuntansi = true;
-        HubungkanAkuntansi();
-    }
-}
-
 void TfrmDataJual::_FilterExecute() {
     if (m_modePiutang) {
         RefreshQuery(qryDaftar, 2);

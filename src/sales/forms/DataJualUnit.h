@@ -35,7 +35,6 @@ public:
         BukaPenjualan;
 
     void FormCreate() override;
-    void FormShow() override;
     void _FilterExecute() override;
     void _ReprintExecute() override;
     void _InsertExecute() override;
@@ -53,7 +52,6 @@ protected:
 
 private:
     void Cetak(int Kind, const QVariant& Key, int Mode, const QString& Template, const QString& Pesan);
-    bool m_akuntansi = false;
     bool m_modePiutang = false;
 };
 

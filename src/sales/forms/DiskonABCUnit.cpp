@@ -1,7 +1,7 @@
 #include "sales/forms/DiskonABCUnit.h"
+#include "forms/EditAngka.h"
 #include "platform/DisplayFormat.h"
 #include "sales/PenjualanHitung.h"
-#include "sales/forms/EditAngka.h"
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,4 +1,5 @@
 #include "sales/forms/JualBarangUnit.h"
+#include "forms/EditAngka.h"
 #include "inventory/StokHppUnit.h"
 #include "masterdata/DataMasterUnit.h"
 #include "masterdata/forms/CariBarangUnit.h"
@@ -7,7 +8,6 @@
 #include "platform/DbQuery.h"
 #include "platform/SqlLiterals.h"
 #include "sales/forms/DiskonABCUnit.h"
-#include "sales/forms/EditAngka.h"
 #include "sales/forms/TransTukarPoinUnit.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
@@ -19,10 +19,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -41,14 +39,6 @@ const QString SqlBuatJualTemp = QStringLiteral(
     "diskabc VARCHAR(20) DEFAULT '0', diskabcnominal DECIMAL(19,4), disktotal DECIMAL(19,4), "
     "subtotal DECIMAL(19,4), memo VARCHAR(50), status ENUM('-','Bonus','TT') DEFAULT '-', "
     "PRIMARY KEY (nourut)) ENGINE=INNODB DEFAULT CHARSET=utf8");
-db::GridColumn Kolom(const char* field, const char* title, bool readOnly = true, bool visible = true) {
-    db::GridColumn c;
-    c.field = QLatin1String(field);
-    c.title = QString::fromUtf8(title);
-    c.readOnly = readOnly;
-    c.visible = visible;
-    return c;
-}
 
 // The fields of the price, discounts and amounts: hidden from the price-hiding twin.
 const QStringList KolomHarga{"hargajual", "diskpersen",     "disknominal", "disknilai",
@@ -80,17 +70,7 @@ TfrmJualBarang::TfrmJualBarang(QWidget* parent) : TfrmFaktur(parent) {
                  Pilihan(QStringLiteral("Karyawan"), edtKaryawan, btnCariKaryawan));
     TambahHeader(QStringLiteral("Gudang"),
                  Pilihan(QStringLiteral("Penyimpanan"), edtPenyimpanan, btnCariPenyimpanan));
-    auto* faktur = new QWidget(pnlHeader);
-    auto* fh = new QHBoxLayout(faktur);
-    fh->setContentsMargins(0, 0, 0, 0);
-    chkKosong = new QCheckBox(faktur);
-    chkKosong->setObjectName(QStringLiteral("chkKosong"));
-    edtNoFaktur = new QLineEdit(faktur);
-    edtNoFaktur->setObjectName(QStringLiteral("edtNoFaktur"));
-    edtNoFaktur->setMaxLength(20);
-    fh->addWidget(chkKosong);
-    fh->addWidget(edtNoFaktur);
-    TambahHeader(QStringLiteral("No Faktur"), faktur);
+    TambahHeader(QStringLiteral("No Faktur"), NomorKosong(QStringLiteral("edtNoFaktur"), edtNoFaktur));
     TambahHeader(QStringLiteral("Pelanggan"),
                  Pilihan(QStringLiteral("Pelanggan"), edtPelanggan, btnCariPelanggan));
     edtAlamat = new QLineEdit(pnlHeader);
@@ -120,26 +100,17 @@ TfrmJualBarang::TfrmJualBarang(QWidget* parent) : TfrmFaktur(parent) {
                  new QLabel(QStringLiteral("Alt+H = Menghapus Penukaran Poin")));
 
     BuatGrid(QStringLiteral("jualdetailtemp"), SqlBuatJualTemp, QStringLiteral("nourut DESC"),
-             {Kolom("kode", "Kode", false), Kolom("namabarang", "Nama Barang"), Kolom("qtyada", "Tersedia"),
-              Kolom("qty", "Qty", false), Kolom("idsatuan", "idsatuan", true, false),
-              Kolom("satuan", "Satuan", false), Kolom("hargajual", "Harga Jual", false),
-              Kolom("diskpersen", "Diskon|%", false), Kolom("disknominal", "Diskon|Nominal"),
-              Kolom("disknilai", "Diskon|Nilai", false), Kolom("diskabc", "Diskon|(a+b+c)", false),
-              Kolom("diskabcnominal", "Diskon|Nominal (a+b+c)"), Kolom("disktotal", "Diskon|Total"),
-              Kolom("subtotal", "Subtotal"), Kolom("memo", "Memo", false), Kolom("grup", "Grup"),
-              Kolom("status", "Status", false)},
+             {KolomBaris("kode", "Kode", false), KolomBaris("namabarang", "Nama Barang"),
+              KolomBaris("qtyada", "Tersedia"), KolomBaris("qty", "Qty", false),
+              KolomBaris("idsatuan", "idsatuan", true, false), KolomBaris("satuan", "Satuan", false),
+              KolomBaris("hargajual", "Harga Jual", false), KolomBaris("diskpersen", "Diskon|%", false),
+              KolomBaris("disknominal", "Diskon|Nominal"), KolomBaris("disknilai", "Diskon|Nilai", false),
+              KolomBaris("diskabc", "Diskon|(a+b+c)", false),
+              KolomBaris("diskabcnominal", "Diskon|Nominal (a+b+c)"), KolomBaris("disktotal", "Diskon|Total"),
+              KolomBaris("subtotal", "Subtotal"), KolomBaris("memo", "Memo", false),
+              KolomBaris("grup", "Grup"), KolomBaris("status", "Status", false)},
              QStringLiteral("kode"));
-    {
-        QList<db::GridColumn> k = dbgTemp->model()->columns();
-        for (db::GridColumn& c : k)
-            if (c.field == QLatin1String("disktotal")) {
-                c.footer = db::GridColumn::Footer::Text;
-                c.footerText = QStringLiteral("Subtotal =");
-            } else if (c.field == QLatin1String("subtotal")) {
-                c.footer = db::GridColumn::Footer::Sum;
-            }
-        dbgTemp->setColumns(k);
-    }
+    FooterSubtotal(QStringLiteral("disktotal"), QStringLiteral("subtotal"));
     qryReward = new db::Query(KsDB ? KsDB->FDBCon : nullptr, true, this);
     qryReward->setObjectName(QStringLiteral("qryReward"));
     qryReward->setSql(QStringLiteral("SELECT * FROM rewardpoin_penukaran_temp ORDER BY idx"));
@@ -150,21 +121,7 @@ TfrmJualBarang::TfrmJualBarang(QWidget* parent) : TfrmFaktur(parent) {
     qryTemp->beforePost = [this] { SebelumPost(); };
     connect(qryTemp, &db::Query::afterPost, this, [this] { RunHandler(this, [this] { HitungTotal(); }); });
 
-    edtSubTotal = new TEditAngka(QStringLiteral("edtSubTotal"), pnlSummary, true);
-    edtDiskPersen = new TEditAngka(QStringLiteral("edtDiskPersen"), pnlSummary);
-    edtDiskNominal = new TEditAngka(QStringLiteral("edtDiskNominal"), pnlSummary, true);
-    edtDiskNilai = new TEditAngka(QStringLiteral("edtDiskNilai"), pnlSummary);
-    edtDiskonABC = new QLineEdit(pnlSummary);
-    edtDiskonABC->setObjectName(QStringLiteral("edtDiskonABC"));
-    edtDiskonABC->setReadOnly(true);
-    btnDiskonABC = new QToolButton(pnlSummary);
-    btnDiskonABC->setObjectName(QStringLiteral("btnDiskonABC"));
-    btnDiskonABC->setText(QStringLiteral("..."));
-    edtDiskonABCNominal = new TEditAngka(QStringLiteral("edtDiskonABCNominal"), pnlSummary, true);
-    edtPersenPajak = new TEditAngka(QStringLiteral("edtPersenPajak"), pnlSummary);
-    edtPajakNominal = new TEditAngka(QStringLiteral("edtPajakNominal"), pnlSummary, true);
-    Memo = new QLineEdit(pnlSummary);
-    Memo->setObjectName(QStringLiteral("Memo"));
+    BuatRingkasan(QStringLiteral("Sub Total"));
     auto* bayar = new QWidget(pnlSummary);
     auto* bh = new QHBoxLayout(bayar);
     bh->setContentsMargins(0, 0, 0, 0);
@@ -184,22 +141,12 @@ TfrmJualBarang::TfrmJualBarang(QWidget* parent) : TfrmFaktur(parent) {
     btnTambahJenisBayar = new QToolButton(pnlSummary);
     btnTambahJenisBayar->setObjectName(QStringLiteral("btnTambahJenisBayar"));
     btnTambahJenisBayar->setText(QStringLiteral("+"));
-    TambahSummary(QStringLiteral("Sub Total"), edtSubTotal);
-    TambahSummary(QStringLiteral("Disk %"), edtDiskPersen);
-    TambahSummary(QString(), edtDiskNominal);
-    TambahSummary(QStringLiteral("Disk Nilai"), edtDiskNilai);
-    TambahSummary(QStringLiteral("Disk A+B+C"), edtDiskonABC);
-    TambahSummary(QString(), btnDiskonABC);
-    TambahSummary(QString(), edtDiskonABCNominal);
-    TambahSummary(QStringLiteral("Pajak"), edtPersenPajak);
-    TambahSummary(QString(), edtPajakNominal);
-    TambahSummary(QStringLiteral("Memo"), Memo);
     TambahSummary(QStringLiteral("Pembayaran"), bayar);
     TambahSummary(QStringLiteral("Nomor"), edtNoKartu);
     TambahSummary(QStringLiteral("Bank"), cbxBank);
     TambahSummary(QStringLiteral("Jenis Bayar"), cbxJenisBayar);
     TambahSummary(QString(), btnTambahJenisBayar);
-    TambahSummary(QString(), new QLabel(QStringLiteral("* CTRL + ENTER untuk pindah ke baris bawahnya ")));
+    TambahPetunjuk();
     chkCetakSuratJalan = new QCheckBox(QStringLiteral("Cetak Surat Jalan"), pnlButton);
     chkCetakSuratJalan->setObjectName(QStringLiteral("chkCetakSuratJalan"));
     pnlButton->layout()->addWidget(chkCetakSuratJalan);
@@ -211,20 +158,8 @@ TfrmJualBarang::TfrmJualBarang(QWidget* parent) : TfrmFaktur(parent) {
     OnTrigger(_TukarPoin, [this] { TukarPoin(); });
     OnTrigger(_HapusPoin, [this] { HapusPoin(); });
     OnClick(btnCariPelanggan, [this] { PilihPelanggan(); });
-    OnClick(btnCariKaryawan, [this] {
-        const TDataKaryawan k = PilihDataKaryawan(edtKaryawan->text());
-        if (k.idkaryawan.isNull())
-            return;
-        IdKaryawan = k.idkaryawan.toInt();
-        edtKaryawan->setText(k.nama);
-    });
-    OnClick(btnCariPenyimpanan, [this] {
-        const TDataGudang g = PilihDataGudang(edtPenyimpanan->text());
-        if (g.idgudang.isNull())
-            return;
-        IdGudang = g.idgudang.toInt();
-        edtPenyimpanan->setText(g.asalgudang);
-    });
+    OnClick(btnCariKaryawan, [this] { PilihKaryawanKe(edtKaryawan, IdKaryawan); });
+    OnClick(btnCariPenyimpanan, [this] { PilihGudangKe(edtPenyimpanan, IdGudang); });
     OnClick(btnCariTermin, [this] { PilihTermin(); });
     OnClick(btnTambahJenisBayar, [this] {
         const TDataJenisBayar j = PilihDataJenisBayar(QStringLiteral("NewData"));
@@ -249,18 +184,10 @@ TfrmJualBarang::TfrmJualBarang(QWidget* parent) : TfrmFaktur(parent) {
         edtDiskonABCNominal->SetNilai(nominal);
         HitungTotal();
     });
-    connect(chkKosong, &QCheckBox::toggled, this, [this](bool on) {
-        edtNoFaktur->setEnabled(on);
-        edtNoFaktur->clear();
-    });
     connect(rbNonCash, &QRadioButton::toggled, this, [this] { JenisBayarBerubah(); });
-    for (TEditAngka* e : {edtDiskPersen, edtDiskNilai, edtPersenPajak, edtDiskonABCNominal})
-        connect(e, &TEditAngka::NilaiBerubah, this, [this] {
-            if (!m_mengisi)
-                RunHandler(this, [this] { HitungTotal(); });
-        });
+    HitungSaatBerubah({edtDiskonABCNominal});
     connect(dtpTglJual, &QDateEdit::dateChanged, this, [this] {
-        if (!m_mengisi && IdTermin != 0)
+        if (!Mengisi && IdTermin != 0)
             RunHandler(this, [this] {
                 const TDataTermin t = GetDataTermin(IdTermin);
                 dtpTglJatuhTempo->setDate(JatuhTempo(dtpTglJual->date(), t.tahun, t.bulan, t.hari));
@@ -275,21 +202,7 @@ void TfrmJualBarang::FormCreate() {
     TfrmFaktur::FormCreate();
     if (Khusus) {
         // Prices and discounts are computed and saved, never shown nor reachable.
-        QList<db::GridColumn> k = dbgTemp->model()->columns();
-        for (db::GridColumn& c : k)
-            if (KolomHarga.contains(c.field)) {
-                c.visible = false;
-                c.readOnly = true;
-            }
-        dbgTemp->setColumns(k);
-        for (QWidget* w : std::initializer_list<QWidget*>{
-                 edtSubTotal, edtDiskPersen, edtDiskNominal, edtDiskNilai, edtDiskonABC, btnDiskonABC,
-                 edtDiskonABCNominal, edtPersenPajak, edtPajakNominal}) {
-            w->hide();
-            w->setEnabled(false);
-            if (auto* l = pnlSummary->findChild<QLabel*>(QStringLiteral("lbl") + w->objectName()))
-                l->hide();
-        }
+        SembunyikanHarga(KolomHarga);
     }
     IsiComboBox(cbxBank,
                 QStringLiteral("SELECT idbank, CONCAT(IFNULL(namabank, ''), ' ', IFNULL(norekening, '')) "
@@ -319,24 +232,19 @@ void TfrmJualBarang::ResetForm() {
 }
 
 void TfrmJualBarang::_OnClearFormExecute() {
-    m_mengisi = true;
+    Mengisi = true;
     NoNota.clear();
     IdPelanggan = IdHarga = 0;
-    for (QLineEdit* e : {edtPelanggan, edtAlamat, edtNoFaktur, edtTotalPoin, Memo, edtNoKartu})
+    for (QLineEdit* e : {edtPelanggan, edtAlamat, edtNoFaktur, edtTotalPoin, edtNoKartu})
         e->clear();
-    for (TEditAngka* e : {edtSubTotal, edtDiskPersen, edtDiskNominal, edtDiskNilai, edtDiskonABCNominal,
-                          edtPersenPajak, edtPajakNominal})
-        e->SetNilai(Decimal());
+    KosongkanRingkasan();
     const QDate hari = KsDB ? KsDB->ServerTime().date() : QDate::currentDate();
     dtpTglJual->setDate(hari);
     dtpTglJatuhTempo->setDate(hari);
     IdTermin = 1;
     edtTermin->setText(QStringLiteral("Tunai"));
-    edtDiskonABC->setText(QStringLiteral("0+0+0"));
-    edtTotal->setText(QStringLiteral("0.00"));
     rbHargaJual->setChecked(true);
     rbCash->setChecked(true);
-    chkKosong->setChecked(true);
     edtNoFaktur->setEnabled(true);
     chkCetakNota->setChecked(false);
     chkCetakSuratJalan->setChecked(false);
@@ -348,7 +256,7 @@ void TfrmJualBarang::_OnClearFormExecute() {
     const TDataGudang g = GetDataGudang(StoreId);
     IdGudang = g.idgudang.toInt();
     edtPenyimpanan->setText(g.asalgudang);
-    m_mengisi = false;
+    Mengisi = false;
     BacaBaris();
     BacaReward();
     InputStarted = false;
@@ -357,7 +265,7 @@ void TfrmJualBarang::_OnClearFormExecute() {
 void TfrmJualBarang::LoadData(const QString& No) {
     const TMuatJual m = MuatJual(Connection(), No);
     const TJual& j = m.Jual;
-    m_mengisi = true;
+    Mengisi = true;
     NoNota = j.NoNota;
     chkKosong->setChecked(!j.NoFaktur.isNull());
     edtNoFaktur->setEnabled(!j.NoFaktur.isNull());
@@ -375,17 +283,12 @@ void TfrmJualBarang::LoadData(const QString& No) {
     edtPelanggan->setText(m.NamaPelanggan);
     edtAlamat->setText(m.Alamat);
     edtTotalPoin->setText(QString::number(m.TotalPoin));
-    edtDiskPersen->SetNilai(j.DiskPersen);
-    edtDiskNilai->SetNilai(j.DiskNilai);
-    edtDiskonABC->setText(j.DiskABC);
-    edtDiskonABCNominal->SetNilai(j.DiskABCNominal);
-    edtPersenPajak->SetNilai(j.PajakPersen);
-    Memo->setText(j.Memo);
+    IsiRingkasan(j.DiskPersen, j.DiskNilai, j.DiskABC, j.DiskABCNominal, j.PajakPersen, j.Memo);
     (j.JenisBayar == QLatin1String("Cash") ? rbCash : rbNonCash)->setChecked(true);
     edtNoKartu->setText(j.NoKartu);
     cbxBank->setCurrentIndex(cbxBank->findData(j.IdBank));
     cbxJenisBayar->setCurrentIndex(cbxJenisBayar->findData(j.IdJenisBayar));
-    m_mengisi = false;
+    Mengisi = false;
     db::Connection& c = Connection();
     c.execute(QStringLiteral("TRUNCATE TABLE jualdetailtemp"));
     QStringList nilai;
@@ -465,12 +368,7 @@ TJual TfrmJualBarang::Nilai() const {
 void TfrmJualBarang::HitungTotal() {
     const TJual j = Nilai();
     const TTotalJual t = HitungTotalJual(j.Baris, j.DiskPersen, j.DiskNilai, j.DiskABCNominal, j.PajakPersen);
-    m_mengisi = true;
-    edtSubTotal->SetNilai(t.SubTotal);
-    edtDiskNominal->SetNilai(t.DiskNominal);
-    edtPajakNominal->SetNilai(t.PajakNominal);
-    edtTotal->setText(QLocale(QLocale::English).toString(t.Total.toDouble(), 'f', 2));
-    m_mengisi = false;
+    TampilkanRingkasan(t.SubTotal, t.DiskNominal, t.PajakNominal, t.Total);
 }
 
 bool TfrmJualBarang::CekStok() const {
@@ -491,7 +389,7 @@ Decimal TfrmJualBarang::QtyBarisLain() const {
 }
 
 void TfrmJualBarang::SebelumPost() {
-    if (m_mengisi || qryTemp->asString(QStringLiteral("kodebarang")).isEmpty())
+    if (Mengisi || qryTemp->asString(QStringLiteral("kodebarang")).isEmpty())
         return;
     TBarisJual b;
     b.KodeBarang = qryTemp->asString(QStringLiteral("kodebarang"));
@@ -512,12 +410,12 @@ void TfrmJualBarang::SebelumPost() {
         }
     }
     b.Hitung();
-    m_mengisi = true;
+    Mengisi = true;
     qryTemp->setValue(QStringLiteral("qty"), QVariant::fromValue(b.Qty));
     qryTemp->setValue(QStringLiteral("disknominal"), QVariant::fromValue(b.DiskNominal));
     qryTemp->setValue(QStringLiteral("disktotal"), QVariant::fromValue(b.DiskTotal));
     qryTemp->setValue(QStringLiteral("subtotal"), QVariant::fromValue(b.SubTotal));
-    m_mengisi = false;
+    Mengisi = false;
 }
 
 void TfrmJualBarang::CariBarangBaris(const QString& Keyword) {
@@ -554,77 +452,33 @@ void TfrmJualBarang::CariBarangBaris(const QString& Keyword) {
 }
 
 void TfrmJualBarang::IsiBaris(const TDataBarang& b) {
-    if (!qryTemp->isEditing()) {
-        if (qryTemp->isEmpty() || !qryTemp->asString(QStringLiteral("kodebarang")).isEmpty())
-            qryTemp->append();
-        else
-            qryTemp->edit();
-    }
-    m_mengisi = true;
     const Decimal harga = b.hargajual;
-    const std::pair<const char*, QVariant> nilai[] = {{"kodebarang", b.kodebarang},
-                                                      {"kode", b.kode},
-                                                      {"namabarang", b.nama.left(50)},
-                                                      {"grup", b.grup},
-                                                      {"idsatuan", b.idsatuan},
-                                                      {"satuan", b.satuan},
-                                                      {"hargajual", QVariant::fromValue(harga)},
-                                                      {"hargajualtemp", QVariant::fromValue(harga)},
-                                                      {"hargaasli", QVariant::fromValue(harga)},
-                                                      {"qtyada", QVariant::fromValue(b.totalstok)},
-                                                      {"qty", QVariant::fromValue(Decimal(1))},
-                                                      {"diskpersen", QVariant::fromValue(Decimal())},
-                                                      {"disknominal", QVariant::fromValue(Decimal())},
-                                                      {"disknilai", QVariant::fromValue(Decimal())},
-                                                      {"diskabcnominal", QVariant::fromValue(Decimal())},
-                                                      {"disktotal", QVariant::fromValue(Decimal())},
-                                                      {"diskabc", QStringLiteral("0")},
-                                                      {"subtotal", QVariant::fromValue(harga)},
-                                                      {"status", QStringLiteral("-")}};
-    for (const auto& [f, v] : nilai)
-        qryTemp->setValue(QLatin1String(f), v);
-    m_mengisi = false;
-    qryTemp->post();
-    BacaBaris();
-    qryTemp->first();
-    KeKolom(QStringLiteral("qty"));
+    IsiBarisBarang(b.kodebarang, {{"kodebarang", b.kodebarang},
+                                  {"kode", b.kode},
+                                  {"namabarang", b.nama.left(50)},
+                                  {"grup", b.grup},
+                                  {"idsatuan", b.idsatuan},
+                                  {"satuan", b.satuan},
+                                  {"hargajual", QVariant::fromValue(harga)},
+                                  {"hargajualtemp", QVariant::fromValue(harga)},
+                                  {"hargaasli", QVariant::fromValue(harga)},
+                                  {"qtyada", QVariant::fromValue(b.totalstok)},
+                                  {"qty", QVariant::fromValue(Decimal(1))},
+                                  {"diskpersen", QVariant::fromValue(Decimal())},
+                                  {"disknominal", QVariant::fromValue(Decimal())},
+                                  {"disknilai", QVariant::fromValue(Decimal())},
+                                  {"diskabcnominal", QVariant::fromValue(Decimal())},
+                                  {"disktotal", QVariant::fromValue(Decimal())},
+                                  {"diskabc", QStringLiteral("0")},
+                                  {"subtotal", QVariant::fromValue(harga)},
+                                  {"status", QStringLiteral("-")}});
 }
 
 void TfrmJualBarang::GantiSatuanBaris(const QString& Teks) {
-    if (qryTemp->isEmpty() || qryTemp->asString(QStringLiteral("kodebarang")).isEmpty())
+    const auto satuan = PilihSatuanBaris(QStringLiteral("bs.jumlahkonv * bs.jumlahasli"), Teks);
+    if (!satuan)
         return;
-    const QString kode = qryTemp->asString(QStringLiteral("kodebarang"));
-    // The item's units: its base unit and each conversion unit with its factor.
-    auto q = OpenReadOnlyQuery(
-        QStringLiteral(
-            "SELECT b.idsatuan, s.satuan, 1 AS faktor FROM barang b JOIN satuan s ON s.idsatuan = "
-            "b.idsatuan WHERE b.kodebarang = %1 UNION ALL SELECT bs.idsatuan_konv, s.satuan, "
-            "IFNULL(NULLIF(bs.jumlahkonv * bs.jumlahasli, 0), 1) FROM barang_satuan bs JOIN satuan s ON "
-            "s.idsatuan = bs.idsatuan_konv JOIN barang b ON b.kodebarang = bs.kodebarang "
-            "WHERE bs.kodebarang = %1 AND bs.idsatuan_konv <> b.idsatuan")
-            .arg(L(kode)),
-        &Connection());
-    QStringList nama;
-    int pilih = -1;
-    for (int r = 0; r < q->rowCount(); ++r) {
-        nama << q->value(r, 1).toString();
-        if (q->value(r, 1).toString().compare(Teks.trimmed(), Qt::CaseInsensitive) == 0)
-            pilih = r;
-    }
-    if (pilih < 0 && nama.size() > 1) {
-        bool ok = false;
-        const QString s = QInputDialog::getItem(this, QStringLiteral("Satuan"), QStringLiteral("Satuan"),
-                                                nama, 0, false, &ok);
-        if (!ok)
-            return;
-        pilih = int(nama.indexOf(s));
-    } else if (pilih < 0) {
-        pilih = 0;
-    }
-    if (pilih < 0 || pilih >= q->rowCount())
-        return;
-    const QByteArray fr = q->rawValue(pilih, 2);
-    const Decimal faktor = Decimal::fromUtf8(fr.constData(), std::size_t(fr.size()));
+    const Decimal faktor = satuan->Faktor;
     TBarisJual b;
     b.Grup = qryTemp->asString(QStringLiteral("grup"));
     b.Qty = qryTemp->asDecimal(QStringLiteral("qty"));
@@ -639,15 +493,15 @@ void TfrmJualBarang::GantiSatuanBaris(const QString& Teks) {
             ShowInfo(SQtyMelebihiStok);
             b.Qty = *potong;
         }
-    GantiSatuan(b, q->value(pilih, 0).toInt(), nama[pilih], faktor);
+    GantiSatuan(b, satuan->IdSatuan, satuan->Satuan, faktor);
     if (!qryTemp->isEditing())
         qryTemp->edit();
-    m_mengisi = true;
+    Mengisi = true;
     qryTemp->setValue(QStringLiteral("idsatuan"), b.IdSatuan);
     qryTemp->setValue(QStringLiteral("satuan"), b.Satuan);
     qryTemp->setValue(QStringLiteral("qty"), QVariant::fromValue(b.Qty));
     qryTemp->setValue(QStringLiteral("hargajual"), QVariant::fromValue(b.HargaJual));
-    m_mengisi = false;
+    Mengisi = false;
     qryTemp->post();
     BacaBaris(qryTemp->value(QStringLiteral("nourut")));
 }
@@ -768,13 +622,6 @@ TfrmFaktur::NEnter TfrmJualBarang::AksiEnter(const QString& Field) const {
     return enKolomBerikut;
 }
 
-void TfrmJualBarang::HapusBaris() {
-    Connection().execute(QStringLiteral("DELETE FROM jualdetailtemp WHERE nourut = :n"),
-                         {{QStringLiteral("n"), qryTemp->value(QStringLiteral("nourut"))}});
-    BacaBaris();
-    HitungTotal();
-}
-
 void TfrmJualBarang::btnSimpanClick() {
     if (!CekWajib({{edtNoFaktur, QStringLiteral("nofaktur"),
                     chkKosong->isChecked() && edtNoFaktur->text().trimmed().isEmpty()},
@@ -783,27 +630,13 @@ void TfrmJualBarang::btnSimpanClick() {
                    {edtTermin, QStringLiteral("Termin Pembayaran"), IdTermin == 0},
                    {edtPenyimpanan, QStringLiteral("Gudang"), IdGudang == 0}}))
         return;
-    if (!dbgTemp->postPending())
+    if (!BarisSiapDisimpan())
         return;
-    if (SessionChanged()) {
-        RestoreSession();
-        return;
-    }
     const TJual j = Nilai();
     const QString tolak = CekPiutangPelanggan(Connection(), j);
-    if (!tolak.isEmpty()) {
-        ShowWarning(tolak);
-        return;
-    }
-    const QDate hariServer = KsDB ? KsDB->ServerTime().date() : QDate::currentDate();
-    TSaveStep step;
-    step.Write = [j, hariServer](db::Connection& c) { return QVariant(SimpanJual(c, j, hariServer)); };
-    step.SavedMessage = SDataTersimpan;
-    step.Print = chkCetakNota->isChecked();
-    step.PrintKind = KindNotaJual;
-    step.PrintMode = srPreview;
+    std::function<void(const QVariant&)> suratJalan;
     if (chkCetakSuratJalan->isChecked())
-        step.PrintMore = [](const QVariant& key) {
+        suratJalan = [](const QVariant& key) {
             try {
                 PrintNota(KindSuratJalan, key.toString() + QLatin1Char('|'), srPreview);
             } catch (const AbortAction&) {
@@ -812,22 +645,18 @@ void TfrmJualBarang::btnSimpanClick() {
                             ErrorText(e));
             }
         };
-    Save(step);
+    SimpanFaktur(
+        tolak,
+        [j](db::Connection& c, const QDate& hariServer) { return QVariant(SimpanJual(c, j, hariServer)); },
+        chkCetakNota->isChecked(), KindNotaJual, std::move(suratJalan));
 }
-
-namespace {
-template <class T> int Buka(const QString& kelas, const QString& Key, std::function<void()> AfterSaved) {
-    CloseFormsByClass(kelas, nullptr, true);
-    return TfrmTransaksi::OpenDocument([] { return TfrmBase::Create<T>(); },
-                                       Key.isEmpty() ? QVariant() : QVariant(Key), std::move(AfterSaved));
-}
-
-} // namespace
 
 int ShowJualBarang(const QString& Key, std::function<void()> AfterSaved) {
-    return Buka<TfrmJualBarang>(QStringLiteral("TfrmJualBarang"), Key, std::move(AfterSaved));
+    return TfrmFaktur::BukaFaktur<TfrmJualBarang>(QStringLiteral("TfrmJualBarang"), Key,
+                                                  std::move(AfterSaved));
 }
 
 int ShowJualKhusus(const QString& Key, std::function<void()> AfterSaved) {
-    return Buka<TfrmJualKhusus>(QStringLiteral("TfrmJualKhusus"), Key, std::move(AfterSaved));
+    return TfrmFaktur::BukaFaktur<TfrmJualKhusus>(QStringLiteral("TfrmJualKhusus"), Key,
+                                                  std::move(AfterSaved));
 }

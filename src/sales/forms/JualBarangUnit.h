@@ -28,7 +28,6 @@ public:
     QLineEdit* edtPenyimpanan;
     QToolButton* btnCariPenyimpanan;
     QLineEdit* edtNoFaktur;
-    QCheckBox* chkKosong;
     QLineEdit* edtPelanggan;
     QToolButton* btnCariPelanggan;
     QLineEdit* edtAlamat;
@@ -38,16 +37,6 @@ public:
     QRadioButton* rbHargaJual;      // "Per Harga Jual"
     QRadioButton* rbHargaPelanggan; // "Per Harga Pelanggan"
     QLineEdit* edtTotalPoin;
-    TEditAngka* edtSubTotal;
-    TEditAngka* edtDiskPersen;
-    TEditAngka* edtDiskNominal;
-    TEditAngka* edtDiskNilai;
-    QLineEdit* edtDiskonABC;
-    QToolButton* btnDiskonABC;
-    TEditAngka* edtDiskonABCNominal;
-    TEditAngka* edtPersenPajak;
-    TEditAngka* edtPajakNominal;
-    QLineEdit* Memo;
     QRadioButton* rbCash;
     QRadioButton* rbNonCash;
     QLineEdit* edtNoKartu;
@@ -80,7 +69,7 @@ public:
     void ResetForm();
     void _OnClearFormExecute();
     void LoadData(const QString& No);
-    void HitungTotal();
+    void HitungTotal() override;
     void CariBarangBaris(const QString& Keyword);
     void IsiBaris(const TDataBarang& b);
     void PilihPelanggan();
@@ -94,7 +83,6 @@ public:
 
 protected:
     NEnter AksiEnter(const QString& Field) const override;
-    void HapusBaris() override;
 
 private:
     void SebelumPost();
@@ -105,7 +93,6 @@ private:
     // The current line's item on the other lines but trade-ins, in base units.
     Decimal QtyBarisLain() const;
     void BacaReward();
-    bool m_mengisi = false;
 };
 
 class TfrmJualKhusus : public TfrmJualBarang {

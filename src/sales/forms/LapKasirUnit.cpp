@@ -1,6 +1,6 @@
 #include "sales/forms/LapKasirUnit.h"
+#include "forms/EditAngka.h"
 #include "forms/FormRows.h"
-#include "sales/forms/EditAngka.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"

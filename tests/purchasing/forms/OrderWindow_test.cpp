@@ -2,14 +2,15 @@
 // from one table where they behave alike: keyboard entry, exact amounts on screen,
 // the refusals with their texts, failed saves keeping the window, loading, and the
 // list's keys, rights and posting toggle.
+#include "forms/EditAngka.h"
 #include "platform/DbEditGrid.h"
 #include "platform/DbGrid.h"
 #include "platform/DbQuery.h"
 #include "platform/report/Report.h"
 #include "purchasing/OrderFixture.h"
 #include "purchasing/forms/OrderSupplierUnit.h"
-#include "sales/forms/EditAngka.h"
 #include "sales/forms/OrderPelangganUnit.h"
+#include "support/EntryWindows.h"
 #include "support/ListWindows.h"
 #include "support/MessageRecorder.h"
 #include "support/StoreFixture.h"
@@ -50,20 +51,7 @@ void Ketik(const QString& text) {
     settle();
 }
 
-// Runs Act on the next modal window once it is up.
-void WhenModal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            QApplication::setActiveWindow(w);
-            act(w);
-        }
-    });
-    timer->start();
-}
+using testsupport::WhenModal;
 
 // A picker answered by keyboard: its first row with Ctrl+Enter. A picker still
 // open afterwards fails the test and is closed, so that nothing waits forever.

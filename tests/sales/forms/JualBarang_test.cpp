@@ -4,8 +4,8 @@
 // twin's hidden prices writing the same rows.
 #include "forms/DataForm.h"
 #include "platform/report/ReportPreview.h"
+#include "forms/EditAngka.h"
 #include "sales/JualFixture.h"
-#include "sales/forms/EditAngka.h"
 #include "sales/forms/JualBarangUnit.h"
 #include "sales/forms/PosWindow.h"
 #include "support/StoreFixture.h"

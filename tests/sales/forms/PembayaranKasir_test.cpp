@@ -1,8 +1,8 @@
 // The payment dialog: its chain of discounts, tax and rounding, the amount
 // tendered, the payment kind, and which key prints.
 #include "PosWindow.h"
+#include "forms/EditAngka.h"
 #include "sales/forms/DiskonPOSUnit.h"
-#include "sales/forms/EditAngka.h"
 #include "sales/forms/PembayaranKasirUnit.h"
 #include <QComboBox>
 #include <QPushButton>

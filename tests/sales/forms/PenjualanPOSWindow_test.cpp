@@ -1,8 +1,8 @@
 // The cashier screen driven by keys as a cashier and a scanner drive it: item
 // entry, the cart, held carts and the sale, with every message recorded.
 #include "PosWindow.h"
+#include "forms/EditAngka.h"
 #include "sales/forms/DataJualUnit.h"
-#include "sales/forms/EditAngka.h"
 #include "sales/forms/PembayaranKasirUnit.h"
 #include "sales/forms/PenjualanPOSPendingUnit.h"
 #include "sales/forms/PenjualanPOSUnit.h"

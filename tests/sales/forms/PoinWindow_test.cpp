@@ -2,13 +2,13 @@
 // the redemption dialog alone and inside a counter sale, the redemption list and
 // the barter settings, with every message recorded.
 #include "PosWindow.h"
+#include "forms/EditAngka.h"
 #include "masterdata/forms/CariBarangUnit.h"
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "platform/DbEditGrid.h"
 #include "sales/PoinUnit.h"
 #include "sales/forms/DataPenukaranPoinUnit.h"
 #include "sales/forms/DiskonABCUnit.h"
-#include "sales/forms/EditAngka.h"
 #include "sales/forms/JenisReward.h"
 #include "sales/forms/PembayaranKasirUnit.h"
 #include "sales/forms/PenjualanPOSPendingUnit.h"

@@ -1,13 +1,13 @@
 // The return entry and list, the shift closing and the cashier reports, driven by
 // keys with every message recorded.
 #include "PosWindow.h"
+#include "forms/EditAngka.h"
 #include "inventory/forms/OpsiPilihan.h"
 #include "inventory/forms/SortirPanel.h"
 #include "platform/DbGrid.h"
 #include "sales/ReturJualSimpan.h"
 #include "sales/forms/DataJualUnit.h"
 #include "sales/forms/DataReturJualUnit.h"
-#include "sales/forms/EditAngka.h"
 #include "sales/forms/LapKasirUnit.h"
 #include "sales/forms/LaporanJualUnit.h"
 #include "sales/forms/LaporanKasirUnit.h"

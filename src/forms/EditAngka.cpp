@@ -1,4 +1,4 @@
-#include "sales/forms/EditAngka.h"
+#include "forms/EditAngka.h"
 #include "platform/DisplayFormat.h"
 #include <QFocusEvent>
 
