@@ -258,6 +258,57 @@ TEST_F(DataStokDokumen, SortPanel) {
     EXPECT_EQ(f->qryDaftar->rowCount(), 0); // consignment never shows here
 }
 
+// Without the add, edit and delete rights of its menu, a list opens no entry
+// window and deletes nothing: Ins finds its action disabled, F2, Shift+Del and
+// "&Hapus Data Kosong" show the rights refusal.
+TEST_F(DataStokDokumen, ActionsNeedTheirRights) {
+    db::Connection& c = *KsDB->FDBCon;
+    UnpostingPenyesuaianStok(c, Penyesuaian(T1, {{"A", 1, "", Decimal(5), 1, Decimal(10)}}));
+    UnpostingPenyesuaianStok(c, Penyesuaian(T1, {{"A", 2, "", Decimal(2), 1, Decimal(10)}}, tpKonsinyasi));
+    TMutasiStok m;
+    m.Tanggal = T1;
+    m.IdGudangAsal = 1;
+    m.IdGudangTujuan = 2;
+    m.IdKaryawan = 1;
+    m.IdUser = 1;
+    m.Baris = {{"A", Decimal(1), 1}};
+    UnpostingMutasiStok(c, SimpanMutasiStok(c, m));
+    for (int menu : {16, 17})
+        CurrentUser.Hak[size_t(menu)] = NHakActions(haStatus | haCetak);
+    const QString tolak = "Anda tidak diperkenankan mengakses menu ini";
+    auto* penyesuaian = Buka<TfrmDataPenyesuaianStok>(false);
+    const std::vector<std::pair<const char*, TfrmData*>> daftar{
+        {"penyesuaian", penyesuaian},
+        {"konsinyasi", Buka<TfrmDataPenyesuaianStok>(true)},
+        {"mutasi", Buka<TfrmDataMutasiBarang>()}};
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mod;
+        QStringList pesan;
+    } kasus[] = {{Qt::Key_Insert, Qt::NoModifier, {}},
+                 {Qt::Key_F2, Qt::NoModifier, {tolak}},
+                 {Qt::Key_Delete, Qt::ShiftModifier, {tolak}}};
+    for (const auto& [nama, f] : daftar) {
+        QApplication::setActiveWindow(f);
+        ASSERT_EQ(f->qryDaftar->rowCount(), 1) << nama;
+        for (const auto& k : kasus) {
+            f->dbgDaftar->view()->setFocus();
+            rec.clear();
+            testsupport::KeyInFocus(f, k.key, k.mod);
+            settle();
+            EXPECT_EQ(rec.texts(), k.pesan) << nama << " " << k.key;
+            if (!rec.entries.isEmpty())
+                EXPECT_EQ(rec.last().kind, MessageKind::Error) << nama;
+        }
+    }
+    rec.clear();
+    penyesuaian->_HapusTotal0->trigger();
+    EXPECT_EQ(rec.texts(), QStringList({tolak}));
+    EXPECT_TRUE(dibuka.isEmpty()) << dibuka.join(' ').toStdString();
+    EXPECT_EQ(storefixture::Value(c, "SELECT COUNT(*) FROM stoktaking").toInt(), 2);
+    EXPECT_EQ(storefixture::Value(c, "SELECT COUNT(*) FROM mutasistok").toInt(), 1);
+}
+
 // The transfer list: posting toggle, delete and the entry window's keys.
 TEST_F(DataStokDokumen, TransferList) {
     TMutasiStok d;

@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -345,8 +346,98 @@ TEST_F(EntriStok, ConsignmentLookupRowsAtTheDate) {
     EXPECT_EQ(v->currentIndex().column(), 0);
 }
 
+// The adjustment's item lookup, the real lookup window: goods only, once per item
+// and storage place (once without one when the item has none), the last cost as
+// price and the running stock of that place. The row chosen fills the line with
+// its warehouse and, while the quantities are empty, the stock held there; a
+// filled line keeps its quantities. A cancelled lookup drops a line that has no
+// item yet and leaves a filled one as it was.
+TEST_F(EntriStok, AdjustmentLookupRowsPerWarehouse) {
+    db::Connection& c = *KsDB->FDBCon;
+    storefixture::Seed(c, {"INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, hargapokok) VALUES "
+                           "('B', 'B', 'Baru', 'barang', 1, 3), ('J', 'J', 'Ongkos', 'jasa', 1, 5)"});
+    TPenyesuaianStok kedua; // four of A in the store room, at a new cost
+    kedua.Tanggal = T1;
+    kedua.IdTipe = 1;
+    kedua.IdKaryawan = 1;
+    kedua.IdUser = 1;
+    kedua.Baris = {{"A", 2, "", Decimal(4), 1, Decimal(12)}};
+    SimpanPenyesuaianStok(c, kedua, T1);
+
+    QStringList baris;
+    TFilterBarang filter;
+    QString gudang;
+    // What the application binds: the item lookup window with the window's rows.
+    // Gudang: the row to choose; empty: Esc.
+    const auto lama = TfrmPenyesuaianStok::PilihBarang;
+    TfrmPenyesuaianStok::PilihBarang = [&](const QString& kata, const TFilterBarang& f) {
+        filter = f;
+        QTimer::singleShot(50, [&] {
+            auto* w = qobject_cast<TfrmData*>(QApplication::activeModalWidget());
+            if (!w) {
+                ADD_FAILURE() << "no lookup window";
+                return;
+            }
+            db::Query& q = *w->qryDaftar;
+            baris.clear();
+            for (int r = 0; r < q.rowCount(); ++r)
+                baris << QStringList{q.value(r, q.fieldIndex("kode")).toString(),
+                                     q.value(r, q.fieldIndex("asalgudang")).toString(),
+                                     q.value(r, q.fieldIndex("totalstok")).value<Decimal>().toString(),
+                                     q.value(r, q.fieldIndex("hargajual")).value<Decimal>().toString()}
+                             .join('|');
+            baris.sort();
+            w->dbgDaftar->view()->setFocus();
+            if (gudang.isEmpty()) {
+                Tekan(w->dbgDaftar->view(), Qt::Key_Escape);
+                return;
+            }
+            q.locate(QStringList{"kode", "asalgudang"}, QVariantList{"A", gudang});
+            Tekan(w->dbgDaftar->view(), Qt::Key_Return, Qt::ControlModifier);
+        });
+        return CariBarang(kata, f);
+    };
+    auto* f = Buka<TfrmPenyesuaianStok>();
+    QTableView* v = f->dbgTemp->view();
+    v->setFocus();
+    Tekan(v, Qt::Key_Insert);
+    gudang = "Gudang";
+    Tekan(v, Qt::Key_Return); // an empty code opens the lookup
+    EXPECT_EQ(filter.Sumber, NSumberBarang::sbBarangPerGudang);
+    EXPECT_EQ(baris, QStringList({"A|Gudang|4|12", "A|Toko|10|12", "B||0|3", "K|Toko|10|7"}));
+    const QStringList kolom{"kodebarang", "kode",  "namabarang", "idgudang", "asalgudang", "idsatuan",
+                            "satuan",     "harga", "qty",        "qtyada",   "qtyadj"};
+    auto isi = [&] {
+        QStringList r;
+        for (const QString& k : kolom)
+            r << (k == "harga" || k.startsWith("qty") ? f->qryTemp->asDecimal(k).toString()
+                                                      : f->qryTemp->value(k).toString());
+        return r.join('|');
+    };
+    EXPECT_EQ(isi(), "A|A|Barang A|2|Gudang|1|Pcs|12|0|4|-4");
+
+    // A filled line: another row changes the item and warehouse, its counts stay.
+    Ketik(f->dbgTemp, 3, "6");
+    gudang = "Toko";
+    v->setCurrentIndex(f->dbgTemp->model()->index(0, 0));
+    Tekan(v, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(isi(), "A|A|Barang A|1|Toko|1|Pcs|12|6|4|2");
+    // Cancelled on the filled line: nothing changes.
+    gudang.clear();
+    Tekan(v, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(isi(), "A|A|Barang A|1|Toko|1|Pcs|12|6|4|2");
+    // Cancelled on a new line: the line goes.
+    Tekan(v, Qt::Key_Insert);
+    ASSERT_EQ(f->qryTemp->rowCount(), 2);
+    Tekan(v, Qt::Key_Return);
+    TfrmPenyesuaianStok::PilihBarang = lama;
+    EXPECT_EQ(f->qryTemp->rowCount(), 1);
+    EXPECT_EQ(Jumlah("SELECT COUNT(*) FROM stoktaking_detailtemp"), 1);
+    EXPECT_TRUE(rec.entries.isEmpty()) << rec.texts().join('\n').toStdString();
+}
+
 // The code and warehouse cells are search cells: Ctrl+Enter in the code opens the
-// item lookup with the cell's text (goods, one row per item); a keyword typed into
+// item lookup with the cell's text (goods per storage place); a keyword typed into
 // "Penyimpanan" opens the warehouse picker with it, and its choice changes the
 // line's warehouse only.
 TEST_F(EntriStok, SearchCellsOpenTheirPickers) {
@@ -365,8 +456,7 @@ TEST_F(EntriStok, SearchCellsOpenTheirPickers) {
     Tekan(v, Qt::Key_Return, Qt::ControlModifier);
     TfrmPenyesuaianStok::PilihBarang = lama;
     EXPECT_EQ(kata, QStringList({""}));
-    EXPECT_EQ(filter.Sumber, NSumberBarang::sbDaftar);
-    EXPECT_EQ(filter.Grup, std::optional<QString>("barang"));
+    EXPECT_EQ(filter.Sumber, NSumberBarang::sbBarangPerGudang);
     ASSERT_EQ(f->qryTemp->value("kodebarang").toString(), "A");
     Ketik(f->dbgTemp, 3, "4");
     ASSERT_EQ(f->qryTemp->asDecimal("qtyadj"), Decimal(-6));
@@ -430,6 +520,41 @@ TEST_F(EntriStok, Transfer) {
     EXPECT_EQ(Jumlah("SELECT COUNT(*) FROM barang_stok WHERE kodebarang = 'A' AND idgudang = 2"), 1);
     EXPECT_EQ(f->qryTemp->rowCount(), 0);
     EXPECT_TRUE(CekInvarianStok(*KsDB->FDBCon).isEmpty());
+}
+
+// The source warehouse button warns first while lines exist; choosing another
+// source empties the lines, choosing the same one keeps them.
+TEST_F(EntriStok, TransferSourceChange) {
+    auto* f = Buka<TfrmMutasiBarang>();
+    f->SetGudangAsal(1, "Toko");
+    f->dbgTemp->view()->setFocus();
+    Tekan(f->dbgTemp->view(), Qt::Key_Insert);
+    Ketik(f->dbgTemp, 0, "A");
+    ASSERT_EQ(f->qryTemp->rowCount(), 1);
+    const struct {
+        const char* gudang;
+        int baris;
+    } kasus[] = {{"Toko", 1}, {"Gudang", 0}};
+    for (const auto& k : kasus) {
+        QTimer::singleShot(50, [&] {
+            auto* w = qobject_cast<TfrmData*>(QApplication::activeModalWidget());
+            if (!w) {
+                ADD_FAILURE() << "no warehouse picker";
+                return;
+            }
+            w->edtKeyword->clear(); // the current source's name
+            settle();
+            w->qryDaftar->locate("asalgudang", k.gudang);
+            w->dbgDaftar->view()->setFocus();
+            Tekan(w->dbgDaftar->view(), Qt::Key_Return, Qt::ControlModifier);
+        });
+        rec.clear();
+        f->btnCariGudangAsal->click();
+        settle();
+        EXPECT_EQ(rec.texts(), QStringList({"Data akan dihapus jika Gudang Asal berbeda."})) << k.gudang;
+        EXPECT_EQ(f->edtGudangAsal->text(), k.gudang);
+        EXPECT_EQ(f->qryTemp->rowCount(), k.baris) << k.gudang;
+    }
 }
 
 } // namespace
