@@ -258,6 +258,23 @@ TEST_F(DataStokDokumen, SortPanel) {
     EXPECT_EQ(f->qryDaftar->rowCount(), 0); // consignment never shows here
 }
 
+// The consignment list's sort panel: a brand lists the consignment documents with
+// a line of that brand only; an adjustment type (never 8) leaves it empty.
+TEST_F(DataStokDokumen, ConsignmentSortPanel) {
+    Penyesuaian(T1, {{"A", 1, "", Decimal(2), 1, Decimal(10)}}, tpKonsinyasi);
+    const QString k2 =
+        Penyesuaian(T1, {{"A", 2, "", Decimal(1), 1, Decimal(10)}, {"B", 2, "", Decimal(3), 1, Decimal(10)}},
+                    tpKonsinyasi);
+    Penyesuaian(T1, {{"B", 1, "", Decimal(1), 1, Decimal(10)}});
+    auto* k = Buka<TfrmDataPenyesuaianStok>(true);
+    EXPECT_EQ(k->qryDaftar->rowCount(), 2);
+    k->pnlSortir->Pilih(TSortirPanel::srMerk, 2, "Merk Dua");
+    EXPECT_EQ(Nomor(k->qryDaftar), QStringList({k2}));
+    EXPECT_EQ(k->qryDaftar->asDecimal("total1"), Decimal(40));
+    k->pnlSortir->Pilih(TSortirPanel::srTipePenyesuaian, 2, "");
+    EXPECT_EQ(k->qryDaftar->rowCount(), 0);
+}
+
 // Without the add, edit and delete rights of its menu, a list opens no entry
 // window and deletes nothing: Ins finds its action disabled, F2, Shift+Del and
 // "&Hapus Data Kosong" show the rights refusal.

@@ -523,10 +523,12 @@ TEST_F(EntriStok, Transfer) {
 }
 
 // The source warehouse button warns first while lines exist; choosing another
-// source empties the lines, choosing the same one keeps them.
+// source empties the lines, choosing the same one keeps them. A source changed to
+// the destination is refused by the save.
 TEST_F(EntriStok, TransferSourceChange) {
     auto* f = Buka<TfrmMutasiBarang>();
     f->SetGudangAsal(1, "Toko");
+    f->SetGudangTujuan(2, "Gudang");
     f->dbgTemp->view()->setFocus();
     Tekan(f->dbgTemp->view(), Qt::Key_Insert);
     Ketik(f->dbgTemp, 0, "A");
@@ -555,6 +557,10 @@ TEST_F(EntriStok, TransferSourceChange) {
         EXPECT_EQ(f->edtGudangAsal->text(), k.gudang);
         EXPECT_EQ(f->qryTemp->rowCount(), k.baris) << k.gudang;
     }
+    rec.clear();
+    Tekan(f, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(rec.texts(), QStringList({"Gudang asal dan gudang tujuan tidak boleh sama."}));
+    EXPECT_EQ(Jumlah("SELECT COUNT(*) FROM mutasistok"), 0);
 }
 
 } // namespace
