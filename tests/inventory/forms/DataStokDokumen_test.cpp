@@ -91,6 +91,17 @@ protected:
         d.Baris = std::move(baris);
         return SimpanPenyesuaianStok(*KsDB->FDBCon, d, T2);
     }
+    // A transfer of Qty of A from the shop to the store room on T1, posted.
+    static QString Mutasi(const Decimal& Qty) {
+        TMutasiStok d;
+        d.Tanggal = T1;
+        d.IdGudangAsal = 1;
+        d.IdGudangTujuan = 2;
+        d.IdKaryawan = 1;
+        d.IdUser = 1;
+        d.Baris = {{"A", Qty, 1}};
+        return SimpanMutasiStok(*KsDB->FDBCon, d);
+    }
     template <class T, class... A> T* Buka(A... a) {
         auto* f = new T(a...);
         opened << f;
@@ -282,14 +293,7 @@ TEST_F(DataStokDokumen, ActionsNeedTheirRights) {
     db::Connection& c = *KsDB->FDBCon;
     UnpostingPenyesuaianStok(c, Penyesuaian(T1, {{"A", 1, "", Decimal(5), 1, Decimal(10)}}));
     UnpostingPenyesuaianStok(c, Penyesuaian(T1, {{"A", 2, "", Decimal(2), 1, Decimal(10)}}, tpKonsinyasi));
-    TMutasiStok m;
-    m.Tanggal = T1;
-    m.IdGudangAsal = 1;
-    m.IdGudangTujuan = 2;
-    m.IdKaryawan = 1;
-    m.IdUser = 1;
-    m.Baris = {{"A", Decimal(1), 1}};
-    UnpostingMutasiStok(c, SimpanMutasiStok(c, m));
+    UnpostingMutasiStok(c, Mutasi(Decimal(1)));
     for (int menu : {16, 17})
         CurrentUser.Hak[size_t(menu)] = NHakActions(haStatus | haCetak);
     const QString tolak = "Anda tidak diperkenankan mengakses menu ini";
@@ -328,14 +332,7 @@ TEST_F(DataStokDokumen, ActionsNeedTheirRights) {
 
 // The transfer list: posting toggle, delete and the entry window's keys.
 TEST_F(DataStokDokumen, TransferList) {
-    TMutasiStok d;
-    d.Tanggal = T1;
-    d.IdGudangAsal = 1;
-    d.IdGudangTujuan = 2;
-    d.IdKaryawan = 1;
-    d.IdUser = 1;
-    d.Baris = {{"A", Decimal(2), 1}};
-    const QString m1 = SimpanMutasiStok(*KsDB->FDBCon, d);
+    const QString m1 = Mutasi(Decimal(2));
     auto* f = Buka<TfrmDataMutasiBarang>();
     EXPECT_EQ(f->windowTitle(), "Data Mutasi Barang");
     ASSERT_EQ(Nomor(f->qryDaftar), QStringList({m1}));

@@ -97,6 +97,18 @@ protected:
     static void Tekan(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         testsupport::Press(w, k, m);
     }
+    // The rows of an item lookup as "kode|asalgudang|totalstok|hargajual", sorted.
+    static QStringList BarisCari(const db::Query& q) {
+        QStringList baris;
+        for (int r = 0; r < q.rowCount(); ++r)
+            baris << QStringList{q.value(r, q.fieldIndex("kode")).toString(),
+                                 q.value(r, q.fieldIndex("asalgudang")).toString(),
+                                 q.value(r, q.fieldIndex("totalstok")).value<Decimal>().toString(),
+                                 q.value(r, q.fieldIndex("hargajual")).value<Decimal>().toString()}
+                         .join('|');
+        baris.sort();
+        return baris;
+    }
     int Jumlah(const QString& sql) { return storefixture::Value(*KsDB->FDBCon, sql).toInt(); }
     MessageRecorder rec;
     QDateTime waktuServer;
@@ -301,12 +313,7 @@ TEST_F(EntriStok, ConsignmentLookupRowsAtTheDate) {
                 return;
             }
             db::Query& q = *w->qryDaftar;
-            for (int r = 0; r < q.rowCount(); ++r)
-                baris << QStringList{q.value(r, q.fieldIndex("kode")).toString(),
-                                     q.value(r, q.fieldIndex("asalgudang")).toString(),
-                                     q.value(r, q.fieldIndex("totalstok")).value<Decimal>().toString(),
-                                     q.value(r, q.fieldIndex("hargajual")).value<Decimal>().toString()}
-                             .join('|');
+            baris << BarisCari(q);
             q.locate("asalgudang", "Gudang");
             w->dbgDaftar->view()->setFocus();
             Tekan(w->dbgDaftar->view(), Qt::Key_Return, Qt::ControlModifier);
@@ -379,14 +386,7 @@ TEST_F(EntriStok, AdjustmentLookupRowsPerWarehouse) {
                 return;
             }
             db::Query& q = *w->qryDaftar;
-            baris.clear();
-            for (int r = 0; r < q.rowCount(); ++r)
-                baris << QStringList{q.value(r, q.fieldIndex("kode")).toString(),
-                                     q.value(r, q.fieldIndex("asalgudang")).toString(),
-                                     q.value(r, q.fieldIndex("totalstok")).value<Decimal>().toString(),
-                                     q.value(r, q.fieldIndex("hargajual")).value<Decimal>().toString()}
-                             .join('|');
-            baris.sort();
+            baris = BarisCari(q);
             w->dbgDaftar->view()->setFocus();
             if (gudang.isEmpty()) {
                 Tekan(w->dbgDaftar->view(), Qt::Key_Escape);
@@ -433,6 +433,28 @@ TEST_F(EntriStok, AdjustmentLookupRowsPerWarehouse) {
     TfrmPenyesuaianStok::PilihBarang = lama;
     EXPECT_EQ(f->qryTemp->rowCount(), 1);
     EXPECT_EQ(Jumlah("SELECT COUNT(*) FROM stoktaking_detailtemp"), 1);
+    EXPECT_TRUE(rec.entries.isEmpty()) << rec.texts().join('\n').toStdString();
+}
+
+// Enter in the adjustment's grid: from the code to the warehouse, then to the
+// count and on across the row past the hidden adjustment column; from the last
+// column to the next line's code (a new line at the end).
+TEST_F(EntriStok, AdjustmentEnterOrder) {
+    auto* f = Buka<TfrmPenyesuaianStok>();
+    f->IsiBarang(0, CariBarangKode(*KsDB->FDBCon, "A"));
+    QTableView* v = f->dbgTemp->view();
+    v->setFocus();
+    const struct {
+        int dari, baris, ke;
+    } kasus[] = {{0, 0, 2}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}, {4, 0, 6},
+                 {6, 0, 7}, {7, 0, 8}, {8, 0, 9}, {9, 1, 0}};
+    for (const auto& k : kasus) {
+        v->setCurrentIndex(f->dbgTemp->model()->index(0, k.dari));
+        Tekan(v, Qt::Key_Return);
+        EXPECT_EQ(v->currentIndex().row(), k.baris) << k.dari;
+        EXPECT_EQ(v->currentIndex().column(), k.ke) << k.dari;
+    }
+    EXPECT_EQ(f->qryTemp->rowCount(), 2);
     EXPECT_TRUE(rec.entries.isEmpty()) << rec.texts().join('\n').toStdString();
 }
 
