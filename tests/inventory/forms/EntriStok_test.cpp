@@ -97,6 +97,18 @@ protected:
     static void Tekan(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         testsupport::Press(w, k, m);
     }
+    // Answers the picker or lookup window that opens next (What names it when none
+    // does) once it is shown.
+    static void SaatModal(const char* What, std::function<void(TfrmData*)> Jawab) {
+        QTimer::singleShot(50, [What, Jawab] {
+            auto* w = qobject_cast<TfrmData*>(QApplication::activeModalWidget());
+            if (!w) {
+                ADD_FAILURE() << What;
+                return;
+            }
+            Jawab(w);
+        });
+    }
     // The rows of an item lookup as "kode|asalgudang|totalstok|hargajual", sorted.
     static QStringList BarisCari(const db::Query& q) {
         QStringList baris;
@@ -306,12 +318,7 @@ TEST_F(EntriStok, ConsignmentLookupRowsAtTheDate) {
     TFilterBarang filter;
     TfrmPenyesuaianStok::PilihBarang = [&](const QString& kata, const TFilterBarang& f) {
         filter = f;
-        QTimer::singleShot(50, [&] {
-            auto* w = qobject_cast<TfrmData*>(QApplication::activeModalWidget());
-            if (!w) {
-                ADD_FAILURE() << "no lookup window";
-                return;
-            }
+        SaatModal("no lookup window", [&](TfrmData* w) {
             db::Query& q = *w->qryDaftar;
             baris << BarisCari(q);
             q.locate("asalgudang", "Gudang");
@@ -379,12 +386,7 @@ TEST_F(EntriStok, AdjustmentLookupRowsPerWarehouse) {
     const auto lama = TfrmPenyesuaianStok::PilihBarang;
     TfrmPenyesuaianStok::PilihBarang = [&](const QString& kata, const TFilterBarang& f) {
         filter = f;
-        QTimer::singleShot(50, [&] {
-            auto* w = qobject_cast<TfrmData*>(QApplication::activeModalWidget());
-            if (!w) {
-                ADD_FAILURE() << "no lookup window";
-                return;
-            }
+        SaatModal("no lookup window", [&](TfrmData* w) {
             db::Query& q = *w->qryDaftar;
             baris = BarisCari(q);
             w->dbgDaftar->view()->setFocus();
@@ -484,12 +486,7 @@ TEST_F(EntriStok, SearchCellsOpenTheirPickers) {
     ASSERT_EQ(f->qryTemp->asDecimal("qtyadj"), Decimal(-6));
 
     QString dicari;
-    QTimer::singleShot(50, [&] {
-        auto* w = qobject_cast<TfrmData*>(QApplication::activeModalWidget());
-        if (!w) {
-            ADD_FAILURE() << "no warehouse picker";
-            return;
-        }
+    SaatModal("no warehouse picker", [&](TfrmData* w) {
         dicari = w->edtKeyword->text();
         w->qryDaftar->locate("asalgudang", "Gudang");
         w->dbgDaftar->view()->setFocus();
@@ -560,12 +557,7 @@ TEST_F(EntriStok, TransferSourceChange) {
         int baris;
     } kasus[] = {{"Toko", 1}, {"Gudang", 0}};
     for (const auto& k : kasus) {
-        QTimer::singleShot(50, [&] {
-            auto* w = qobject_cast<TfrmData*>(QApplication::activeModalWidget());
-            if (!w) {
-                ADD_FAILURE() << "no warehouse picker";
-                return;
-            }
+        SaatModal("no warehouse picker", [&](TfrmData* w) {
             w->edtKeyword->clear(); // the current source's name
             settle();
             w->qryDaftar->locate("asalgudang", k.gudang);
