@@ -47,7 +47,7 @@ protected:
         c.execute("SET FOREIGN_KEY_CHECKS = 0");
         for (const char* t :
              {"kartu_stok", "stokakhir", "barang_hpp", "barang_hpp_pakai", "barang_hpp_minus", "barang_stok",
-              "stoktaking_detail", "stoktaking", "mutasistok_detail", "mutasistok", "barang"})
+              "stoktaking_detail", "stoktaking", "mutasistok_detail", "mutasistok", "barang_harga", "barang"})
             c.execute(QStringLiteral("TRUNCATE TABLE %1").arg(QLatin1String(t)));
         c.execute("SET FOREIGN_KEY_CHECKS = 1");
     }
@@ -539,6 +539,52 @@ TEST_F(EntriStok, Transfer) {
     EXPECT_EQ(Jumlah("SELECT COUNT(*) FROM barang_stok WHERE kodebarang = 'A' AND idgudang = 2"), 1);
     EXPECT_EQ(f->qryTemp->rowCount(), 0);
     EXPECT_TRUE(CekInvarianStok(*KsDB->FDBCon).isEmpty());
+}
+
+// The transfer's item lookup, the real lookup window: goods stored at the source
+// with running stock above zero there and a level-1 price, once per item; the row
+// chosen fills the line with the stock at the source.
+TEST_F(EntriStok, TransferLookupRows) {
+    db::Connection& c = *KsDB->FDBCon;
+    storefixture::Seed(c,
+                       {"INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, hargapokok) VALUES "
+                        "('N', 'N', 'Habis', 'barang', 1, 3), ('J', 'J', 'Ongkos', 'jasa', 1, 5), "
+                        "('G', 'G', 'Di Gudang', 'barang', 1, 2)",
+                        "INSERT IGNORE INTO barang_stok VALUES ('N', 1), ('J', 1)",
+                        "INSERT INTO barang_harga (kodebarang, idharga, idsatuan, hargajual) VALUES "
+                        "('A', 1, 1, 15), ('A', 2, 1, 14), ('K', 1, 1, 9), ('N', 1, 1, 4), ('J', 1, 1, 5), "
+                        "('G', 1, 1, 3)"});
+    TPenyesuaianStok gudang; // G only in the store room
+    gudang.Tanggal = T1;
+    gudang.IdTipe = 1;
+    gudang.IdKaryawan = 1;
+    gudang.IdUser = 1;
+    gudang.Baris = {{"G", 2, "", Decimal(5), 1, Decimal(2)}};
+    SimpanPenyesuaianStok(c, gudang, T1);
+    QStringList baris;
+    const auto lama = TfrmMutasiBarang::PilihBarang;
+    TfrmMutasiBarang::PilihBarang = [&](const QString& kata, const TFilterBarang& f) {
+        SaatModal("no lookup window", [&](TfrmData* w) {
+            db::Query& q = *w->qryDaftar;
+            baris = BarisCari(q);
+            q.locate("kode", "K");
+            w->dbgDaftar->view()->setFocus();
+            Tekan(w->dbgDaftar->view(), Qt::Key_Return, Qt::ControlModifier);
+        });
+        return CariBarang(kata, f);
+    };
+    auto* f = Buka<TfrmMutasiBarang>();
+    f->SetGudangAsal(1, "Toko");
+    f->SetGudangTujuan(2, "Gudang");
+    QTableView* v = f->dbgTemp->view();
+    v->setFocus();
+    Tekan(v, Qt::Key_Insert);
+    Tekan(v, Qt::Key_Return); // an empty code opens the lookup
+    TfrmMutasiBarang::PilihBarang = lama;
+    EXPECT_EQ(baris, QStringList({"A|Toko|10|15", "K|Toko|10|9"}));
+    EXPECT_EQ(f->qryTemp->value("kodebarang").toString(), "K");
+    EXPECT_EQ(f->qryTemp->asDecimal("qtyada"), Decimal(10));
+    EXPECT_EQ(f->qryTemp->asDecimal("qty"), Decimal(0));
 }
 
 // The source warehouse button warns first while lines exist; choosing another
