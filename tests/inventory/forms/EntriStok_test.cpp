@@ -97,6 +97,16 @@ protected:
     static void Tekan(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         testsupport::Press(w, k, m);
     }
+    // Stock brought in by an adjustment of type 1 on T1.
+    static void Masuk(std::vector<TBarisPenyesuaian> Baris) {
+        TPenyesuaianStok d;
+        d.Tanggal = T1;
+        d.IdTipe = 1;
+        d.IdKaryawan = 1;
+        d.IdUser = 1;
+        d.Baris = std::move(Baris);
+        SimpanPenyesuaianStok(*KsDB->FDBCon, d, T1);
+    }
     // Answers the picker or lookup window that opens next (What names it when none
     // does) once it is shown.
     static void SaatModal(const char* What, std::function<void(TfrmData*)> Jawab) {
@@ -370,13 +380,7 @@ TEST_F(EntriStok, AdjustmentLookupRowsPerWarehouse) {
     db::Connection& c = *KsDB->FDBCon;
     storefixture::Seed(c, {"INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, hargapokok) VALUES "
                            "('B', 'B', 'Baru', 'barang', 1, 3), ('J', 'J', 'Ongkos', 'jasa', 1, 5)"});
-    TPenyesuaianStok kedua; // four of A in the store room, at a new cost
-    kedua.Tanggal = T1;
-    kedua.IdTipe = 1;
-    kedua.IdKaryawan = 1;
-    kedua.IdUser = 1;
-    kedua.Baris = {{"A", 2, "", Decimal(4), 1, Decimal(12)}};
-    SimpanPenyesuaianStok(c, kedua, T1);
+    Masuk({{"A", 2, "", Decimal(4), 1, Decimal(12)}}); // four of A in the store room, at a new cost
 
     QStringList baris;
     TFilterBarang filter;
@@ -554,13 +558,7 @@ TEST_F(EntriStok, TransferLookupRows) {
                         "INSERT INTO barang_harga (kodebarang, idharga, idsatuan, hargajual) VALUES "
                         "('A', 1, 1, 15), ('A', 2, 1, 14), ('K', 1, 1, 9), ('N', 1, 1, 4), ('J', 1, 1, 5), "
                         "('G', 1, 1, 3)"});
-    TPenyesuaianStok gudang; // G only in the store room
-    gudang.Tanggal = T1;
-    gudang.IdTipe = 1;
-    gudang.IdKaryawan = 1;
-    gudang.IdUser = 1;
-    gudang.Baris = {{"G", 2, "", Decimal(5), 1, Decimal(2)}};
-    SimpanPenyesuaianStok(c, gudang, T1);
+    Masuk({{"G", 2, "", Decimal(5), 1, Decimal(2)}}); // G only in the store room
     QStringList baris;
     const auto lama = TfrmMutasiBarang::PilihBarang;
     TfrmMutasiBarang::PilihBarang = [&](const QString& kata, const TFilterBarang& f) {
