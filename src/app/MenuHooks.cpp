@@ -174,14 +174,7 @@ void InstallItemLookupHooks() {
         const TDataUser u = PilihDataUser(keyword);
         return std::make_pair(u.IdUser, u.Nama);
     };
-    TfrmMutasiBarang::PilihBarang = [](const QString& keyword, int idgudang) {
-        TFilterBarang f;
-        f.Grup = QStringLiteral("barang");
-        f.IdGudang = idgudang;
-        f.StokDiAtasNol = true;
-        f.SatuBarisPerBarang = true;
-        return CariBarang(keyword, f);
-    };
+    TfrmMutasiBarang::PilihBarang = lookup;
 }
 
 } // namespace

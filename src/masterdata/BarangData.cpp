@@ -152,35 +152,48 @@ QString NamaTabelTemp(NTabelTemp t) {
 
 namespace {
 
-// The consignment rows of one date: the lookup's 27 columns in its order, no price
-// table (level 1, the last cost in the price's place).
-QString SelectKonsinyasiPadaTanggal() {
+// Goods once per storage place (once without one when the item has none) in the
+// lookup's 27 columns and order, no price table: level 1, the last cost in the
+// price's place, Stok as the stock; Syarat narrows the goods further.
+QString SelectBarangPerGudang(const QString& stok, const QString& joinStok, const QString& syarat) {
     return QStringLiteral("SELECT ") + KolomBarang +
            QStringLiteral(", b.bonus, m.merk, t.tipe, s.satuan, k.kategori, bs.idgudang, 1 AS idharga, "
                           "g.asalgudang, b.hargapokok AS hargajual, ") +
-           SqlStokPadaTanggal(QStringLiteral("b.kodebarang"), QStringLiteral("bs.idgudang"),
-                              QStringLiteral(":tanggalstok")) +
+           stok +
            QStringLiteral(" AS totalstok FROM barang b"
                           " LEFT JOIN satuan s ON s.idsatuan = b.idsatuan"
                           " LEFT JOIN kategori k ON k.idkategori = b.idkategori"
                           " LEFT JOIN barang_stok bs ON bs.kodebarang = b.kodebarang"
                           " LEFT JOIN gudang g ON g.idgudang = bs.idgudang"
                           " LEFT JOIN merk m ON m.idmerk = b.idmerk"
-                          " LEFT JOIN tipe t ON t.idtipe = b.idtipe"
-                          " WHERE b.grup = 'barang' AND b.konsinyasi = 1");
+                          " LEFT JOIN tipe t ON t.idtipe = b.idtipe") +
+           joinStok + QStringLiteral(" WHERE b.grup = 'barang'") + syarat;
 }
 
 } // namespace
 
 QString SqlCariBarang(const TFilterBarang& Filter, db::Params& Params) {
-    if (Filter.Sumber == NSumberBarang::sbKonsinyasiPadaTanggal) {
-        // The date compares with the card's date-time as its midnight.
-        Params.insert(QStringLiteral("tanggalstok"), Filter.TanggalStok.toString(Qt::ISODate));
+    if (Filter.Sumber != NSumberBarang::sbDaftar) {
+        QString select;
+        if (Filter.Sumber == NSumberBarang::sbKonsinyasiPadaTanggal) {
+            // The date compares with the card's date-time as its midnight.
+            Params.insert(QStringLiteral("tanggalstok"), Filter.TanggalStok.toString(Qt::ISODate));
+            select = SelectBarangPerGudang(SqlStokPadaTanggal(QStringLiteral("b.kodebarang"),
+                                                              QStringLiteral("bs.idgudang"),
+                                                              QStringLiteral(":tanggalstok")),
+                                           QString(), QStringLiteral(" AND b.konsinyasi = 1"));
+        } else {
+            select = SelectBarangPerGudang(
+                QStringLiteral("IFNULL(sa.stok, 0)"),
+                QStringLiteral(
+                    " LEFT JOIN stokakhir sa ON sa.kodebarang = b.kodebarang AND sa.idgudang = bs.idgudang"),
+                QString());
+        }
         TFilterBarang f = Filter; // no price table here
         f.IdHarga.reset();
         f.IdPelanggan.reset();
         f.TambahJasa = false;
-        return SelectKonsinyasiPadaTanggal() + KondisiFilter(f, Params, true) + EkorFilter(f, QString());
+        return select + KondisiFilter(f, Params, true) + EkorFilter(f, QString());
     }
     const QString select = SelectCariBarang(StokBarang(QStringLiteral("sa.stok")));
     const QString jasa = SelectCariBarang(QStringLiteral("0"));

@@ -108,7 +108,10 @@ enum class NSumberBarang {
     // without one when the item has none), the last cost as price and as stock the
     // stock card's balance of that place up to TanggalStok (midnight: later rows of
     // that day not counted).
-    sbKonsinyasiPadaTanggal
+    sbKonsinyasiPadaTanggal,
+    // Goods (grup "barang") once per storage place (once without one when the item
+    // has none), the last cost as price and the running stock of that place as stock.
+    sbBarangPerGudang
 };
 
 struct TFilterBarang {

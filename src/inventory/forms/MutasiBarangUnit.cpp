@@ -143,12 +143,22 @@ void TfrmMutasiBarang::CariKode(const QString& kodebarangLama, const QString& te
             b = TDataBarang();
     }
     if (b.kodebarang.isEmpty() && PilihBarang)
-        b = PilihBarang(text, IdGudangAsal.toInt());
+        b = PilihBarang(text, FilterBarang());
     if (b.kodebarang.isEmpty()) {
         BacaTemp(kodebarangLama);
         return;
     }
     IsiBarang(kodebarangLama, b);
+}
+
+TFilterBarang TfrmMutasiBarang::FilterBarang() const {
+    TFilterBarang f;
+    f.Grup = QStringLiteral("barang");
+    f.IdGudang = IdGudangAsal.toInt();
+    f.IdHarga = 1;
+    f.StokDiAtasNol = true;
+    f.SatuBarisPerBarang = true;
+    return f;
 }
 
 void TfrmMutasiBarang::BarisBaru() {

@@ -33,10 +33,13 @@ public:
     QString NoMutasi;
     QVariant IdGudangAsal, IdGudangTujuan;
 
-    // The item lookup over the goods stored at the source with stock above zero
-    // (keyword, source warehouse); bound by the application. While unbound a typed
-    // code or barcode is looked up directly.
-    static inline std::function<TDataBarang(const QString& keyword, int idgudang)> PilihBarang;
+    // The item lookup (keyword and the window's filter in); bound by the application
+    // to the item lookup window. While unbound a typed code or barcode is looked up
+    // directly.
+    static inline std::function<TDataBarang(const QString& keyword, const TFilterBarang& filter)> PilihBarang;
+    // The rows it offers: goods stored at the source with running stock above zero
+    // there, once per item, at price level 1.
+    TFilterBarang FilterBarang() const;
 
     void FormCreate() override;
     void btnSimpanClick() override;

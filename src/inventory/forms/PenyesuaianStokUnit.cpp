@@ -157,9 +157,16 @@ int TfrmPenyesuaianStok::BarisSekarang() const {
 }
 
 void TfrmPenyesuaianStok::BarisBaru() {
-    Connection().execute(QStringLiteral("INSERT INTO stoktaking_detailtemp (kodebarang, kode, idgudang) "
-                                        "VALUES ('', '', 0)"));
-    BacaTemp(int(Connection().lastInsertId()));
+    // One empty line at a time: a second one would break the table's item key.
+    auto kosong = OpenReadOnlyQuery(QStringLiteral(
+        "SELECT nourut FROM stoktaking_detailtemp WHERE kodebarang = '' AND idgudang = 0 LIMIT 1"));
+    if (kosong->isEmpty()) {
+        Connection().execute(QStringLiteral("INSERT INTO stoktaking_detailtemp (kodebarang, kode, idgudang) "
+                                            "VALUES ('', '', 0)"));
+        BacaTemp(int(Connection().lastInsertId()));
+    } else {
+        BacaTemp(kosong->value(0, 0).toInt());
+    }
     dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(qryTemp->recNo(), kKode));
 }
 
@@ -204,22 +211,36 @@ void TfrmPenyesuaianStok::IsiBarang(int Nourut, const TDataBarang& b) {
 
 TFilterBarang TfrmPenyesuaianStok::FilterBarang() const {
     TFilterBarang f;
-    f.Grup = QStringLiteral("barang");
-    f.SatuBarisPerBarang = true;
+    f.Sumber = NSumberBarang::sbBarangPerGudang;
     return f;
 }
 
 void TfrmPenyesuaianStok::CariKode(int Nourut, const QString& text) {
     TDataBarang b;
-    if (!text.trimmed().isEmpty()) {
+    // The line's own code (its button, Ctrl+Enter) asks for another row of the
+    // lookup: by code it would only find the same item again.
+    bool kodeSendiri = false;
+    if (Nourut != 0 && !text.trimmed().isEmpty()) {
+        auto q = OpenReadOnlyQuery(
+            QStringLiteral("SELECT kode FROM stoktaking_detailtemp WHERE nourut = %1").arg(Nourut));
+        kodeSendiri = !q->isEmpty() && q->value(0, 0).toString() == text;
+    }
+    if (!kodeSendiri && !text.trimmed().isEmpty()) {
         b = CariBarangKode(Connection(), text.trimmed());
         if (!b.kodebarang.isEmpty() && (b.grup.compare(QLatin1String("barang"), Qt::CaseInsensitive) != 0 ||
                                         (Konsinyasi() && b.konsinyasi != 1)))
             b = TDataBarang();
     }
-    if (b.kodebarang.isEmpty() && PilihBarang)
+    const bool dicari = b.kodebarang.isEmpty() && PilihBarang;
+    if (dicari)
         b = PilihBarang(text, FilterBarang());
     if (b.kodebarang.isEmpty()) {
+        // A cancelled lookup cancels the line's edit: a line that has no item yet
+        // goes, as a cancelled insert does; a filled line keeps what it held.
+        if (dicari && Nourut != 0)
+            Connection().execute(QStringLiteral("DELETE FROM stoktaking_detailtemp WHERE nourut = %1 AND "
+                                                "kodebarang = ''")
+                                     .arg(Nourut));
         BacaTemp(Nourut);
         return;
     }

@@ -45,7 +45,8 @@ public:
     static inline TPilihBarang PilihBarang;
 
     virtual bool Konsinyasi() const { return false; }
-    // The rows the item lookup offers: goods, one row per item.
+    // The rows the item lookup offers: goods, one row per item and storage place,
+    // with the last cost as price and the running stock there.
     virtual TFilterBarang FilterBarang() const;
 
     void FormCreate() override;

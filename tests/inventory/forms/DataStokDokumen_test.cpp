@@ -91,6 +91,17 @@ protected:
         d.Baris = std::move(baris);
         return SimpanPenyesuaianStok(*KsDB->FDBCon, d, T2);
     }
+    // A transfer of Qty of A from the shop to the store room on T1, posted.
+    static QString Mutasi(const Decimal& Qty) {
+        TMutasiStok d;
+        d.Tanggal = T1;
+        d.IdGudangAsal = 1;
+        d.IdGudangTujuan = 2;
+        d.IdKaryawan = 1;
+        d.IdUser = 1;
+        d.Baris = {{"A", Qty, 1}};
+        return SimpanMutasiStok(*KsDB->FDBCon, d);
+    }
     template <class T, class... A> T* Buka(A... a) {
         auto* f = new T(a...);
         opened << f;
@@ -258,16 +269,70 @@ TEST_F(DataStokDokumen, SortPanel) {
     EXPECT_EQ(f->qryDaftar->rowCount(), 0); // consignment never shows here
 }
 
+// The consignment list's sort panel: a brand lists the consignment documents with
+// a line of that brand only; an adjustment type (never 8) leaves it empty.
+TEST_F(DataStokDokumen, ConsignmentSortPanel) {
+    Penyesuaian(T1, {{"A", 1, "", Decimal(2), 1, Decimal(10)}}, tpKonsinyasi);
+    const QString k2 =
+        Penyesuaian(T1, {{"A", 2, "", Decimal(1), 1, Decimal(10)}, {"B", 2, "", Decimal(3), 1, Decimal(10)}},
+                    tpKonsinyasi);
+    Penyesuaian(T1, {{"B", 1, "", Decimal(1), 1, Decimal(10)}});
+    auto* k = Buka<TfrmDataPenyesuaianStok>(true);
+    EXPECT_EQ(k->qryDaftar->rowCount(), 2);
+    k->pnlSortir->Pilih(TSortirPanel::srMerk, 2, "Merk Dua");
+    EXPECT_EQ(Nomor(k->qryDaftar), QStringList({k2}));
+    EXPECT_EQ(k->qryDaftar->asDecimal("total1"), Decimal(40));
+    k->pnlSortir->Pilih(TSortirPanel::srTipePenyesuaian, 2, "");
+    EXPECT_EQ(k->qryDaftar->rowCount(), 0);
+}
+
+// Without the add, edit and delete rights of its menu, a list opens no entry
+// window and deletes nothing: Ins finds its action disabled, F2, Shift+Del and
+// "&Hapus Data Kosong" show the rights refusal.
+TEST_F(DataStokDokumen, ActionsNeedTheirRights) {
+    db::Connection& c = *KsDB->FDBCon;
+    UnpostingPenyesuaianStok(c, Penyesuaian(T1, {{"A", 1, "", Decimal(5), 1, Decimal(10)}}));
+    UnpostingPenyesuaianStok(c, Penyesuaian(T1, {{"A", 2, "", Decimal(2), 1, Decimal(10)}}, tpKonsinyasi));
+    UnpostingMutasiStok(c, Mutasi(Decimal(1)));
+    for (int menu : {16, 17})
+        CurrentUser.Hak[size_t(menu)] = NHakActions(haStatus | haCetak);
+    const QString tolak = "Anda tidak diperkenankan mengakses menu ini";
+    auto* penyesuaian = Buka<TfrmDataPenyesuaianStok>(false);
+    const std::vector<std::pair<const char*, TfrmData*>> daftar{
+        {"penyesuaian", penyesuaian},
+        {"konsinyasi", Buka<TfrmDataPenyesuaianStok>(true)},
+        {"mutasi", Buka<TfrmDataMutasiBarang>()}};
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mod;
+        QStringList pesan;
+    } kasus[] = {{Qt::Key_Insert, Qt::NoModifier, {}},
+                 {Qt::Key_F2, Qt::NoModifier, {tolak}},
+                 {Qt::Key_Delete, Qt::ShiftModifier, {tolak}}};
+    for (const auto& [nama, f] : daftar) {
+        QApplication::setActiveWindow(f);
+        ASSERT_EQ(f->qryDaftar->rowCount(), 1) << nama;
+        for (const auto& k : kasus) {
+            f->dbgDaftar->view()->setFocus();
+            rec.clear();
+            testsupport::KeyInFocus(f, k.key, k.mod);
+            settle();
+            EXPECT_EQ(rec.texts(), k.pesan) << nama << " " << k.key;
+            if (!rec.entries.isEmpty())
+                EXPECT_EQ(rec.last().kind, MessageKind::Error) << nama;
+        }
+    }
+    rec.clear();
+    penyesuaian->_HapusTotal0->trigger();
+    EXPECT_EQ(rec.texts(), QStringList({tolak}));
+    EXPECT_TRUE(dibuka.isEmpty()) << dibuka.join(' ').toStdString();
+    EXPECT_EQ(storefixture::Value(c, "SELECT COUNT(*) FROM stoktaking").toInt(), 2);
+    EXPECT_EQ(storefixture::Value(c, "SELECT COUNT(*) FROM mutasistok").toInt(), 1);
+}
+
 // The transfer list: posting toggle, delete and the entry window's keys.
 TEST_F(DataStokDokumen, TransferList) {
-    TMutasiStok d;
-    d.Tanggal = T1;
-    d.IdGudangAsal = 1;
-    d.IdGudangTujuan = 2;
-    d.IdKaryawan = 1;
-    d.IdUser = 1;
-    d.Baris = {{"A", Decimal(2), 1}};
-    const QString m1 = SimpanMutasiStok(*KsDB->FDBCon, d);
+    const QString m1 = Mutasi(Decimal(2));
     auto* f = Buka<TfrmDataMutasiBarang>();
     EXPECT_EQ(f->windowTitle(), "Data Mutasi Barang");
     ASSERT_EQ(Nomor(f->qryDaftar), QStringList({m1}));

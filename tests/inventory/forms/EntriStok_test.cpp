@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,7 +47,7 @@ protected:
         c.execute("SET FOREIGN_KEY_CHECKS = 0");
         for (const char* t :
              {"kartu_stok", "stokakhir", "barang_hpp", "barang_hpp_pakai", "barang_hpp_minus", "barang_stok",
-              "stoktaking_detail", "stoktaking", "mutasistok_detail", "mutasistok", "barang"})
+              "stoktaking_detail", "stoktaking", "mutasistok_detail", "mutasistok", "barang_harga", "barang"})
             c.execute(QStringLiteral("TRUNCATE TABLE %1").arg(QLatin1String(t)));
         c.execute("SET FOREIGN_KEY_CHECKS = 1");
     }
@@ -95,6 +96,40 @@ protected:
     }
     static void Tekan(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         testsupport::Press(w, k, m);
+    }
+    // Stock brought in by an adjustment of type 1 on T1.
+    static void Masuk(std::vector<TBarisPenyesuaian> Baris) {
+        TPenyesuaianStok d;
+        d.Tanggal = T1;
+        d.IdTipe = 1;
+        d.IdKaryawan = 1;
+        d.IdUser = 1;
+        d.Baris = std::move(Baris);
+        SimpanPenyesuaianStok(*KsDB->FDBCon, d, T1);
+    }
+    // Answers the picker or lookup window that opens next (What names it when none
+    // does) once it is shown.
+    static void SaatModal(const char* What, std::function<void(TfrmData*)> Jawab) {
+        QTimer::singleShot(50, [What, Jawab] {
+            auto* w = qobject_cast<TfrmData*>(QApplication::activeModalWidget());
+            if (!w) {
+                ADD_FAILURE() << What;
+                return;
+            }
+            Jawab(w);
+        });
+    }
+    // The rows of an item lookup as "kode|asalgudang|totalstok|hargajual", sorted.
+    static QStringList BarisCari(const db::Query& q) {
+        QStringList baris;
+        for (int r = 0; r < q.rowCount(); ++r)
+            baris << QStringList{q.value(r, q.fieldIndex("kode")).toString(),
+                                 q.value(r, q.fieldIndex("asalgudang")).toString(),
+                                 q.value(r, q.fieldIndex("totalstok")).value<Decimal>().toString(),
+                                 q.value(r, q.fieldIndex("hargajual")).value<Decimal>().toString()}
+                         .join('|');
+        baris.sort();
+        return baris;
     }
     int Jumlah(const QString& sql) { return storefixture::Value(*KsDB->FDBCon, sql).toInt(); }
     MessageRecorder rec;
@@ -293,19 +328,9 @@ TEST_F(EntriStok, ConsignmentLookupRowsAtTheDate) {
     TFilterBarang filter;
     TfrmPenyesuaianStok::PilihBarang = [&](const QString& kata, const TFilterBarang& f) {
         filter = f;
-        QTimer::singleShot(50, [&] {
-            auto* w = qobject_cast<TfrmData*>(QApplication::activeModalWidget());
-            if (!w) {
-                ADD_FAILURE() << "no lookup window";
-                return;
-            }
+        SaatModal("no lookup window", [&](TfrmData* w) {
             db::Query& q = *w->qryDaftar;
-            for (int r = 0; r < q.rowCount(); ++r)
-                baris << QStringList{q.value(r, q.fieldIndex("kode")).toString(),
-                                     q.value(r, q.fieldIndex("asalgudang")).toString(),
-                                     q.value(r, q.fieldIndex("totalstok")).value<Decimal>().toString(),
-                                     q.value(r, q.fieldIndex("hargajual")).value<Decimal>().toString()}
-                             .join('|');
+            baris << BarisCari(q);
             q.locate("asalgudang", "Gudang");
             w->dbgDaftar->view()->setFocus();
             Tekan(w->dbgDaftar->view(), Qt::Key_Return, Qt::ControlModifier);
@@ -345,8 +370,102 @@ TEST_F(EntriStok, ConsignmentLookupRowsAtTheDate) {
     EXPECT_EQ(v->currentIndex().column(), 0);
 }
 
+// The adjustment's item lookup, the real lookup window: goods only, once per item
+// and storage place (once without one when the item has none), the last cost as
+// price and the running stock of that place. The row chosen fills the line with
+// its warehouse and, while the quantities are empty, the stock held there; a
+// filled line keeps its quantities. A cancelled lookup drops a line that has no
+// item yet and leaves a filled one as it was.
+TEST_F(EntriStok, AdjustmentLookupRowsPerWarehouse) {
+    db::Connection& c = *KsDB->FDBCon;
+    storefixture::Seed(c, {"INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, hargapokok) VALUES "
+                           "('B', 'B', 'Baru', 'barang', 1, 3), ('J', 'J', 'Ongkos', 'jasa', 1, 5)"});
+    Masuk({{"A", 2, "", Decimal(4), 1, Decimal(12)}}); // four of A in the store room, at a new cost
+
+    QStringList baris;
+    TFilterBarang filter;
+    QString gudang;
+    // What the application binds: the item lookup window with the window's rows.
+    // Gudang: the row to choose; empty: Esc.
+    const auto lama = TfrmPenyesuaianStok::PilihBarang;
+    TfrmPenyesuaianStok::PilihBarang = [&](const QString& kata, const TFilterBarang& f) {
+        filter = f;
+        SaatModal("no lookup window", [&](TfrmData* w) {
+            db::Query& q = *w->qryDaftar;
+            baris = BarisCari(q);
+            w->dbgDaftar->view()->setFocus();
+            if (gudang.isEmpty()) {
+                Tekan(w->dbgDaftar->view(), Qt::Key_Escape);
+                return;
+            }
+            q.locate(QStringList{"kode", "asalgudang"}, QVariantList{"A", gudang});
+            Tekan(w->dbgDaftar->view(), Qt::Key_Return, Qt::ControlModifier);
+        });
+        return CariBarang(kata, f);
+    };
+    auto* f = Buka<TfrmPenyesuaianStok>();
+    QTableView* v = f->dbgTemp->view();
+    v->setFocus();
+    Tekan(v, Qt::Key_Insert);
+    gudang = "Gudang";
+    Tekan(v, Qt::Key_Return); // an empty code opens the lookup
+    EXPECT_EQ(filter.Sumber, NSumberBarang::sbBarangPerGudang);
+    EXPECT_EQ(baris, QStringList({"A|Gudang|4|12", "A|Toko|10|12", "B||0|3", "K|Toko|10|7"}));
+    const QStringList kolom{"kodebarang", "kode",  "namabarang", "idgudang", "asalgudang", "idsatuan",
+                            "satuan",     "harga", "qty",        "qtyada",   "qtyadj"};
+    auto isi = [&] {
+        QStringList r;
+        for (const QString& k : kolom)
+            r << (k == "harga" || k.startsWith("qty") ? f->qryTemp->asDecimal(k).toString()
+                                                      : f->qryTemp->value(k).toString());
+        return r.join('|');
+    };
+    EXPECT_EQ(isi(), "A|A|Barang A|2|Gudang|1|Pcs|12|0|4|-4");
+
+    // A filled line: another row changes the item and warehouse, its counts stay.
+    Ketik(f->dbgTemp, 3, "6");
+    gudang = "Toko";
+    v->setCurrentIndex(f->dbgTemp->model()->index(0, 0));
+    Tekan(v, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(isi(), "A|A|Barang A|1|Toko|1|Pcs|12|6|4|2");
+    // Cancelled on the filled line: nothing changes.
+    gudang.clear();
+    Tekan(v, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(isi(), "A|A|Barang A|1|Toko|1|Pcs|12|6|4|2");
+    // Cancelled on a new line: the line goes.
+    Tekan(v, Qt::Key_Insert);
+    ASSERT_EQ(f->qryTemp->rowCount(), 2);
+    Tekan(v, Qt::Key_Return);
+    TfrmPenyesuaianStok::PilihBarang = lama;
+    EXPECT_EQ(f->qryTemp->rowCount(), 1);
+    EXPECT_EQ(Jumlah("SELECT COUNT(*) FROM stoktaking_detailtemp"), 1);
+    EXPECT_TRUE(rec.entries.isEmpty()) << rec.texts().join('\n').toStdString();
+}
+
+// Enter in the adjustment's grid: from the code to the warehouse, then to the
+// count and on across the row past the hidden adjustment column; from the last
+// column to the next line's code (a new line at the end).
+TEST_F(EntriStok, AdjustmentEnterOrder) {
+    auto* f = Buka<TfrmPenyesuaianStok>();
+    f->IsiBarang(0, CariBarangKode(*KsDB->FDBCon, "A"));
+    QTableView* v = f->dbgTemp->view();
+    v->setFocus();
+    const struct {
+        int dari, baris, ke;
+    } kasus[] = {{0, 0, 2}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}, {4, 0, 6},
+                 {6, 0, 7}, {7, 0, 8}, {8, 0, 9}, {9, 1, 0}};
+    for (const auto& k : kasus) {
+        v->setCurrentIndex(f->dbgTemp->model()->index(0, k.dari));
+        Tekan(v, Qt::Key_Return);
+        EXPECT_EQ(v->currentIndex().row(), k.baris) << k.dari;
+        EXPECT_EQ(v->currentIndex().column(), k.ke) << k.dari;
+    }
+    EXPECT_EQ(f->qryTemp->rowCount(), 2);
+    EXPECT_TRUE(rec.entries.isEmpty()) << rec.texts().join('\n').toStdString();
+}
+
 // The code and warehouse cells are search cells: Ctrl+Enter in the code opens the
-// item lookup with the cell's text (goods, one row per item); a keyword typed into
+// item lookup with the cell's text (goods per storage place); a keyword typed into
 // "Penyimpanan" opens the warehouse picker with it, and its choice changes the
 // line's warehouse only.
 TEST_F(EntriStok, SearchCellsOpenTheirPickers) {
@@ -365,19 +484,13 @@ TEST_F(EntriStok, SearchCellsOpenTheirPickers) {
     Tekan(v, Qt::Key_Return, Qt::ControlModifier);
     TfrmPenyesuaianStok::PilihBarang = lama;
     EXPECT_EQ(kata, QStringList({""}));
-    EXPECT_EQ(filter.Sumber, NSumberBarang::sbDaftar);
-    EXPECT_EQ(filter.Grup, std::optional<QString>("barang"));
+    EXPECT_EQ(filter.Sumber, NSumberBarang::sbBarangPerGudang);
     ASSERT_EQ(f->qryTemp->value("kodebarang").toString(), "A");
     Ketik(f->dbgTemp, 3, "4");
     ASSERT_EQ(f->qryTemp->asDecimal("qtyadj"), Decimal(-6));
 
     QString dicari;
-    QTimer::singleShot(50, [&] {
-        auto* w = qobject_cast<TfrmData*>(QApplication::activeModalWidget());
-        if (!w) {
-            ADD_FAILURE() << "no warehouse picker";
-            return;
-        }
+    SaatModal("no warehouse picker", [&](TfrmData* w) {
         dicari = w->edtKeyword->text();
         w->qryDaftar->locate("asalgudang", "Gudang");
         w->dbgDaftar->view()->setFocus();
@@ -430,6 +543,82 @@ TEST_F(EntriStok, Transfer) {
     EXPECT_EQ(Jumlah("SELECT COUNT(*) FROM barang_stok WHERE kodebarang = 'A' AND idgudang = 2"), 1);
     EXPECT_EQ(f->qryTemp->rowCount(), 0);
     EXPECT_TRUE(CekInvarianStok(*KsDB->FDBCon).isEmpty());
+}
+
+// The transfer's item lookup, the real lookup window: goods stored at the source
+// with running stock above zero there and a level-1 price, once per item; the row
+// chosen fills the line with the stock at the source.
+TEST_F(EntriStok, TransferLookupRows) {
+    db::Connection& c = *KsDB->FDBCon;
+    storefixture::Seed(c,
+                       {"INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, hargapokok) VALUES "
+                        "('N', 'N', 'Habis', 'barang', 1, 3), ('J', 'J', 'Ongkos', 'jasa', 1, 5), "
+                        "('G', 'G', 'Di Gudang', 'barang', 1, 2)",
+                        "INSERT IGNORE INTO barang_stok VALUES ('N', 1), ('J', 1)",
+                        "INSERT INTO barang_harga (kodebarang, idharga, idsatuan, hargajual) VALUES "
+                        "('A', 1, 1, 15), ('A', 2, 1, 14), ('K', 1, 1, 9), ('N', 1, 1, 4), ('J', 1, 1, 5), "
+                        "('G', 1, 1, 3)"});
+    Masuk({{"G", 2, "", Decimal(5), 1, Decimal(2)}}); // G only in the store room
+    QStringList baris;
+    const auto lama = TfrmMutasiBarang::PilihBarang;
+    TfrmMutasiBarang::PilihBarang = [&](const QString& kata, const TFilterBarang& f) {
+        SaatModal("no lookup window", [&](TfrmData* w) {
+            db::Query& q = *w->qryDaftar;
+            baris = BarisCari(q);
+            q.locate("kode", "K");
+            w->dbgDaftar->view()->setFocus();
+            Tekan(w->dbgDaftar->view(), Qt::Key_Return, Qt::ControlModifier);
+        });
+        return CariBarang(kata, f);
+    };
+    auto* f = Buka<TfrmMutasiBarang>();
+    f->SetGudangAsal(1, "Toko");
+    f->SetGudangTujuan(2, "Gudang");
+    QTableView* v = f->dbgTemp->view();
+    v->setFocus();
+    Tekan(v, Qt::Key_Insert);
+    Tekan(v, Qt::Key_Return); // an empty code opens the lookup
+    TfrmMutasiBarang::PilihBarang = lama;
+    EXPECT_EQ(baris, QStringList({"A|Toko|10|15", "K|Toko|10|9"}));
+    EXPECT_EQ(f->qryTemp->value("kodebarang").toString(), "K");
+    EXPECT_EQ(f->qryTemp->asDecimal("qtyada"), Decimal(10));
+    EXPECT_EQ(f->qryTemp->asDecimal("qty"), Decimal(0));
+}
+
+// The source warehouse button warns first while lines exist; choosing another
+// source empties the lines, choosing the same one keeps them. A source changed to
+// the destination is refused by the save.
+TEST_F(EntriStok, TransferSourceChange) {
+    auto* f = Buka<TfrmMutasiBarang>();
+    f->SetGudangAsal(1, "Toko");
+    f->SetGudangTujuan(2, "Gudang");
+    f->dbgTemp->view()->setFocus();
+    Tekan(f->dbgTemp->view(), Qt::Key_Insert);
+    Ketik(f->dbgTemp, 0, "A");
+    ASSERT_EQ(f->qryTemp->rowCount(), 1);
+    const struct {
+        const char* gudang;
+        int baris;
+    } kasus[] = {{"Toko", 1}, {"Gudang", 0}};
+    for (const auto& k : kasus) {
+        SaatModal("no warehouse picker", [&](TfrmData* w) {
+            w->edtKeyword->clear(); // the current source's name
+            settle();
+            w->qryDaftar->locate("asalgudang", k.gudang);
+            w->dbgDaftar->view()->setFocus();
+            Tekan(w->dbgDaftar->view(), Qt::Key_Return, Qt::ControlModifier);
+        });
+        rec.clear();
+        f->btnCariGudangAsal->click();
+        settle();
+        EXPECT_EQ(rec.texts(), QStringList({"Data akan dihapus jika Gudang Asal berbeda."})) << k.gudang;
+        EXPECT_EQ(f->edtGudangAsal->text(), k.gudang);
+        EXPECT_EQ(f->qryTemp->rowCount(), k.baris) << k.gudang;
+    }
+    rec.clear();
+    Tekan(f, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(rec.texts(), QStringList({"Gudang asal dan gudang tujuan tidak boleh sama."}));
+    EXPECT_EQ(Jumlah("SELECT COUNT(*) FROM mutasistok"), 0);
 }
 
 } // namespace
