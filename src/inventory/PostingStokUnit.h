@@ -76,6 +76,12 @@ extern const QString SBarangTT;          // "Barang TT dapat dirubah melalui pen
 // MetodeHPP is the costing setting (pgHPP) for each line's `hargapokok`.
 void PostingJual(db::Connection& conn, const QString& NoNota, const QString& MetodeHPP,
                  NAsalPosting Asal = apDaftar);
+// A sale its save has just written posted, in the save's transaction, with what
+// the save holds in hand instead of reading it back: Dokumen's lines in `nourut`
+// order with their unit factors (NoUrut beside them), their running stock already
+// locked by the save (KunciStok). Writes the same rows as PostingJual with apSimpan.
+void PostingJualTersimpan(db::Connection& conn, const TDokumenStok& Dokumen, const std::vector<int>& NoUrut,
+                          const QString& MetodeHPP);
 // Also clears `posting_ak`; returns the journal number (`nojurnal`) whose header the
 // caller deletes from the accounting database, empty when the sale was not posted
 // to the journal. Refused while the sale has a return or a receipt.

@@ -9,6 +9,7 @@
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QStringList>
+#include <numeric>
 
 const QString SDetailBarang = QStringLiteral("Detail barang yang dijual");
 const QString SStokTidakCukup = QStringLiteral("Jumlah Barang melebihi dari jumlah barang yang tersedia!");
@@ -181,8 +182,24 @@ QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
     }
     TulisJualDetail(conn, noNota, detail, false);
 
-    // 5. Stock card, running stock and cost of goods.
-    PostingJual(conn, noNota, Kepala.MetodeHPP, apSimpan);
+    // 5. Stock card, running stock and cost of goods, on the lines in hand (locked
+    // above, factors read) in the stored line order.
+    {
+        std::vector<size_t> urut(nJual);
+        std::iota(urut.begin(), urut.end(), size_t(0));
+        std::stable_sort(urut.begin(), urut.end(),
+                         [&](size_t a, size_t b) { return baris[a].NoUrut < baris[b].NoUrut; });
+        TDokumenStok dok;
+        dok.NoTrans = noNota;
+        dok.Tanggal = hari;
+        dok.IdGudang = g;
+        std::vector<int> noUrut;
+        for (size_t i : urut) {
+            dok.Baris.push_back(stok[i]);
+            noUrut.push_back(baris[i].NoUrut);
+        }
+        PostingJualTersimpan(conn, dok, noUrut, Kepala.MetodeHPP);
+    }
 
     // 6. Points earned, rewards charged.
     UbahPoinPelanggan(conn, Kepala.IdPelanggan, poin, BiayaReward(Reward));
