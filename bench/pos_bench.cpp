@@ -10,8 +10,8 @@
 //
 // Barcode: what Enter on a scanned barcode reads before the item shows with its
 // units and stock (the item the code lookup finds, its units at the price level,
-// the station's stock) against the bare indexed select of the item by barcode
-// (aim: 3).
+// the station's stock: ScanBarangPOS, one statement) against the bare indexed
+// select of the item by barcode (aim: 3).
 //
 // Saran: one refresh of the suggestion list for a typed text (the text bound)
 // against a bare LIKE over the same columns; the refresh runs on the screen's
@@ -186,9 +186,7 @@ void BarcodeOurs(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         i = i % kBarang + 7919;
-        const TBarangPOS b = BarangPOSKode(c, Barcode(i % kBarang + 1));
-        benchmark::DoNotOptimize(SatuanJualBarang(c, b.KodeBarang, 1));
-        benchmark::DoNotOptimize(StokGudang(c, b.KodeBarang, 1));
+        benchmark::DoNotOptimize(ScanBarangPOS(c, Barcode(i % kBarang + 1), 1, 1));
     }
 }
 

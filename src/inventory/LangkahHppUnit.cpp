@@ -16,13 +16,18 @@ std::vector<TBarisStok> BarisKeluar(const std::vector<TBarisStok>& baris) {
 
 } // namespace
 
+std::vector<Decimal> PakaiBiayaJual(db::Connection& conn, const QString& NoNota, const QDate& Tanggal,
+                                    const std::vector<TBarisStok>& Baris, const QString& MetodeHPP) {
+    const std::vector<THasilPakai> hasil = PakaiHPP(conn, TDokumenHPP{NoNota, Tanggal, jtPenjualan}, Baris);
+    return HargaPokokBaris(MetodeHPP, Baris, hasil);
+}
+
 void BiayaJual(db::Connection& conn, const QString& NoNota, const QDate& Tanggal,
                const std::vector<TBarisStok>& Baris, const std::vector<int>& NoUrut,
                const QString& MetodeHPP) {
-    const std::vector<THasilPakai> hasil = PakaiHPP(conn, TDokumenHPP{NoNota, Tanggal, jtPenjualan}, Baris);
+    const std::vector<Decimal> harga = PakaiBiayaJual(conn, NoNota, Tanggal, Baris, MetodeHPP);
     if (Baris.empty())
         return;
-    const std::vector<Decimal> harga = HargaPokokBaris(MetodeHPP, Baris, hasil);
     QStringList kasus, nomor;
     for (size_t i = 0; i < Baris.size(); ++i) {
         const QString n = QString::number(NoUrut[i]);

@@ -18,6 +18,12 @@ void BiayaJual(db::Connection& conn, const QString& NoNota, const QDate& Tanggal
                const std::vector<TBarisStok>& Baris, const std::vector<int>& NoUrut,
                const QString& MetodeHPP);
 
+// BiayaJual without its write, for a sale whose lines are not stored yet: consumes
+// the layers the same way and returns each line's cost of goods (Baris order), for
+// the lines to be written with it.
+std::vector<Decimal> PakaiBiayaJual(db::Connection& conn, const QString& NoNota, const QDate& Tanggal,
+                                    const std::vector<TBarisStok>& Baris, const QString& MetodeHPP);
+
 // A stock adjustment or consignment intake: receiving lines settle earlier
 // shortfalls of their warehouse against the document's layers, then issuing lines
 // (negative quantities) consume the oldest layers of theirs (slice kind 4).

@@ -342,13 +342,17 @@ void PostingJual(db::Connection& conn, const QString& NoNota, const QString& Met
     t.commit();
 }
 
-void PostingJualTersimpan(db::Connection& conn, const TDokumenStok& Dokumen, const std::vector<int>& NoUrut,
-                          const QString& MetodeHPP) {
-    // The save's locks are what make this sound: outside its transaction they are gone.
-    db::requireTransaction(conn, "PostingJualTersimpan");
+// The save's locks are what make these sound: outside its transaction they are gone.
+std::vector<Decimal> PostingJualBiaya(db::Connection& conn, const TDokumenStok& Dokumen,
+                                      const QString& MetodeHPP) {
+    db::requireTransaction(conn, "PostingJualBiaya");
+    return PakaiBiayaJual(conn, Dokumen.NoTrans, Dokumen.Tanggal, Dokumen.Baris, MetodeHPP);
+}
+
+void PostingJualStok(db::Connection& conn, const TDokumenStok& Dokumen) {
+    db::requireTransaction(conn, "PostingJualStok");
     conn.execute(QStringLiteral("CALL %1(%2)").arg(Info(dkPenjualan).Prosedur, Teks(Dokumen.NoTrans)));
     UbahStokAkhir(conn, Dokumen.Baris, -1);
-    BiayaJual(conn, Dokumen.NoTrans, Dokumen.Tanggal, Dokumen.Baris, NoUrut, MetodeHPP);
 }
 
 QString UnpostingJual(db::Connection& conn, const QString& NoNota) {

@@ -222,11 +222,15 @@ QString SqlCariBarangKode() {
     return sql;
 }
 
-QString SqlKunciBarangKode() {
+QString SqlNilaiKunciBarangKode() {
     return QStringLiteral(
-        "(SELECT COALESCE((SELECT kb.kodebarang FROM barang kb WHERE kb.kodebarang = :kode), "
+        "COALESCE((SELECT kb.kodebarang FROM barang kb WHERE kb.kodebarang = :kode), "
         "(SELECT bc.kodebarang FROM barang bc WHERE bc.Barcode = :kode ORDER BY bc.kodebarang "
-        "LIMIT 1)) AS kunci) x");
+        "LIMIT 1))");
+}
+
+QString SqlKunciBarangKode() {
+    return QStringLiteral("(SELECT %1 AS kunci) x").arg(SqlNilaiKunciBarangKode());
 }
 
 TDataBarang CariBarangKode(db::Connection& conn, const QString& Code) {
@@ -297,7 +301,8 @@ QString SqlSisaReturTransaksi(const QString& NoDokumen, db::Params& Params) {
                "FROM (%1) sisa JOIN jualdetail jd ON jd.nonota = :nonota AND jd.nourut = sisa.nourut "
                "LEFT JOIN barang b ON b.kodebarang = jd.kodebarang "
                "LEFT JOIN satuan s ON s.idsatuan = jd.idsatuan "
-               "LEFT JOIN barang_satuan bs ON bs.kodebarang = jd.kodebarang AND bs.idsatuan_konv = jd.idsatuan "
+               "LEFT JOIN barang_satuan bs ON bs.kodebarang = jd.kodebarang AND bs.idsatuan_konv = "
+               "jd.idsatuan "
                "AND IFNULL(b.idsatuan, -1) <> bs.idsatuan_konv WHERE 1 = 1")
         .arg(SqlSisaReturJual());
 }

@@ -31,39 +31,48 @@ TBarangPOS BarangPOSKode(db::Connection& conn, const QString& Code) {
     // An empty scan would match every item saved without a barcode.
     if (Code.trimmed().isEmpty())
         return {};
-    static const QString sql = QStringLiteral("SELECT b.kodebarang, b.kode, b.nama, b.grup FROM ") +
-                               SqlKunciBarangKode() +
-                               QStringLiteral(" JOIN barang b ON b.kodebarang = x.kunci");
+    static const QString sql =
+        QStringLiteral("SELECT b.kodebarang, b.kode, b.nama, b.grup FROM barang b WHERE b.kodebarang = ") +
+        SqlNilaiKunciBarangKode();
     return BacaBarangPOS(conn, sql, Code);
 }
 
 namespace {
 
-// The unit columns of an item's rows: the base unit on every row, each conversion
-// row beside it, and the price row of the screen's level (else the item's lowest
-// level) with the unit it is priced in: plain indexed reads, no derived table to
-// materialise while the cashier waits on a scan. Item b; :harga bound.
-const QString KolomSatuan = QStringLiteral(
-    "b.idsatuan, sb.satuan, k.idsatuan_konv, sk.satuan, IFNULL(NULLIF(k.jumlahkonv * k.jumlahasli, 0), 1), "
-    "(SELECT h.hargajual FROM barang_harga h WHERE h.kodebarang = b.kodebarang "
-    "  ORDER BY h.idharga = :harga DESC, h.idharga LIMIT 1), "
-    "(SELECT h.idsatuan FROM barang_harga h WHERE h.kodebarang = b.kodebarang "
-    "  ORDER BY h.idharga = :harga DESC, h.idharga LIMIT 1)");
+// The unit and price columns of an item's rows: the base unit, each conversion
+// unit, and each price level with the unit it is priced in, joined (an item has a
+// handful of each), the level chosen here: plain indexed joins, no subquery to
+// run while the cashier waits on a scan. Item b.
+const QString KolomSatuan =
+    QStringLiteral("b.idsatuan, sb.satuan, k.idsatuan_konv, sk.satuan, "
+                   "IFNULL(NULLIF(k.jumlahkonv * k.jumlahasli, 0), 1), h.idharga, h.hargajual, h.idsatuan");
 const QString JoinSatuan = QStringLiteral(
     " LEFT JOIN satuan sb ON sb.idsatuan = b.idsatuan "
     "LEFT JOIN barang_satuan k ON k.kodebarang = b.kodebarang AND k.idsatuan_konv <> IFNULL(b.idsatuan, -1) "
-    "LEFT JOIN satuan sk ON sk.idsatuan = k.idsatuan_konv");
+    "LEFT JOIN satuan sk ON sk.idsatuan = k.idsatuan_konv "
+    "LEFT JOIN barang_harga h ON h.kodebarang = b.kodebarang");
 
-// The units from the rows' unit columns, starting at column c.
-std::vector<TSatuanPOS> SatuanDari(const db::Query& q, int c) {
+// The units from the rows' unit and price columns, starting at column c.
+std::vector<TSatuanPOS> SatuanDari(const db::Query& q, int c, int IdHarga) {
     std::vector<TSatuanPOS> satuan;
     if (q.isEmpty())
         return satuan;
     // Units: the base unit, then each conversion unit once (its largest factor),
-    // by unit id.
+    // by unit id. The price: level IdHarga's, else the lowest level's.
     satuan.push_back({q.value(0, c).toInt(), q.value(0, c + 1).toString(), Decimal(1), Decimal()});
     std::map<int, TSatuanPOS> konversi;
+    int level = -1, satuanRow = 0;
+    Decimal hargaRow;
     for (int r = 0; r < q.rowCount(); ++r) {
+        if (!q.value(r, c + 5).isNull()) {
+            const int l = q.value(r, c + 5).toInt();
+            if (level < 0 || (l == IdHarga) > (level == IdHarga) ||
+                ((l == IdHarga) == (level == IdHarga) && l < level)) {
+                level = l;
+                hargaRow = Angka(q, r, c + 6);
+                satuanRow = q.value(r, c + 7).toInt();
+            }
+        }
         if (q.value(r, c + 2).isNull())
             continue;
         const int id = q.value(r, c + 2).toInt();
@@ -76,8 +85,6 @@ std::vector<TSatuanPOS> SatuanDari(const db::Query& q, int c) {
     }
     for (const auto& [id, s] : konversi)
         satuan.push_back(s);
-    const Decimal hargaRow = Angka(q, 0, c + 5);
-    const int satuanRow = q.value(0, c + 6).toInt();
     Decimal faktorRow = Decimal(1);
     for (const TSatuanPOS& s : satuan)
         if (s.IdSatuan == satuanRow)
@@ -97,9 +104,8 @@ std::vector<TSatuanPOS> SatuanJualBarang(db::Connection& conn, const QString& Ko
     q.setSql(QStringLiteral("SELECT ") + KolomSatuan + QStringLiteral(" FROM barang b") + JoinSatuan +
              QStringLiteral(" WHERE b.kodebarang = :kode"));
     q.setParam(QStringLiteral("kode"), KodeBarang);
-    q.setParam(QStringLiteral("harga"), IdHarga);
     q.open();
-    return SatuanDari(q, 0);
+    return SatuanDari(q, 0, IdHarga);
 }
 
 TScanPOS ScanBarangPOS(db::Connection& conn, const QString& Code, int IdHarga, int IdGudang) {
@@ -108,14 +114,13 @@ TScanPOS ScanBarangPOS(db::Connection& conn, const QString& Code, int IdHarga, i
     if (Code.trimmed().isEmpty())
         return s;
     static const QString sql =
-        QStringLiteral("SELECT b.kodebarang, b.kode, b.nama, b.grup, (SELECT st.stok FROM stokakhir st "
-                       "WHERE st.kodebarang = b.kodebarang AND st.idgudang = :gudang), ") +
-        KolomSatuan + QStringLiteral(" FROM ") + SqlKunciBarangKode() +
-        QStringLiteral(" JOIN barang b ON b.kodebarang = x.kunci") + JoinSatuan;
+        QStringLiteral("SELECT b.kodebarang, b.kode, b.nama, b.grup, st.stok, ") + KolomSatuan +
+        QStringLiteral(" FROM barang b LEFT JOIN stokakhir st ON st.kodebarang = "
+                       "b.kodebarang AND st.idgudang = :gudang") +
+        JoinSatuan + QStringLiteral(" WHERE b.kodebarang = ") + SqlNilaiKunciBarangKode();
     db::Query q(&conn, true);
     q.setSql(sql);
     q.setParam(QStringLiteral("kode"), Code);
-    q.setParam(QStringLiteral("harga"), IdHarga);
     q.setParam(QStringLiteral("gudang"), IdGudang);
     q.open();
     if (q.isEmpty())
@@ -124,7 +129,7 @@ TScanPOS ScanBarangPOS(db::Connection& conn, const QString& Code, int IdHarga, i
                 q.value(0, 3).toString()};
     if (!q.value(0, 4).isNull())
         s.Stok = Angka(q, 0, 4);
-    s.Satuan = SatuanDari(q, 5);
+    s.Satuan = SatuanDari(q, 5, IdHarga);
     return s;
 }
 

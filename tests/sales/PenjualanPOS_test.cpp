@@ -142,6 +142,18 @@ TEST_F(SimpanPOS, TheSaveWritesTheRowsTheListsPostingWrites) {
     CekInvarian();
 }
 
+TEST_F(SimpanPOS, TheCounterStoresItsPricesUnrounded) {
+    // The lines keep the price the cashier sold at, so that they add up to the
+    // sale's subtotal.
+    const std::vector<TBarisPOS> cart{Baris(1, "B", D("2"), D("1500.5"))};
+    const QString no = Jual(conn(), Kepala(), cart, Tunai(cart, D("3001")));
+    EXPECT_EQ(
+        Rows(conn(), "SELECT d.hargajual, j.subtotal FROM jualdetail d JOIN jual j ON j.nonota = d.nonota "
+                     "WHERE d.nonota = " +
+                         Teks(no)),
+        (std::vector<QStringList>{{"1500.5000", "3001.0000"}}));
+}
+
 TEST_F(SimpanPOS, OneReadOfAScannedCodeShowsWhatTheThreeReadsShow) {
     Beli(conn(), "P1", QDate(2026, 12, 1), {{"A", {D("5"), D("10")}}});
     auto teks = [](const std::vector<TSatuanPOS>& s) {
