@@ -351,11 +351,11 @@ void PostingBare(benchmark::State& state) {
         // each line's factor.
         QStringLiteral(
             "UPDATE jualdetail d JOIN z_keluar k ON k.nonota = d.nonota AND k.nourut = d.nourut "
-            "JOIN (SELECT k.nonota, k.kodebarang, SUM(k.qd) AS qd, (SELECT SUM(p.qty * p.hpp) FROM z_potong "
-            "p "
-            "WHERE p.nonota = k.nonota AND p.kodebarang = k.kodebarang) AS biaya FROM z_keluar k "
-            "GROUP BY k.nonota, k.kodebarang) c ON c.nonota = k.nonota AND c.kodebarang = k.kodebarang "
-            "SET d.hargapokok = c.biaya * k.f / c.qd"),
+            "JOIN (SELECT nonota, kodebarang, SUM(qd) AS qd FROM z_keluar GROUP BY nonota, kodebarang) q "
+            "ON q.nonota = k.nonota AND q.kodebarang = k.kodebarang "
+            "JOIN (SELECT nonota, kodebarang, SUM(qty * hpp) AS biaya FROM z_potong GROUP BY nonota, "
+            "kodebarang) c "
+            "ON c.nonota = k.nonota AND c.kodebarang = k.kodebarang SET d.hargapokok = c.biaya * k.f / q.qd"),
         QStringLiteral("UPDATE jual SET posting = 1, posting_ak = 0 WHERE nonota LIKE %1 AND posting = 0")
             .arg(s),
         QStringLiteral("DROP TEMPORARY TABLE z_keluar, z_lapis, z_potong")};

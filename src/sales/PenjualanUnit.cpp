@@ -613,8 +613,9 @@ TMuatJual MuatJual(db::Connection& conn, const QString& NoNota) {
 // The list's actions
 
 void PostingPenjualan(db::Connection& conn, const QString& NoNota, const QString& MetodeHPP) {
+    // The posting locks the sale's row first and refuses it gone ("Data tidak
+    // ditemukan") or posted ("Transaksi sudah diposting") before writing anything.
     db::Transaction t(conn);
-    KunciBelumPosting(conn, NoNota);
     PostingJual(conn, NoNota, MetodeHPP, apDaftar);
     t.commit();
 }
