@@ -10,7 +10,7 @@
 // allocation each, against the two bare indexed sums (aim: 1.2).
 //
 // Posting10000: 10,000 unposted sales (three lines each over 300 items, one line
-// in ten a box of 12, every item with 40 cost layers that cover its sales) posted
+// in ten a box of 12, every item with 60 cost layers that cover its sales) posted
 // one by one through the list's posting function, each sale its own transaction,
 // against a set-based baseline writing the same rows for all of them in one
 // transaction: stock-card numbers, running balances and cost slices by window
@@ -133,12 +133,12 @@ void KreditBare(benchmark::State& state) {
 
 constexpr int kJualPosting = 10000;
 constexpr int kBarangPosting = 300;
-constexpr int kLapisan = 40;
+constexpr int kLapisan = 60;
 constexpr int kIsiLapisan = 10;
 const QString kSaringJual = QStringLiteral("'PJ%'");
 
 // The unposted sales with their lines, the items with their opening stock (card,
-// running stock and 40 layers of 10 each, costs 1,000 + 7 × layer + item).
+// running stock and 60 layers of 10 each, costs 1,000 + 7 × layer + item).
 db::Connection& connPosting() {
     static db::Connection* c = nullptr;
     if (!c) {
@@ -383,8 +383,16 @@ int main(int argc, char** argv) {
         const bool sama = g_citraOurs == g_citraBare;
         std::printf("Posting10000: both sides' stock, cost, card and line costs %s\n",
                     sama ? "equal" : "DIFFER");
-        if (!sama)
+        if (!sama) {
+            const QStringList a = g_citraOurs.split(QLatin1Char('\n')), b = g_citraBare.split(QLatin1Char('\n'));
+            for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+                if (a.value(i) != b.value(i)) {
+                    std::printf("first difference, line %lld:\n  ours %s\n  bare %s\n", static_cast<long long>(i),
+                                a.value(i).toUtf8().constData(), b.value(i).toUtf8().constData());
+                    break;
+                }
             return 1;
+        }
     }
     return hasil;
 }

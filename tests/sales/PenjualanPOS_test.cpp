@@ -8,6 +8,16 @@
 using namespace postest;
 
 namespace {
+// Units as "id name factor price".
+QStringList teks(const std::vector<TSatuanPOS>& s) {
+    QStringList l;
+    for (const TSatuanPOS& x : s)
+        l << QStringLiteral("%1 %2 %3 %4")
+                 .arg(x.IdSatuan)
+                 .arg(x.Satuan, x.Faktor.toString(), x.Harga.toString());
+    return l;
+}
+
 class SimpanPOS : public PosTest {
 protected:
     // Layers 5 at 10 and 10 at 12 of item A.
@@ -156,14 +166,6 @@ TEST_F(SimpanPOS, TheCounterStoresItsPricesUnrounded) {
 
 TEST_F(SimpanPOS, OneReadOfAScannedCodeShowsWhatTheThreeReadsShow) {
     Beli(conn(), "P1", QDate(2026, 12, 1), {{"A", {D("5"), D("10")}}});
-    auto teks = [](const std::vector<TSatuanPOS>& s) {
-        QStringList l;
-        for (const TSatuanPOS& x : s)
-            l << QStringLiteral("%1 %2 %3 %4")
-                     .arg(x.IdSatuan)
-                     .arg(x.Satuan, x.Faktor.toString(), x.Harga.toString());
-        return l;
-    };
     long statements = 0;
     db::Connection::setStatementObserver([&](const QString&) { ++statements; });
     // Key, barcode, a level with and without prices of its own, a service, an item
@@ -423,14 +425,6 @@ TEST_F(SimpanPOS, ALostCommitIsFoundStored) {
 TEST_F(SimpanPOS, UnitsAtTheScreensPriceLevel) {
     // One row per unit; the level's price, else the lowest level's; a unit without a
     // price of its own at that level costs the base price times its factor.
-    auto teks = [](const std::vector<TSatuanPOS>& s) {
-        QStringList l;
-        for (const TSatuanPOS& x : s)
-            l << QStringLiteral("%1 %2 %3 %4")
-                     .arg(x.IdSatuan)
-                     .arg(x.Satuan, x.Faktor.toString(), x.Harga.toString());
-        return l;
-    };
     EXPECT_EQ(teks(SatuanJualBarang(conn(), "A", 1)), (QStringList{"1 Pcs 1 20000", "2 Box 12 240000"}));
     EXPECT_EQ(teks(SatuanJualBarang(conn(), "A", 2)), (QStringList{"1 Pcs 1 18000", "2 Box 12 216000"}));
     EXPECT_EQ(teks(SatuanJualBarang(conn(), "B", 2)), (QStringList{"1 Pcs 1 35000"}));
