@@ -520,19 +520,21 @@ QString GetNomorOtomatis(db::Connection& conn, int Kind, const QString& Table, c
     const QString leading = branch + QLatin1Char('.') + prefix + datePart;
 
     // The sequence counts on from the highest number that begins with the leading
-    // part (a prefix condition on the number column keeps this an index range
-    // read); when there is none yet, from the highest number of the period whatever
-    // its prefix (the cashier sales and the sales invoices share one table). One
-    // statement: the server reads the period only when the first finds nothing.
-    auto highestRow = openQuery(
+    // part; a prefix condition on the number column keeps this an index range read.
+    auto same = openQuery(
         conn,
-        QStringLiteral("select coalesce((select %1 from %2 where %1 like :lead order by %1 desc limit 1), "
-                       "(select max(%1) from %2 where %3 >= :d1 and %3 < :d2))")
-            .arg(number, table, dateCol),
-        {{QStringLiteral("lead"), likePrefix(leading)},
-         {QStringLiteral("d1"), from},
-         {QStringLiteral("d2"), to}});
-    const QVariant highest = highestRow->isEmpty() ? QVariant() : highestRow->value(0, 0);
+        QStringLiteral("select %1 from %2 where %1 like :lead order by %1 desc limit 1").arg(number, table),
+        {{QStringLiteral("lead"), likePrefix(leading)}});
+    if (!same->isEmpty() && !same->value(0, 0).isNull())
+        return leading + nextSequence(same->value(0, 0).toString(), width);
+
+    // None yet: continue from the highest number of the period, whatever its prefix
+    // (the cashier sales and the sales invoices share one table).
+    auto period = openQuery(
+        conn,
+        QStringLiteral("select max(%1) from %2 where %3 >= :d1 and %3 < :d2").arg(number, table, dateCol),
+        {{QStringLiteral("d1"), from}, {QStringLiteral("d2"), to}});
+    const QVariant highest = period->isEmpty() ? QVariant() : period->value(0, 0);
     return leading + nextSequence(highest.isNull() ? QStringLiteral("0") : highest.toString(), width);
 }
 
