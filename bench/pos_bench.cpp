@@ -10,8 +10,8 @@
 //
 // Barcode: what Enter on a scanned barcode reads before the item shows with its
 // units and stock (the item the code lookup finds, its units at the price level,
-// the station's stock) against the bare indexed select of the item by barcode
-// (aim: 3).
+// the station's stock: ScanBarangPOS, one statement) against the bare indexed
+// select of the item by barcode (aim: 3).
 //
 // Saran: one refresh of the suggestion list for a typed text (the text bound)
 // against a bare LIKE over the same columns; the refresh runs on the screen's
@@ -65,6 +65,14 @@ db::Connection& conn() {
                            "CONCAT('2026-01-0', l.seq), 2, 9 + l.seq, 1 "
                            "FROM seq_1_to_%1 b JOIN seq_1_to_3 l")
                 .arg(kBaris));
+        // The day's first sale is already stored, as at a shop's counter after opening:
+        // the numbering follows on from it.
+        c.execute(QStringLiteral("SET SESSION FOREIGN_KEY_CHECKS = 0"));
+        c.execute(
+            QStringLiteral("INSERT INTO jual (nonota, tanggal, idpelanggan, idgudang, idtermin, subtotal, "
+                           "posting, dari) VALUES ('PST.JP202612170001', '2026-12-17 08:00:00', 2, 1, 1, "
+                           "0, 1, 1)"));
+        c.execute(QStringLiteral("SET SESSION FOREIGN_KEY_CHECKS = 1"));
         c.execute(QStringLiteral("ANALYZE TABLE barang, barang_harga, barang_satuan, stokakhir, barang_hpp"));
     });
 }
@@ -118,7 +126,7 @@ void JualOurs(benchmark::State& state) {
 }
 
 void JualBare(benchmark::State& state) {
-    const QString no = QStringLiteral("PST.JP202612170001");
+    const QString no = QStringLiteral("PST.JP202612170002");
     QStringList kunci, baris, stok, lapisan, potongan, biaya;
     int nourut = 0;
     for (int i = 1; i <= kBaris; ++i) {
@@ -186,9 +194,7 @@ void BarcodeOurs(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         i = i % kBarang + 7919;
-        const TBarangPOS b = BarangPOSKode(c, Barcode(i % kBarang + 1));
-        benchmark::DoNotOptimize(SatuanJualBarang(c, b.KodeBarang, 1));
-        benchmark::DoNotOptimize(StokGudang(c, b.KodeBarang, 1));
+        benchmark::DoNotOptimize(ScanBarangPOS(c, Barcode(i % kBarang + 1), 1, 1));
     }
 }
 

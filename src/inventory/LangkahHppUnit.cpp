@@ -17,6 +17,12 @@ std::vector<TBarisStok> BarisKeluar(const std::vector<TBarisStok>& baris) {
 
 } // namespace
 
+std::vector<Decimal> PakaiBiayaJual(db::Connection& conn, const QString& NoNota, const QDate& Tanggal,
+                                    const std::vector<TBarisStok>& Baris, const QString& MetodeHPP) {
+    const std::vector<THasilPakai> hasil = PakaiHPP(conn, TDokumenHPP{NoNota, Tanggal, jtPenjualan}, Baris);
+    return HargaPokokBaris(MetodeHPP, Baris, hasil);
+}
+
 void BiayaJual(db::Connection& conn, const QString& NoNota, const QDate& Tanggal,
                const std::vector<TBarisStok>& Baris, const std::vector<int>& NoUrut,
                const QString& MetodeHPP) {
@@ -26,8 +32,7 @@ void BiayaJual(db::Connection& conn, const QString& NoNota, const QDate& Tanggal
 std::vector<THargaPokokJual> HitungBiayaJual(db::Connection& conn, const QString& NoNota,
                                              const QDate& Tanggal, const std::vector<TBarisStok>& Baris,
                                              const std::vector<int>& NoUrut, const QString& MetodeHPP) {
-    const std::vector<THasilPakai> hasil = PakaiHPP(conn, TDokumenHPP{NoNota, Tanggal, jtPenjualan}, Baris);
-    const std::vector<Decimal> harga = HargaPokokBaris(MetodeHPP, Baris, hasil);
+    const std::vector<Decimal> harga = PakaiBiayaJual(conn, NoNota, Tanggal, Baris, MetodeHPP);
     std::vector<THargaPokokJual> out;
     out.reserve(Baris.size());
     for (size_t i = 0; i < Baris.size(); ++i)

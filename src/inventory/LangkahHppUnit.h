@@ -35,6 +35,11 @@ std::vector<THargaPokokJual> HitungBiayaJual(db::Connection& conn, const QString
                                              const std::vector<int>& NoUrut, const QString& MetodeHPP);
 // Writes the lines' costs, of one sale or of many, a few hundred lines a statement.
 void TulisHargaPokokJual(db::Connection& conn, const std::vector<THargaPokokJual>& Harga);
+// BiayaJual without its write, for a sale whose lines are not stored yet: consumes
+// the layers the same way and returns each line's cost of goods (Baris order), for
+// the lines to be written with it.
+std::vector<Decimal> PakaiBiayaJual(db::Connection& conn, const QString& NoNota, const QDate& Tanggal,
+                                    const std::vector<TBarisStok>& Baris, const QString& MetodeHPP);
 
 // A stock adjustment or consignment intake: receiving lines settle earlier
 // shortfalls of their warehouse against the document's layers, then issuing lines

@@ -342,6 +342,19 @@ void PostingJual(db::Connection& conn, const QString& NoNota, const QString& Met
     t.commit();
 }
 
+// The save's locks are what make these sound: outside its transaction they are gone.
+std::vector<Decimal> PostingJualBiaya(db::Connection& conn, const TDokumenStok& Dokumen,
+                                      const QString& MetodeHPP) {
+    db::requireTransaction(conn, "PostingJualBiaya");
+    return PakaiBiayaJual(conn, Dokumen.NoTrans, Dokumen.Tanggal, Dokumen.Baris, MetodeHPP);
+}
+
+void PostingJualStok(db::Connection& conn, const TDokumenStok& Dokumen) {
+    db::requireTransaction(conn, "PostingJualStok");
+    conn.execute(QStringLiteral("CALL %1(%2)").arg(Info(dkPenjualan).Prosedur, Teks(Dokumen.NoTrans)));
+    UbahStokAkhir(conn, Dokumen.Baris, -1);
+}
+
 QString UnpostingJual(db::Connection& conn, const QString& NoNota) {
     db::Transaction t(conn);
     const TMuat m = MulaiUnposting(conn, dkPenjualan, NoNota);

@@ -76,6 +76,16 @@ extern const QString SBarangTT;          // "Barang TT dapat dirubah melalui pen
 // MetodeHPP is the costing setting (pgHPP) for each line's `hargapokok`.
 void PostingJual(db::Connection& conn, const QString& NoNota, const QString& MetodeHPP,
                  NAsalPosting Asal = apDaftar);
+// A sale its save is writing, posted in two steps around the writing of its lines,
+// with what the save holds in hand instead of reading it back: Dokumen's lines in
+// `nourut` order with their unit factors, their running stock already locked by
+// the save (KunciStok). Together they write the rows PostingJual with apSimpan
+// writes. Before the lines: the cost layers, returning each line's cost of goods
+// for the lines to be written with it.
+std::vector<Decimal> PostingJualBiaya(db::Connection& conn, const TDokumenStok& Dokumen,
+                                      const QString& MetodeHPP);
+// After the lines: the stock card and the running stock.
+void PostingJualStok(db::Connection& conn, const TDokumenStok& Dokumen);
 // Also clears `posting_ak`; returns the journal number (`nojurnal`) whose header the
 // caller deletes from the accounting database, empty when the sale was not posted
 // to the journal. Refused while the sale has a return or a receipt.

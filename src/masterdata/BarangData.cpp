@@ -267,11 +267,15 @@ QString SqlCariBarangKode() {
     return sql;
 }
 
-QString SqlKunciBarangKode() {
+QString SqlNilaiKunciBarangKode() {
     return QStringLiteral(
-        "(SELECT COALESCE((SELECT kb.kodebarang FROM barang kb WHERE kb.kodebarang = :kode), "
+        "COALESCE((SELECT kb.kodebarang FROM barang kb WHERE kb.kodebarang = :kode), "
         "(SELECT bc.kodebarang FROM barang bc WHERE bc.Barcode = :kode ORDER BY bc.kodebarang "
-        "LIMIT 1)) AS kunci) x");
+        "LIMIT 1))");
+}
+
+QString SqlKunciBarangKode() {
+    return QStringLiteral("(SELECT %1 AS kunci) x").arg(SqlNilaiKunciBarangKode());
 }
 
 TDataBarang CariBarangKode(db::Connection& conn, const QString& Code) {

@@ -155,6 +155,9 @@ QString SqlCariBarangKode();
 // table `x` whose `kunci` is the key CariBarangKode would find for ':kode' (NULL
 // when none).
 QString SqlKunciBarangKode();
+// The same key as a value, for a condition such as `b.kodebarang = <it>`: the
+// server reads it once, before the item, with no derived table to materialise.
+QString SqlNilaiKunciBarangKode();
 
 // ---- the customer-price lookup (CariBarangHargaPelanggan) ----
 

@@ -31,54 +31,60 @@ TBarangPOS BarangPOSKode(db::Connection& conn, const QString& Code) {
     // An empty scan would match every item saved without a barcode.
     if (Code.trimmed().isEmpty())
         return {};
-    static const QString sql = QStringLiteral("SELECT b.kodebarang, b.kode, b.nama, b.grup FROM ") +
-                               SqlKunciBarangKode() +
-                               QStringLiteral(" JOIN barang b ON b.kodebarang = x.kunci");
+    static const QString sql =
+        QStringLiteral("SELECT b.kodebarang, b.kode, b.nama, b.grup FROM barang b WHERE b.kodebarang = ") +
+        SqlNilaiKunciBarangKode();
     return BacaBarangPOS(conn, sql, Code);
 }
 
-std::vector<TSatuanPOS> SatuanJualBarang(db::Connection& conn, const QString& KodeBarang, int IdHarga) {
-    // The base unit on every row, each conversion row beside it, and the price row
-    // of the screen's level (else the item's lowest level) with the unit it is
-    // priced in: plain indexed reads, no derived table to materialise while the
-    // cashier waits on a scan.
-    db::Query q(&conn, true);
-    q.setSql(QStringLiteral("SELECT b.idsatuan, sb.satuan, k.idsatuan_konv, sk.satuan, "
-                            "IFNULL(NULLIF(k.jumlahkonv * k.jumlahasli, 0), 1), "
-                            "(SELECT h.hargajual FROM barang_harga h WHERE h.kodebarang = b.kodebarang "
-                            "  ORDER BY h.idharga = :harga DESC, h.idharga LIMIT 1), "
-                            "(SELECT h.idsatuan FROM barang_harga h WHERE h.kodebarang = b.kodebarang "
-                            "  ORDER BY h.idharga = :harga DESC, h.idharga LIMIT 1) "
-                            "FROM barang b LEFT JOIN satuan sb ON sb.idsatuan = b.idsatuan "
-                            "LEFT JOIN barang_satuan k ON k.kodebarang = b.kodebarang AND k.idsatuan_konv <> "
-                            "IFNULL(b.idsatuan, -1) "
-                            "LEFT JOIN satuan sk ON sk.idsatuan = k.idsatuan_konv "
-                            "WHERE b.kodebarang = :kode"));
-    q.setParam(QStringLiteral("kode"), KodeBarang);
-    q.setParam(QStringLiteral("harga"), IdHarga);
-    q.open();
+namespace {
+
+// The unit and price columns of an item's rows: the base unit, each conversion
+// unit, and each price level with the unit it is priced in, joined (an item has a
+// handful of each), the level chosen here: plain indexed joins, no subquery to
+// run while the cashier waits on a scan. Item b.
+const QString KolomSatuan =
+    QStringLiteral("b.idsatuan, sb.satuan, k.idsatuan_konv, sk.satuan, "
+                   "IFNULL(NULLIF(k.jumlahkonv * k.jumlahasli, 0), 1), h.idharga, h.hargajual, h.idsatuan");
+const QString JoinSatuan = QStringLiteral(
+    " LEFT JOIN satuan sb ON sb.idsatuan = b.idsatuan "
+    "LEFT JOIN barang_satuan k ON k.kodebarang = b.kodebarang AND k.idsatuan_konv <> IFNULL(b.idsatuan, -1) "
+    "LEFT JOIN satuan sk ON sk.idsatuan = k.idsatuan_konv "
+    "LEFT JOIN barang_harga h ON h.kodebarang = b.kodebarang");
+
+// The units from the rows' unit and price columns, starting at column c.
+std::vector<TSatuanPOS> SatuanDari(const db::Query& q, int c, int IdHarga) {
     std::vector<TSatuanPOS> satuan;
     if (q.isEmpty())
         return satuan;
     // Units: the base unit, then each conversion unit once (its largest factor),
-    // by unit id.
-    satuan.push_back({q.value(0, 0).toInt(), q.value(0, 1).toString(), Decimal(1), Decimal()});
+    // by unit id. The price: level IdHarga's, else the lowest level's.
+    satuan.push_back({q.value(0, c).toInt(), q.value(0, c + 1).toString(), Decimal(1), Decimal()});
     std::map<int, TSatuanPOS> konversi;
+    int level = -1, satuanRow = 0;
+    Decimal hargaRow;
     for (int r = 0; r < q.rowCount(); ++r) {
-        if (q.value(r, 2).isNull())
+        if (!q.value(r, c + 5).isNull()) {
+            const int l = q.value(r, c + 5).toInt();
+            if (level < 0 || (l == IdHarga) > (level == IdHarga) ||
+                ((l == IdHarga) == (level == IdHarga) && l < level)) {
+                level = l;
+                hargaRow = Angka(q, r, c + 6);
+                satuanRow = q.value(r, c + 7).toInt();
+            }
+        }
+        if (q.value(r, c + 2).isNull())
             continue;
-        const int id = q.value(r, 2).toInt();
-        const Decimal f = Angka(q, r, 4);
+        const int id = q.value(r, c + 2).toInt();
+        const Decimal f = Angka(q, r, c + 4);
         auto it = konversi.find(id);
         if (it == konversi.end())
-            konversi.emplace(id, TSatuanPOS{id, q.value(r, 3).toString(), f, Decimal()});
+            konversi.emplace(id, TSatuanPOS{id, q.value(r, c + 3).toString(), f, Decimal()});
         else if (it->second.Faktor < f)
             it->second.Faktor = f;
     }
     for (const auto& [id, s] : konversi)
         satuan.push_back(s);
-    const Decimal hargaRow = Angka(q, 0, 5);
-    const int satuanRow = q.value(0, 6).toInt();
     Decimal faktorRow = Decimal(1);
     for (const TSatuanPOS& s : satuan)
         if (s.IdSatuan == satuanRow)
@@ -89,6 +95,42 @@ std::vector<TSatuanPOS> SatuanJualBarang(db::Connection& conn, const QString& Ko
     for (TSatuanPOS& s : satuan)
         s.Harga = s.IdSatuan == satuanRow ? hargaRow : perDasar * s.Faktor;
     return satuan;
+}
+
+} // namespace
+
+std::vector<TSatuanPOS> SatuanJualBarang(db::Connection& conn, const QString& KodeBarang, int IdHarga) {
+    db::Query q(&conn, true);
+    q.setSql(QStringLiteral("SELECT ") + KolomSatuan + QStringLiteral(" FROM barang b") + JoinSatuan +
+             QStringLiteral(" WHERE b.kodebarang = :kode"));
+    q.setParam(QStringLiteral("kode"), KodeBarang);
+    q.open();
+    return SatuanDari(q, 0, IdHarga);
+}
+
+TScanPOS ScanBarangPOS(db::Connection& conn, const QString& Code, int IdHarga, int IdGudang) {
+    TScanPOS s;
+    // An empty scan would match every item saved without a barcode.
+    if (Code.trimmed().isEmpty())
+        return s;
+    static const QString sql =
+        QStringLiteral("SELECT b.kodebarang, b.kode, b.nama, b.grup, st.stok, ") + KolomSatuan +
+        QStringLiteral(" FROM barang b LEFT JOIN stokakhir st ON st.kodebarang = "
+                       "b.kodebarang AND st.idgudang = :gudang") +
+        JoinSatuan + QStringLiteral(" WHERE b.kodebarang = ") + SqlNilaiKunciBarangKode();
+    db::Query q(&conn, true);
+    q.setSql(sql);
+    q.setParam(QStringLiteral("kode"), Code);
+    q.setParam(QStringLiteral("gudang"), IdGudang);
+    q.open();
+    if (q.isEmpty())
+        return s;
+    s.Barang = {q.value(0, 0).toString(), q.value(0, 1).toString(), q.value(0, 2).toString(),
+                q.value(0, 3).toString()};
+    if (!q.value(0, 4).isNull())
+        s.Stok = Angka(q, 0, 4);
+    s.Satuan = SatuanDari(q, 5, IdHarga);
+    return s;
 }
 
 Decimal StokGudang(db::Connection& conn, const QString& KodeBarang, int IdGudang) {
@@ -126,31 +168,32 @@ std::vector<TBarterDefault> DaftarBarangBarter(db::Connection& conn) {
 
 QString SqlSaranBarang(bool HanyaAdaStok) {
     // One row per item, its price per base unit at the level, its stock in the
-    // station's warehouse.
+    // station's warehouse; then the services that match, at the level's price (else
+    // the lowest level's). Both kinds of row come from one pass over the items (the
+    // two-row table v picks which a matching item gives, DISTINCT merges equal
+    // rows as a UNION would): the typed text is matched against every item once,
+    // not once per kind, and a refresh runs while the cashier types.
     const QString stok =
         QStringLiteral("IFNULL((SELECT s.stok FROM stokakhir s WHERE s.kodebarang = b.kodebarang "
                        "AND s.idgudang = :gudang), 0)");
-    const QString cocok = QStringLiteral("(b.kode LIKE :teks OR b.Barcode LIKE :teks OR b.nama LIKE :teks)");
-    QString sql =
-        QStringLiteral(
-            "SELECT b.kodebarang, b.kode, b.Barcode, b.nama, "
-            "IFNULL((SELECT IF(h.idsatuan = b.idsatuan, h.hargajual, h.hargajual / NULLIF(k.jumlahasli, 0)) "
-            "  FROM barang_harga h LEFT JOIN barang_satuan k ON k.kodebarang = h.kodebarang "
-            "  AND k.idsatuan_konv = h.idsatuan WHERE h.kodebarang = b.kodebarang AND h.idharga = :harga "
-            "  ORDER BY h.idsatuan <> b.idsatuan LIMIT 1), 0) AS hargajual, "
-            "IF(b.grup = 'Barang', %1, 0) AS totalstok "
-            "FROM barang b WHERE b.bonus = 0 AND b.tutup = 0 AND %2 "
-            "AND EXISTS (SELECT 1 FROM barang_harga x WHERE x.kodebarang = b.kodebarang AND x.idharga = "
-            ":harga)")
-            .arg(stok, cocok);
+    QString barang = QStringLiteral("b.bonus = 0 AND b.tutup = 0 AND EXISTS (SELECT 1 FROM barang_harga x "
+                                    "WHERE x.kodebarang = b.kodebarang AND x.idharga = :harga)");
     if (HanyaAdaStok)
-        sql += QStringLiteral(" AND %1 > 0").arg(stok);
-    sql += QStringLiteral(" UNION SELECT b.kodebarang, b.kode, b.Barcode, b.nama, "
-                          "IFNULL((SELECT h.hargajual FROM barang_harga h WHERE h.kodebarang = b.kodebarang "
-                          "  ORDER BY h.idharga = :harga DESC, h.idharga LIMIT 1), 0), 0 "
-                          "FROM barang b WHERE b.grup = 'Jasa' AND %1 ORDER BY nama LIMIT 200")
-               .arg(cocok);
-    return sql;
+        barang += QStringLiteral(" AND %1 > 0").arg(stok);
+    return QStringLiteral(
+               "SELECT DISTINCT b.kodebarang, b.kode, b.Barcode, b.nama, "
+               "IF(v.p = 1, IFNULL((SELECT IF(h.idsatuan = b.idsatuan, h.hargajual, "
+               "h.hargajual / NULLIF(k.jumlahasli, 0)) FROM barang_harga h LEFT JOIN barang_satuan k "
+               "ON k.kodebarang = h.kodebarang AND k.idsatuan_konv = h.idsatuan WHERE h.kodebarang = "
+               "b.kodebarang AND h.idharga = :harga ORDER BY h.idsatuan <> b.idsatuan LIMIT 1), 0), "
+               "IFNULL((SELECT h.hargajual FROM barang_harga h WHERE h.kodebarang = b.kodebarang "
+               "ORDER BY h.idharga = :harga DESC, h.idharga LIMIT 1), 0)) AS hargajual, "
+               "IF(v.p = 1 AND b.grup = 'Barang', %1, 0) AS totalstok "
+               "FROM barang b JOIN (SELECT 1 AS p UNION ALL SELECT 2) v "
+               "ON (v.p = 1 AND %2) OR (v.p = 2 AND b.grup = 'Jasa') "
+               "WHERE (b.kode LIKE :teks OR b.Barcode LIKE :teks OR b.nama LIKE :teks) "
+               "ORDER BY nama LIMIT 200")
+        .arg(stok, barang);
 }
 
 db::Params ParamSaranBarang(const QString& Teks, int IdHarga, int IdGudang) {

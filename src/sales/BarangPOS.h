@@ -31,6 +31,17 @@ struct TSatuanPOS {
 // with no stored price costs the base unit's price times its factor.
 std::vector<TSatuanPOS> SatuanJualBarang(db::Connection& conn, const QString& KodeBarang, int IdHarga);
 
+// What Enter on a scanned or typed code shows: the item the code lookup finds (as
+// BarangPOSKode), its units at price level IdHarga (as SatuanJualBarang) and its
+// stock in warehouse IdGudang (as StokGudang), read in one statement: a scanner
+// waits on it. No such item: an empty KodeBarang, no units, stock 0.
+struct TScanPOS {
+    TBarangPOS Barang;
+    std::vector<TSatuanPOS> Satuan;
+    Decimal Stok;
+};
+TScanPOS ScanBarangPOS(db::Connection& conn, const QString& Code, int IdHarga, int IdGudang);
+
 // Running stock of the item in the warehouse (0 when it has no row).
 Decimal StokGudang(db::Connection& conn, const QString& KodeBarang, int IdGudang);
 

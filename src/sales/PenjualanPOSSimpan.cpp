@@ -9,6 +9,7 @@
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QStringList>
+#include <numeric>
 
 const QString SDetailBarang = QStringLiteral("Detail barang yang dijual");
 const QString SStokTidakCukup = QStringLiteral("Jumlah Barang melebihi dari jumlah barang yang tersedia!");
@@ -161,8 +162,24 @@ QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
                     QStringLiteral("1")}
             .join(QLatin1Char(',')) +
         QLatin1Char(')'));
+    // 5. Cost layers, lines with their cost of goods, stock card and running stock:
+    // the posting on the lines in hand (locked above, factors read) in the stored
+    // line order, the costs known before the lines are written.
+    std::vector<size_t> urut(nJual);
+    std::iota(urut.begin(), urut.end(), size_t(0));
+    std::stable_sort(urut.begin(), urut.end(),
+                     [&](size_t a, size_t b) { return baris[a].NoUrut < baris[b].NoUrut; });
+    TDokumenStok dok;
+    dok.NoTrans = noNota;
+    dok.Tanggal = hari;
+    dok.IdGudang = g;
+    for (size_t i : urut)
+        dok.Baris.push_back(stok[i]);
+    const std::vector<Decimal> biaya = PostingJualBiaya(conn, dok, Kepala.MetodeHPP);
     std::vector<TBarisJual> detail;
-    for (const TBarisPOS& b : baris) {
+    std::vector<Decimal> hargaPokok;
+    for (size_t k = 0; k < urut.size(); ++k) {
+        const TBarisPOS& b = baris[urut[k]];
         TBarisJual d;
         d.NoUrut = b.NoUrut;
         d.KodeBarang = b.KodeBarang;
@@ -178,11 +195,10 @@ QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
         d.Memo = b.Memo;
         d.Status = b.Bonus ? QStringLiteral("Bonus") : QStringLiteral("-");
         detail.push_back(d);
+        hargaPokok.push_back(biaya[k]);
     }
-    TulisJualDetail(conn, noNota, detail, false);
-
-    // 5. Stock card, running stock and cost of goods.
-    PostingJual(conn, noNota, Kepala.MetodeHPP, apSimpan);
+    TulisJualDetail(conn, noNota, detail, false, hargaPokok);
+    PostingJualStok(conn, dok);
 
     // 6. Points earned, rewards charged.
     UbahPoinPelanggan(conn, Kepala.IdPelanggan, poin, BiayaReward(Reward));

@@ -196,9 +196,10 @@ void TulisKepala(db::Connection& conn, const TJual& j, const QString& no, bool b
 } // namespace
 
 void TulisJualDetail(db::Connection& conn, const QString& no, const std::vector<TBarisJual>& baris,
-                     bool BulatkanHarga) {
+                     bool BulatkanHarga, const std::vector<Decimal>& HargaPokok) {
     QStringList nilai;
-    for (const TBarisJual& b : baris) {
+    for (size_t i = 0; i < baris.size(); ++i) {
+        const TBarisJual& b = baris[i];
         if (b.TukarTambah())
             continue;
         const QString k = L(b.KodeBarang);
@@ -210,15 +211,18 @@ void TulisJualDetail(db::Connection& conn, const QString& no, const std::vector<
                          L(PotongKolom(b.NamaBarang, 50)),
                          L(b.Qty),
                          Kunci(b.IdSatuan),
-                         QStringLiteral("ROUND(%1)").arg(L(b.HargaJual)),
+                         BulatkanHarga ? QStringLiteral("ROUND(%1)").arg(L(b.HargaJual)) : L(b.HargaJual),
                          L(b.DiskPersen),
                          L(b.DiskNominal),
                          L(b.DiskNilai),
                          L(PotongKolom(b.DiskABC, 20)),
                          L(b.DiskABCNominal),
                          L(PotongKolom(b.Memo, 50)),
-                         QStringLiteral("IFNULL((SELECT hargapokok FROM barang WHERE kodebarang = %1), 0)")
-                             .arg(k),
+                         i < HargaPokok.size()
+                             ? L(HargaPokok[i])
+                             : QStringLiteral(
+                                   "IFNULL((SELECT hargapokok FROM barang WHERE kodebarang = %1), 0)")
+                                   .arg(k),
                          L(b.Status == QLatin1String("Bonus") ? b.Status : QStringLiteral("-")),
                          QStringLiteral("IFNULL((SELECT konsinyasi FROM barang WHERE kodebarang = %1), 0)")
                              .arg(k)}
@@ -609,8 +613,9 @@ TMuatJual MuatJual(db::Connection& conn, const QString& NoNota) {
 // The list's actions
 
 void PostingPenjualan(db::Connection& conn, const QString& NoNota, const QString& MetodeHPP) {
+    // The posting locks the sale's row first and refuses it gone ("Data tidak
+    // ditemukan") or posted ("Transaksi sudah diposting") before writing anything.
     db::Transaction t(conn);
-    KunciBelumPosting(conn, NoNota);
     PostingJual(conn, NoNota, MetodeHPP, apDaftar);
     t.commit();
 }

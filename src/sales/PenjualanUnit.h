@@ -45,10 +45,11 @@ QString TemplateNotaKasir();
 
 // The sale's lines (jualdetail, one statement); BulatkanHarga stores each price
 // rounded to whole currency units by the server (the invoice does, the counter
-// does not).
+// does not). HargaPokok, when given, holds each line's cost of goods (Baris order);
+// else a line starts at the item's last cost, for its posting to set.
 struct TBarisJual;
 void TulisJualDetail(db::Connection& conn, const QString& NoNota, const std::vector<TBarisJual>& Baris,
-                     bool BulatkanHarga);
+                     bool BulatkanHarga, const std::vector<Decimal>& HargaPokok = {});
 
 // The sale's redemption rows under one kind-18 number.
 void TulisRewardJual(db::Connection& conn, const QString& NoReward, int IdPelanggan, const QString& NoNota,

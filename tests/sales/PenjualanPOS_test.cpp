@@ -1,12 +1,23 @@
 // The counter sale's write: header, lines, stock card, running stock, cost layers,
 // points, redemptions and the barter adjustment in one transaction of the caller.
 #include "sales/BarangPOS.h"
+#include "sales/PenjualanUnit.h"
 #include "sales/PoinUnit.h"
 #include "sales/PosFixture.h"
 
 using namespace postest;
 
 namespace {
+// Units as "id name factor price".
+QStringList teks(const std::vector<TSatuanPOS>& s) {
+    QStringList l;
+    for (const TSatuanPOS& x : s)
+        l << QStringLiteral("%1 %2 %3 %4")
+                 .arg(x.IdSatuan)
+                 .arg(x.Satuan, x.Faktor.toString(), x.Harga.toString());
+    return l;
+}
+
 class SimpanPOS : public PosTest {
 protected:
     // Layers 5 at 10 and 10 at 12 of item A.
@@ -99,6 +110,132 @@ TEST_F(SimpanPOS, OneItemSoldAndBonusInTwoUnitsShareOneCost) {
     EXPECT_EQ(HargaPokok(no, 2), D("11.2857"));
     EXPECT_EQ(Nilai(conn(), "SELECT subtotal FROM jual"), D("230000"));
     CekInvarian();
+}
+
+TEST_F(SimpanPOS, TheSaveWritesTheRowsTheListsPostingWrites) {
+    // The save posts from the lines it holds; posting the stored sale again from the
+    // list must give the same card, running stock, layers, slices and line costs.
+    // Lines out of their numbers' order, one item on two lines in two units, an item
+    // with no layer (a shortfall at the item's last cost).
+    DuaLapisan();
+    Beli(conn(), "P3", QDate(2026, 12, 3), {{"B", {D("3"), D("30")}}});
+    const std::vector<TBarisPOS> cart{Baris(3, "A", D("2"), D("20000")), Baris(1, "B", D("2"), D("35000")),
+                                      Baris(2, "A", D("1"), D("230000"), BOX),
+                                      Baris(4, "C", D("2"), D("5000"))};
+    const QString no = Jual(conn(), Kepala(), cart, Tunai(cart, D("355000")));
+    const auto citra = [&] {
+        QStringList s{CitraStokHpp(conn())};
+        for (const QStringList& r :
+             Rows(conn(), "SELECT kodebarang, nourut, stok_out, harga_out, harga_saldo FROM kartu_stok WHERE "
+                          "kodetransaksi = " +
+                              Teks(no) + " ORDER BY kodebarang, nourut"))
+            s << r.join('|');
+        for (const QStringList& r : Rows(conn(), "SELECT nourut, hargapokok FROM jualdetail WHERE nonota = " +
+                                                     Teks(no) + " ORDER BY nourut"))
+            s << r.join('|');
+        return s.join('\n');
+    };
+    const QString saved = citra();
+    EXPECT_EQ(
+        Rows(conn(), "SELECT kodebarang, nourut, qtypakai + 0 FROM barang_hpp_pakai WHERE notranspakai = " +
+                         Teks(no) + " ORDER BY nourut"),
+        (std::vector<QStringList>{
+            {"B", "1", "2.0000"}, {"A", "2", "5.0000"}, {"A", "3", "7.0000"}, {"A", "4", "2.0000"}}));
+    {
+        db::Transaction t(conn());
+        UnpostingJual(conn(), no);
+        t.commit();
+    }
+    EXPECT_NE(citra(), saved);
+    PostingPenjualan(conn(), no, QStringLiteral("FIFO"));
+    EXPECT_EQ(citra(), saved);
+    CekInvarian();
+}
+
+TEST_F(SimpanPOS, TheCounterStoresItsPricesUnrounded) {
+    // The lines keep the price the cashier sold at, so that they add up to the
+    // sale's subtotal.
+    const std::vector<TBarisPOS> cart{Baris(1, "B", D("2"), D("1500.5"))};
+    const QString no = Jual(conn(), Kepala(), cart, Tunai(cart, D("3001")));
+    EXPECT_EQ(
+        Rows(conn(), "SELECT d.hargajual, j.subtotal FROM jualdetail d JOIN jual j ON j.nonota = d.nonota "
+                     "WHERE d.nonota = " +
+                         Teks(no)),
+        (std::vector<QStringList>{{"1500.5000", "3001.0000"}}));
+}
+
+TEST_F(SimpanPOS, OneReadOfAScannedCodeShowsWhatTheThreeReadsShow) {
+    Beli(conn(), "P1", QDate(2026, 12, 1), {{"A", {D("5"), D("10")}}});
+    long statements = 0;
+    db::Connection::setStatementObserver([&](const QString&) { ++statements; });
+    // Key, barcode, a level with and without prices of its own, a service, an item
+    // without price or stock row, unknown and empty codes.
+    const struct {
+        const char* code;
+        int level;
+    } cases[] = {{"A", 1},  {"8990001", 2}, {"8990002", 3}, {"B", 2},
+                 {"JS", 1}, {"X", 1},       {"9999", 1},    {" ", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        statements = 0;
+        const TScanPOS s = ScanBarangPOS(conn(), c.code, c.level, G1);
+        EXPECT_LE(statements, 1);
+        const TBarangPOS b = BarangPOSKode(conn(), c.code);
+        EXPECT_EQ(QStringList({s.Barang.KodeBarang, s.Barang.Kode, s.Barang.Nama, s.Barang.Grup}),
+                  QStringList({b.KodeBarang, b.Kode, b.Nama, b.Grup}));
+        EXPECT_EQ(teks(s.Satuan),
+                  teks(b.KodeBarang.isEmpty() ? std::vector<TSatuanPOS>{}
+                                              : SatuanJualBarang(conn(), b.KodeBarang, c.level)));
+        EXPECT_EQ(s.Stok, StokGudang(conn(), b.KodeBarang, G1));
+    }
+    db::Connection::setStatementObserver({});
+    EXPECT_EQ(ScanBarangPOS(conn(), "8990001", 1, G1).Stok, D("5"));
+}
+
+TEST_F(SimpanPOS, SuggestionsForTheTypedText) {
+    // Open, non-bonus items priced at the level (per base unit, with the station's
+    // stock; only those in stock when selling is limited to it), and the services
+    // at the level's price or else the lowest level's, by name; the text is matched
+    // literally in code, barcode or name.
+    Beli(conn(), "P1", QDate(2026, 12, 1), {{"A", {D("5"), D("10")}}});
+    conn().execute(
+        QStringLiteral("INSERT INTO barang (kodebarang, kode, Barcode, nama, grup, idsatuan, bonus, "
+                       "tutup) VALUES ('D', 'D', NULL, 'Barang D_%', 'Barang', 1, 1, 0), "
+                       "('E', 'E', NULL, 'Barang E', 'Barang', 1, 0, 1)"));
+    conn().execute(
+        QStringLiteral("INSERT INTO barang_harga (kodebarang, idharga, idsatuan, hargajual) VALUES "
+                       "('D', 1, 1, 100), ('E', 1, 1, 100)"));
+    const struct {
+        const char* teks;
+        int level;
+        bool adaStok;
+        QStringList rows;
+    } cases[] = {
+        {"a", 1, false, {"A 20000 5", "B 35000 0", "C 5000 0", "JS 15000 0"}},
+        {"a", 2, false, {"A 18000 5", "JS 15000 0"}},
+        {"a", 1, true, {"A 20000 5", "JS 15000 0"}},
+        {"899000", 3, false, {"B 30000 0"}},
+        {"_%", 1, false, {}},
+        {"servis", 2, true, {"JS 15000 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.teks);
+        db::Query q(&conn(), true);
+        q.setSql(SqlSaranBarang(c.adaStok));
+        const db::Params p = ParamSaranBarang(c.teks, c.level, G1);
+        for (auto it = p.cbegin(); it != p.cend(); ++it)
+            q.setParam(it.key(), it.value());
+        q.open();
+        QStringList rows;
+        for (int r = 0; r < q.rowCount(); ++r) {
+            const QByteArray h = q.rawValue(r, 4), s = q.rawValue(r, 5);
+            rows << QStringLiteral("%1 %2 %3")
+                        .arg(q.value(r, 0).toString(),
+                             Decimal::fromUtf8(h.constData(), std::size_t(h.size())).toString(),
+                             Decimal::fromUtf8(s.constData(), std::size_t(s.size())).toString());
+        }
+        EXPECT_EQ(rows, c.rows);
+    }
 }
 
 TEST_F(SimpanPOS, ASaleOf130Slices) {
@@ -288,14 +425,6 @@ TEST_F(SimpanPOS, ALostCommitIsFoundStored) {
 TEST_F(SimpanPOS, UnitsAtTheScreensPriceLevel) {
     // One row per unit; the level's price, else the lowest level's; a unit without a
     // price of its own at that level costs the base price times its factor.
-    auto teks = [](const std::vector<TSatuanPOS>& s) {
-        QStringList l;
-        for (const TSatuanPOS& x : s)
-            l << QStringLiteral("%1 %2 %3 %4")
-                     .arg(x.IdSatuan)
-                     .arg(x.Satuan, x.Faktor.toString(), x.Harga.toString());
-        return l;
-    };
     EXPECT_EQ(teks(SatuanJualBarang(conn(), "A", 1)), (QStringList{"1 Pcs 1 20000", "2 Box 12 240000"}));
     EXPECT_EQ(teks(SatuanJualBarang(conn(), "A", 2)), (QStringList{"1 Pcs 1 18000", "2 Box 12 216000"}));
     EXPECT_EQ(teks(SatuanJualBarang(conn(), "B", 2)), (QStringList{"1 Pcs 1 35000"}));
