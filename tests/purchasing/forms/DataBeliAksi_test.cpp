@@ -23,23 +23,8 @@ protected:
         BeliFormTest::TearDown();
     }
     QString Simpan(int termin = 1) {
-        TBeli b;
-        b.Tanggal = TGL;
-        b.IdSupplier = 1;
-        b.IdKaryawan = 1;
-        b.IdGudang = 1;
-        b.IdTermin = termin;
-        TBarisBeli a;
-        a.KodeBarang = QStringLiteral("A");
-        a.Qty = Decimal(2);
-        a.IdSatuan = DUS;
-        a.HargaBeli = Decimal(24000);
-        TBarisBeli c = a;
-        c.KodeBarang = QStringLiteral("B");
-        c.Qty = Decimal(5);
-        c.IdSatuan = PCS;
-        c.HargaBeli = Decimal(100);
-        b.Baris = {a, c};
+        TBeli b = KepalaBeli(termin);
+        b.Baris = {BarisBeli("A", 2, DUS, 24000), BarisBeli("B", 5, PCS, 100)};
         return SimpanBeli(*conn, b, TGL);
     }
     int Hitung(const QString& sql) { return testsupport::FirstValue(conn, sql).toInt(); }

@@ -62,19 +62,9 @@ protected:
         BeliFormTest::TearDown();
     }
     QString Simpan(int qty, int termin, int supplier = 1) {
-        TBeli b;
-        b.Tanggal = TGL;
-        b.IdSupplier = supplier;
-        b.IdKaryawan = 1;
-        b.IdGudang = 1;
-        b.IdTermin = termin;
+        TBeli b = KepalaBeli(termin, supplier);
         b.NoNota = QStringLiteral("INV-%1").arg(qty);
-        TBarisBeli l;
-        l.KodeBarang = QStringLiteral("A");
-        l.Qty = Decimal(qty);
-        l.IdSatuan = PCS;
-        l.HargaBeli = Decimal(10);
-        b.Baris = {l};
+        b.Baris = {BarisBeli("A", qty, PCS, 10)};
         return SimpanBeli(*conn, b, TGL);
     }
     // A payment allocation of Jumlah to purchase No, written on Conn and committed.
