@@ -57,6 +57,9 @@ TFakturDipilih PilihFaktur(const TSisiForm& s, const QVariant& idPihak, const QS
                                "t.`total`, t.`terbayar` AS totalygdibayarkan, t.`sisa` "
                                "FROM (%3) t WHERE t.`sisa` > 0 ORDER BY t.`jatuhtempo`, t.`faktur`")
                     .arg(Q(s.FakturTampil), Q(s.FakturLain), saldo.Sql));
+            // The balance statement names its values the usual way, not with the
+            // list's own marker.
+            f.qryDaftar->setParamMarker(QLatin1Char(':'));
             for (auto it = saldo.Params.cbegin(); it != saldo.Params.cend(); ++it)
                 f.qryDaftar->setParam(it.key(), it.value());
         },

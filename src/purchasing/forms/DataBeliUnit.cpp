@@ -253,6 +253,9 @@ void TfrmDataBeli::_ReprintExecute() {
 
 void TfrmDataBeli::SetModeHutang(const QString& sql, const db::Params& params) {
     qryDaftar->setSql(sql);
+    // The caller's statement names its values the usual way (":pihak"), not with
+    // the list's own marker: unbound they reached the server as text.
+    qryDaftar->setParamMarker(QLatin1Char(':'));
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         qryDaftar->setParam(it.key(), it.value());
     // The payment's own columns in place of the amounts: the remaining debt.
@@ -285,6 +288,18 @@ TDataBeli PilihDataBeli(const QString& Keyword, const QString& Sql, const QStrin
             else
                 d.qryDaftar->setSql(SqlPilihBeli());
         },
-        [&](const db::Query& q) { hasil = DataBeliDari(q, hutang); });
+        [&](const db::Query& q) {
+            if (!hutang) {
+                hasil = DataBeliDari(q, false);
+                return;
+            }
+            // What is still owed is read again: a payment saved at another station
+            // while the list was open changed it, and a purchase settled meanwhile
+            // is no longer offered, so nothing is chosen.
+            const QString no = q.asString(QStringLiteral("nofaktur"));
+            RefreshQuery(frm->qryDaftar, 2);
+            if (frm->qryDaftar->isOpen() && frm->qryDaftar->locate(QStringLiteral("nofaktur"), no))
+                hasil = DataBeliDari(*frm->qryDaftar, true);
+        });
     return hasil;
 }

@@ -257,4 +257,18 @@ TEST_F(BayarDetail, TwoStationsPayingOneInvoice) {
     EXPECT_EQ(f->qryPenyelesaian->rowCount(), 1); // kept for the user to choose again
 }
 
+// The invoice button offers the supplier's open invoices and fills the row with the
+// one chosen and what is left of it.
+TEST_F(BayarDetail, TheInvoiceButtonChoosesAnOpenInvoice) {
+    Beli(conn(), {"B1", SUP1, KREDIT, D("1000"), D("0"), QDate::currentDate()});
+    auto* f = open(SisiFormHutang());
+    choose(f, "Sumber");
+    SimpanBayar(conn(), SisiHutang(), Dok(SUP1, {{"B1", D("300")}}));
+    rec.clear();
+    whenModal([](QWidget* w) { pick(w); });
+    f->btnFakturClick();
+    EXPECT_EQ(rec.count(), 0) << rec.texts().join('\n').toStdString();
+    EXPECT_EQ(rows(f->qryPenyelesaian, {"nofaktur", "jumlahbayar"}), QStringList({"B1|700.0000"}));
+}
+
 } // namespace

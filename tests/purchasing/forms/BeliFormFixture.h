@@ -2,6 +2,7 @@
 // The purchase windows' fixture: a store database with two items (A also in "dus"
 // of 12), two suppliers, a warehouse, an employee, every right granted and the
 // clocks set; no purchase or return outlives its test.
+#include "purchasing/PembelianUnit.h"
 #include "support/EntryWindows.h"
 #include "support/ListWindows.h"
 #include "support/MessageRecorder.h"
@@ -15,6 +16,25 @@ namespace beliform {
 
 inline const QDate TGL(2026, 5, 4);
 constexpr int PCS = 1, DUS = 2;
+
+// A purchase dated TGL by employee 1 into warehouse 1, without lines yet.
+inline TBeli KepalaBeli(int termin, int supplier = 1) {
+    TBeli b;
+    b.Tanggal = TGL;
+    b.IdSupplier = supplier;
+    b.IdKaryawan = 1;
+    b.IdGudang = 1;
+    b.IdTermin = termin;
+    return b;
+}
+inline TBarisBeli BarisBeli(const char* kode, int qty, int satuan, int harga) {
+    TBarisBeli l;
+    l.KodeBarang = QString::fromLatin1(kode);
+    l.Qty = Decimal(qty);
+    l.IdSatuan = satuan;
+    l.HargaBeli = Decimal(harga);
+    return l;
+}
 
 class BeliFormTest : public ::testing::Test {
 protected:
