@@ -381,8 +381,10 @@ bool TfrmFaktur::EnterBaris(QKeyEvent* k) {
     const NEnter aksi = AksiEnter(field);
     if (aksi == enKolomBerikut)
         return false; // the grid's own Enter: one cell on
-    // In an open cell the typed text stays the cell's: a search cell searches it.
-    if (dbgTemp->cellEditor() && (aksi == enCari || dbgTemp->hasSearch(i.column())))
+    // In an open cell the typed text stays the cell's (a search cell searches it), and
+    // the grid writes it and moves one cell on: the window's order runs from the
+    // closed cell, after the line's own recomputation.
+    if (dbgTemp->cellEditor())
         return false;
     RunHandler(this, [&] {
         // The search fills the line in edit: it is not written first.
