@@ -1,6 +1,6 @@
 #include "sales/forms/PenjualanPOSUnit.h"
-#include "forms/SaranKetik.h"
 #include "forms/EditAngka.h"
+#include "forms/SaranKetik.h"
 #include "masterdata/DataMasterUnit.h"
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
@@ -614,7 +614,7 @@ void TfrmPenjualanPOS::AmbilBarang(const QString& KodeBarang) {
     AmbilBarang(BarangPOS(Connection(), KodeBarang), KodeBarang);
 }
 
-void TfrmPenjualanPOS::AmbilBarang(const TBarangPOS& b, const QString& KodeBarang) {
+void TfrmPenjualanPOS::AmbilBarang(const TBarangPOS& b, const QString& KodeBarang, const TScanPOS* Scan) {
     db::Connection& c = Connection();
     m_kode = KodeBarang;
     m_grup = b.Grup;
@@ -625,12 +625,12 @@ void TfrmPenjualanPOS::AmbilBarang(const TBarangPOS& b, const QString& KodeBaran
     edtNama->setText(b.Nama);
     edtQty->setValue(1);
     // Units at the screen's price level; taking an item resets unit and factor.
-    m_satuan = SatuanJualBarang(c, KodeBarang, IdHarga);
+    m_satuan = Scan ? Scan->Satuan : SatuanJualBarang(c, KodeBarang, IdHarga);
     cbbSatuan->clear();
     for (const TSatuanPOS& s : m_satuan)
         cbbSatuan->addItem(s.Satuan, s.IdSatuan);
     PilihSatuan(m_satuan.empty() ? -1 : 0);
-    edtTersedia->SetNilai(StokGudang(c, KodeBarang, IdGudang));
+    edtTersedia->SetNilai(Scan ? Scan->Stok : StokGudang(c, KodeBarang, IdGudang));
     dbg1->hide();
 }
 
@@ -669,7 +669,8 @@ void TfrmPenjualanPOS::edtKodeKeyDown() {
         AmbilSaran();
         return;
     }
-    const TBarangPOS b = BarangPOSKode(Connection(), teks);
+    const TScanPOS scan = ScanBarangPOS(Connection(), teks, IdHarga, IdGudang);
+    const TBarangPOS& b = scan.Barang;
     if (b.KodeBarang.isEmpty()) {
         if (dbg1->isVisible() && qrySaran->isOpen() && !qrySaran->isEmpty()) {
             AmbilSaran();
@@ -679,7 +680,7 @@ void TfrmPenjualanPOS::edtKodeKeyDown() {
         edtKode->setFocus();
         ShowWarning(SBarangTidakAda, true);
     }
-    AmbilBarang(b, b.KodeBarang);
+    AmbilBarang(b, b.KodeBarang, &scan);
     edtNama->setFocus();
     if (teks != b.KodeBarang) {
         edtQty->setFocus();

@@ -70,7 +70,9 @@ public:
     void _NotaLayoutExecute();                   // Ctrl+Shift+F12: the receipt's layout
     void _DesainLapKasirExecute();               // Ctrl+Shift+F10: the shift report's layout
     void AmbilBarang(const QString& KodeBarang); // takes an item as the current item
-    void AmbilBarang(const TBarangPOS& Barang, const QString& KodeBarang);
+    // Scan, when given, already holds the item's units and stock (a scanned code
+    // reads them with the item in one statement).
+    void AmbilBarang(const TBarangPOS& Barang, const QString& KodeBarang, const TScanPOS* Scan = nullptr);
 
     // Components.
     QWidget* pnlTop;
