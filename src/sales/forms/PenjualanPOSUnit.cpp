@@ -787,7 +787,9 @@ void TfrmPenjualanPOS::UbahSatuanBaris(int NoUrut, int IdSatuan) {
             lain += dasar(x, x.IdSatuan);
     for (const TSatuanPOS& s : satuan)
         if (s.IdSatuan == IdSatuan) {
+            // A service holds no stock: like adding its line, its unit is never refused.
             if (Pengaturan[pgJualStokNol] == QLatin1String("0") &&
+                BarangPOS(Connection(), b->KodeBarang).Grup.toUpper() == QLatin1String("BARANG") &&
                 lain + dasar(*b, IdSatuan) > StokGudang(Connection(), b->KodeBarang, IdGudang)) {
                 ShowInfo(QStringLiteral("Stok barang tidak mencukupi"));
                 return;

@@ -533,4 +533,12 @@ TEST_F(Kasir, UnitAndBarterPickedInTheirCells) {
     pilih(6, Qt::Key_Up, Qt::Key_Return);
     EXPECT_EQ(Keranjang(f)[0], "1 A 1 Box 240000 ");
     EXPECT_TRUE(messages.texts().isEmpty());
+    // A service holds no stock: under the stock limit its unit change is not refused.
+    pilih(2, Qt::Key_Up, Qt::Key_Return);
+    EXPECT_EQ(Keranjang(f)[0], "1 A 1 Pcs 20000 ");
+    Pengaturan[pgJualStokNol] = "0";
+    conn().execute("UPDATE barang SET grup = 'jasa' WHERE kodebarang = 'A'");
+    pilih(2, Qt::Key_Down, Qt::Key_Return);
+    EXPECT_EQ(Keranjang(f)[0], "1 A 1 Box 240000 ");
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
