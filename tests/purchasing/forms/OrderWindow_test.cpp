@@ -605,8 +605,10 @@ TEST_F(OrderWindow, AKilledSessionKeepsTheLinesAndAFailedPrintKeepsTheOrder) {
         f->chkCetakNota->setChecked(true);
         rec.clear();
         f->btnSimpan->click();
-        settle();
+        // Back before the event loop runs: only the save's own print may meet the
+        // missing table, not whatever a timer reads afterwards.
         conn->execute("RENAME TABLE karyawan_sembunyi TO karyawan");
+        settle();
         ASSERT_EQ(rec.count(), 2) << rec.texts().join('\n').toStdString();
         EXPECT_EQ(rec.entries[0].text, "Data berhasil disimpan");
         EXPECT_TRUE(rec.entries[1].text.startsWith("Tidak bisa mencetak nota\r\nPesan kesalahan : "))
