@@ -363,29 +363,20 @@ void TfrmFaktur::KeKolom(const QString& Field, bool BarisBerikut) {
         v->setCurrentIndex(dbgTemp->model()->index(baris, kol));
 }
 
-bool TfrmFaktur::FormKeyPress(QKeyEvent* event) {
-    QWidget* fokus = QApplication::focusWidget();
-    if (dbgTemp && fokus && (fokus == dbgTemp->view() || dbgTemp->view()->isAncestorOf(fokus)) &&
-        EnterBaris(event))
-        return true;
-    return TfrmTransaksi::FormKeyPress(event);
-}
-
-bool TfrmFaktur::EnterBaris(QKeyEvent* k) {
+bool TfrmFaktur::FormKeyPress(QKeyEvent* k) {
+    // The lines grid itself has the focus only while no cell is open: an open cell
+    // keeps its typed text (a search cell searches it), the grid writes it and moves
+    // one cell on, and the window's order runs from the closed cell, after the
+    // line's own recomputation.
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-    if (!enter || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)))
-        return false;
+    if (!enter || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) ||
+        !dbgTemp || QApplication::focusWidget() != dbgTemp->view())
+        return TfrmTransaksi::FormKeyPress(k);
     const QModelIndex i = dbgTemp->view()->currentIndex();
     const int f = i.isValid() ? dbgTemp->model()->fieldColumn(i.column()) : -1;
-    const QString field = f >= 0 ? qryTemp->fieldDef(f).name : QString();
-    const NEnter aksi = AksiEnter(field);
+    const NEnter aksi = AksiEnter(f >= 0 ? qryTemp->fieldDef(f).name : QString());
     if (aksi == enKolomBerikut)
-        return false; // the grid's own Enter: one cell on
-    // In an open cell the typed text stays the cell's (a search cell searches it), and
-    // the grid writes it and moves one cell on: the window's order runs from the
-    // closed cell, after the line's own recomputation.
-    if (dbgTemp->cellEditor())
-        return false;
+        return TfrmTransaksi::FormKeyPress(k); // one cell on
     RunHandler(this, [&] {
         // The search fills the line in edit: it is not written first.
         if (aksi == enCari) {
@@ -397,11 +388,4 @@ bool TfrmFaktur::EnterBaris(QKeyEvent* k) {
         KeKolom(m_kolomKode, aksi == enBarisBerikut);
     });
     return true;
-}
-
-bool TfrmFaktur::eventFilter(QObject* o, QEvent* e) {
-    if (dbgTemp && o == dbgTemp->view() && e->type() == QEvent::KeyPress && !dbgTemp->cellEditor() &&
-        EnterBaris(static_cast<QKeyEvent*>(e)))
-        return true;
-    return TfrmTransaksi::eventFilter(o, e);
 }

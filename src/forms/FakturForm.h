@@ -155,12 +155,10 @@ protected:
     virtual void HapusBaris();
     // Moves to Field of the current line (or the next one).
     void KeKolom(const QString& Field, bool BarisBerikut = false);
-    bool eventFilter(QObject* o, QEvent* e) override;
     // Set while the window itself writes fields whose change would recompute.
     bool Mengisi = false;
 
 private:
-    bool EnterBaris(QKeyEvent* k);
     QGridLayout* m_header;
     QGridLayout* m_summary;
     int m_headerPos = 0, m_summaryPos = 0;

@@ -27,16 +27,6 @@ TBarangPOS BarangPOS(db::Connection& conn, const QString& KodeBarang) {
         KodeBarang);
 }
 
-TBarangPOS BarangPOSKode(db::Connection& conn, const QString& Code) {
-    // An empty scan would match every item saved without a barcode.
-    if (Code.trimmed().isEmpty())
-        return {};
-    static const QString sql =
-        QStringLiteral("SELECT b.kodebarang, b.kode, b.nama, b.grup FROM barang b WHERE b.kodebarang = ") +
-        SqlNilaiKunciBarangKode();
-    return BacaBarangPOS(conn, sql, Code);
-}
-
 namespace {
 
 // The unit and price columns of an item's rows: the base unit, each conversion

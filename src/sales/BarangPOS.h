@@ -14,9 +14,6 @@ struct TBarangPOS {
 };
 // By its key.
 TBarangPOS BarangPOS(db::Connection& conn, const QString& KodeBarang);
-// By what the cashier typed or scanned: the item the code lookup (CariBarangKode)
-// finds for it, a key before a barcode. One indexed read: a scanner waits on it.
-TBarangPOS BarangPOSKode(db::Connection& conn, const QString& Code);
 
 // One unit of an item as the unit list offers it: once per unit.
 struct TSatuanPOS {
@@ -31,10 +28,11 @@ struct TSatuanPOS {
 // with no stored price costs the base unit's price times its factor.
 std::vector<TSatuanPOS> SatuanJualBarang(db::Connection& conn, const QString& KodeBarang, int IdHarga);
 
-// What Enter on a scanned or typed code shows: the item the code lookup finds (as
-// BarangPOSKode), its units at price level IdHarga (as SatuanJualBarang) and its
-// stock in warehouse IdGudang (as StokGudang), read in one statement: a scanner
-// waits on it. No such item: an empty KodeBarang, no units, stock 0.
+// What Enter on a scanned or typed code shows: the item the code lookup
+// (CariBarangKode) finds for it, a key before a barcode, its units at price level
+// IdHarga (as SatuanJualBarang) and its stock in warehouse IdGudang (as
+// StokGudang), read in one statement: a scanner waits on it. No such item: an empty KodeBarang, no units,
+// stock 0.
 struct TScanPOS {
     TBarangPOS Barang;
     std::vector<TSatuanPOS> Satuan;

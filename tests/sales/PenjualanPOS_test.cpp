@@ -1,5 +1,6 @@
 // The counter sale's write: header, lines, stock card, running stock, cost layers,
 // points, redemptions and the barter adjustment in one transaction of the caller.
+#include "masterdata/BarangData.h"
 #include "sales/BarangPOS.h"
 #include "sales/PenjualanUnit.h"
 #include "sales/PoinUnit.h"
@@ -180,7 +181,10 @@ TEST_F(SimpanPOS, OneReadOfAScannedCodeShowsWhatTheThreeReadsShow) {
         statements = 0;
         const TScanPOS s = ScanBarangPOS(conn(), c.code, c.level, G1);
         EXPECT_LE(statements, 1);
-        const TBarangPOS b = BarangPOSKode(conn(), c.code);
+        const QString kode = QString::fromLatin1(c.code).trimmed().isEmpty()
+                                 ? QString()
+                                 : CariBarangKode(conn(), QString::fromLatin1(c.code)).kodebarang;
+        const TBarangPOS b = kode.isEmpty() ? TBarangPOS{} : BarangPOS(conn(), kode);
         EXPECT_EQ(QStringList({s.Barang.KodeBarang, s.Barang.Kode, s.Barang.Nama, s.Barang.Grup}),
                   QStringList({b.KodeBarang, b.Kode, b.Nama, b.Grup}));
         EXPECT_EQ(teks(s.Satuan),
