@@ -207,29 +207,38 @@ void TfrmBeliBarang::LoadData(const QString& No) {
     HitungTotal();
 }
 
+namespace {
+
+// One line of the temporary table (the current row of q), its amounts computed.
+TBarisBeli BarisBeliDari(const db::Query& q) {
+    TBarisBeli b;
+    b.NoUrut = int(q.asInteger(QStringLiteral("nourut")));
+    b.KodeBarang = q.asString(QStringLiteral("kodebarang"));
+    b.NamaBarang = q.asString(QStringLiteral("namabarang"));
+    b.Qty = q.asDecimal(QStringLiteral("qty"));
+    b.IdSatuan = int(q.asInteger(QStringLiteral("idsatuan")));
+    b.HargaBeli = q.asDecimal(QStringLiteral("hargabeli"));
+    b.DiskPersen = q.asDecimal(QStringLiteral("diskpersen"));
+    b.DiskNilai = q.asDecimal(QStringLiteral("disknilai"));
+    b.DiskAbc = q.asString(QStringLiteral("diskabc"));
+    b.DiskAbcNominal = q.asDecimal(QStringLiteral("diskabcnominal"));
+    b.HargaJual = q.asDecimal(QStringLiteral("hargajual"));
+    b.Memo = q.value(QStringLiteral("memo"));
+    b.HargaJualLama = q.asDecimal(QStringLiteral("hargajual_lama"));
+    b.Status = q.asString(QStringLiteral("status"));
+    b.Kadaluarsa = q.value(QStringLiteral("kadaluarsa")).toDate();
+    HitungBarisBeli(b);
+    return b;
+}
+
+} // namespace
+
 std::vector<TBarisBeli> TfrmBeliBarang::BarisTemp() const {
     std::vector<TBarisBeli> out;
     auto q = OpenReadOnlyQuery(
         QStringLiteral("SELECT * FROM belidetailtemp WHERE kodebarang <> '' ORDER BY nourut"), &Connection());
     for (q->first(); !q->eof(); q->next()) {
-        TBarisBeli b;
-        b.NoUrut = int(q->asInteger(QStringLiteral("nourut")));
-        b.KodeBarang = q->asString(QStringLiteral("kodebarang"));
-        b.NamaBarang = q->asString(QStringLiteral("namabarang"));
-        b.Qty = q->asDecimal(QStringLiteral("qty"));
-        b.IdSatuan = int(q->asInteger(QStringLiteral("idsatuan")));
-        b.HargaBeli = q->asDecimal(QStringLiteral("hargabeli"));
-        b.DiskPersen = q->asDecimal(QStringLiteral("diskpersen"));
-        b.DiskNilai = q->asDecimal(QStringLiteral("disknilai"));
-        b.DiskAbc = q->asString(QStringLiteral("diskabc"));
-        b.DiskAbcNominal = q->asDecimal(QStringLiteral("diskabcnominal"));
-        b.HargaJual = q->asDecimal(QStringLiteral("hargajual"));
-        b.Memo = q->value(QStringLiteral("memo"));
-        b.HargaJualLama = q->asDecimal(QStringLiteral("hargajual_lama"));
-        b.Status = q->asString(QStringLiteral("status"));
-        b.Kadaluarsa = q->value(QStringLiteral("kadaluarsa")).toDate();
-        HitungBarisBeli(b);
-        out.push_back(b);
+        out.push_back(BarisBeliDari(*q));
     }
     return out;
 }
@@ -268,13 +277,7 @@ void TfrmBeliBarang::HitungTotal() {
 void TfrmBeliBarang::SebelumPost() {
     if (Mengisi || qryTemp->asString(QStringLiteral("kodebarang")).isEmpty())
         return;
-    TBarisBeli b;
-    b.Qty = qryTemp->asDecimal(QStringLiteral("qty"));
-    b.HargaBeli = qryTemp->asDecimal(QStringLiteral("hargabeli"));
-    b.DiskPersen = qryTemp->asDecimal(QStringLiteral("diskpersen"));
-    b.DiskNilai = qryTemp->asDecimal(QStringLiteral("disknilai"));
-    b.DiskAbcNominal = qryTemp->asDecimal(QStringLiteral("diskabcnominal"));
-    HitungBarisBeli(b);
+    const TBarisBeli b = BarisBeliDari(*qryTemp);
     Mengisi = true;
     qryTemp->setValue(QStringLiteral("disknominal"), QVariant::fromValue(b.DiskNominal));
     qryTemp->setValue(QStringLiteral("disktotal"), QVariant::fromValue(b.DiskTotal()));
