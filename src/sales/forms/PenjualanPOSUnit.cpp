@@ -513,12 +513,14 @@ bool TfrmPenjualanPOS::BukaPilihanSel(const QKeyEvent* event) {
     return true;
 }
 
-Decimal TfrmPenjualanPOS::QtyDasarDiKeranjang(const QString& KodeBarang) const {
+Decimal TfrmPenjualanPOS::QtyDasarDiKeranjang(const QString& KodeBarang,
+                                              const std::vector<TSatuanPOS>& Satuan,
+                                              int KecualiNoUrut) const {
     Decimal q;
     for (const TBarisPOS& b : m_keranjang)
-        if (b.KodeBarang == KodeBarang) {
+        if (b.KodeBarang == KodeBarang && b.NoUrut != KecualiNoUrut) {
             Decimal f(1);
-            for (const TSatuanPOS& s : m_satuan)
+            for (const TSatuanPOS& s : Satuan)
                 if (s.IdSatuan == b.IdSatuan)
                     f = s.Faktor;
             q += b.Qty * f;
@@ -705,7 +707,8 @@ void TfrmPenjualanPOS::btnTambahClick() {
     const TSatuanPOS& satuan = m_satuan[size_t(cbbSatuan->currentIndex())];
     if (Pengaturan[pgJualStokNol] == QLatin1String("0") && m_grup.toUpper() == QLatin1String("BARANG")) {
         // The cart's own lines of the item count too.
-        const Decimal perlu = QtyDasarDiKeranjang(m_kode) + (bonus.isZero() ? qty : bonus) * satuan.Faktor;
+        const Decimal perlu =
+            QtyDasarDiKeranjang(m_kode, m_satuan) + (bonus.isZero() ? qty : bonus) * satuan.Faktor;
         if (edtTersedia->Nilai() < perlu)
             ShowWarning(QStringLiteral("Jumlah Barang melebihi dari jumlah barang yang tersedia!"), true);
     }
@@ -774,23 +777,14 @@ void TfrmPenjualanPOS::UbahSatuanBaris(int NoUrut, int IdSatuan) {
     if (!b)
         return;
     const std::vector<TSatuanPOS> satuan = SatuanJualBarang(Connection(), b->KodeBarang, IdHarga);
-    // The item's other lines in the cart count too, each in its own unit.
-    auto dasar = [&satuan](const TBarisPOS& x, int Id) {
-        for (const TSatuanPOS& s : satuan)
-            if (s.IdSatuan == Id)
-                return x.Qty * s.Faktor;
-        return x.Qty;
-    };
-    Decimal lain;
-    for (const TBarisPOS& x : m_keranjang)
-        if (x.NoUrut != NoUrut && x.KodeBarang == b->KodeBarang)
-            lain += dasar(x, x.IdSatuan);
     for (const TSatuanPOS& s : satuan)
         if (s.IdSatuan == IdSatuan) {
             // A service holds no stock: like adding its line, its unit is never refused.
             if (Pengaturan[pgJualStokNol] == QLatin1String("0") &&
                 BarangPOS(Connection(), b->KodeBarang).Grup.toUpper() == QLatin1String("BARANG") &&
-                lain + dasar(*b, IdSatuan) > StokGudang(Connection(), b->KodeBarang, IdGudang)) {
+                // The item's other lines in the cart count too, each in its own unit.
+                QtyDasarDiKeranjang(b->KodeBarang, satuan, NoUrut) + b->Qty * s.Faktor >
+                    StokGudang(Connection(), b->KodeBarang, IdGudang)) {
                 ShowInfo(QStringLiteral("Stok barang tidak mencukupi"));
                 return;
             }

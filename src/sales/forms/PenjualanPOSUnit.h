@@ -114,7 +114,10 @@ private:
     void TulisStatus(); // the status bar's clock and connection
     void AmbilSaran();  // the suggestion grid's current row
     void PilihSatuan(int Index);
-    Decimal QtyDasarDiKeranjang(const QString& KodeBarang) const;
+    // The cart's lines of the item in base units (by Satuan, the item's units), but
+    // line KecualiNoUrut.
+    Decimal QtyDasarDiKeranjang(const QString& KodeBarang, const std::vector<TSatuanPOS>& Satuan,
+                                int KecualiNoUrut = -1) const;
     int NoUrutBaris(int Row) const;              // the cart line shown on a grid row
     bool BukaPilihanSel(const QKeyEvent* event); // Space or Alt+Down on a list cell opens it
     TBarisPOS* Baris(int NoUrut);
