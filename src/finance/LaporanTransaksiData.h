@@ -68,3 +68,7 @@ std::vector<TDatasetLaporan> DatasetLaporanTransaksi(int jenis, const TOpsiLapor
 // Report 0's datasets besides its one-row main query, in the order they are read.
 inline constexpr const char* NamaDatasetMarginKotor[] = {"frdsPenjualan", "frdsPotongan", "frdsPajak",
                                                          "frdsRetur", "frdsPenukaran"};
+// The margin reports' (0 to 2) closing line, one row: marginjual, potongan,
+// pembulatan, returjual, hppretur and marginbersih (the margin net of the header
+// discounts and the returns).
+inline constexpr const char* NamaDatasetMarginBersih = "MarginBersih";
