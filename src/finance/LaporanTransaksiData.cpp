@@ -28,35 +28,13 @@ QString NilaiTukarTambah() {
         .arg(TukarTambah(QStringLiteral("tb")));
 }
 
-// The returned lines of one side, valued (a derived table's statement).
-QString ReturBaris(bool beli) {
-    return S("LapReturBaris", beli ? QHash<QString, QString>{{"Retur", "`returbeli`"},
-                                                             {"Detail", "`returbeli_detail`"},
-                                                             {"NoRetur", "`noreturbeli`"},
-                                                             {"Faktur", "`beli`"},
-                                                             {"Dok", "`nofaktur`"},
-                                                             {"Baris", "`belidetail`"},
-                                                             {"Harga", "`hargabeli`"},
-                                                             {"Bayar", "'cash'"},
-                                                             {"Pokok", "0"}}
-                                   : QHash<QString, QString>{{"Retur", "`returjual`"},
-                                                             {"Detail", "`returjual_detail`"},
-                                                             {"NoRetur", "`noreturjual`"},
-                                                             {"Faktur", "`jual`"},
-                                                             {"Dok", "`nonota`"},
-                                                             {"Baris", "`jualdetail`"},
-                                                             {"Harga", "`hargajual`"},
-                                                             {"Bayar", "f.`jenisbayar`"},
-                                                             {"Pokok", "d.`hargapokok`"}});
-}
-
 // The sum over the period's returns of one side (nilai: their value after the line
 // discounts; else their cost of goods), as a scalar statement; tunai: of cash
 // documents only, the returns that paid money back.
 QString ReturNilai(bool beli, bool tunai = false, bool nilai = true) {
     return QStringLiteral("SELECT IFNULL(ROUND(SUM(r.`qtydok` * r.`%1`), 4), 0) FROM (%2) r "
                           "WHERE r.`tanggal` >= :dari AND r.`tanggal` < :sampai%3")
-        .arg(nilai ? QStringLiteral("harganet") : QStringLiteral("hargapokok"), ReturBaris(beli),
+        .arg(nilai ? QStringLiteral("harganet") : QStringLiteral("hargapokok"), SqlReturBaris(beli),
              tunai ? QStringLiteral(" AND r.`idtermin` = 1") : QString());
 }
 
@@ -74,7 +52,7 @@ const QString TanpaAkiBekas = QStringLiteral(" AND IFNULL(b.`nama`, '') <> 'TT A
 // The margin reports' closing line (one row); tanpaTT: report 2's items.
 QString MarginBersih(bool tanpaTT) {
     return S("LapMarginBersih",
-             {{"ReturBaris", ReturBaris(false)}, {"Syarat", tanpaTT ? TanpaAkiBekas : QString()}});
+             {{"ReturBaris", SqlReturBaris(false)}, {"Syarat", tanpaTT ? TanpaAkiBekas : QString()}});
 }
 
 // The sale-line rows: the margin reports add their columns and the warehouse.
@@ -110,6 +88,27 @@ QString BeliBaris(bool data) {
 }
 
 } // namespace
+
+QString SqlReturBaris(bool beli) {
+    return S("LapReturBaris", beli ? QHash<QString, QString>{{"Retur", "`returbeli`"},
+                                                             {"Detail", "`returbeli_detail`"},
+                                                             {"NoRetur", "`noreturbeli`"},
+                                                             {"Faktur", "`beli`"},
+                                                             {"Dok", "`nofaktur`"},
+                                                             {"Baris", "`belidetail`"},
+                                                             {"Harga", "`hargabeli`"},
+                                                             {"Bayar", "'cash'"},
+                                                             {"Pokok", "0"}}
+                                   : QHash<QString, QString>{{"Retur", "`returjual`"},
+                                                             {"Detail", "`returjual_detail`"},
+                                                             {"NoRetur", "`noreturjual`"},
+                                                             {"Faktur", "`jual`"},
+                                                             {"Dok", "`nonota`"},
+                                                             {"Baris", "`jualdetail`"},
+                                                             {"Harga", "`hargajual`"},
+                                                             {"Bayar", "f.`jenisbayar`"},
+                                                             {"Pokok", "d.`hargapokok`"}});
+}
 
 const std::vector<TLaporanTransaksi>& DaftarLaporanTransaksi() {
     static const std::vector<TLaporanTransaksi> d{
@@ -201,7 +200,7 @@ std::vector<TDatasetLaporan> DatasetLaporanTransaksi(int jenis, const TOpsiLapor
                  S("LapMarginKepala", {{"Nilai", QStringLiteral("j.`pajaknominal`")},
                                        {"Syarat", QStringLiteral("j.`pajaknominal`")}}),
                  p},
-                {NamaDatasetMarginKotor[3], S("LapMarginRetur", {{"ReturBaris", ReturBaris(false)}}), p},
+                {NamaDatasetMarginKotor[3], S("LapMarginRetur", {{"ReturBaris", SqlReturBaris(false)}}), p},
                 {NamaDatasetMarginKotor[4], S("LapMarginPenukaran"), p},
                 {NamaDatasetMarginBersih, MarginBersih(false), p}};
     }
