@@ -9,6 +9,7 @@
 #include "finance/LaporanTransaksiData.h"
 #include "finance/forms/LaporanMarginKotorUnit.h"
 #include "inventory/DokumenStokUnit.h"
+#include "inventory/forms/LaporanStokUnit.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 #include "purchasing/PembelianUnit.h"
@@ -20,6 +21,7 @@
 #include "sales/ReturJualSimpan.h"
 #include "sales/forms/LaporanKasirUnit.h"
 #include "support/KertasUji.h"
+#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QLineEdit>
@@ -461,6 +463,45 @@ TEST_F(BulanToko, TheCashierCountsTheDrawerAndTheCounterReportsNetDiscountAndRet
     const kertas::Kertas trans = Cetak(f, rec);
     EXPECT_EQ(trans.Nilai(QStringLiteral("Total transaksi")), Rp("482200")) << trans.Teks().toStdString();
     EXPECT_EQ(trans.Nilai(QStringLiteral("Penjualan bersih (setelah retur)")), bersih);
+}
+
+TEST_F(BulanToko, TheStockWindowsPrintTheStockThatMoved) {
+    // By hand, in the shop: A 10 bought, 2 + 3 sold, 1 back, 1 lost; B 20 + 5 bought, 3 + 2
+    // sold, 1 back, 2 returned to the supplier, 3 moved to the store room; the battery
+    // traded in.
+    const std::map<QString, std::vector<Decimal>> stok{{QStringLiteral("Aki Kering"), {Rp("5")}},
+                                                       {QStringLiteral("Oli Mesin"), {Rp("16"), Rp("3")}},
+                                                       {QStringLiteral("TT Aki Bekas"), {Rp("1")}}};
+    ShowLaporanStok();
+    auto* f = FindForm<TfrmLaporanStok>();
+    ASSERT_TRUE(f);
+    f->mniStokAkhir->trigger();
+    rec.clear();
+    const kertas::Kertas akhir = Cetak(f, rec);
+    for (const auto& [nama, jumlah] : stok) {
+        const QStringList baris = akhir.BarisDengan(nama);
+        ASSERT_EQ(baris.size(), qsizetype(jumlah.size())) << nama.toStdString() << akhir.Teks().toStdString();
+        for (size_t i = 0; i < jumlah.size(); ++i) {
+            bool ada = false;
+            for (const kertas::Angka& a : kertas::AngkaDi(baris[qsizetype(i)]))
+                ada = ada || a.Nilai == jumlah[i];
+            EXPECT_TRUE(ada) << baris[qsizetype(i)].toStdString();
+        }
+    }
+    // As of the month's last day, by the cost layers: each item's layers add up to it.
+    f->mniStokPertanggal->trigger();
+    f->dtpHari->setDate(Hari31);
+    const kertas::Kertas tanggal = Cetak(f, rec);
+    for (const auto& [nama, jumlah] : stok)
+        EXPECT_TRUE(tanggal.Ada(nama)) << nama.toStdString() << tanggal.Teks().toStdString();
+    f->_PrepareDataset->trigger();
+    std::map<QString, Decimal> perBarang;
+    db::Query* q = f->Report->Dataset;
+    for (q->first(); !q->eof(); q->next())
+        perBarang[q->asString(QStringLiteral("kodebarang"))] += q->asDecimal(QStringLiteral("stok"));
+    EXPECT_EQ(perBarang, (std::map<QString, Decimal>{{QStringLiteral("A"), Rp("5")},
+                                                     {QStringLiteral("AKI"), Rp("1")},
+                                                     {QStringLiteral("B"), Rp("19")}}));
 }
 
 } // namespace
