@@ -1,6 +1,8 @@
 #include "finance/LaporanTransaksiData.h"
 #include "finance/FinanceSql.h"
 #include "finance/PembayaranUnit.h"
+#include "inventory/DokumenStokUnit.h"
+#include "inventory/StokAwalUnit.h"
 #include <stdexcept>
 
 namespace {
@@ -11,24 +13,46 @@ QString S(const char* name, const QHash<QString, QString>& names = {}) {
     return SqlFinance(QString::fromLatin1(name), names);
 }
 
-// The value of the period's returns of one side, as a scalar statement.
-QString ReturNilai(bool beli) {
-    return S("LapReturNilai", beli ? QHash<QString, QString>{{"Retur", "`returbeli`"},
-                                                             {"Detail", "`returbeli_detail`"},
-                                                             {"NoRetur", "`noreturbeli`"},
-                                                             {"Dok", "`nofaktur`"},
-                                                             {"Baris", "`belidetail`"},
-                                                             {"Harga", "`hargabeli`"}}
-                                   : QHash<QString, QString>{{"Retur", "`returjual`"},
-                                                             {"Detail", "`returjual_detail`"},
-                                                             {"NoRetur", "`noreturjual`"},
-                                                             {"Dok", "`nonota`"},
-                                                             {"Baris", "`jualdetail`"},
-                                                             {"Harga", "`hargajual`"}});
+// A trade-in purchase (taken with a sale in part payment, no supplier, no cash):
+// one of its lines is a trade-in line. Alias: the purchase's.
+QString TukarTambah(const QString& alias) {
+    return QStringLiteral("EXISTS (SELECT 1 FROM `belidetail` tt WHERE tt.`nofaktur` = %1.`nofaktur` "
+                          "AND tt.`status` = 'TT')")
+        .arg(alias);
 }
 
-QHash<QString, QString> Retur() {
-    return {{"ReturBeli", ReturNilai(true)}, {"ReturJual", ReturNilai(false)}};
+// The value of the trade-in taken with sale j (0 without one).
+QString NilaiTukarTambah() {
+    return QStringLiteral("IFNULL((SELECT SUM(tb.`subtotal`) FROM `beli` tb WHERE tb.`nonota` = j.`nonota` "
+                          "AND %1), 0)")
+        .arg(TukarTambah(QStringLiteral("tb")));
+}
+
+// The sum over the period's returns of one side (nilai: their value after the line
+// discounts; else their cost of goods), as a scalar statement; tunai: of cash
+// documents only, the returns that paid money back.
+QString ReturNilai(bool beli, bool tunai = false, bool nilai = true) {
+    return QStringLiteral("SELECT IFNULL(ROUND(SUM(r.`qtydok` * r.`%1`), 4), 0) FROM (%2) r "
+                          "WHERE r.`tanggal` >= :dari AND r.`tanggal` < :sampai%3")
+        .arg(nilai ? QStringLiteral("harganet") : QStringLiteral("hargapokok"), SqlReturBaris(beli),
+             tunai ? QStringLiteral(" AND r.`idtermin` = 1") : QString());
+}
+
+// A document's total as its open balance counts it: purchases with their freight.
+QString TotalFaktur(bool beli) {
+    const QString a = beli ? QStringLiteral("b") : QStringLiteral("j");
+    return QStringLiteral("IFNULL(%1.`subtotal` - (%1.`disknominal` + %1.`disknilai` + %1.`diskabcnominal`) "
+                          "+ %1.`pajaknominal`%2, 0)")
+        .arg(a, beli ? QStringLiteral(" + b.`biayaangkut`") : QString());
+}
+
+// Report 2 leaves out the lines of used batteries taken in trade-ins (item b).
+const QString TanpaAkiBekas = QStringLiteral(" AND IFNULL(b.`nama`, '') <> 'TT Aki Bekas'");
+
+// The margin reports' closing line (one row); tanpaTT: report 2's items.
+QString MarginBersih(bool tanpaTT) {
+    return S("LapMarginBersih",
+             {{"ReturBaris", SqlReturBaris(false)}, {"Syarat", tanpaTT ? TanpaAkiBekas : QString()}});
 }
 
 // The sale-line rows: the margin reports add their columns and the warehouse.
@@ -47,21 +71,44 @@ QString JualBaris(int jenis) {
                : QString();
     n["Syarat"] = margin ? QStringLiteral(" AND j.`idgudang` = :gudang") : QString();
     if (jenis == 2)
-        n["Syarat"] += QStringLiteral(" AND IFNULL(b.`nama`, '') <> 'TT Aki Bekas'");
+        n["Syarat"] += TanpaAkiBekas;
+    n["NilaiTukarTambah"] = NilaiTukarTambah();
     n["Urutan"] = margin ? QStringLiteral("b.`grup`, j.`idgudang`, j.`tanggal`, j.`nonota`, jd.`nourut`")
                          : QStringLiteral("j.`tanggal` DESC, j.`nonota` DESC, jd.`nourut`");
     return S("LapJualBaris", n);
 }
 
 QString BeliBaris(bool data) {
-    return S("LapBeliBaris",
-             {{"Nota", data ? QStringLiteral("b.`nonota`, ") : QString()},
-              {"Termin", data ? QStringLiteral(", b.`jatuhtempo`, tr.`termin`, tr.`hari`, tr.`bulan`, "
-                                               "tr.`tahun`, b.`biayaangkut`")
-                              : QString()}});
+    return S(
+        "LapBeliBaris",
+        {{"Nota", data ? QStringLiteral("b.`nonota`, ") : QString()},
+         {"Termin", data ? QStringLiteral(", b.`jatuhtempo`, tr.`termin`, tr.`hari`, tr.`bulan`, tr.`tahun`")
+                         : QString()},
+         {"TukarTambah", TukarTambah(QStringLiteral("b"))}});
 }
 
 } // namespace
+
+QString SqlReturBaris(bool beli) {
+    return S("LapReturBaris", beli ? QHash<QString, QString>{{"Retur", "`returbeli`"},
+                                                             {"Detail", "`returbeli_detail`"},
+                                                             {"NoRetur", "`noreturbeli`"},
+                                                             {"Faktur", "`beli`"},
+                                                             {"Dok", "`nofaktur`"},
+                                                             {"Baris", "`belidetail`"},
+                                                             {"Harga", "`hargabeli`"},
+                                                             {"Bayar", "'cash'"},
+                                                             {"Pokok", "0"}}
+                                   : QHash<QString, QString>{{"Retur", "`returjual`"},
+                                                             {"Detail", "`returjual_detail`"},
+                                                             {"NoRetur", "`noreturjual`"},
+                                                             {"Faktur", "`jual`"},
+                                                             {"Dok", "`nonota`"},
+                                                             {"Baris", "`jualdetail`"},
+                                                             {"Harga", "`hargajual`"},
+                                                             {"Bayar", "f.`jenisbayar`"},
+                                                             {"Pokok", "d.`hargapokok`"}});
+}
 
 const std::vector<TLaporanTransaksi>& DaftarLaporanTransaksi() {
     static const std::vector<TLaporanTransaksi> d{
@@ -153,16 +200,20 @@ std::vector<TDatasetLaporan> DatasetLaporanTransaksi(int jenis, const TOpsiLapor
                  S("LapMarginKepala", {{"Nilai", QStringLiteral("j.`pajaknominal`")},
                                        {"Syarat", QStringLiteral("j.`pajaknominal`")}}),
                  p},
-                {NamaDatasetMarginKotor[3], S("LapMarginRetur"), p},
-                {NamaDatasetMarginKotor[4], S("LapMarginPenukaran"), p}};
+                {NamaDatasetMarginKotor[3], S("LapMarginRetur", {{"ReturBaris", SqlReturBaris(false)}}), p},
+                {NamaDatasetMarginKotor[4], S("LapMarginPenukaran"), p},
+                {NamaDatasetMarginBersih, MarginBersih(false), p}};
     }
     case 1:
     case 2:
+        return {{alias, JualBaris(jenis), p}, {NamaDatasetMarginBersih, MarginBersih(jenis == 2), p}};
     case 3:
     case 4:
         return {{alias, JualBaris(jenis), p}};
     case 5:
-        return {{alias, BeliBaris(true), p}, {QStringLiteral("Laporan"), S("LapBeliFaktur"), p}};
+        return {{alias, BeliBaris(true), p},
+                {QStringLiteral("Laporan"),
+                 S("LapBeliFaktur", {{"TukarTambah", TukarTambah(QStringLiteral("b"))}}), p}};
     case 6:
         return {{alias, BeliBaris(false), p}};
     case 7:
@@ -179,15 +230,41 @@ std::vector<TDatasetLaporan> DatasetLaporanTransaksi(int jenis, const TOpsiLapor
         return {{alias, s.Sql, s.Params}};
     }
     case 9:
-        return {{alias, S("LapLabaRugi"), p}};
+        return {{alias,
+                 S("LapLabaRugi",
+                   {{"NilaiTukarTambah", NilaiTukarTambah()},
+                    {"ReturJual", ReturNilai(false)},
+                    {"PokokReturJual", ReturNilai(false, false, false)},
+                    {"BukanPenyesuaian", QStringLiteral("%1, %2").arg(tpStokAwal).arg(tpKonsinyasi)}}),
+                 p}};
     case 10:
-        return {{alias, S("LapKonsolidasi", Retur()), p}};
+        return {{alias,
+                 S("LapKonsolidasi", {{"ReturBeli", ReturNilai(true)},
+                                      {"ReturJual", ReturNilai(false)},
+                                      {"NilaiTukarTambah", NilaiTukarTambah()},
+                                      {"TotalBeli", TotalFaktur(true)},
+                                      {"TotalJual", TotalFaktur(false)}}),
+                 p}};
     case 11:
-        return {{alias, S("LapAkumulasi", {{"Tabel", "`beli`"}, {"Hari", "x.`tanggal`"}}), p}};
+        return {{alias,
+                 S("LapAkumulasi", {{"Tabel", "`beli`"},
+                                    {"Hari", "x.`tanggal`"},
+                                    {"Bulat", "0"},
+                                    {"TukarTambah", TukarTambah(QStringLiteral("b"))}}),
+                 p}};
     case 12:
-        return {{alias, S("LapAkumulasi", {{"Tabel", "`jual`"}, {"Hari", "DATE(x.`tanggal`)"}}), p}};
+        return {{alias,
+                 S("LapAkumulasi", {{"Tabel", "`jual`"},
+                                    {"Hari", "DATE(x.`tanggal`)"},
+                                    {"Bulat", "b.`pembulatan`"},
+                                    {"TukarTambah", "FALSE"}}),
+                 p}};
     case 13:
-        return {{alias, S("LapCashOnHand", Retur()), p}};
+        return {{alias,
+                 S("LapCashOnHand", {{"ReturBeli", ReturNilai(true, true)},
+                                     {"ReturJual", ReturNilai(false, true)},
+                                     {"TukarTambah", TukarTambah(QStringLiteral("b"))}}),
+                 p}};
     }
     throw std::invalid_argument("Laporan belum dipilih");
 }

@@ -65,6 +65,19 @@ struct TDatasetLaporan {
 // std::invalid_argument for an unknown report.
 std::vector<TDatasetLaporan> DatasetLaporanTransaksi(int jenis, const TOpsiLaporanTransaksi& o);
 
+// The returned lines of purchases (beli) or sales, each valued at its document's
+// line of the item: columns noretur, tanggal, iduser, tgledit, dok (the document),
+// kodebarang, qty, idsatuan, idtermin and jenisbayar (of the document), qtydok (the
+// quantity in the document line's unit), harganet (that line's price less its own
+// discounts) and hargapokok (its cost of goods; 0 for purchases). A derived
+// table's statement: the users sum qtydok × harganet (the money a return is
+// worth) or qtydok × hargapokok.
+QString SqlReturBaris(bool beli);
+
 // Report 0's datasets besides its one-row main query, in the order they are read.
 inline constexpr const char* NamaDatasetMarginKotor[] = {"frdsPenjualan", "frdsPotongan", "frdsPajak",
                                                          "frdsRetur", "frdsPenukaran"};
+// The margin reports' (0 to 2) closing line, one row: marginjual, potongan,
+// pembulatan, returjual, hppretur and marginbersih (the margin net of the header
+// discounts and the returns).
+inline constexpr const char* NamaDatasetMarginBersih = "MarginBersih";

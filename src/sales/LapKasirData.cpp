@@ -1,4 +1,5 @@
 #include "sales/LapKasirData.h"
+#include "finance/LaporanTransaksiData.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include "units/KsMessages.h"
@@ -26,16 +27,22 @@ QDateTime AwalShift(db::Connection& conn, int IdUser, const QDateTime& T) {
 TSaldoKasir SaldoTransaksiKasir(db::Connection& conn, int IdUser, const QDateTime& T) {
     // One pass over the user's sales of the shift (the key on `tanggal` bounds it).
     // Change handed back on a credit sale is no cash taken, so cash counts the
-    // cash term only.
+    // cash term only. What the cashier paid back from the drawer on a return of a
+    // sale paid in cash, saved by the cashier in the shift, leaves the cash.
     db::Query q(&conn, true);
     q.setSql(QStringLiteral(
-        "SELECT "
-        "IFNULL(SUM(IF(jenisbayar = 'cash' AND idtermin = 1, IFNULL(bayar, 0) - IFNULL(kembalian, 0), 0)), "
-        "0), "
-        "IFNULL(SUM(IF(jenisbayar = 'non cash', IFNULL(bayar, 0) - IFNULL(kembalian, 0), 0)), 0), "
-        "IFNULL(SUM(IF(idtermin <> 1, IFNULL(subtotal, 0) - IFNULL(disknominal, 0) - IFNULL(disknilai, 0) "
-        "+ IFNULL(pajaknominal, 0) - IFNULL(diskabcnominal, 0) + IFNULL(pembulatan, 0), 0)), 0) "
-        "FROM jual WHERE tanggal > :awal AND tanggal <= :t AND iduser = :u"));
+                 "SELECT "
+                 "IFNULL(SUM(IF(jenisbayar = 'cash' AND idtermin = 1, IFNULL(bayar, 0) - IFNULL(kembalian, "
+                 "0), 0)), "
+                 "0) - (SELECT IFNULL(ROUND(SUM(r.qtydok * r.harganet), 4), 0) FROM (%1) r "
+                 "WHERE r.iduser = :u AND r.tanggal = DATE(:t) AND r.tgledit > :awal AND r.tgledit <= :t "
+                 "AND r.idtermin = 1 AND r.jenisbayar = 'cash'), "
+                 "IFNULL(SUM(IF(jenisbayar = 'non cash', IFNULL(bayar, 0) - IFNULL(kembalian, 0), 0)), 0), "
+                 "IFNULL(SUM(IF(idtermin <> 1, IFNULL(subtotal, 0) - IFNULL(disknominal, 0) - "
+                 "IFNULL(disknilai, 0) "
+                 "+ IFNULL(pajaknominal, 0) - IFNULL(diskabcnominal, 0) + IFNULL(pembulatan, 0), 0)), 0) "
+                 "FROM jual WHERE tanggal > :awal AND tanggal <= :t AND iduser = :u")
+                 .arg(SqlReturBaris(false)));
     q.setParam(QStringLiteral("awal"), AwalShift(conn, IdUser, T));
     q.setParam(QStringLiteral("t"), T);
     q.setParam(QStringLiteral("u"), IdUser);

@@ -35,7 +35,8 @@ struct TLapKasir {
 // When the shift of IdUser closing at T began.
 QDateTime AwalShift(db::Connection& conn, int IdUser, const QDateTime& T);
 // The cashier's takings of the shift: cash (paid less change of sales on the cash
-// term paid in cash), non cash (paid less change of sales paid otherwise) and
+// term paid in cash, less what the cashier paid back on returns of such sales
+// saved in the shift: their value after the line discounts), non cash (paid less change of sales paid otherwise) and
 // credit (the total with its rounding of sales not on the cash term).
 TSaldoKasir SaldoTransaksiKasir(db::Connection& conn, int IdUser, const QDateTime& T);
 // What the latest closing of T's day before T (of any user) handed over: its

@@ -13,7 +13,13 @@ enum NLaporanKasir { lkShift = 0, lkPenjualan = 1, lkTransaksi = 2 };
 struct TSqlLaporan {
     QString Sql;
     QVariantHash Params;
+    // The counter reports' closing line under RingkasanKasir (same values bound):
+    // baris (the lines after their discounts), potongan (header discounts), pajak,
+    // pembulatan, retur (the returns of those sales dated in the period, after
+    // their line discounts) and bersih, what the counter kept.
+    QString SqlRingkasan;
 };
+inline constexpr const char* RingkasanKasir = "Ringkasan";
 
 // Kasir: the employee chosen ("Semua Karyawan" ticked: all). A closing belongs to
 // the employee of the user who made it. Unknown Laporan: an empty statement.

@@ -71,9 +71,12 @@ TEST_F(LaporanTransaksiTest, ProfitAndLossSumsEveryHeaderAmountAndTheCostOfTheLi
           "('K2', '2024-03-03', 0, 20000), ('K3', '2024-02-29 23:00', 5, 5)"});
     EXPECT_EQ(Baris(9, Periode(), {"namatransaksi", "debit", "kredit", "jenistrans", "tglawal", "tglakhir"}),
               (QStringList{"Penjualan Barang Dagang|0.0000|1499000.0000|Pendapatan|2024-03-01|2024-03-31",
+                           "Retur Penjualan|0.0000|0.0000|Pendapatan|2024-03-01|2024-03-31",
                            "Arus Kas Masuk|0.0000|50000.0000|Pendapatan|2024-03-01|2024-03-31",
                            "Harga Pokok Penjualan|8000.0000|0.0000|Biaya|2024-03-01|2024-03-31",
+                           "Harga Pokok Retur Penjualan|0.0000|0.0000|Biaya|2024-03-01|2024-03-31",
                            "Arus Kas Keluar|20000.0000|0.0000|Biaya|2024-03-01|2024-03-31",
+                           "Penyesuaian Stok|0.0000|0.0000|Biaya|2024-03-01|2024-03-31",
                            "Biaya angkut penjualan|0.0000|0.0000|Biaya|2024-03-01|2024-03-31",
                            "Pajak|99000.0000|0.0000|Biaya|2024-03-01|2024-03-31"}));
 }
@@ -171,7 +174,7 @@ TEST_F(LaporanTransaksiTest, MarginReportsKeepToTheWarehouseAndLeaveOutTradeInBa
 
     // Gross margin: five unlinked datasets beside its one-row main query.
     const std::vector<TDatasetLaporan> ds = DatasetLaporanTransaksi(0, o);
-    ASSERT_EQ(ds.size(), 6u);
+    ASSERT_EQ(ds.size(), 7u);
     EXPECT_EQ(ds[0].Alias, "LapMarginKotor");
     EXPECT_EQ(Baris(0, o,
                     {"nonota", "kode", "stok_out", "totaldiskonitem", "HargaJualBarangSetelahDiskon",
@@ -189,63 +192,170 @@ TEST_F(LaporanTransaksiTest, MarginReportsKeepToTheWarehouseAndLeaveOutTradeInBa
     EXPECT_TRUE(Baris(0, o, {"nonota"}, 1).isEmpty());
 }
 
-TEST_F(LaporanTransaksiTest, ConsolidationAndCashOnHandByHand) {
-    Seed({// P1 cash, P2 credit, P3 before the period.
-          "INSERT INTO beli (nofaktur, tanggal, idsupplier, idtermin, subtotal, disknominal, disknilai, "
-          "diskabcnominal, pajaknominal, biayaangkut) VALUES ('P1', '2024-03-02', 1, 1, 1000, 20, 0, 0, 100, "
-          "50), "
-          "('P2', '2024-03-03', 1, 2, 2000, 0, 30, 0, 0, 0), ('P3', '2024-02-28', 1, 1, 9999, 0, 0, 0, 0, 0)",
-          // T1's line is in boxes of 12.
-          "INSERT INTO belidetail (nofaktur, nourut, kodebarang, qty, idsatuan, hargabeli, hargajual) VALUES "
-          "('P1', 1, 'T1', 2, 92, 240, 999), ('P1', 2, 'T2', 5, 91, 25, 999)",
-          "INSERT INTO returbeli (noreturbeli, tanggal, nofaktur) VALUES ('RB1', '2024-03-04', 'P1')",
-          "INSERT INTO returbeli_detail (noreturbeli, kodebarang, qty, idsatuan) VALUES ('RB1', 'T1', 6, 91)",
-          // S1 cash, S2 credit; T2 on two lines of S1.
-          "INSERT INTO jual (nonota, tanggal, idpelanggan, idtermin, subtotal, disknominal, disknilai, "
-          "diskabcnominal, pajaknominal, biayaangkut) VALUES "
-          "('S1', '2024-03-05 09:00', 1, 1, 500, 50, 0, 0, 45, 10), "
-          "('S2', '2024-03-06 09:00', 1, 2, 800, 0, 0, 80, 0, 0)",
-          "INSERT INTO jualdetail (nonota, nourut, kodebarang, qty, idsatuan, hargajual, disknominal) VALUES "
-          "('S1', 1, 'T2', 4, 91, 100, 5), ('S1', 2, 'T2', 1, 91, 90, 0)",
-          "INSERT INTO returjual (noreturjual, tanggal, nonota) VALUES ('RJ1', '2024-03-07', 'S1')",
-          "INSERT INTO returjual_detail (noreturjual, kodebarang, qty, idsatuan) VALUES ('RJ1', 'T2', 2, 91)",
-          "INSERT INTO aruskas (nomor, tanggal, masuk, keluar, idbank) VALUES ('K1', '2024-03-02', 70, 0, "
-          "NULL), "
-          "('K2', '2024-03-03', 0, 30, 0), ('K3', '2024-03-03', 1000, 0, 1)",
-          // A receipt for the credit sale and a payment for the credit purchase.
-          "INSERT INTO penerimaan (idpenerimaan, tanggal, idpelanggan) VALUES ('R1', '2024-03-20', 1)",
-          "INSERT INTO penerimaan_terbayar (idpenerimaan, nourut, saldo, metodebayar) VALUES "
-          "('R1', 1, 300, 'Cash'), ('R1', 2, 200, 'Transfer')",
-          "INSERT INTO pembayaran (idpembayaran, tanggal, idsupplier) VALUES ('Y1', '2024-03-21', 1)",
-          "INSERT INTO pembayaran_terbayar (idpembayaran, nourut, saldo, metodebayar) VALUES ('Y1', 1, 400, "
-          "'Cash')"});
-    const QStringList konsolidasi = Baris(10, Periode(), {"keterangan", "nominal"});
+// A small month of every money-moving kind, seeded as stored rows: cash and credit
+// purchases and sales with header discounts, tax, freight and rounding, a cash sale
+// with a trade-in (its purchase without supplier), returns of cash and of credit
+// documents, cash entries, a receipt, a payment and stock adjustments.
+class BulanTest : public LaporanTransaksiTest {
+protected:
+    void SetUp() override {
+        LaporanTransaksiTest::SetUp();
+        conn().execute(QStringLiteral("DELETE FROM stoktaking_detail"));
+        conn().execute(QStringLiteral("DELETE FROM stoktaking"));
+        Seed({// P1 cash, P2 credit, PT the trade-in taken with S3, P3 before the period.
+              "INSERT INTO beli (nofaktur, nonota, tanggal, idsupplier, idtermin, subtotal, disknominal, "
+              "disknilai, diskabcnominal, pajaknominal, biayaangkut) VALUES "
+              "('P1', 'SUP-1', '2024-03-02', 1, 1, 1000, 20, 0, 0, 100, 50), "
+              "('P2', 'SUP-2', '2024-03-03', 1, 2, 2000, 0, 30, 0, 0, 0), "
+              "('PT', 'S3', '2024-03-08', 0, 1, 300, 0, 0, 0, 0, 0), "
+              "('P3', 'SUP-3', '2024-02-28', 1, 1, 9999, 0, 0, 0, 0, 0)",
+              // T1's line of P1 is in boxes of 12, 24 off a box.
+              "INSERT INTO belidetail (nofaktur, nourut, kodebarang, qty, idsatuan, hargabeli, disknominal, "
+              "hargajual, status) VALUES ('P1', 1, 'T1', 2, 92, 264, 24, 999, '-'), "
+              "('P1', 2, 'T2', 5, 91, 104, 0, 999, '-'), ('P2', 1, 'T2', 10, 91, 200, 0, 999, '-'), "
+              "('PT', 1, 'T9', 1, 91, 300, 0, 300, 'TT')",
+              "INSERT INTO returbeli (noreturbeli, tanggal, nofaktur) VALUES ('RB1', '2024-03-04', 'P1'), "
+              "('RB2', '2024-03-04', 'P2')",
+              "INSERT INTO returbeli_detail (noreturbeli, kodebarang, qty, idsatuan) VALUES "
+              "('RB1', 'T1', 6, 91), ('RB2', 'T2', 1, 91)",
+              // S1 cash with every header amount, S2 credit, S3 cash with the trade-in.
+              "INSERT INTO jual (nonota, tanggal, idgudang, idpelanggan, idtermin, subtotal, disknominal, "
+              "disknilai, diskabcnominal, pajaknominal, biayaangkut, pembulatan) VALUES "
+              "('S1', '2024-03-05 09:00', 901, 1, 1, 500, 50, 0, 0, 45, 10, -5), "
+              "('S2', '2024-03-06 09:00', 901, 1, 2, 800, 0, 0, 80, 0, 0, 0), "
+              "('S3', '2024-03-08 09:00', 901, 2, 1, 100, 0, 0, 0, 0, 0, 0)",
+              "INSERT INTO jualdetail (nonota, nourut, kodebarang, qty, idsatuan, hargajual, disknominal, "
+              "hargapokok) VALUES ('S1', 1, 'T2', 4, 91, 100, 5, 60), ('S1', 2, 'T2', 1, 91, 120, 0, 60), "
+              "('S2', 1, 'T1', 8, 91, 100, 0, 70), ('S3', 1, 'T2', 4, 91, 100, 0, 60)",
+              "INSERT INTO returjual (noreturjual, tanggal, nonota, idgudangretur) VALUES "
+              "('RJ1', '2024-03-07', 'S1', 901), ('RJ2', '2024-03-07', 'S2', 901)",
+              "INSERT INTO returjual_detail (noreturjual, kodebarang, qty, idsatuan) VALUES "
+              "('RJ1', 'T2', 2, 91), ('RJ2', 'T1', 1, 91)",
+              // The returns' stock-card rows at the sale price, as the return posting writes them.
+              "INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, "
+              "harga_in, "
+              "jenistransaksi) VALUES ('T2', 901, 1, 'RJ1', '2024-03-07', 2, 100, 6), "
+              "('T1', 901, 1, 'RJ2', '2024-03-07', 1, 100, 6)",
+              "INSERT INTO aruskas (nomor, tanggal, masuk, keluar, idbank) VALUES "
+              "('K1', '2024-03-02', 70, 0, NULL), ('K2', '2024-03-03', 0, 30, 0), ('K3', '2024-03-03', 1000, "
+              "0, 1)",
+              "INSERT INTO penerimaan (idpenerimaan, tanggal, idpelanggan) VALUES ('R1', '2024-03-20', 1)",
+              "INSERT INTO penerimaan_terbayar (idpenerimaan, nourut, saldo, metodebayar) VALUES "
+              "('R1', 1, 300, 'Cash'), ('R1', 2, 200, 'Transfer')",
+              "INSERT INTO pembayaran (idpembayaran, tanggal, idsupplier) VALUES ('Y1', '2024-03-21', 1)",
+              "INSERT INTO pembayaran_terbayar (idpembayaran, nourut, saldo, metodebayar) VALUES "
+              "('Y1', 1, 400, 'Cash')",
+              // A count: two of T1 lost, one of T2 found; the opening stock is neither.
+              "INSERT INTO stoktaking (nostoktaking, tanggal, idtipe) VALUES ('ST1', '2024-03-09', 5), "
+              "('SA1', '2024-03-01', 1)",
+              "INSERT INTO stoktaking_detail (nostoktaking, nourut, kodebarang, idgudang, qty, idsatuan, "
+              "harga) "
+              "VALUES ('ST1', 1, 'T1', 901, -2, 91, 70), ('ST1', 2, 'T2', 901, 1, 91, 60), "
+              "('SA1', 1, 'T1', 901, 10, 91, 70)"});
+    }
+    // The sum of a report's column over its rows.
+    static Decimal Jumlah(int jenis, const QString& kolom, int dataset = 0) {
+        Decimal j;
+        for (const QString& v : Baris(jenis, Periode(), {kolom}, dataset))
+            j += Decimal::fromString(v);
+        return j;
+    }
+};
+
+TEST_F(BulanTest, CashOnHandIsTheCashThatMoved) {
+    // By hand: the cash purchase P1 paid 1,000 - 20 + 100 + 50; its return gave back 6
+    // of 12 in a box at 264 - 24; the cash sales took 500 - 50 + 45 + 10 - 5 and 400 -
+    // 300 traded in; S1's return paid back 2 x (100 - 5); cash entries 70 in, 30 out
+    // (the bank's one is no cash); the receipt's cash line 300, the payment 400. The
+    // credit documents, their returns and the trade-in purchase moved no cash.
+    const Decimal kas =
+        D("-1130") + D("120") + D("500") + D("100") - D("190") + D("70") - D("30") + D("300") - D("400");
+    EXPECT_EQ(Jumlah(13, "masuk") - Jumlah(13, "keluar"), kas);
+    EXPECT_EQ(Baris(13, Periode(), {"keterangan", "masuk", "keluar"}),
+              (QStringList{"Pembelian barang|0.0000|1000.0000", "Pajak pembelian|0.0000|100.0000",
+                           "Biaya angkut pembelian|0.0000|50.0000", "Diskon pembelian|20.0000|0.0000",
+                           "Retur beli|120.0000|0.0000", "Penjualan barang dagang|610.0000|0.0000",
+                           "Pajak penjualan|45.0000|0.0000", "Pembulatan penjualan|0.0000|5.0000",
+                           "Diskon penjualan|0.0000|50.0000", "Retur jual|0.0000|190.0000",
+                           "Arus kas masuk|70.0000|0.0000", "Arus kas keluar|0.0000|30.0000",
+                           "Penerimaan piutang|300.0000|0.0000", "Pembayaran hutang|0.0000|400.0000"}));
+}
+
+TEST_F(BulanTest, ProfitAndLossCountsReturnsTradeInAndAdjustments) {
+    // By hand: sales after discounts with rounding 445 + 720 + 400 (S3 before its
+    // trade-in, whose battery went into stock at 300), less the returns' 190 + 100
+    // after their line discounts, less the cost of what stayed sold (1,100 less the
+    // returned 120 + 70), cash entries 1,070 in and 30 out, the count's loss 140 and
+    // gain 60. Tax and freight pass through.
+    const Decimal laba = D("445") + D("720") + D("400") - D("290") - (D("1100") - D("190")) + D("1070") -
+                         D("30") - D("140") + D("60");
+    EXPECT_EQ(Jumlah(9, "kredit") - Jumlah(9, "debit"), laba);
+    EXPECT_EQ(Baris(9, Periode(), {"namatransaksi", "debit", "kredit", "jenistrans"}),
+              (QStringList{"Penjualan Barang Dagang|0.0000|1620.0000|Pendapatan",
+                           "Retur Penjualan|290.0000|0.0000|Pendapatan",
+                           "Arus Kas Masuk|0.0000|1070.0000|Pendapatan",
+                           "Harga Pokok Penjualan|1100.0000|0.0000|Biaya",
+                           "Harga Pokok Retur Penjualan|0.0000|190.0000|Biaya",
+                           "Arus Kas Keluar|30.0000|0.0000|Biaya", "Penyesuaian Stok|140.0000|60.0000|Biaya",
+                           "Biaya angkut penjualan|10.0000|0.0000|Biaya", "Pajak|45.0000|0.0000|Biaya"}));
+}
+
+TEST_F(BulanTest, ConsolidationHoldsTheTradeInOnceAndTheOpenAmountsAfterDiscountAndTax) {
     EXPECT_EQ(
-        konsolidasi,
-        (QStringList{"Pembelian|3050.0000", "Hutang (Pembelian)|2000.0000", "Retur beli|120.0000",
-                     "Penjualan|1310.0000", "Piutang (Penjualan)|800.0000", "Retur jual|200.0000",
+        Baris(10, Periode(), {"keterangan", "nominal"}),
+        (QStringList{// Purchases with the trade-in, sales before it.
+                     "Pembelian|3350.0000", "Hutang (Pembelian)|1970.0000", "Retur beli|320.0000",
+                     "Penjualan|1710.0000", "Piutang (Penjualan)|720.0000", "Retur jual|290.0000",
                      "Diskon pembelian|50.0000", "Diskon penjualan|130.0000", "Pajak pembelian|100.0000",
                      "Pajak penjualan|45.0000", "Pendapatan lain|1070.0000", "Biaya biaya|30.0000"}));
-    // A credit sale counts only through its cash receipt.
-    EXPECT_EQ(Baris(13, Periode(), {"keterangan", "masuk", "keluar"}),
-              (QStringList{"Pembelian barang|0.0000|1150.0000", "Pajak pembelian|0.0000|100.0000",
-                           "Biaya angkut pembelian|0.0000|50.0000", "Diskon pembelian|50.0000|0.0000",
-                           "Retur beli|120.0000|0.0000", "Penjualan barang dagang|505.0000|0.0000",
-                           "Pajak penjualan|45.0000|0.0000", "Diskon penjualan|0.0000|50.0000",
-                           "Retur jual|0.0000|200.0000", "Arus kas masuk|70.0000|0.0000",
-                           "Arus kas keluar|0.0000|30.0000", "Penerimaan piutang|300.0000|0.0000",
-                           "Pembayaran hutang|0.0000|400.0000"}));
-    // Daily accumulations.
-    EXPECT_EQ(Baris(11, Periode(), {"tanggal", "disktotal", "tunai", "tempo", "total"}),
-              (QStringList{"2024-03-02|20.0000|1130.0000|0.0000|1130.0000",
-                           "2024-03-03|30.0000|0.0000|1970.0000|1970.0000"}));
-    EXPECT_EQ(Baris(12, Periode(), {"tanggal", "tunai", "tempo", "biayaangkut"}),
-              (QStringList{"2024-03-05|505.0000|0.0000|10.0000", "2024-03-06|0.0000|720.0000|0.0000"}));
-    // Purchase data with its per-purchase dataset.
-    EXPECT_EQ(Baris(5, Periode(), {"nofaktur", "nourut", "subtotalDetail", "biayaangkut"}),
-              (QStringList{"P2||0.0000|0.0000", "P1|1|480.0000|50.0000", "P1|2|125.0000|50.0000"}));
+}
+
+TEST_F(BulanTest, GrossMarginStatesTheMarginNetOfDiscountAndReturns) {
+    TOpsiLaporanTransaksi o = Periode();
+    // The returns at the sold lines' price after their discount, and their cost.
+    EXPECT_EQ(Baris(0, o, {"noreturjual", "kode", "qty", "harganet", "hargapokok", "nilai", "hpp"}, 4),
+              (QStringList{"RJ1|SKT|2.0000|95.0000|60.0000|190.0000|120.0000",
+                           "RJ2|SBN|1.0000|100.0000|70.0000|100.0000|70.0000"}));
+    // Lines 200 + 240 + 160, less the header discounts 130 and the rounding 5, less
+    // the returns' 290 taken back at a cost of 190.
+    const QStringList bersih{"600.0000|130.0000|-5.0000|290.0000|190.0000|365.0000"};
+    const QStringList kolom{"marginjual", "potongan", "pembulatan", "returjual", "hppretur", "marginbersih"};
+    EXPECT_EQ(Baris(0, o, kolom, 6), bersih);
+    EXPECT_EQ(Baris(1, o, kolom, 1), bersih);
+    EXPECT_EQ(DatasetLaporanTransaksi(1, o)[1].Alias, NamaDatasetMarginBersih);
+    // The profit and loss agrees with it, less the cash entries and the count.
+    EXPECT_EQ(Jumlah(9, "kredit") - Jumlah(9, "debit"), D("365") + D("1040") - D("80"));
+    o.Gudang = 902;
+    EXPECT_EQ(Baris(0, o, kolom, 6), QStringList{"0.0000|0.0000|0.0000|0.0000|0.0000|0.0000"});
+}
+
+TEST_F(BulanTest, AccumulationsAndListingsAddUpToTheDocumentsTotals) {
+    // Purchases: the trade-in apart from cash; subtotal - discount + tax + freight = total.
+    EXPECT_EQ(Baris(11, Periode(),
+                    {"tanggal", "subtotal", "disktotal", "pajaknominal", "biayaangkut", "tunai", "tempo",
+                     "tukartambah", "total"}),
+              (QStringList{"2024-03-02|1000.0000|20.0000|100.0000|50.0000|1130.0000|0.0000|0.0000|1130.0000",
+                           "2024-03-03|2000.0000|30.0000|0.0000|0.0000|0.0000|1970.0000|0.0000|1970.0000",
+                           "2024-03-08|300.0000|0.0000|0.0000|0.0000|0.0000|0.0000|300.0000|300.0000"}));
+    // Sales with their rounding.
+    EXPECT_EQ(Baris(12, Periode(), {"tanggal", "subtotal", "pembulatan", "tunai", "tempo", "total"}),
+              (QStringList{"2024-03-05|500.0000|-5.0000|500.0000|0.0000|500.0000",
+                           "2024-03-06|800.0000|0.0000|0.0000|720.0000|720.0000",
+                           "2024-03-08|100.0000|0.0000|100.0000|0.0000|100.0000"}));
+    // Purchase data: each purchase's header amounts on its first line, its total
+    // with freight, the trade-in marked.
+    EXPECT_EQ(
+        Baris(5, Periode(), {"nofaktur", "nourut", "kepala", "subtotalDetail", "biayaangkut", "total", "tt"}),
+        (QStringList{"PT|1|1|300.0000|0.0000|300.0000|1", "P2|1|1|2000.0000|0.0000|1970.0000|0",
+                     "P1|1|1|480.0000|50.0000|1130.0000|0", "P1|2|0|520.0000|50.0000|1130.0000|0"}));
     EXPECT_EQ(Baris(5, Periode(), {"nofaktur", "total", "tt"}, 1),
-              (QStringList{"P2|1970.0000|0", "P1|1080.0000|0"}));
+              (QStringList{"PT|300.0000|1", "P2|1970.0000|0", "P1|1130.0000|0"}));
+    // Sales data: the lines less the trade-in and discounts, with tax, freight and
+    // rounding, give the sale's total.
+    EXPECT_EQ(
+        Baris(3, Periode(), {"nonota", "nourut", "kepala", "subtotalperitem", "tukartambah", "totalsemua"}),
+        (QStringList{"S3|1|1|400.0000|300.0000|100.0000", "S2|1|1|800.0000|0.0000|720.0000",
+                     "S1|1|1|380.0000|0.0000|500.0000", "S1|2|0|120.0000|0.0000|500.0000"}));
 }
 
 TEST_F(LaporanTransaksiTest, TemplatesByRight) {

@@ -2,6 +2,7 @@
 // cashier's closing and the closing time, the balances handed over, the save.
 #include "sales/LapKasirData.h"
 #include "sales/ReturFixture.h"
+#include "sales/ReturJualSimpan.h"
 #include <thread>
 
 using namespace postest;
@@ -188,4 +189,39 @@ TEST_F(LapKasir, TwoClosingsAtOnceMakeTwoRows) {
     t1.commit();
     EXPECT_NE(a, b);
     EXPECT_EQ(Jumlah("lapkasir"), 2);
+}
+
+TEST_F(LapKasir, CashPaidBackOnAReturnLeavesTheDrawer) {
+    Beli(conn(), "P1", Hari.addDays(-5), {{"A", {D("20"), D("10")}}});
+    // A cash sale of 3 at 20,000 less 1,000 a piece, 60,000 tendered; a credit sale of 2.
+    std::vector<TBarisPOS> cart{Baris(1, "A", D("3"), D("20000"))};
+    cart[0].DiskNilai = D("1000");
+    cart[0].Hitung();
+    const QString tunai = postest::Jual(conn(), Kepala(), cart, Tunai(cart, D("60000")));
+    const std::vector<TBarisPOS> cart2{Baris(1, "A", D("2"), D("20000"))};
+    THasilPembayaranKasir kredit = Tunai(cart2, D("0"));
+    kredit.kembalian = D("0");
+    const QString tempo = postest::Jual(conn(), Kepala(UMUM, 2), cart2, kredit);
+    // Returns saved at the given time by the given user.
+    auto retur = [&](const QString& nota, int user, const QDateTime& saat, const char* qty) {
+        conn().execute(QStringLiteral("SET TIMESTAMP = UNIX_TIMESTAMP(:t)"), {{"t", saat}});
+        TReturJual r;
+        r.NoNota = nota;
+        r.Tanggal = saat.date();
+        r.IdKaryawan = 1;
+        r.IdGudangRetur = G1;
+        r.IdUser = user;
+        r.Baris = {{QStringLiteral("A"), D(qty), PCS, {}}};
+        SimpanReturJual(conn(), r, saat.date());
+        conn().execute(QStringLiteral("SET TIMESTAMP = DEFAULT"));
+    };
+    retur(tunai, U, Jam(13, 0), "1");     // 19,000 back from the drawer
+    retur(tempo, U, Jam(13, 10), "1");    // a credit sale's return pays nothing back
+    retur(tunai, LAIN, Jam(13, 20), "1"); // another cashier's drawer
+    retur(tunai, U, Jam(15, 30), "1");    // after the closing
+    EXPECT_EQ(SaldoTransaksiKasir(conn(), U, Jam(15, 0)).Cash, D("57000") - D("19000"));
+    EXPECT_EQ(SaldoTransaksiKasir(conn(), U, Jam(16, 0)).Cash, D("57000") - D("38000"));
+    EXPECT_EQ(SaldoTransaksiKasir(conn(), LAIN, Jam(15, 0)).Cash, D("-19000"));
+    // The closing's counted cash starts at what the drawer holds.
+    EXPECT_EQ(HitungLapKasir(conn(), U, Jam(15, 0)).SaldoSebenarnya, D("38000"));
 }

@@ -2,6 +2,10 @@
 -- the sale's line sum (subtotal1). The sale line's own columns come first, so a
 -- name both carry (diskpersen ...) reads the line's. The code fills in the item
 -- group and margin columns, the warehouse and item conditions and the order.
+-- totalsemua is the sale's total: its lines less the trade-in taken in part
+-- payment (tukartambah) less the header discounts, with tax, freight and
+-- rounding; kepala is 1 on the sale's first line only, so that a template sums
+-- the header amounts once per sale.
 SELECT j.`nonota`, j.`nofaktur`, j.`idpelanggan`, j.`tanggal`, j.`idgudang`, g.`asalgudang`, m.`merk`, t.`tipe`,
        b.`kode`, {Grup}
        jd.`nourut`, jd.`kodebarang`, jd.`namabarang`, jd.`qty`, jd.`idsatuan`, jd.`hargajual`, jd.`diskpersen`,
@@ -12,7 +16,12 @@ SELECT j.`nonota`, j.`nofaktur`, j.`idpelanggan`, j.`tanggal`, j.`idgudang`, g.`
          AS subtotalperitem,
        j.`diskpersen`, j.`disknominal`, j.`diskabc`, j.`diskabcnominal`, j.`disknilai`,
        j.`disknominal` + j.`disknilai` + j.`diskabcnominal` AS disktotal, j.`subtotal`,
-       j.`subtotal` - (j.`disknominal` + j.`disknilai` + j.`diskabcnominal`) + j.`pajaknominal` AS totalsemua,
+       j.`subtotal` - (j.`disknominal` + j.`disknilai` + j.`diskabcnominal`) + j.`pajaknominal` + j.`biayaangkut`
+         + j.`pembulatan` AS totalsemua,
+       j.`biayaangkut`, j.`pembulatan`, j.`idtermin`, {NilaiTukarTambah} AS tukartambah,
+       IF(jd.`nourut` IS NULL
+            OR jd.`nourut` = (SELECT MIN(x.`nourut`) FROM `jualdetail` x WHERE x.`nonota` = j.`nonota`), 1, 0)
+         AS kepala,
        COALESCE(ROUND(st.`subtotal1` - j.`diskpersen` / 100 * st.`subtotal1` - j.`disknilai`, 4), 0) AS total,
        j.`pajaknominal`, j.`pajakpersen`, p.`nama` AS namapelanggan, p.`alamat`, k.`nama` AS namakaryawan,
        j.`posting`, j.`penerimaan`, j.`retur`{Kolom}

@@ -62,6 +62,8 @@ void TfrmLaporanKasir::_PrepareDatasetExecute() {
     SetReportAlias(QStringLiteral("LaporanKasir"));
     SetReportFile(ReportPath + file);
     const TSqlLaporan s = SqlLaporanKasir(Laporan, dtp1->date(), dtp2->date(), pnlOptKasir->Nilai());
+    if (!s.SqlRingkasan.isEmpty())
+        AddDetailDataset(QString::fromLatin1(RingkasanKasir), {}, {}, s.SqlRingkasan, s.Params);
     OpenReportQuery(s.Sql, s.Params);
 }
 
