@@ -113,16 +113,19 @@ TEST_F(PrintNotaTest, SaleListsSoldLinesThenTradeInsNegativeWithHandComputedTota
     EXPECT_DOUBLE_EQ(q->asFloat("subtotalperitem"), -1500);
     EXPECT_EQ(q->asString("namapelanggan"), "-");
     EXPECT_EQ(q->asString("alamat"), "-");
-    EXPECT_DOUBLE_EQ(q->asFloat("bayar"), 0);
-    EXPECT_DOUBLE_EQ(q->asFloat("subtotal1"), 1500);
+    // The sale's own header on the trade-in's row too, so a summary reads the sale.
+    EXPECT_DOUBLE_EQ(q->asFloat("bayar"), 30000);
+    EXPECT_DOUBLE_EQ(q->asFloat("subtotal1"), 19200);
+    EXPECT_DOUBLE_EQ(q->asFloat("tukartambah"), 1500);
+    EXPECT_EQ(q->asString("memo"), "memo jual");
     // Repeated names: the line's memo and subtotal.
     q->first();
     EXPECT_EQ(q->asString("memo"), "memo jual");
     EXPECT_EQ(q->asString("memo_1"), "b1");
     // (5000 * 0.9 - 100) * 3 + 4000 + 2000 = 19200
     EXPECT_DOUBLE_EQ(q->asFloat("subtotal1"), 19200);
-    // 500 + 10% of 19200
-    EXPECT_DOUBLE_EQ(q->asFloat("disktotal"), 2420);
+    // The stored 10% (2000) and 500 off the bill
+    EXPECT_DOUBLE_EQ(q->asFloat("disktotal"), 2500);
     EXPECT_DOUBLE_EQ(q->asFloat("subtotal_1"), (5000 - 500 - 100) * 3);
     EXPECT_DOUBLE_EQ(q->asFloat("subtotalperitem"), 3 * (5000 - 600));
     EXPECT_DOUBLE_EQ(q->asFloat("total"), 20000 - 2500);
