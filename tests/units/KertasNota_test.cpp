@@ -5,19 +5,12 @@
 // each equal to what is stored. Every print is built with the template checks on:
 // no summary prints one row's value of many, no text is cut off or printed over
 // another. The templates no document prints are checked on rows of their own.
-#include "platform/report/Report.h"
+#include "CetakNotaFixture.h"
 #include "platform/report/ReportExpression.h"
 #include "support/KertasUji.h"
-#include "support/MessageRecorder.h"
-#include "support/StoreFixture.h"
-#include "units/KsReport.h"
-#include "units/TypeUnit.h"
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <functional>
-#include <gtest/gtest.h>
 
 // Amounts in failure messages as numbers.
 inline void PrintTo(const Decimal& d, std::ostream* os) {
@@ -57,7 +50,7 @@ Decimal Atau0(const std::optional<Decimal>& v) {
     return v.value_or(Decimal());
 }
 
-class KertasNota : public ::testing::Test {
+class KertasNota : public CetakNotaTest {
 protected:
     static void SetUpTestSuite() {
         storefixture::Install();
@@ -223,41 +216,25 @@ protected:
             });
     }
     void SetUp() override {
-        storefixture::Install();
-        ReportPath = QStringLiteral(TEST_SOURCE_DIR "/../../report/");
-        pdf = tmp.filePath("nota.pdf");
-        report::Report::setPrintToFile(pdf);
+        CetakNotaTest::SetUp();
         report::Report::setCheckHandler([this](const QString& file, const QStringList& found) {
             for (const QString& f : found)
                 findings << QFileInfo(file).fileName() + ": " + f;
         });
-        savedCompany = Company;
         Company[cpNama] = QStringLiteral("Toko Serba Ada Sumber Makmur Sejahtera Abadi Jaya");
         Company[cpAlamat] = QStringLiteral("Jl. Raya Pasar Minggu No. 123, Kelurahan Pejaten Timur, Jakarta");
         Company[cpTelp] = QStringLiteral("021-7654321");
-        CurrentUser = TUser();
-        for (int m = 1; m <= MenuCount; ++m)
-            CurrentUser.Hak[size_t(m)] = AllRights;
-        CurrentUser.IdUser = 1;
     }
     void TearDown() override {
-        report::Report::setPrintToFile({});
         report::Report::setCheckHandler({});
-        Company = savedCompany;
-        CurrentUser = TUser();
+        CetakNotaTest::TearDown();
     }
     Kertas print(int kind, const QVariant& key, const QString& file = {}) {
-        QFile::remove(pdf);
-        PrintNota(kind, key, srPrint, file);
-        EXPECT_TRUE(QFile::exists(pdf)) << kind;
+        EXPECT_TRUE(cetak(kind, key, file)) << kind;
         return Kertas::DariPdf(pdf);
     }
 
-    QTemporaryDir tmp;
-    QString pdf;
     QStringList findings;
-    MessageRecorder messages;
-    std::array<QString, CompanyCount> savedCompany;
 };
 
 struct Kasus {

@@ -1,11 +1,7 @@
 // Document printing by kind against a complete store database: the rows of each
 // kind's query from seeded documents, the text of the printed PDF, the warnings
 // for kinds without a query and keys without rows, and the receipt widths.
-#include "platform/report/Report.h"
-#include "support/MessageRecorder.h"
-#include "support/StoreFixture.h"
-#include "units/KsReport.h"
-#include "units/TypeUnit.h"
+#include "CetakNotaFixture.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -16,7 +12,7 @@ namespace {
 
 using storefixture::PdfText;
 
-class PrintNotaTest : public ::testing::Test {
+class PrintNotaTest : public CetakNotaTest {
 protected:
     static void SetUpTestSuite() {
         storefixture::Install();
@@ -61,22 +57,9 @@ protected:
             });
     }
     void SetUp() override {
-        storefixture::Install();
-        ReportPath = QStringLiteral(TEST_SOURCE_DIR "/../../report/");
-        pdf = tmp.filePath("nota.pdf");
-        report::Report::setPrintToFile(pdf);
-        savedCompany = Company;
+        CetakNotaTest::SetUp();
         Company[cpNama] = QStringLiteral("Toko \"Maju\" D'Arc");
         Company[cpAlamat] = QStringLiteral("Jl. Raya 1");
-        CurrentUser = TUser();
-        for (int m = 1; m <= MenuCount; ++m)
-            CurrentUser.Hak[size_t(m)] = AllRights;
-        CurrentUser.IdUser = 1;
-    }
-    void TearDown() override {
-        report::Report::setPrintToFile({});
-        Company = savedCompany;
-        CurrentUser = TUser();
     }
     // The rows of a kind's query for a key.
     std::unique_ptr<db::Query> rows(int kind, const QVariant& key, const QString& file = {}) {
@@ -89,14 +72,8 @@ protected:
         return q;
     }
     QString print(int kind, const QVariant& key, const QString& file = {}) {
-        QFile::remove(pdf);
-        PrintNota(kind, key, srPrint, file);
-        return QFile::exists(pdf) ? PdfText(pdf) : QString();
+        return cetak(kind, key, file) ? PdfText(pdf) : QString();
     }
-    QTemporaryDir tmp;
-    QString pdf;
-    MessageRecorder messages;
-    std::array<QString, CompanyCount> savedCompany;
 };
 
 } // namespace

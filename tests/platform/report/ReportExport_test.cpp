@@ -60,6 +60,14 @@ std::vector<std::vector<QString>> readXls(const QString& path, unsigned* sheetCo
     return rows;
 }
 
+// The lines of the CSV export of a document.
+QStringList csvLines(Report& r, const std::shared_ptr<Document>& doc, const QString& path) {
+    r.exportTo(doc, ExportFormat::Csv, path);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+}
+
 // The text cells of the workbook whose format keeps them a text when a user edits
 // them (the quote prefix of their cell format), by row and column. The workbook
 // stream follows the 512-byte header of the compound file.
@@ -93,10 +101,7 @@ TEST(ReportExport, TextsThatReadAsFormulasStayTextsInCsvAndXls) {
     Report r;
     auto doc = listDocument(r, data);
     QTemporaryDir tmp;
-    r.exportTo(doc, ExportFormat::Csv, tmp.filePath("l.csv"));
-    QFile f(tmp.filePath("l.csv"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    const QStringList lines = csvLines(r, doc, tmp.filePath("l.csv"));
     ASSERT_EQ(lines.size(), 7);
     // A leading apostrophe on the texts; a negative amount stays a number, a lone
     // dash is no formula.
@@ -202,10 +207,7 @@ TEST(ReportExport, CsvHoldsTheRows) {
     Report r;
     auto doc = listDocument(r, data);
     QTemporaryDir tmp;
-    r.exportTo(doc, ExportFormat::Csv, tmp.filePath("l.csv"));
-    QFile f(tmp.filePath("l.csv"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    const QStringList lines = csvLines(r, doc, tmp.filePath("l.csv"));
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], "Daftar Barang");
     EXPECT_EQ(lines[1], "Kode;Nama;Harga");
