@@ -655,9 +655,13 @@ TNotaSQL NotaSQL(int Kind, const QVariant& Key, const QString& FileName) {
     }
     case 9:
         byNumber("NotaPembayaranHutang.sql");
+        q.Extra = {
+            {QStringLiteral("DetailTerbayar"), notaStatement(QStringLiteral("NotaPembayaranTerbayar.sql"))}};
         break;
     case 10:
         byNumber("NotaPenerimaanPiutang.sql");
+        q.Extra = {
+            {QStringLiteral("DetailTerbayar"), notaStatement(QStringLiteral("NotaPenerimaanTerbayar.sql"))}};
         break;
     case 12:
         byNumber("NotaPenukaranPelanggan.sql");
@@ -712,18 +716,6 @@ TNotaSQL NotaSQL(int Kind, const QVariant& Key, const QString& FileName) {
     return q;
 }
 
-static QHash<QString, db::Query*>& NotaDatasets() {
-    static QHash<QString, db::Query*> sets;
-    return sets;
-}
-
-void PublishNotaDataset(const QString& Alias, db::Query* DataSet, db::Query* Owner) {
-    if (DataSet)
-        NotaDatasets().insert(Alias, DataSet);
-    else if (NotaDatasets().value(Alias) == Owner)
-        NotaDatasets().remove(Alias);
-}
-
 void PrintNota(int Kind, const QVariant& Key, int Mode, const QString& FileName) {
     QVariant key = Key;
     const bool emptyKey =
@@ -742,14 +734,18 @@ void PrintNota(int Kind, const QVariant& Key, int Mode, const QString& FileName)
         ShowWarning(QStringLiteral("Data tidak ditemukan"), false);
         return;
     }
-    db::Query query(KsDB->FDBCon, true);
-    query.setSql(nota.Sql);
-    for (auto it = nota.Params.cbegin(); it != nota.Params.cend(); ++it)
-        query.setParam(it.key(), it.value());
-    query.open();
+    auto open = [&](const QString& sql) {
+        auto q = std::make_unique<db::Query>(KsDB->FDBCon, true);
+        q->setSql(sql);
+        for (auto it = nota.Params.cbegin(); it != nota.Params.cend(); ++it)
+            q->setParam(it.key(), it.value());
+        q->open();
+        return q;
+    };
+    const std::unique_ptr<db::Query> query = open(nota.Sql);
 
     TKsReport report;
-    report.Dataset = &query;
+    report.Dataset = query.get();
     report.Alias = QStringLiteral("Nota");
     report.FileName = ReportPath + (FileName.isEmpty() ? JenisNota(Kind).Template : FileName);
     report.SetVariables({QStringLiteral("NamaPerusahaan"), QStringLiteral("AlamatPerusahaan"),
@@ -757,10 +753,13 @@ void PrintNota(int Kind, const QVariant& Key, int Mode, const QString& FileName)
                         {Company[cpNama], Company[cpAlamat], Company[cpTelp], Company[cpEmail]});
     auto company = CompanyData(KsDB->FDBCon);
     report.AddDataset(company.get(), QStringLiteral("Company"));
-    for (auto it = NotaDatasets().cbegin(); it != NotaDatasets().cend(); ++it)
-        report.AddDataset(it.value(), it.key());
+    std::vector<std::unique_ptr<db::Query>> extra;
+    for (const auto& [alias, sql] : nota.Extra) {
+        extra.push_back(open(sql));
+        report.AddDataset(extra.back().get(), alias);
+    }
     report.ShowFor = Mode == srDesign ? srDesign : Mode == srPrint ? srPrint : srPreview;
-    if (query.rowCount() > 0 || Mode == srDesign)
+    if (query->rowCount() > 0 || Mode == srDesign)
         report.Execute();
     else
         ShowWarning(QStringLiteral("Data tidak ditemukan"), false);

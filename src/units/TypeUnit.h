@@ -179,6 +179,9 @@ struct TNotaSQL {
     QString Sql;
     QVariantHash Params;
     bool KeyFit = true;
+    // Further datasets of the document its template may read: alias and statement,
+    // with the same parameters (the payment notes' means of payment, "DetailTerbayar").
+    std::vector<std::pair<QString, QString>> Extra;
 };
 TNotaSQL NotaSQL(int Kind, const QVariant& Key, const QString& FileName = {});
 // Prints one document of a kind: Mode 0 preview, 1 print without a dialog, 2 the
@@ -186,10 +189,6 @@ TNotaSQL NotaSQL(int Kind, const QVariant& Key, const QString& FileName = {});
 // Warns "Setting nota belum tersedia" for a kind without a query and "Data tidak
 // ditemukan" for a key without rows; other failures are thrown to the caller.
 void PrintNota(int Kind, const QVariant& Key, int Mode, const QString& FileName = {});
-// A dataset a window lends, under an alias, to every document PrintNota prints
-// while the window lives (the payment lists' means of payment, "DetailTerbayar").
-// A null DataSet withdraws the alias, only while Owner still holds it.
-void PublishNotaDataset(const QString& Alias, db::Query* DataSet, db::Query* Owner = nullptr);
 // The key of the item rating (kind 16): the sales dates from..to, the order of
 // the sold quantity and a row limit (0: all).
 QVariant RatingKey(const QDate& from, const QDate& to, bool ascending, int limit);

@@ -6,9 +6,9 @@
 #include "platform/DbConnection.h"
 #include "platform/DbQuery.h"
 #include "setup/BuatDatabaseUnit.h"
+#include "support/KertasUji.h"
 #include "support/TestDatabase.h"
 #include "units/KsDBModule.h"
-#include <QProcess>
 #include <memory>
 
 namespace storefixture {
@@ -89,10 +89,7 @@ inline void Seed(db::Connection& c, std::initializer_list<const char*> statement
 
 // The text of a PDF as pdftotext lays it out.
 inline QString PdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return kertas::TeksPdf(pdf);
 }
 
 } // namespace storefixture

@@ -1,11 +1,7 @@
 // Document printing by kind against a complete store database: the rows of each
 // kind's query from seeded documents, the text of the printed PDF, the warnings
 // for kinds without a query and keys without rows, and the receipt widths.
-#include "platform/report/Report.h"
-#include "support/MessageRecorder.h"
-#include "support/StoreFixture.h"
-#include "units/KsReport.h"
-#include "units/TypeUnit.h"
+#include "CetakNotaFixture.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -16,7 +12,7 @@ namespace {
 
 using storefixture::PdfText;
 
-class PrintNotaTest : public ::testing::Test {
+class PrintNotaTest : public CetakNotaTest {
 protected:
     static void SetUpTestSuite() {
         storefixture::Install();
@@ -61,22 +57,9 @@ protected:
             });
     }
     void SetUp() override {
-        storefixture::Install();
-        ReportPath = QStringLiteral(TEST_SOURCE_DIR "/../../report/");
-        pdf = tmp.filePath("nota.pdf");
-        report::Report::setPrintToFile(pdf);
-        savedCompany = Company;
+        CetakNotaTest::SetUp();
         Company[cpNama] = QStringLiteral("Toko \"Maju\" D'Arc");
         Company[cpAlamat] = QStringLiteral("Jl. Raya 1");
-        CurrentUser = TUser();
-        for (int m = 1; m <= MenuCount; ++m)
-            CurrentUser.Hak[size_t(m)] = AllRights;
-        CurrentUser.IdUser = 1;
-    }
-    void TearDown() override {
-        report::Report::setPrintToFile({});
-        Company = savedCompany;
-        CurrentUser = TUser();
     }
     // The rows of a kind's query for a key.
     std::unique_ptr<db::Query> rows(int kind, const QVariant& key, const QString& file = {}) {
@@ -89,14 +72,8 @@ protected:
         return q;
     }
     QString print(int kind, const QVariant& key, const QString& file = {}) {
-        QFile::remove(pdf);
-        PrintNota(kind, key, srPrint, file);
-        return QFile::exists(pdf) ? PdfText(pdf) : QString();
+        return cetak(kind, key, file) ? PdfText(pdf) : QString();
     }
-    QTemporaryDir tmp;
-    QString pdf;
-    MessageRecorder messages;
-    std::array<QString, CompanyCount> savedCompany;
 };
 
 } // namespace
@@ -113,16 +90,19 @@ TEST_F(PrintNotaTest, SaleListsSoldLinesThenTradeInsNegativeWithHandComputedTota
     EXPECT_DOUBLE_EQ(q->asFloat("subtotalperitem"), -1500);
     EXPECT_EQ(q->asString("namapelanggan"), "-");
     EXPECT_EQ(q->asString("alamat"), "-");
-    EXPECT_DOUBLE_EQ(q->asFloat("bayar"), 0);
-    EXPECT_DOUBLE_EQ(q->asFloat("subtotal1"), 1500);
+    // The sale's own header on the trade-in's row too, so a summary reads the sale.
+    EXPECT_DOUBLE_EQ(q->asFloat("bayar"), 30000);
+    EXPECT_DOUBLE_EQ(q->asFloat("subtotal1"), 19200);
+    EXPECT_DOUBLE_EQ(q->asFloat("tukartambah"), 1500);
+    EXPECT_EQ(q->asString("memo"), "memo jual");
     // Repeated names: the line's memo and subtotal.
     q->first();
     EXPECT_EQ(q->asString("memo"), "memo jual");
     EXPECT_EQ(q->asString("memo_1"), "b1");
     // (5000 * 0.9 - 100) * 3 + 4000 + 2000 = 19200
     EXPECT_DOUBLE_EQ(q->asFloat("subtotal1"), 19200);
-    // 500 + 10% of 19200
-    EXPECT_DOUBLE_EQ(q->asFloat("disktotal"), 2420);
+    // The stored 10% (2000) and 500 off the bill
+    EXPECT_DOUBLE_EQ(q->asFloat("disktotal"), 2500);
     EXPECT_DOUBLE_EQ(q->asFloat("subtotal_1"), (5000 - 500 - 100) * 3);
     EXPECT_DOUBLE_EQ(q->asFloat("subtotalperitem"), 3 * (5000 - 600));
     EXPECT_DOUBLE_EQ(q->asFloat("total"), 20000 - 2500);

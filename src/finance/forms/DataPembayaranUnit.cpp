@@ -59,11 +59,6 @@ TfrmDataBayar::TfrmDataBayar(const TSisiForm& sisi, QWidget* parent, QObject* ow
     dbgDtl->setMaximumHeight(160);
     dbgDaftar->setBottomWidget(dbgDtl);
 
-    qry1 = new db::Query(KsDB->FDBCon, true, this);
-    qry1->setSql(QStringLiteral("SELECT p.*, pt.*, b.`namabank` FROM %1 pt LEFT JOIN %2 p ON p.%3 = pt.%3 "
-                                "LEFT JOIN `bank` b ON b.`idbank` = pt.`idbank` WHERE pt.%3 = :id "
-                                "ORDER BY pt.`nourut`")
-                     .arg(Q(s.Terbayar), Q(s.Tabel), Q(s.KunciDok)));
     qryLaporan = new db::Query(KsDB->FDBCon, true, this);
 
     _Pembayaran = NewAction(QLatin1String(sisi.AksiBaru), sisi.TombolBaru, QKeySequence(), 1);
@@ -91,11 +86,6 @@ TfrmDataBayar::TfrmDataBayar(const TSisiForm& sisi, QWidget* parent, QObject* ow
     }
     grid->addWidget(pnlOption->btnOptReprint, 2, 0);
     grid->addWidget(pnlOption->btnOptCetak, 2, 1);
-    PublishNotaDataset(QStringLiteral("DetailTerbayar"), qry1);
-}
-
-TfrmDataBayar::~TfrmDataBayar() {
-    PublishNotaDataset(QStringLiteral("DetailTerbayar"), nullptr, qry1);
 }
 
 void TfrmDataBayar::FormCreate() {
@@ -230,11 +220,9 @@ void TfrmDataBayar::_LayoutNotaExecute() {
     CetakNota(srDesign);
 }
 
-// The note of the current document, its means of payment read first for the template.
+// The note of the current document.
 void TfrmDataBayar::CetakNota(int mode) {
     const QString id = CurrentId();
-    qry1->setParam(QStringLiteral("id"), id);
-    RefreshQuery(qry1, 2);
     try {
         PrintNota(Sisi.Data.Kind, id, mode);
     } catch (const AbortAction&) {

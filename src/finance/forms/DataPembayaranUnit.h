@@ -12,7 +12,6 @@ class TfrmDataBayar : public TfrmDataDtlOpt {
     Q_OBJECT
 public:
     explicit TfrmDataBayar(const TSisiForm& sisi, QWidget* parent = nullptr, QObject* owner = nullptr);
-    ~TfrmDataBayar() override;
 
     const TSisiForm& Sisi;
     QAction* _Pembayaran; // "PEMBAYARAN" / "PENERIMAAN"
@@ -21,7 +20,6 @@ public:
     QAction* _Ubah;
     db::Grid* dbgDtl;
     db::Query* qryDtl;
-    db::Query* qry1;       // the means of payment of the current document ("DetailTerbayar")
     db::Query* qryLaporan; // the list report's dataset
 
     void FormCreate() override;

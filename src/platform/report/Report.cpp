@@ -18,6 +18,7 @@ namespace report {
 namespace {
 
 QString g_printFile;
+std::function<void(const QString&, const QStringList&)> g_checkHandler;
 
 bool isBuiltIn(const QString& upper) {
     return upper == "PAGE" || upper == "PAGE#" || upper == "TOTALPAGES" || upper == "TOTALPAGES#" ||
@@ -180,6 +181,7 @@ std::shared_ptr<const BuildInput> Report::prepareInput() {
         }
     }
     in->styles = m_styles;
+    in->check = bool(g_checkHandler);
     in->folder = m_fileName.isEmpty() ? QString() : QFileInfo(m_fileName).absolutePath();
     in->mainAlias = m_mainAlias;
     QSet<QString> names, aliases, whole;
@@ -217,6 +219,13 @@ std::shared_ptr<Document> Report::build(bool inBackground) {
         ~Stop() { emit r->progressStopped(); }
     } stop{this};
     auto doc = std::make_shared<Document>();
+    if (g_checkHandler) {
+        const QString file = m_fileName;
+        connect(doc.get(), &Document::finished, this, [file, d = std::weak_ptr<Document>(doc)] {
+            if (const auto locked = d.lock(); locked && g_checkHandler)
+                g_checkHandler(file, locked->findings());
+        });
+    }
     if (!inBackground) {
         doc->build(prepareInput());
         return doc;
@@ -336,6 +345,19 @@ void Report::design(QWidget* parent) {
     m_designer->setAttribute(Qt::WA_DeleteOnClose, false);
     m_designer->exec();
     delete m_designer;
+}
+
+QStringList Report::check() {
+    auto in = std::make_shared<BuildInput>(*prepareInput());
+    in->check = true;
+    Document doc;
+    doc.build(in);
+    return doc.findings();
+}
+
+void Report::setCheckHandler(
+    std::function<void(const QString& fileName, const QStringList& findings)> handler) {
+    g_checkHandler = std::move(handler);
 }
 
 void Report::setPrintToFile(const QString& pdfFileName) {

@@ -71,6 +71,9 @@ public:
     bool print(const std::shared_ptr<Document>& doc);
     void exportTo(ExportFormat format, const QString& fileName);
     void exportTo(const std::shared_ptr<Document>& doc, ExportFormat format, const QString& fileName);
+    // Builds the report now with the template's checks on and returns what they
+    // found (Document::findings): the designer shows them, tests assert none.
+    QStringList check();
     // Opens the designer modally; it saves only inside the template's folder.
     void design(QWidget* parent = nullptr);
     Designer* designer() const;
@@ -79,6 +82,11 @@ public:
     // printer (tests, and stations that keep receipts as files). Empty: printer.
     static void setPrintToFile(const QString& pdfFileName);
     static QString printToFile();
+    // Every later build also checks the template against its data and hands the
+    // template's file and the findings here when it is finished (tests that print
+    // through the program's own windows). An empty handler: builds do not check.
+    static void
+    setCheckHandler(std::function<void(const QString& fileName, const QStringList& findings)> handler);
 
 signals:
     void progressStarted();
@@ -103,14 +111,21 @@ void paintDocument(QPagedPaintDevice& device, Document& doc);
 struct Grid {
     std::vector<double> columns; // left edges, mm
     std::vector<std::vector<QString>> rows;
-    std::vector<std::vector<QVariant>> numbers; // parallel to rows: a double where the cell shows one number
+    // Parallel to rows: a double where the cell shows one number, a QDate or
+    // QDateTime where it shows one date (in the display format of dateFormats).
+    std::vector<std::vector<QVariant>> numbers;
+    std::vector<std::vector<QString>> dateFormats;
 };
 Grid tableOf(Document& doc);
 void exportDocument(Document& doc, ExportFormat format, const QString& fileName);
-// A BIFF8 workbook (Excel 97-2003): text cells, and number cells where numbers
-// gives a double; at most 65,536 rows a sheet, further rows go to more sheets.
+// A BIFF8 workbook (Excel 97-2003): text cells, number cells where numbers gives
+// a double and date cells where it gives a date (shown in the display format of
+// dateFormats); at most 65,536 rows a sheet, further rows go to more sheets. A
+// text that a spreadsheet would take for a formula ("=", "+", "-", "@" first)
+// stays text when the cell is edited.
 QByteArray xlsWorkbook(const std::vector<std::vector<QString>>& rows,
                        const QString& sheetName = QStringLiteral("Sheet"),
-                       const std::vector<std::vector<QVariant>>& numbers = {});
+                       const std::vector<std::vector<QVariant>>& numbers = {},
+                       const std::vector<std::vector<QString>>& dateFormats = {});
 
 } // namespace report

@@ -633,6 +633,11 @@ void Designer::showPreviewOf() {
             r.addDataSet(a, m_report->dataSet(a));
     if (!m_report->mainAlias().isEmpty())
         r.setMainDataSet(m_report->mainAlias(), m_report->dataSet(m_report->mainAlias()));
+    // What the template prints wrong with these data is told before it is shown.
+    const QStringList findings = r.check();
+    if (!findings.isEmpty())
+        MessageService::instance().show(MessageKind::Warning, QStringLiteral("Periksa template:\r\n") +
+                                                                  findings.join(QStringLiteral("\r\n")));
     r.showPreview(this);
 }
 

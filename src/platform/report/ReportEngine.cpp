@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 #include <zint.h>
@@ -56,6 +57,18 @@ double measureTextHeight(const QString& text, const ItemStyle& st, double widthM
     const double w = std::max(1.0, (widthMm - 2 * kPadX) * kUnits);
     const QRectF br = fm.boundingRect(QRectF(0, 0, w, 1e9), textFlags(st) & ~Qt::AlignVertical_Mask, text);
     return br.height() / kUnits + 2 * kPadY;
+}
+
+bool isDate(const QVariant& v) {
+    const int id = v.metaType().id();
+    return (id == QMetaType::QDate && v.toDate().isValid()) ||
+           (id == QMetaType::QDateTime && v.toDateTime().isValid());
+}
+
+// The display format a date prints with when its object has none.
+QString defaultDateFormat(const QVariant& v) {
+    return v.metaType().id() == QMetaType::QDate ? QStringLiteral("dd/mm/yyyy")
+                                                 : QStringLiteral("dd/mm/yyyy hh:nn:ss");
 }
 
 class SnapshotSource : public DataSource {
@@ -351,15 +364,19 @@ private:
             placeBand(*m_pageFooter, r);
         }
         m_cur.size = QSizeF(p.paperWidth(), p.continuous() ? m_y + p.bottom : p.paperHeight());
+        if (m_in.check)
+            checkOverlaps(m_cur);
         if (!m_countOnly)
             m_doc.addPage(std::move(m_cur));
         m_cur = Page();
     }
 
-    // Evaluates a band's objects; returns its height (grown by growing texts).
+    // Evaluates a band's objects; returns its height (grown by growing texts, less
+    // what empty shrinking ones leave).
     double evaluateBand(const Band& b, std::vector<PageItem>* items, double colWidth, int dataRow) {
-        double h = b.height;
         items->clear();
+        std::vector<double> grown; // per object: how much taller its text made it
+        grown.reserve(b.objects.size());
         for (const ReportObject& o : b.objects) {
             const Compiled& c = compiled(o);
             PageItem it;
@@ -373,11 +390,22 @@ private:
             switch (o.kind) {
             case ObjectKind::Text:
                 if (isSingleExpression(c.parts)) {
-                    const QVariant v = evaluate(*c.parts[0].expr, *this);
+                    const Expr& e = *c.parts[0].expr;
+                    const QVariant v = evaluate(e, *this);
                     it.text = displayText(v, o.format);
                     if (isNumeric(v) && v.metaType().id() != QMetaType::Bool) {
                         it.hasNumber = true;
                         it.number = numberOf(v);
+                    } else if (isDate(v)) {
+                        it.date = v;
+                        it.dateFormat = o.format.trimmed().isEmpty() ? defaultDateFormat(v) : o.format;
+                    } else if (e.kind == Expr::Call && e.name == QLatin1String("FORMATDATETIME") &&
+                               e.args.size() == 2 && e.args[0]->kind == Expr::Const) {
+                        const QVariant d = evaluate(*e.args[1], *this);
+                        if (isDate(d)) {
+                            it.date = d;
+                            it.dateFormat = e.args[0]->value.toString();
+                        }
                     }
                 } else {
                     it.text = evaluateText(c.parts, *this, o.format);
@@ -386,6 +414,14 @@ private:
                     const double need = measureTextHeight(it.text, *c.style, it.rect.width());
                     if (need > it.rect.height())
                         it.rect.setHeight(need);
+                }
+                if (o.canShrink && it.text.isEmpty())
+                    it.rect.setHeight(0);
+                if (o.shrinkToFit && !fits(it))
+                    it.style = fittedStyle(o, it);
+                if (m_in.check) {
+                    checkRowFields(b, o, c);
+                    checkFits(b, o, it);
                 }
                 break;
             case ObjectKind::CheckBox:
@@ -420,10 +456,187 @@ private:
             case ObjectKind::Rect:
                 break;
             }
-            h = std::max(h, it.rect.bottom());
+            grown.push_back(it.rect.height() - o.rect.height());
             items->push_back(std::move(it));
         }
-        return h;
+        return pushDown(b, *items, grown);
+    }
+
+    // How the objects of a band lie: for each object, the objects right above it
+    // (above it and overlapping it sideways, with nothing else of that kind between
+    // them), and the lowest bottom of all.
+    struct BandLayout {
+        std::vector<std::vector<size_t>> above;
+        std::vector<size_t> topDown; // the objects from the top (zero-high lines first)
+        double lowest = 0;
+    };
+
+    const BandLayout& layoutOf(const Band& b) {
+        auto it = m_layouts.find(&b);
+        if (it != m_layouts.end())
+            return it->second;
+        BandLayout l;
+        const size_t n = b.objects.size();
+        auto isAbove = [&](size_t j, size_t i) {
+            const QRectF& a = b.objects[j].rect;
+            const QRectF& r = b.objects[i].rect;
+            return j != i && a.bottom() <= r.top() + 1e-6 && a.left() < r.right() && r.left() < a.right();
+        };
+        l.topDown.resize(n);
+        std::iota(l.topDown.begin(), l.topDown.end(), size_t(0));
+        std::stable_sort(l.topDown.begin(), l.topDown.end(), [&](size_t x, size_t y) {
+            const QRectF &a = b.objects[x].rect, &c = b.objects[y].rect;
+            return std::pair(a.top(), a.bottom()) < std::pair(c.top(), c.bottom());
+        });
+        l.above.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            l.lowest = std::max(l.lowest, b.objects[i].rect.bottom());
+            for (size_t j = 0; j < n; ++j) {
+                if (!isAbove(j, i))
+                    continue;
+                bool covered = false;
+                for (size_t k = 0; k < n && !covered; ++k)
+                    covered = isAbove(k, i) && isAbove(j, k);
+                if (!covered)
+                    l.above[i].push_back(j);
+            }
+        }
+        return m_layouts.emplace(&b, std::move(l)).first->second;
+    }
+
+    // A text that grew or shrank moves what lies right below it down or up by as
+    // much (the largest move of those right above a line wins), so that wrapped
+    // lines never print over the next ones and an empty line leaves no gap; the
+    // band's height follows and keeps the room it had below its objects.
+    double pushDown(const Band& b, std::vector<PageItem>& items, const std::vector<double>& grown) {
+        const BandLayout& l = layoutOf(b);
+        if (std::all_of(grown.begin(), grown.end(), [](double g) { return std::abs(g) < 1e-9; }))
+            return std::max(b.height, l.lowest);
+        // Objects that start on one line move as one, so that a label stays beside
+        // its value when only the value has a growing text above it.
+        std::vector<double> move(items.size(), 0);
+        double lowest = 0;
+        const std::vector<size_t>& order = l.topDown;
+        for (size_t first = 0; first < order.size();) {
+            size_t end = first;
+            std::optional<double> by;
+            for (; end < order.size() &&
+                   std::abs(b.objects[order[end]].rect.top() - b.objects[order[first]].rect.top()) < 1e-6;
+                 ++end)
+                for (size_t j : l.above[order[end]])
+                    by = std::max(by.value_or(move[j] + grown[j]), move[j] + grown[j]);
+            for (size_t k = first; k < end; ++k) {
+                const size_t i = order[k];
+                move[i] = by.value_or(0);
+                items[i].rect.translate(0, move[i]);
+                lowest = std::max(lowest, items[i].rect.bottom());
+            }
+            first = end;
+        }
+        return lowest + std::max(0.0, b.height - l.lowest);
+    }
+
+    // One finding of a kind per place: the first time it shows.
+    void addFinding(const QString& key, const QString& text) {
+        QMutexLocker lock(&m_doc.m_mutex);
+        if (m_doc.m_findingKeys.contains(key))
+            return;
+        m_doc.m_findingKeys.insert(key);
+        m_doc.m_findings << text;
+    }
+    void addFinding(const Band& b, const ReportObject& o, const QString& kind, const QString& what) {
+        addFinding(QString::number(quintptr(&o)) + kind,
+                   QStringLiteral("Band %1 \"%2\", objek \"%3\": %4")
+                       .arg(bandTypeName(b.type), b.name, o.name, what));
+    }
+
+    // Texts printed over each other on a page (a wrapped text over the next line).
+    void checkOverlaps(const Page& page) {
+        std::vector<const PageItem*> texts;
+        for (const PageItem& it : page.items)
+            if (it.kind == ObjectKind::Text && !it.text.trimmed().isEmpty())
+                texts.push_back(&it);
+        std::sort(texts.begin(), texts.end(),
+                  [](const PageItem* a, const PageItem* b) { return a->rect.top() < b->rect.top(); });
+        constexpr double margin = 0.3; // mm both ways before two boxes count as printed over each other
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1;
+                 j < texts.size() && texts[j]->rect.top() < texts[i]->rect.bottom() - margin; ++j) {
+                const QRectF both = texts[i]->rect.intersected(texts[j]->rect);
+                if (both.width() > margin && both.height() > margin)
+                    addFinding(QStringLiteral("\n") + texts[i]->text + QChar(0x1f) + texts[j]->text,
+                               QStringLiteral("Band %1: teks \"%2\" dan \"%3\" tercetak bertumpuk")
+                                   .arg(bandTypeName(texts[j]->band), texts[i]->text, texts[j]->text));
+            }
+    }
+
+    // A summary or group footer prints the row fields it reads from one row of the
+    // rows it sums up (the last); that is only right when they all hold the same.
+    void checkRowFields(const Band& b, const ReportObject& o, const Compiled& c) {
+        const Range& r = m_range;
+        if ((b.type != BandType::Summary && b.type != BandType::GroupFooter) || !r.ds)
+            return;
+        std::vector<std::pair<QString, QString>> fields;
+        for (const TextPart& p : c.parts)
+            if (p.expr)
+                collectRowFields(*p.expr, &fields);
+        const int n = r.list ? int(r.list->size()) : r.end - r.begin;
+        for (const auto& [alias, name] : fields) {
+            const int col = alias.compare(r.alias, Qt::CaseInsensitive) == 0 ? r.ds->fieldIndex(name) : -1;
+            if (col < 0)
+                continue;
+            auto row = [&](int i) { return r.list ? (*r.list)[size_t(i)] : r.begin + i; };
+            const QString first = displayText(r.ds->value(row(0), col));
+            for (int i = 1; i < n; ++i)
+                if (displayText(r.ds->value(row(i), col)) != first) {
+                    addFinding(b, o, alias + '.' + name,
+                               QStringLiteral("%1.%2 tidak sama di %3 baris yang dirangkum band ini; yang "
+                                              "tercetak hanya nilai satu baris")
+                                   .arg(alias, name)
+                                   .arg(n));
+                    break;
+                }
+        }
+    }
+
+    static bool fits(const PageItem& it, const FontSpec& font) {
+        const QFontMetricsF fm(itemFont(font));
+        const double w = std::max(1.0, (it.rect.width() - 2 * kPadX) * kUnits);
+        const QRectF need =
+            fm.boundingRect(QRectF(0, 0, w, 1e9), textFlags(*it.style) & ~Qt::AlignVertical_Mask, it.text);
+        return need.width() <= w + 1 && need.height() / kUnits + 2 * kPadY <= it.rect.height() + 0.01;
+    }
+    static bool fits(const PageItem& it) { return fits(it, it.style->font); }
+
+    // The object's look in the largest font, half a point at a time and down to half
+    // its size, in which the text fits its box.
+    const ItemStyle* fittedStyle(const ReportObject& o, const PageItem& it) {
+        FontSpec font = it.style->font;
+        const double smallest = font.size / 2;
+        do
+            font.size -= 0.5;
+        while (font.size > smallest && !fits(it, font));
+        font.size = std::max(font.size, smallest);
+        const QString key = QString::number(quintptr(&o)) + '/' + QString::number(font.size);
+        auto found = m_fitted.constFind(key);
+        if (found != m_fitted.constEnd())
+            return found.value();
+        auto st = std::make_unique<ItemStyle>(*it.style);
+        st->font = font;
+        const ItemStyle* p = st.get();
+        {
+            QMutexLocker lock(&m_doc.m_mutex);
+            m_doc.m_styleStore.push_back(std::move(st));
+        }
+        m_fitted.insert(key, p);
+        return p;
+    }
+
+    // A text that may not grow is cut at the edge of its box.
+    void checkFits(const Band& b, const ReportObject& o, const PageItem& it) {
+        if (!it.text.isEmpty() && !(o.canGrow && o.wordWrap) && !fits(it))
+            addFinding(b, o, QStringLiteral("\n"),
+                       QStringLiteral("teks \"%1\" tidak muat di kotaknya dan terpotong").arg(it.text));
     }
 
     QVariant evaluateValue(const std::vector<TextPart>& parts) {
@@ -719,6 +932,8 @@ private:
     std::vector<Step> m_steps;
     std::unordered_map<const ReportObject*, Compiled> m_compiled;
     std::unordered_map<const Band*, DetailIndex> m_detailIndex;
+    std::unordered_map<const Band*, BandLayout> m_layouts;
+    QHash<QString, const ItemStyle*> m_fitted;
     QHash<QString, QImage> m_barcodes;
     QHash<QString, QImage> m_pictures;
     mutable QHash<QString, int> m_rows;
@@ -803,6 +1018,11 @@ bool Document::isFinished() const {
 QString Document::error() const {
     QMutexLocker lock(&m_mutex);
     return m_error;
+}
+
+QStringList Document::findings() const {
+    QMutexLocker lock(&m_mutex);
+    return m_findings;
 }
 
 void Document::addPage(Page&& p) {

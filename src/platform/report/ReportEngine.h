@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QSizeF>
 #include <QThread>
 #include <atomic>
@@ -62,6 +63,10 @@ struct PageItem {
     bool checked = false;
     bool hasNumber = false; // a text that shows one number: the spreadsheet export keeps it a number
     double number = 0;
+    // A text that shows one date (QDate or QDateTime): the spreadsheet export keeps
+    // it a date, shown in the display format it was printed with.
+    QVariant date;
+    QString dateFormat;
     // Data band rows carry their row number, so that the table exports can
     // rebuild rows and columns (-1 for headers, footers and titles).
     int dataRow = -1;
@@ -83,6 +88,8 @@ struct BuildInput {
     QString mainAlias;
     std::map<QString, std::shared_ptr<const DataSource>> datasets; // by upper-case alias
     QHash<QString, QVariant> variables;                            // by upper-case name
+    // Also checks the template against its data while building (Document::findings).
+    bool check = false;
 };
 
 // Copies the rows of a source, so that a build in the background never reads a
@@ -103,6 +110,12 @@ public:
     bool isFinished() const;
     QString error() const;
     PageSetup pageSetup() const { return m_setup; }
+    // What a checking build found, one text per fault and place, in the order found:
+    // a summary or group footer that reads a column whose values differ across the
+    // rows it sums up (it prints one arbitrary row's value), a text that does not fit
+    // its box and may not grow (its end is cut off on paper), and texts printed over
+    // each other.
+    QStringList findings() const;
 
     // Builds everything now, in this thread. Errors are thrown.
     void build(std::shared_ptr<const BuildInput> input);
@@ -123,6 +136,8 @@ private:
     friend class Builder;
     mutable QMutex m_mutex;
     std::vector<Page> m_pages;
+    QStringList m_findings;
+    QSet<QString> m_findingKeys;
     bool m_finished = false;
     QString m_error;
     PageSetup m_setup;

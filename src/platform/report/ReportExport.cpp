@@ -26,18 +26,31 @@ void writeFile(const QString& fileName, const QByteArray& data) {
         throw std::runtime_error(QStringLiteral("Tidak bisa menulis file %1").arg(fileName).toStdString());
 }
 
-QString csvField(const QString& s) {
+// A text a spreadsheet would read as a formula: an item named "=1+2 bukan rumus"
+// must not become one (nor run one) when the export is opened.
+bool readsAsFormula(const QString& s) {
+    return s.size() > 1 && QStringLiteral("=+-@").contains(s.front());
+}
+
+QVariant cellValue(const std::vector<std::vector<QVariant>>& values, size_t r, size_t c) {
+    return r < values.size() && c < values[r].size() ? values[r][c] : QVariant();
+}
+
+QString csvField(QString s, bool text) {
+    // The usual guard: a leading apostrophe keeps the cell a text.
+    if (text && readsAsFormula(s))
+        s.prepend(QLatin1Char('\''));
     if (s.contains(';') || s.contains('"') || s.contains('\n') || s.contains('\r'))
-        return '"' + QString(s).replace('"', QStringLiteral("\"\"")) + '"';
+        return '"' + s.replace('"', QStringLiteral("\"\"")) + '"';
     return s;
 }
 
 QByteArray csv(const Grid& g) {
     QString out;
-    for (const auto& row : g.rows) {
+    for (size_t r = 0; r < g.rows.size(); ++r) {
         QStringList cells;
-        for (const QString& c : row)
-            cells << csvField(c);
+        for (size_t c = 0; c < g.rows[r].size(); ++c)
+            cells << csvField(g.rows[r][c], !cellValue(g.numbers, r, c).isValid());
         out += cells.join(';') + QStringLiteral("\r\n");
     }
     return out.toUtf8();
@@ -174,11 +187,92 @@ void writeSst(QByteArray& out, const QStringList& strings, int total) {
         record(out, 0x003C, recs[i]);
 }
 
+bool isDateCell(const QVariant& v) {
+    const int id = v.metaType().id();
+    return id == QMetaType::QDate || id == QMetaType::QDateTime;
+}
+
+// A date as a spreadsheet counts it: days since 30 December 1899, the time of day
+// as the fraction.
+double dateSerial(const QVariant& v) {
+    static const QDate epoch(1899, 12, 30);
+    if (v.metaType().id() == QMetaType::QDate)
+        return double(epoch.daysTo(v.toDate()));
+    const QDateTime dt = v.toDateTime();
+    return double(epoch.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+// A display format of the templates ("dd mmm yyyy", "dd/mm/yyyy HH:nn") as a
+// spreadsheet's number format: n is the minute (m right after an hour), H the hour,
+// M the month; quoted texts stay quoted, other letters are quoted.
+QString spreadsheetDateFormat(const QString& pattern) {
+    if (pattern.trimmed().isEmpty())
+        return QStringLiteral("dd/mm/yyyy");
+    QString out;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern[i];
+        if (c == '\'' || c == '"') {
+            const qsizetype end = pattern.indexOf(c, i + 1);
+            const QString lit = pattern.mid(i + 1, (end < 0 ? pattern.size() : end) - i - 1);
+            out += '"' + QString(lit).remove('"') + '"';
+            i = end < 0 ? pattern.size() : end + 1;
+            continue;
+        }
+        if (pattern.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
+            out += QStringLiteral("AM/PM");
+            i += 5;
+            continue;
+        }
+        qsizetype n = 1;
+        while (i + n < pattern.size() && pattern[i + n] == c)
+            ++n;
+        const QChar l = c.toLower();
+        if (l == 'd' || l == 'y' || l == 'h' || l == 's' || (c == 'm') || c == 'M')
+            out += QString(n, c == 'M' ? QChar('m') : l);
+        else if (l == 'n')
+            out += QString(std::min<qsizetype>(n, 2), QChar('m'));
+        else if (l == 'z')
+            out += QString(n, QChar('0')).prepend(out.endsWith('s') ? QStringLiteral(".") : QString());
+        else if (c.isLetter())
+            out += '"' + QString(n, c) + '"';
+        else
+            out += QString(n, c);
+        i += n;
+    }
+    return out;
+}
+
+QByteArray xfRecord(int format, int flags, int used) {
+    QByteArray d;
+    put16(d, 0);
+    put16(d, format);
+    put16(d, flags);
+    d.append(char(0x20));
+    d.append(char(0));
+    d.append(char(0));
+    d.append(char(used));
+    put32(d, 0);
+    put32(d, 0);
+    put16(d, 0x20C0);
+    return d;
+}
+
 QByteArray workbookStream(const std::vector<std::vector<QString>>& rows, const QString& sheetName,
-                          const std::vector<std::vector<QVariant>>& numbers) {
-    auto numberAt = [&](size_t r, size_t c) -> QVariant {
-        return r < numbers.size() && c < numbers[r].size() ? numbers[r][c] : QVariant();
+                          const std::vector<std::vector<QVariant>>& numbers,
+                          const std::vector<std::vector<QString>>& dateFormats) {
+    auto numberAt = [&](size_t r, size_t c) { return cellValue(numbers, r, c); };
+    auto formatAt = [&](size_t r, size_t c) {
+        return spreadsheetDateFormat(r < dateFormats.size() && c < dateFormats[r].size() ? dateFormats[r][c]
+                                                                                         : QString());
     };
+    // Cell formats: 15 plain, 16 a text kept a text (quote prefix), 17 on one per
+    // date format, each with its number format 164 on.
+    const int xfGuarded = 16, xfFirstDate = 17;
+    QStringList formats;
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t k = 0; k < rows[r].size(); ++k)
+            if (isDateCell(numberAt(r, k)) && !formats.contains(formatAt(r, k)))
+                formats << formatAt(r, k);
     const int perSheet = 65536;
     const int sheets = std::max(1, int((rows.size() + perSheet - 1) / perSheet));
     QStringList strings;
@@ -232,20 +326,20 @@ QByteArray workbookStream(const std::vector<std::vector<QString>>& rows, const Q
         d.append("Arial");
         record(globals, 0x0031, d);
     }
-    for (int i = 0; i < 16; ++i) { // 15 style XFs and the cell XF 15
+    for (int i = 0; i < formats.size(); ++i) {
         QByteArray d;
-        put16(d, 0);
-        put16(d, 0);
-        put16(d, i < 15 ? 0xFFF5 : 0x0001);
-        d.append(char(0x20));
-        d.append(char(0));
-        d.append(char(0));
-        d.append(char(i < 15 ? 0 : 0xF8));
-        put32(d, 0);
-        put32(d, 0);
-        put16(d, 0x20C0);
-        record(globals, 0x00E0, d);
+        put16(d, 164 + i);
+        put16(d, int(formats[i].size()));
+        d.append(char(1)); // UTF-16
+        d += utf16(formats[i]);
+        record(globals, 0x041E, d);
     }
+    for (int i = 0; i < 15; ++i) // the style XFs
+        record(globals, 0x00E0, xfRecord(0, 0xFFF5, 0));
+    record(globals, 0x00E0, xfRecord(0, 0x0001, 0xF8));
+    record(globals, 0x00E0, xfRecord(0, 0x0001 | 0x0008, 0xF8));
+    for (int i = 0; i < formats.size(); ++i)
+        record(globals, 0x00E0, xfRecord(164 + i, 0x0001, 0xFC));
     {
         QByteArray d;
         put16(d, 0x8000);
@@ -297,12 +391,13 @@ QByteArray workbookStream(const std::vector<std::vector<QString>>& rows, const Q
                     continue;
                 const QVariant n = numberAt(size_t(r), size_t(c));
                 if (n.isValid()) {
+                    const bool date = isDateCell(n);
                     QByteArray d;
                     put16(d, r - first);
                     put16(d, c);
-                    put16(d, 15);
+                    put16(d, date ? xfFirstDate + int(formats.indexOf(formatAt(size_t(r), size_t(c)))) : 15);
                     char bytes[8];
-                    qToLittleEndian<double>(n.toDouble(), bytes);
+                    qToLittleEndian<double>(date ? dateSerial(n) : n.toDouble(), bytes);
                     d.append(bytes, 8);
                     record(sh, 0x0203, d);
                     continue;
@@ -310,7 +405,7 @@ QByteArray workbookStream(const std::vector<std::vector<QString>>& rows, const Q
                 QByteArray d;
                 put16(d, r - first);
                 put16(d, c);
-                put16(d, 15);
+                put16(d, readsAsFormula(row[size_t(c)]) ? xfGuarded : 15);
                 put32(d, quint32(index.value(row[size_t(c)])));
                 record(sh, 0x00FD, d);
             }
@@ -423,8 +518,9 @@ QByteArray compoundFile(QByteArray stream) {
 } // namespace
 
 QByteArray xlsWorkbook(const std::vector<std::vector<QString>>& rows, const QString& sheetName,
-                       const std::vector<std::vector<QVariant>>& numbers) {
-    return compoundFile(workbookStream(rows, sheetName, numbers));
+                       const std::vector<std::vector<QVariant>>& numbers,
+                       const std::vector<std::vector<QString>>& dateFormats) {
+    return compoundFile(workbookStream(rows, sheetName, numbers, dateFormats));
 }
 
 Grid tableOf(Document& doc) {
@@ -432,7 +528,8 @@ Grid tableOf(Document& doc) {
     struct Cell {
         double x;
         QString text;
-        QVariant number;
+        QVariant value;
+        QString dateFormat;
     };
     std::vector<std::vector<Cell>> lines;
     std::vector<double> lefts;
@@ -457,7 +554,7 @@ Grid tableOf(Document& doc) {
                 lines.emplace_back();
             }
             lines.back().push_back(
-                {it.rect.left(), it.text, it.hasNumber ? QVariant(it.number) : QVariant()});
+                {it.rect.left(), it.text, it.hasNumber ? QVariant(it.number) : it.date, it.dateFormat});
             lefts.push_back(std::round(it.rect.left() * 2) / 2);
         }
     }
@@ -469,18 +566,22 @@ Grid tableOf(Document& doc) {
         std::sort(line.begin(), line.end(), [](const Cell& a, const Cell& b) { return a.x < b.x; });
         std::vector<QString> row;
         std::vector<QVariant> nums;
+        std::vector<QString> formats;
         for (const Cell& c : line) {
             const double key = std::round(c.x * 2) / 2;
             const size_t col = size_t(std::lower_bound(lefts.begin(), lefts.end(), key) - lefts.begin());
             if (row.size() <= col) {
                 row.resize(col + 1);
                 nums.resize(col + 1);
+                formats.resize(col + 1);
             }
-            nums[col] = row[col].isEmpty() ? c.number : QVariant(); // two texts in one cell are text
+            nums[col] = row[col].isEmpty() ? c.value : QVariant(); // two texts in one cell are text
+            formats[col] = c.dateFormat;
             row[col] = row[col].isEmpty() ? c.text : row[col] + ' ' + c.text;
         }
         g.rows.push_back(std::move(row));
         g.numbers.push_back(std::move(nums));
+        g.dateFormats.push_back(std::move(formats));
     }
     return g;
 }
@@ -504,7 +605,7 @@ void exportDocument(Document& doc, ExportFormat format, const QString& fileName)
         break;
     case ExportFormat::Xls: {
         const Grid g = tableOf(doc);
-        writeFile(fileName, xlsWorkbook(g.rows, QStringLiteral("Laporan"), g.numbers));
+        writeFile(fileName, xlsWorkbook(g.rows, QStringLiteral("Laporan"), g.numbers, g.dateFormats));
         break;
     }
     case ExportFormat::Odt:

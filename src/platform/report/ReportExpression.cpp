@@ -398,10 +398,14 @@ QVariant arith(const QString& op, const QVariant& a, const QVariant& b) {
     return x / y;
 }
 
+bool isAggregate(const QString& f) {
+    return f == "SUM" || f == "COUNT" || f == "AVG" || f == "MIN" || f == "MAX";
+}
+
 QVariant callFunction(const Expr& e, const EvalScope& scope) {
     const QString& f = e.name;
     auto arg = [&](size_t i) { return i < e.args.size() ? evaluate(*e.args[i], scope) : QVariant(); };
-    if (f == "SUM" || f == "COUNT" || f == "AVG" || f == "MIN" || f == "MAX")
+    if (isAggregate(f))
         return scope.aggregate(f, e.args.empty() ? nullptr : e.args[0].get());
     if (f == "IF" || f == "IIF") {
         if (e.args.size() != 3)
@@ -629,6 +633,15 @@ QString evaluateText(const std::vector<TextPart>& parts, const EvalScope& scope,
 
 void collectNames(const Expr& e, QSet<QString>* names, QSet<QString>* aliases) {
     collect(e, names, aliases);
+}
+
+void collectRowFields(const Expr& e, std::vector<std::pair<QString, QString>>* fields) {
+    if (e.kind == Expr::Call && isAggregate(e.name))
+        return;
+    if (e.kind == Expr::Field)
+        fields->emplace_back(e.alias, e.name);
+    for (const ExprPtr& a : e.args)
+        collectRowFields(*a, fields);
 }
 
 } // namespace report

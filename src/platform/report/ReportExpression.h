@@ -61,6 +61,10 @@ bool isNumeric(const QVariant& v);
 // Adds every plain name (variables and built-ins, upper-cased) and every alias.
 void collectNames(const Expr& e, QSet<QString>* names, QSet<QString>* aliases);
 
+// The fields an expression reads from the current row: those outside SUM, COUNT,
+// AVG, MIN and MAX, as (alias, field) as written.
+void collectRowFields(const Expr& e, std::vector<std::pair<QString, QString>>* fields);
+
 // Exact sums where the values are exact (Decimal and whole numbers).
 QVariant addValues(const QVariant& a, const QVariant& b);
 

@@ -150,6 +150,8 @@ ReportObject readObject(QXmlStreamReader& r, ObjectKind kind) {
     o.align = alignFromName(attrText(a, "align", "left|middle"));
     o.wordWrap = attrBool(a, "wrap", true);
     o.canGrow = attrBool(a, "grow", false);
+    o.canShrink = attrBool(a, "shrink", false);
+    o.shrinkToFit = attrBool(a, "fit", false);
     o.format = attrText(a, "format");
     readFrame(a, &o.frame);
     const QString color = attrText(a, "color");
@@ -192,6 +194,10 @@ void writeObject(QXmlStreamWriter& w, const ReportObject& o) {
             w.writeAttribute("wrap", "0");
         if (o.canGrow)
             w.writeAttribute("grow", "1");
+        if (o.canShrink)
+            w.writeAttribute("shrink", "1");
+        if (o.shrinkToFit)
+            w.writeAttribute("fit", "1");
         if (!o.format.isEmpty())
             w.writeAttribute("format", o.format);
     }

@@ -13,7 +13,7 @@
 //           columns="2" columnGap="5" startNewPage="1" printOnFirstPage="0">
 //       <text name="..." left="0" top="0" width="50" height="5" font="DejaVu Sans" size="9"
 //             bold="1" italic="1" underline="1" align="left|center|right|justify + |top|middle|bottom"
-//             wrap="0" grow="1" format=",0" frame="ltrb" frameWidth="0.2" color="#000000"
+//             wrap="0" grow="1" shrink="1" fit="1" format=",0" frame="ltrb" frameWidth="0.2" color="#000000"
 //             fill="#eeeeee" style="(a style of style.fs3)">Total [SUM(Nota.qty * Nota.harga)]</text>
 //       <line .../> <rect lineWidth="0.3" .../>
 //       <picture file="logo.png" .../> or <picture ...>Company.Logo</picture>
@@ -87,7 +87,13 @@ struct ReportObject {
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool wordWrap = true;
     bool canGrow = false; // the band grows with the wrapped text instead of clipping it
-    QString format;       // display format of the formatter (",0", "dd mmmm yyyy" ...)
+    // An empty text takes no room. Texts that grow or shrink move what lies below
+    // them (and overlaps them sideways) down or up by as much.
+    bool canShrink = false;
+    // A text too wide or too tall for its box takes a smaller font (down to half) so
+    // that it fits whole.
+    bool shrinkToFit = false;
+    QString format; // display format of the formatter (",0", "dd mmmm yyyy" ...)
     Frame frame;
     QColor color = Qt::black;
     QColor fill; // invalid: transparent

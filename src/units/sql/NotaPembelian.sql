@@ -1,8 +1,9 @@
--- Purchase (kind 2).
+-- Purchase (kind 2). The lines add up to the stored subtotal, and
+-- subtotal - disktotal + pajaknominal + biayaangkut = totalbeli.
 SELECT b.nofaktur, b.nonota, b.idsupplier, b.tanggal, b.memo, b.diskpersen,
        b.diskpersen / 100 * b.subtotal AS disknominal,
        b.disknilai,
-       b.disknilai + b.diskpersen / 100 * b.subtotal AS disktotal,
+       b.disknominal + b.disknilai + b.diskabcnominal AS disktotal,
        IFNULL(b.subtotal - b.diskpersen / 100 * b.subtotal - b.disknilai, 0) AS total,
        s.nama AS namasupplier, s.alamat,
        b.posting, b.pembayaran, b.retur, b.idgudang, g.asalgudang AS namagudang,

@@ -1,6 +1,7 @@
 -- Cashier receipt (kind 7). :harga is 0 for a cashier who may not see prices:
--- every price, discount, cost, subtotal, tax, total and payment then reads 0,
--- the change stays.
+-- every price, discount, cost, subtotal, tax, rounding, total and payment then
+-- reads 0, the change stays. The lines add up to subtotal1, and
+-- subtotal1 - disktotal + pajaknominal + pembulatan = total = bayar - kembali.
 SELECT j.nonota, j.nofaktur, j.idpelanggan, j.tanggal, j.memo, b.kode,
        jd.nonota, jd.nourut, jd.kodebarang, jd.namabarang, jd.qty, jd.idsatuan,
        IF(:harga, jd.hargajual, 0) AS hargajual,
@@ -25,11 +26,13 @@ SELECT j.nonota, j.nofaktur, j.idpelanggan, j.tanggal, j.memo, b.kode,
        IF(:harga, j.disknilai + j.disknominal + j.diskabcnominal, 0) AS disktotal,
        IF(:harga, j.subtotal, 0) AS subtotal,
        IF(:harga, (jd.hargajual - (jd.disknilai + jd.disknominal + jd.diskabcnominal)) * jd.qty, 0) AS subtotal,
-       IF(:harga, IFNULL(j.subtotal - (j.disknominal + j.disknilai + j.diskabcnominal) + j.pajaknominal, 0), 0) AS total,
+       IF(:harga, IFNULL(j.subtotal - (j.disknominal + j.disknilai + j.diskabcnominal) + j.pajaknominal
+                         + j.pembulatan, 0), 0) AS total,
        p.nama AS namapelanggan, p.alamat, k.nama AS namakaryawan,
        j.posting, j.penerimaan, j.retur, j.jatuhtempo,
        t.termin, t.hari, t.bulan, t.tahun,
-       IF(:harga, j.bayar, 0) AS bayar, j.kembalian AS kembali
+       IF(:harga, j.bayar, 0) AS bayar, j.kembalian AS kembali,
+       IF(:harga, j.pembulatan, 0) AS pembulatan
   FROM jual j
   LEFT JOIN jualdetail jd ON jd.nonota = j.nonota
   LEFT JOIN barang b ON b.kodebarang = jd.kodebarang

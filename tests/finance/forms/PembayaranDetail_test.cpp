@@ -1,5 +1,7 @@
 #include "FinanceFormsFixture.h"
+#include "finance/forms/DataPembayaranUnit.h"
 #include "finance/forms/PembayaranDetailUnit.h"
+#include "platform/report/ReportPreview.h"
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -269,6 +271,36 @@ TEST_F(BayarDetail, TheInvoiceButtonChoosesAnOpenInvoice) {
     f->btnFakturClick();
     EXPECT_EQ(rec.count(), 0) << rec.texts().join('\n').toStdString();
     EXPECT_EQ(rows(f->qryPenyelesaian, {"nofaktur", "jumlahbayar"}), QStringList({"B1|700.0000"}));
+}
+
+// With its list open, as the payment entry is reached, a payment or receipt saved
+// with "Cetak Nota" ticked shows its note, and only the saved message.
+TEST_F(BayarDetail, TheNoteOfAPaymentOrReceiptPrintsAtSaving) {
+    Beli(conn(), {"B1", SUP1, KREDIT, D("1000"), D("0"), QDate::currentDate()});
+    Jual(conn(), {"J1", PEL1, KREDIT, D("500"), D("0"), QDate::currentDate()});
+    struct Case {
+        const TSisiForm& sisi;
+        void (*list)();
+        const char* pihak;
+        const char* judul;
+    };
+    for (const Case& c : {Case{SisiFormHutang(), ShowDataPembayaranHutang, "Sumber", "PEMBAYARAN HUTANG"},
+                          Case{SisiFormPiutang(), ShowDataPenerimaanPiutang, "Budi", "PENERIMAAN PIUTANG"}}) {
+        c.list();
+        auto* f = open(c.sisi);
+        choose(f, c.pihak);
+        f->chkCetakNota->setChecked(true);
+        bool shown = false;
+        whenModal([&shown](QWidget* w) {
+            ASSERT_TRUE(w);
+            shown = w->findChild<report::PreviewWindow*>() != nullptr;
+            w->close();
+        });
+        rec.clear();
+        save(f);
+        EXPECT_EQ(rec.texts(), QStringList({"Your data has been saved successfully."})) << c.judul;
+        EXPECT_TRUE(shown) << c.judul;
+    }
 }
 
 } // namespace

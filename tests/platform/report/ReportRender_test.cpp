@@ -537,3 +537,86 @@ TEST(ReportRender, PageSizeAndOrientationReachThePdf) {
         EXPECT_NEAR(s.height(), c.h, 0.5) << c.page;
     }
 }
+
+TEST(ReportRender, WrappedTextPushesWhatLiesBelowItDown) {
+    // A 30 mm wide growing name over a price: the price moves down under the
+    // wrapped lines, a text beside the name stays, and the band keeps its 1 mm below.
+    Template t =
+        Template::fromXml(R"(<report><page width="40" height="0" left="0" top="0" right="0" bottom="0"/>
+      <band type="MasterData" name="Baris" height="9" dataset="T">
+        <text name="Nama" left="0" top="0" width="30" height="4" size="7" grow="1">[T.nama]</text>
+        <text name="Kode" left="31" top="0" width="9" height="4" size="7">[T.kode]</text>
+        <text name="Harga" left="0" top="4" width="30" height="4" size="7">[T.harga]</text>
+      </band>
+      <band type="Summary" name="Total" height="12">
+        <text name="Bulat" left="0" top="0" width="20" height="4" size="7" shrink="1">BULAT</text>
+        <text name="Pajak" left="0" top="4" width="20" height="4" size="7" shrink="1">[IF(1 = 2, 'x', '')]</text>
+        <text name="PajakNilai" left="20" top="4" width="20" height="4" size="7" shrink="1">[IF(1 = 2, 'x', '')]</text>
+        <text name="Total" left="0" top="8" width="40" height="4" size="7">TOTAL</text>
+      </band></report>)");
+    MemoryDataSource s({"nama", "kode", "harga"});
+    s.addRow({"Sabun cair wangi melati isi ulang ukuran keluarga hemat", "K1", "HARGA1"});
+    s.addRow({"Teh", "K2", "HARGA2"});
+    Report r;
+    r.tpl() = t;
+    r.setMainDataSet("T", &s);
+    auto doc = r.build();
+    const Page p = doc->page(0);
+    const PageItem* nama = findItem(p, "Sabun cair wangi melati isi ulang ukuran keluarga hemat");
+    const PageItem* kode = findItem(p, "K1");
+    const PageItem* harga = findItem(p, "HARGA1");
+    const PageItem* next = findItem(p, "Teh");
+    ASSERT_TRUE(nama && kode && harga && next);
+    const double grew = nama->rect.height() - 4;
+    ASSERT_GT(grew, 2);
+    EXPECT_NEAR(kode->rect.top(), 0, 1e-6);
+    EXPECT_NEAR(harga->rect.top(), 4 + grew, 1e-6);
+    EXPECT_NEAR(next->rect.top(), 9 + grew, 1e-6);
+    EXPECT_NEAR(p.size.height(), 18 + grew + 8, 1e-6);
+    // The summary's tax line is empty, so the total takes its place and the band
+    // is one line shorter; a rounding line that is not empty stays.
+    const PageItem* total = findItem(p, "TOTAL");
+    const PageItem* bulat = findItem(p, "BULAT");
+    ASSERT_TRUE(total && bulat);
+    EXPECT_NEAR(total->rect.top(), 18 + grew + 4, 1e-6);
+    EXPECT_NEAR(bulat->rect.top(), 18 + grew, 1e-6);
+}
+
+TEST(ReportRender, ACheckingBuildFindsFootersOfOneRowAndCutTexts) {
+    // Two documents of two lines; the footers read a header column (the same on a
+    // document's lines), a sum, and the line's own memo (which differs).
+    Template t =
+        Template::fromXml(R"(<report><page width="100" height="0" left="0" top="0" right="0" bottom="0"/>
+      <band type="GroupHeader" name="Dok" height="5" condition="T.nota"><text name="No" left="0" top="0" width="40" height="5">[T.nota]</text></band>
+      <band type="MasterData" name="Baris" height="5" dataset="T">
+        <text name="Qty" left="0" top="0" width="20" height="5">[T.qty]</text>
+        <text name="Sempit" left="20" top="0" width="6" height="5" wrap="0">[T.nota]</text>
+      </band>
+      <band type="GroupFooter" name="KakiDok" height="5" group="Dok">
+        <text name="Total" left="0" top="0" width="40" height="5">[T.total] [SUM(T.qty)]</text>
+        <text name="Memo" left="40" top="0" width="40" height="5">[T.memo]</text>
+      </band>
+      <band type="Summary" name="Ringkasan" height="5">
+        <text name="Semua" left="0" top="0" width="40" height="5">[SUM(T.qty)] [MAX(T.total)]</text>
+        <text name="Akhir" left="40" top="0" width="40" height="5">[T.total]</text>
+      </band></report>)");
+    MemoryDataSource s({"nota", "qty", "total", "memo"});
+    s.addRow({"JL-000000000001", 1, 30, "a"});
+    s.addRow({"JL-000000000001", 2, 30, "b"});
+    s.addRow({"JL-000000000002", 3, 40, "c"});
+    s.addRow({"JL-000000000002", 4, 40, "c"});
+    Report r;
+    r.tpl() = t;
+    r.setMainDataSet("T", &s);
+    EXPECT_EQ(r.check(),
+              QStringList({
+                  "Band MasterData \"Baris\", objek \"Sempit\": teks \"JL-000000000001\" tidak muat "
+                  "di kotaknya dan terpotong",
+                  "Band GroupFooter \"KakiDok\", objek \"Memo\": T.memo tidak sama di 2 baris yang "
+                  "dirangkum band ini; yang tercetak hanya nilai satu baris",
+                  "Band Summary \"Ringkasan\", objek \"Akhir\": T.total tidak sama di 4 baris yang "
+                  "dirangkum band ini; yang tercetak hanya nilai satu baris",
+              }));
+    // An ordinary build checks nothing.
+    EXPECT_TRUE(r.build()->findings().isEmpty());
+}

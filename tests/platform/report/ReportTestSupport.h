@@ -3,6 +3,7 @@
 // text of a PDF as poppler's pdftotext reads it.
 #include "platform/Decimal.h"
 #include "platform/report/Report.h"
+#include "support/KertasUji.h"
 #include "support/QtGTest.h"
 #include <QDir>
 #include <QFile>
@@ -24,10 +25,7 @@ inline QString dataFile(const QString& name) {
 
 // Page texts of a PDF, split at form feeds (one entry per page).
 inline QStringList pdfPages(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QChar('\f'));
+    QStringList pages = kertas::TeksPdf(pdf).split(QChar('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;

@@ -354,3 +354,22 @@ TEST_F(ReportDesignerTest, LivePreviewShowsTheEditedTemplateWithTheCurrentData) 
     ASSERT_TRUE(onDisk.load(tmp.filePath("DataBarang.fr3")));
     EXPECT_EQ(onDisk.object("Nama")->text, "[Barang.\"nama\"]"); // nothing saved by a preview
 }
+
+// The designer's preview tells what the template prints wrong with the data at
+// hand before it shows it: here a summary that reads one row's name of three.
+TEST_F(ReportDesignerTest, PreviewWarnsOfASummaryThatReadsOneRowOfMany) {
+    Designer d(&report);
+    ASSERT_TRUE(d.selectObject("LTotal"));
+    d.setSelectedText("Total [Barang.nama]");
+    QTimer::singleShot(0, [&] {
+        if (auto* p = d.findChild<PreviewWindow*>())
+            p->actionClose()->trigger();
+    });
+    d.preview();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().kind, MessageKind::Warning);
+    EXPECT_EQ(
+        messages.last().text,
+        "Periksa template:\r\nBand Summary \"Summary\", objek \"LTotal\": Barang.nama tidak sama di 3 baris "
+        "yang dirangkum band ini; yang tercetak hanya nilai satu baris");
+}
