@@ -3,9 +3,7 @@
 // still records the journal for taking back, whatever `posting_ak` says, for every
 // kind of document that has a journal.
 #include "purchasing/PembelianUnit.h"
-#include "purchasing/ReturBeliSimpan.h"
 #include "sales/JualFixture.h"
-#include "sales/ReturJualSimpan.h"
 #include "support/AkuntansiFixture.h"
 
 using namespace jualtest;
@@ -125,27 +123,13 @@ TEST_F(JurnalBatal, UnpostingTakesBackAJournalWhoseMarkWasLost) {
          [&](const QString& k) { return PostingBayar(conn(), SisiPiutang(), k, false); }},
         {"a sales return", sjReturJual,
          [&] {
-             TReturJual r;
-             r.Tanggal = HARI_INI;
-             r.NoNota = Simpan(Faktur({BarisJual(1, "A", "3", "20000")}));
-             r.IdKaryawan = 1;
-             r.IdGudangRetur = G1;
-             r.IdUser = 1;
-             r.Baris = {{QStringLiteral("A"), D("1"), PCS, {}}};
-             return SimpanReturJual(conn(), r, HARI_INI);
+             return SimpanReturJual(
+                 conn(), ReturJualSatu(Simpan(Faktur({BarisJual(1, "A", "3", "20000")})), "A", "1"),
+                 HARI_INI);
          },
          [&](const QString& k) { return UnpostingDataReturJual(conn(), k); }},
         {"a purchase return", sjReturBeli,
-         [&] {
-             TReturBeli r;
-             r.Tanggal = HARI_INI;
-             r.NoFaktur = QStringLiteral("P1");
-             r.IdKaryawan = 1;
-             r.IdGudang = G1;
-             r.IdUser = 1;
-             r.Baris = {{QStringLiteral("B"), D("1"), PCS, {}}};
-             return SimpanReturPembelian(conn(), r);
-         },
+         [&] { return SimpanReturPembelian(conn(), ReturBeliSatu(QStringLiteral("P1"), "B", "1")); },
          [&](const QString& k) { return UnpostingReturPembelian(conn(), k); }},
     };
     for (const Kasus& k : kasus) {
@@ -164,14 +148,8 @@ TEST_F(JurnalBatal, UnpostingTakesBackAJournalWhoseMarkWasLost) {
 
 TEST_F(JurnalBatal, AReturnUnpostedAfterItsJournalTakesItBackAndPostsAgain) {
     Beli(conn(), "P1", QDate(2026, 12, 1), {{"A", {D("100"), D("1000")}}});
-    TReturJual r;
-    r.Tanggal = HARI_INI;
-    r.NoNota = Simpan(Faktur({BarisJual(1, "A", "3", "20000")}));
-    r.IdKaryawan = 1;
-    r.IdGudangRetur = G1;
-    r.IdUser = 1;
-    r.Baris = {{QStringLiteral("A"), D("1"), PCS, {}}};
-    const QString no = SimpanReturJual(conn(), r, HARI_INI);
+    const QString no = SimpanReturJual(
+        conn(), ReturJualSatu(Simpan(Faktur({BarisJual(1, "A", "3", "20000")})), "A", "1"), HARI_INI);
     PostingJurnal(conn(), ak(), sjReturJual, {no}, 1);
     ASSERT_EQ(JumlahJurnal(no), 1);
     // Unposted: the mark goes with the journal; re-saved and deleted: nothing left.

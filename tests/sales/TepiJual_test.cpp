@@ -3,7 +3,6 @@
 // dates no document carries. Each refusal is a message in words with nothing
 // written.
 #include "inventory/DokumenStokUnit.h"
-#include "purchasing/ReturBeliSimpan.h"
 #include "sales/JualFixture.h"
 
 using namespace jualtest;
@@ -188,14 +187,8 @@ TEST_F(TepiJual, EveryPathThatTakesStockOutKeepsTheStockLimit) {
     // A purchase of 10 C, 8 of them sold: 3 back to the supplier are one too many.
     Beli(conn(), "P2", QDate(2026, 12, 2), {{"C", {D("10"), D("5")}}});
     jualKasir("C", "8");
-    TReturBeli r;
-    r.Tanggal = HARI_INI;
-    r.NoFaktur = QStringLiteral("P2");
-    r.IdKaryawan = 1;
-    r.IdGudang = G1;
-    r.IdUser = 1;
+    TReturBeli r = ReturBeliSatu(QStringLiteral("P2"), "C", "3");
     r.JualStokNol = QStringLiteral("0");
-    r.Baris = {{QStringLiteral("C"), D("3"), PCS, {}}};
     EXPECT_EQ(tolak([&] { SimpanReturPembelian(conn(), r); }), SQtyMelebihiStok);
     r.Baris[0].Qty = D("2");
     const QString retur = SimpanReturPembelian(conn(), r);
