@@ -99,7 +99,7 @@ void Ours(benchmark::State& state) {
     Jalankan(state, [&](db::Connection& c) {
         const QString no = SimpanReturPembelian(c, r);
         UnpostingReturPembelian(c, no);
-        PostingReturPembelian(c, no);
+        PostingReturPembelian(c, no, QStringLiteral("1"));
     });
 }
 

@@ -269,7 +269,7 @@ void PostingOurs(benchmark::State& state) {
         nomor << QStringLiteral("PJ%1").arg(i, 6, 10, QLatin1Char('0'));
     JalankanPosting(state, g_citraOurs, [&](db::Connection& c) {
         for (const QString& no : nomor)
-            PostingPenjualan(c, no, QStringLiteral("FIFO"));
+            PostingPenjualan(c, no, QStringLiteral("FIFO"), QStringLiteral("1"));
     });
 }
 
@@ -384,11 +384,13 @@ int main(int argc, char** argv) {
         std::printf("Posting10000: both sides' stock, cost, card and line costs %s\n",
                     sama ? "equal" : "DIFFER");
         if (!sama) {
-            const QStringList a = g_citraOurs.split(QLatin1Char('\n')), b = g_citraBare.split(QLatin1Char('\n'));
+            const QStringList a = g_citraOurs.split(QLatin1Char('\n')),
+                              b = g_citraBare.split(QLatin1Char('\n'));
             for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
                 if (a.value(i) != b.value(i)) {
-                    std::printf("first difference, line %lld:\n  ours %s\n  bare %s\n", static_cast<long long>(i),
-                                a.value(i).toUtf8().constData(), b.value(i).toUtf8().constData());
+                    std::printf("first difference, line %lld:\n  ours %s\n  bare %s\n",
+                                static_cast<long long>(i), a.value(i).toUtf8().constData(),
+                                b.value(i).toUtf8().constData());
                     break;
                 }
             return 1;

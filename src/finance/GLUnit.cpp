@@ -661,6 +661,17 @@ void CatatJurnalBatal(db::Connection& store, NSumberJurnal kind, const QString& 
         {{QStringLiteral("n"), noJurnal}, {QStringLiteral("s"), int(kind)}, {QStringLiteral("k"), key}});
 }
 
+QString CatatJurnalBatal(db::Connection& store, NSumberJurnal kind, const QString& key) {
+    const TDokJurnal& t = DokJurnal().at(kind);
+    const QString n = Nilai(store,
+                            QStringLiteral("SELECT IFNULL(`nojurnal`, '') FROM %1 WHERE %2 = :k")
+                                .arg(db::Connection::quoteName(t.Tabel), db::Connection::quoteName(t.Kunci)),
+                            {{QStringLiteral("k"), key}})
+                          .toString();
+    CatatJurnalBatal(store, kind, key, n);
+    return n;
+}
+
 namespace {
 
 int AmbilKembali(db::Connection& store, db::Connection& ak, const QString& where, const db::Params& p) {

@@ -142,6 +142,11 @@ extern std::function<void(int)> SeamPostingJurnal;
 // Records, inside the caller's store transaction, that a document's journal must
 // be taken back. Nothing happens for an empty number.
 void CatatJurnalBatal(db::Connection& store, NSumberJurnal kind, const QString& key, const QString& noJurnal);
+// The same for the number the document holds (read under the caller's lock of its
+// row, before it is deleted): a journal may exist whenever `nojurnal` is set, even
+// with its flag 0 (the accounting side committed, the store's mark lost). Returns
+// the number, empty when there is none.
+QString CatatJurnalBatal(db::Connection& store, NSumberJurnal kind, const QString& key);
 // Takes back every recorded journal of one document: deletes header and lines in
 // the accounting database, then clears the records. Throws when the accounting
 // database fails; the records stay for a later retry.

@@ -2,6 +2,7 @@
 #include "finance/GLUnit.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "units/BatasKolom.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 
@@ -36,6 +37,12 @@ THasilKas SimpanKas(db::Connection& conn, const TKas& kas) {
         RaiseRefusal(QStringLiteral("Keterangan harus diisi"));
     if (kas.IdItemTransaksi.isNull() || kas.IdItemTransaksi.toString().isEmpty())
         RaiseRefusal(QStringLiteral("ItemTransaksi harus diisi"));
+    CekTanggalDokumen(kas.Tanggal.date());
+    CekKolom(conn, QStringLiteral("aruskas"),
+             {{QStringLiteral("nobukti"), kas.NoBukti, QStringLiteral("Nomor Bukti")},
+              {QStringLiteral("keterangan"), kas.Keterangan, QStringLiteral("Keterangan")},
+              {QStringLiteral("masuk"), QVariant::fromValue(kas.Nominal),
+               kas.Keluar ? QStringLiteral("Keluar") : QStringLiteral("Masuk")}});
 
     db::Transaction t(conn);
     THasilKas hasil;

@@ -2,6 +2,7 @@
 #include "finance/FinanceSql.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "units/BatasKolom.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QSet>
@@ -222,12 +223,22 @@ THasilBayar SimpanBayar(db::Connection& conn, const TSisiBayar& s, const TDokBay
         if (baru.contains(a.Faktur))
             Tolak(s, a.Faktur);
         baru << a.Faktur;
-        totalAlokasi += a.Jumlah;
+        totalAlokasi = HitungAngka(QStringLiteral("Total"), [&] { return totalAlokasi + a.Jumlah; });
     }
     for (const TCaraBayar& c : dok.CaraBayar)
-        totalBayar += c.Jumlah;
+        totalBayar = HitungAngka(QStringLiteral("Total"), [&] { return totalBayar + c.Jumlah; });
     if (totalAlokasi != totalBayar)
         RaiseRefusal(s.TeksTidakSama);
+    CekTanggalDokumen(dok.Tanggal);
+    CekKolom(conn, s.Tabel,
+             {{QStringLiteral("noreferensi"), dok.NoReferensi.trimmed(), QStringLiteral("No Referensi")},
+              {QStringLiteral("memo"), dok.Memo.trimmed(), QStringLiteral("Memo")}});
+    {
+        std::vector<TIsiKolom> isi;
+        for (const TCaraBayar& c : dok.CaraBayar)
+            isi.push_back({QStringLiteral("nomordokumen"), c.NomorDokumen, QStringLiteral("Nomor Dokumen")});
+        CekKolom(conn, s.Terbayar, isi);
+    }
 
     db::Transaction t(conn);
     // The invoices first (old and new, ascending), then the document's own header.
@@ -386,11 +397,10 @@ QString PostingBayar(db::Connection& conn, const TSisiBayar& s, const QString& i
     if (n != 1)
         RaiseRefusal(posting ? QStringLiteral("Transaksi sudah diposting")
                              : QStringLiteral("Transaksi belum diposting"));
-    QString batal;
-    if (k.PostingAk != 0) {
-        batal = k.NoJurnal;
-        CatatJurnalBatal(conn, s.Sumber, id, batal);
-    }
+    // Unposting takes back any journal the document may have: its accounting side
+    // may have committed while the store's mark was lost, `posting_ak` still 0.
+    const QString batal = !posting || k.PostingAk != 0 ? k.NoJurnal : QString();
+    CatatJurnalBatal(conn, s.Sumber, id, batal);
     t.commit();
     return batal;
 }

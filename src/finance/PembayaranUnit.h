@@ -128,8 +128,9 @@ QString HapusBayar(db::Connection& conn, const TSisiBayar& sisi, const QString& 
 
 // The list's posting toggle, guarded by the stored state: posting expects `posting`
 // 0 ("Transaksi sudah diposting" otherwise), unposting expects 1 ("Transaksi belum
-// diposting"). Unposting a journaled document, or posting one still marked as
-// journaled, clears `posting_ak` and returns its journal number to take back.
+// diposting"). Either way `posting_ak` is cleared. Unposting a document that holds
+// a journal number (whatever `posting_ak` said), or posting one still marked as
+// journaled, records that journal for taking back and returns its number.
 QString PostingBayar(db::Connection& conn, const TSisiBayar& sisi, const QString& id, bool posting);
 
 // What breaks the rules of one side: flags equal "an allocation exists", the

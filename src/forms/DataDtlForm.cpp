@@ -1,11 +1,14 @@
 #include "forms/DataDtlForm.h"
 #include "platform/DbTransaction.h"
+#include "units/BatasKolom.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
 #include <QAction>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <utility>
@@ -114,7 +117,36 @@ void TfrmDataDtl::PostRow() {
         checks();
     if (!qryDaftar->isEditing()) // a check cancelled the row
         return;
-    WriteRowThenTell([this] { qryDaftar->post(); });
+    WriteRowThenTell([this] {
+        CekKolomBaris();
+        qryDaftar->post();
+    });
+}
+
+void TfrmDataDtl::CekKolomBaris() {
+    const QString tabel = qryDaftar->updateTable();
+    const QList<QFormLayout*> form = pnlDtl->findChildren<QFormLayout*>();
+    const auto judul = [&](QWidget* w) {
+        for (QFormLayout* f : form)
+            if (auto* l = qobject_cast<QLabel*>(f->labelForField(w)))
+                return l->text().remove(QLatin1Char('&')).trimmed();
+        return QString();
+    };
+    std::vector<TIsiKolom> isi;
+    for (QWidget* w : pnlDtl->findChildren<QWidget*>()) {
+        auto* c = dynamic_cast<db::DbControl*>(w);
+        if (!c || !c->link() || c->link()->query() != qryDaftar)
+            continue;
+        const int i = c->link()->fieldIndex();
+        if (i < 0 || qryDaftar->fieldDef(i).table != tabel)
+            continue;
+        const db::FieldDef& f = qryDaftar->fieldDef(i);
+        const QString kolom = f.originalName.isEmpty() ? f.name : f.originalName;
+        const QString nama = judul(w);
+        isi.push_back({kolom, qryDaftar->value(f.name), nama.isEmpty() ? kolom : nama});
+    }
+    if (!isi.empty() && qryDaftar->connection())
+        CekKolom(*qryDaftar->connection(), tabel, isi);
 }
 
 void TfrmDataDtl::_SaveExecute() {

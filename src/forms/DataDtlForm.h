@@ -43,6 +43,9 @@ public:
     // Posts the row in edit; errors are shown, the row stays in edit. A list that
     // writes its rows through a function of its own overrides it.
     virtual void PostRow();
+    // The edited row's values against their columns (CekKolom), each named by the
+    // label of its editor: refused in words before anything is written.
+    void CekKolomBaris();
     // Writes the current row in one transaction, then runs the list's after-write
     // handlers (after the commit, so none of their messages waits under it).
     void WriteRowThenTell(const std::function<void()>& write);

@@ -3,6 +3,7 @@
 #include "inventory/StokHppUnit.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "units/BatasKolom.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QSet>
@@ -65,24 +66,6 @@ void KunciBelumPosting(db::Connection& conn, const QString& tabel, const QString
 }
 
 // Every item of the lines exists in `barang` (else the first missing one is named).
-void CekBarangAda(db::Connection& conn, const QStringList& kode) {
-    if (kode.isEmpty())
-        return;
-    QStringList daftar;
-    for (const QString& k : kode)
-        daftar << Lit(k);
-    db::Query q(&conn, true);
-    q.setSql(QStringLiteral("SELECT kodebarang FROM barang WHERE kodebarang IN (%1)")
-                 .arg(daftar.join(QLatin1Char(','))));
-    q.open();
-    QSet<QString> ada;
-    for (int r = 0; r < q.rowCount(); ++r)
-        ada.insert(q.value(r, 0).toString().toUpper());
-    for (const QString& k : kode)
-        if (!ada.contains(k.toUpper()))
-            RaiseRefusal(QStringLiteral("Barang %1 tidak ditemukan di data barang").arg(k));
-}
-
 void CekBarisPenyesuaian(const std::vector<TBarisPenyesuaian>& baris) {
     QSet<QString> sudah;
     for (const TBarisPenyesuaian& b : baris) {
@@ -158,6 +141,19 @@ QString SimpanPenyesuaianStok(db::Connection& conn, const TPenyesuaianStok& Doku
     if (Dokumen.Baris.empty())
         RaiseRefusal(SDetailBarangKosong);
     CekBarisPenyesuaian(Dokumen.Baris);
+    CekTanggalDokumen(Dokumen.Tanggal);
+    CekKolom(conn, QStringLiteral("stoktaking"),
+             {{QStringLiteral("memo"), Potong(Dokumen.Memo, 100), QStringLiteral("Memo")}});
+    {
+        std::vector<TIsiKolom> isi;
+        for (const TBarisPenyesuaian& b : Dokumen.Baris)
+            isi.insert(
+                isi.end(),
+                {{QStringLiteral("namabarang"), Potong(b.NamaBarang, 50), QStringLiteral("Nama Barang")},
+                 {QStringLiteral("harga"), QVariant::fromValue(b.Harga), QStringLiteral("Harga")},
+                 {QStringLiteral("memo"), Potong(b.Memo, 50), QStringLiteral("Memo")}});
+        CekKolom(conn, QStringLiteral("stoktaking_detail"), isi);
+    }
 
     db::Transaction trans(conn);
     QString nomor = Dokumen.NoStokTaking;
@@ -309,6 +305,9 @@ QString SimpanMutasiStok(db::Connection& conn, const TMutasiStok& Dokumen) {
     // Names may repeat; the keys tell the warehouses apart.
     if (Dokumen.IdGudangAsal == Dokumen.IdGudangTujuan)
         RaiseRefusal(SGudangSama);
+    CekTanggalDokumen(Dokumen.Tanggal);
+    CekKolom(conn, QStringLiteral("mutasistok"),
+             {{QStringLiteral("memo"), Potong(Dokumen.Memo, 100), QStringLiteral("Memo")}});
     QStringList kode;
     std::vector<TBarisStok> baris;
     for (const TBarisMutasi& b : Dokumen.Baris) {
@@ -368,7 +367,7 @@ QString SimpanMutasiStok(db::Connection& conn, const TMutasiStok& Dokumen) {
         conn.execute(QStringLiteral("INSERT INTO mutasistok_detail (nomutasistok, kodebarang, qty, idsatuan) "
                                     "VALUES ") +
                      nilai.join(QLatin1Char(',')));
-        PostingMutasi(conn, nomor, apSimpan);
+        PostingMutasi(conn, nomor, apSimpan, StokDibatasi(Dokumen.JualStokNol));
         // Every item moved is kept at the destination from now on.
         conn.execute(QStringLiteral("INSERT IGNORE INTO barang_stok (kodebarang, idgudang) VALUES ") +
                      terdaftar.join(QLatin1Char(',')));
@@ -379,8 +378,8 @@ QString SimpanMutasiStok(db::Connection& conn, const TMutasiStok& Dokumen) {
     return nomor;
 }
 
-void PostingMutasiStok(db::Connection& conn, const QString& NoMutasi) {
-    PostingMutasi(conn, NoMutasi, apDaftar);
+void PostingMutasiStok(db::Connection& conn, const QString& NoMutasi, const QString& JualStokNol) {
+    PostingMutasi(conn, NoMutasi, apDaftar, StokDibatasi(JualStokNol));
 }
 
 void UnpostingMutasiStok(db::Connection& conn, const QString& NoMutasi) {

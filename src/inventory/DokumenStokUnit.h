@@ -111,14 +111,17 @@ struct TMutasiStok {
     int IdKaryawan = 0;
     int IdUser = 0;
     std::vector<TBarisMutasi> Baris;
+    QString JualStokNol; // setting pgJualStokNol: "0" limits what leaves to the stock on hand
 };
 
 // Writes the transfer posted: stock card, running stock at both ends, the cost
 // layers' move and the destination's barang_stok rows. Refuses a missing employee
-// or warehouse, equal warehouses (by key), a negative quantity, an item twice and
-// an item unknown to `barang`. Returns the number.
+// or warehouse, equal warehouses (by key), a negative quantity, an item twice, an
+// item unknown to `barang` and, with the stock limit, a line beyond the source's
+// running stock (SQtyMelebihiStok, under its lock). Returns the number.
 QString SimpanMutasiStok(db::Connection& conn, const TMutasiStok& Dokumen);
-void PostingMutasiStok(db::Connection& conn, const QString& NoMutasi);
+// The list's posting, with the same stock limit (JualStokNol as in TMutasiStok).
+void PostingMutasiStok(db::Connection& conn, const QString& NoMutasi, const QString& JualStokNol);
 void UnpostingMutasiStok(db::Connection& conn, const QString& NoMutasi);
 void HapusMutasiStok(db::Connection& conn, const QString& NoMutasi);
 

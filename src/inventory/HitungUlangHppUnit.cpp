@@ -257,11 +257,15 @@ std::vector<TDokUlang> BacaHari(db::Connection& conn, NJenisUlang j, const QDate
          "d.status = 'TT'"},
         {"mutasistok", "mutasistok_detail", "nomutasistok", "h.idgudang_asal", "h.idgudang_tujuan", "0", "0",
          "h.nomutasistok, d.kodebarang"},
-        // A sale may hold the item on several lines: the return takes the first one's price.
+        // At the cost the goods left with, as the return's stock-card procedure takes
+        // it: the first sale line of the item, per base unit, in the return line's unit.
         {"returjual", "returjual_detail", "noreturjual", "h.idgudangretur", "0",
-         "(SELECT jd.hargajual FROM jualdetail jd WHERE jd.nonota = h.nonota AND jd.kodebarang = "
-         "d.kodebarang "
-         "ORDER BY jd.nourut LIMIT 1)",
+         "ROUND((SELECT jd.hargapokok / IFNULL(NULLIF((SELECT MAX(k.jumlahkonv * k.jumlahasli) "
+         "FROM barang_satuan k JOIN barang g ON g.kodebarang = k.kodebarang "
+         "WHERE k.kodebarang = jd.kodebarang AND k.idsatuan_konv = jd.idsatuan "
+         "AND IFNULL(g.idsatuan, -1) <> jd.idsatuan), 0), 1) "
+         "FROM jualdetail jd WHERE jd.nonota = h.nonota AND jd.kodebarang = d.kodebarang "
+         "ORDER BY jd.nourut LIMIT 1), 4) * IFNULL(NULLIF(s.jumlahkonv * s.jumlahasli, 0), 1)",
          "0", "h.noreturjual, d.kodebarang"},
         {"jual", "jualdetail", "nonota", "h.idgudang", "0", "0", "d.nourut", "h.tanggal, h.nonota, d.nourut"},
         {"returbeli", "returbeli_detail", "noreturbeli", "h.idgudang", "0", "0", "0",

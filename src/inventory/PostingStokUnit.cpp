@@ -1,4 +1,5 @@
 #include "inventory/PostingStokUnit.h"
+#include "inventory/DokumenStokUnit.h"
 #include "inventory/LangkahHppUnit.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
@@ -80,13 +81,18 @@ const TInfoDokumen& Info(NDokumenStok j) {
     return jual;
 }
 
+// The documents that carry a journal (`posting_ak`, `nojurnal`).
+bool AdaJurnal(NDokumenStok j) {
+    return j == dkPenjualan || j == dkPembelian || j == dkReturJual || j == dkReturBeli;
+}
+
 // The stored header: the values the posting needs and the flags it guards.
 struct TKepala {
     bool Ada = false;
     QDate Tanggal;
     int IdGudang = 0, IdGudangTujuan = 0;
     QVariant Posting;         // as stored (may be NULL)
-    QVariant PostingAk;       // sales and purchases
+    QVariant PostingAk;       // documents with a journal: sales, purchases and their returns
     bool Diproses = false;    // a sale with a return or receipt, a purchase with a return or payment
     bool TukarTambah = false; // a purchase recorded by a sale's trade-in lines
     QString NoJurnal;
@@ -104,6 +110,8 @@ TKepala BacaKepala(db::Connection& conn, NDokumenStok j, const QString& no) {
                               "EXISTS (SELECT 1 FROM belidetail WHERE nofaktur = %1 AND status = 'TT'), "
                               "nojurnal")
                    .arg(n);
+    else if (AdaJurnal(j))
+        lain = QStringLiteral("posting_ak, 0, 0, nojurnal");
     // Inside a transaction the header is the first row a posting locks: a second
     // station posting the same document waits here and then reads the flags as the
     // first one left them.
@@ -213,10 +221,12 @@ void UbahPosting(db::Connection& conn, NDokumenStok j, const QString& no, const 
         RaiseRefusal(SSudahDiunposting);
     QString set = QStringLiteral("posting = %1").arg(Posting ? 1 : 0);
     QString syarat = QStringLiteral("posting") + SamaDengan(k.Posting);
-    if (j == dkPenjualan || j == dkPembelian) {
+    if (AdaJurnal(j)) {
         // A journal posting of the document does not survive a change of its posting.
         set += QStringLiteral(", posting_ak = 0");
         syarat += QStringLiteral(" AND posting_ak") + SamaDengan(k.PostingAk);
+    }
+    if (j == dkPenjualan || j == dkPembelian) {
         if (!Posting)
             syarat += j == dkPenjualan
                           ? QStringLiteral(" AND IFNULL(retur, 0) <> 1 AND IFNULL(penerimaan, 0) <> 1")
@@ -239,12 +249,17 @@ void UbahPosting(db::Connection& conn, NDokumenStok j, const QString& no, const 
             .arg(no));
 }
 
-// The steps every posting starts with: read, lock, and from a list the flag.
-TMuat MulaiPosting(db::Connection& conn, NDokumenStok j, const QString& no, NAsalPosting asal) {
+// The steps every posting starts with: read, lock, the stock limit of the lines
+// it takes out (BatasStok), and from a list the flag.
+TMuat MulaiPosting(db::Connection& conn, NDokumenStok j, const QString& no, NAsalPosting asal,
+                   bool batasStok = false) {
     TMuat m = Muat(conn, j, no);
     if (asal == apDaftar && j == dkPembelian && m.Kepala.TukarTambah)
         RaiseRefusal(SBarangTT);
     KunciStok(conn, PasanganDokumen(m.Dokumen));
+    CekQtyKolom(conn, m.Dokumen.Baris);
+    if (batasStok)
+        CekStokKeluar(conn, m.Dokumen.Baris, SQtyMelebihiStok);
     if (asal == apDaftar)
         UbahPosting(conn, j, no, m.Kepala, true);
     conn.execute(QStringLiteral("CALL %1(%2)").arg(Info(j).Prosedur, Teks(no)));
@@ -334,9 +349,10 @@ TDokumenStok MuatDokumenStok(db::Connection& conn, NDokumenStok Jenis, const QSt
 // ---------------------------------------------------------------------------
 // Sales
 
-void PostingJual(db::Connection& conn, const QString& NoNota, const QString& MetodeHPP, NAsalPosting Asal) {
+void PostingJual(db::Connection& conn, const QString& NoNota, const QString& MetodeHPP, NAsalPosting Asal,
+                 bool BatasStok) {
     db::Transaction t(conn);
-    const TMuat m = MulaiPosting(conn, dkPenjualan, NoNota, Asal);
+    const TMuat m = MulaiPosting(conn, dkPenjualan, NoNota, Asal, BatasStok);
     UbahStokAkhir(conn, m.Dokumen.Baris, -1);
     BiayaJual(conn, NoNota, m.Dokumen.Tanggal, m.Dokumen.Baris, m.NoUrut, MetodeHPP);
     t.commit();
@@ -361,7 +377,7 @@ QString UnpostingJual(db::Connection& conn, const QString& NoNota) {
     UbahStokAkhir(conn, m.Dokumen.Baris, +1);
     KembalikanHPPPakai(conn, NoNota);
     t.commit();
-    return m.Kepala.PostingAk.toInt() != 0 ? m.Kepala.NoJurnal : QString();
+    return m.Kepala.NoJurnal;
 }
 
 // ---------------------------------------------------------------------------
@@ -373,8 +389,7 @@ void PostingBeli(db::Connection& conn, const QString& NoFaktur, const QDate& Tan
 }
 
 QString UnpostingBeli(db::Connection& conn, const QString& NoFaktur) {
-    const TKepala k = UnpostingPenerimaan(conn, dkPembelian, NoFaktur);
-    return k.PostingAk.toInt() != 0 ? k.NoJurnal : QString();
+    return UnpostingPenerimaan(conn, dkPembelian, NoFaktur).NoJurnal;
 }
 
 void UnpostingBeliTukarTambah(db::Connection& conn, const QString& NoFaktur) {
@@ -405,9 +420,9 @@ void UnpostingKonsinyasi(db::Connection& conn, const QString& NoStokTaking) {
 // ---------------------------------------------------------------------------
 // Transfers
 
-void PostingMutasi(db::Connection& conn, const QString& NoMutasi, NAsalPosting Asal) {
+void PostingMutasi(db::Connection& conn, const QString& NoMutasi, NAsalPosting Asal, bool BatasStok) {
     db::Transaction t(conn);
-    const TMuat m = MulaiPosting(conn, dkMutasi, NoMutasi, Asal);
+    const TMuat m = MulaiPosting(conn, dkMutasi, NoMutasi, Asal, BatasStok);
     const TDokumenStok& d = m.Dokumen;
     UbahStokAkhir(conn, DiGudang(d.Baris, d.IdGudangTujuan), +1);
     UbahStokAkhir(conn, d.Baris, -1);
@@ -433,19 +448,19 @@ void PostingReturJual(db::Connection& conn, const QString& NoReturJual, const QD
     PostingPenerimaan(conn, dkReturJual, NoReturJual, TanggalServer, Asal);
 }
 
-void UnpostingReturJual(db::Connection& conn, const QString& NoReturJual) {
-    UnpostingPenerimaan(conn, dkReturJual, NoReturJual);
+QString UnpostingReturJual(db::Connection& conn, const QString& NoReturJual) {
+    return UnpostingPenerimaan(conn, dkReturJual, NoReturJual).NoJurnal;
 }
 
-void PostingReturBeli(db::Connection& conn, const QString& NoReturBeli, NAsalPosting Asal) {
+void PostingReturBeli(db::Connection& conn, const QString& NoReturBeli, NAsalPosting Asal, bool BatasStok) {
     db::Transaction t(conn);
-    const TMuat m = MulaiPosting(conn, dkReturBeli, NoReturBeli, Asal);
+    const TMuat m = MulaiPosting(conn, dkReturBeli, NoReturBeli, Asal, BatasStok);
     UbahStokAkhir(conn, m.Dokumen.Baris, -1);
     BiayaReturBeli(conn, NoReturBeli, m.Dokumen.Tanggal, m.Dokumen.Baris);
     t.commit();
 }
 
-void UnpostingReturBeli(db::Connection& conn, const QString& NoReturBeli) {
+QString UnpostingReturBeli(db::Connection& conn, const QString& NoReturBeli) {
     db::Transaction t(conn);
     const TMuat m = MulaiUnposting(conn, dkReturBeli, NoReturBeli);
     UbahStokAkhir(conn, m.Dokumen.Baris, +1);
@@ -453,4 +468,5 @@ void UnpostingReturBeli(db::Connection& conn, const QString& NoReturBeli) {
     // layers of the return's.
     KembalikanHPPPakai(conn, NoReturBeli, lgGudangBaris, m.Dokumen.IdGudang);
     t.commit();
+    return m.Kepala.NoJurnal;
 }

@@ -72,10 +72,15 @@ extern const QString SJualSudahDiproses; // a sale with a return or a receipt
 extern const QString SBeliSudahDiproses; // a purchase with a return or a payment
 extern const QString SBarangTT;          // "Barang TT dapat dirubah melalui penjualan"
 
+// The postings that take stock out refuse, with BatasStok (selling limited to the
+// stock on hand), lines beyond the running stock under its locks
+// (SQtyMelebihiStok, CekStokKeluar); a save that checked its lines already passes
+// false.
+
 // ---- sales ----
 // MetodeHPP is the costing setting (pgHPP) for each line's `hargapokok`.
 void PostingJual(db::Connection& conn, const QString& NoNota, const QString& MetodeHPP,
-                 NAsalPosting Asal = apDaftar);
+                 NAsalPosting Asal = apDaftar, bool BatasStok = false);
 // A sale its save is writing, posted in two steps around the writing of its lines,
 // with what the save holds in hand instead of reading it back: Dokumen's lines in
 // `nourut` order with their unit factors, their running stock already locked by
@@ -86,9 +91,11 @@ std::vector<Decimal> PostingJualBiaya(db::Connection& conn, const TDokumenStok& 
                                       const QString& MetodeHPP);
 // After the lines: the stock card and the running stock.
 void PostingJualStok(db::Connection& conn, const TDokumenStok& Dokumen);
-// Also clears `posting_ak`; returns the journal number (`nojurnal`) whose header the
-// caller deletes from the accounting database, empty when the sale was not posted
-// to the journal. Refused while the sale has a return or a receipt.
+// Also clears `posting_ak`; returns the journal number (`nojurnal`) the caller
+// records for taking back, empty when the sale never had one: a journal may exist
+// whatever `posting_ak` says (its accounting side committed, the store's mark
+// lost). Refused while the sale has a return or a receipt. Returns unpost the same
+// way.
 QString UnpostingJual(db::Connection& conn, const QString& NoNota);
 
 // ---- purchases ----
@@ -120,17 +127,20 @@ void UnpostingKonsinyasi(db::Connection& conn, const QString& NoStokTaking);
 // ---- transfers ----
 // Out of the source and into the destination warehouse; the destination gets one
 // layer per item (PostingHppMutasi).
-void PostingMutasi(db::Connection& conn, const QString& NoMutasi, NAsalPosting Asal = apDaftar);
+void PostingMutasi(db::Connection& conn, const QString& NoMutasi, NAsalPosting Asal = apDaftar,
+                   bool BatasStok = false);
 void UnpostingMutasi(db::Connection& conn, const QString& NoMutasi);
 
 // ---- sales returns ----
-// Into the return's warehouse (`idgudangretur`) as a layer at the sale price.
+// Into the return's warehouse (`idgudangretur`) as a layer at the cost the goods
+// left with.
 void PostingReturJual(db::Connection& conn, const QString& NoReturJual, const QDate& TanggalServer,
                       NAsalPosting Asal = apDaftar);
-void UnpostingReturJual(db::Connection& conn, const QString& NoReturJual);
+QString UnpostingReturJual(db::Connection& conn, const QString& NoReturJual);
 
 // ---- purchase returns ----
 // Out of the return's warehouse; its unposting gives its slices back to exactly the
 // layers they took (slices stored without a warehouse: the return's warehouse).
-void PostingReturBeli(db::Connection& conn, const QString& NoReturBeli, NAsalPosting Asal = apDaftar);
-void UnpostingReturBeli(db::Connection& conn, const QString& NoReturBeli);
+void PostingReturBeli(db::Connection& conn, const QString& NoReturBeli, NAsalPosting Asal = apDaftar,
+                      bool BatasStok = false);
+QString UnpostingReturBeli(db::Connection& conn, const QString& NoReturBeli);

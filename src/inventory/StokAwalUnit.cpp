@@ -65,6 +65,7 @@ QString SimpanStokAwal(db::Connection& conn, const TStokAwal& Dokumen) {
                 nilai.mid(awal, Potong).join(QLatin1Char(',')));
     }
     conn.execute(QStringLiteral("CALL sp_kartu_stok_taking(%1)").arg(Lit(nomor)));
+    CekQtyKolom(conn, baris);
     UbahStokAkhir(conn, baris, +1);
 
     std::vector<TBarisStok> keluar;

@@ -2,6 +2,7 @@
 #include "inventory/BacaSql.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "units/BatasKolom.h"
 #include "units/KsMessages.h"
 #include <QHash>
 #include <QSet>
@@ -236,6 +237,72 @@ void KunciStok(db::Connection& conn, std::vector<TPasanganStok> Pasangan, bool S
 
 void KunciStok(db::Connection& conn, const std::vector<TBarisStok>& Baris, bool SemuaGudang) {
     KunciStok(conn, PasanganStok(Baris), SemuaGudang);
+}
+
+// ---------------------------------------------------------------------------
+// What the lines may hold
+
+void CekBarangAda(db::Connection& conn, const QStringList& KodeBarang) {
+    if (KodeBarang.isEmpty())
+        return;
+    Baca r(
+        conn,
+        QStringLiteral("SELECT kodebarang FROM barang WHERE kodebarang IN (%1)").arg(DaftarTeks(KodeBarang)));
+    QSet<QString> ada;
+    for (int i = 0; i < r.rows(); ++i)
+        ada.insert(Kunci(r.teks(i, 0)));
+    for (const QString& k : KodeBarang)
+        if (!ada.contains(Kunci(k)))
+            RaiseRefusal(QStringLiteral("Barang %1 tidak ditemukan di data barang").arg(k));
+}
+
+void CekQtyKolom(db::Connection& conn, const std::vector<TBarisStok>& Baris) {
+    // The running stock's column is as narrow as the layers' and the slices'.
+    std::vector<TIsiKolom> isi;
+    isi.reserve(Baris.size());
+    for (const TBarisStok& b : Baris)
+        isi.push_back({QStringLiteral("stok"), QVariant::fromValue(b.QtyDasar()), QStringLiteral("Qty")});
+    CekKolom(conn, QStringLiteral("stokakhir"), isi);
+}
+
+// ---------------------------------------------------------------------------
+// The stock limit
+
+bool StokDibatasi(const QString& JualStokNol) {
+    return JualStokNol == QLatin1String("0");
+}
+
+void CekStokKeluar(db::Connection& conn, const std::vector<TBarisStok>& Baris, const QString& Teks) {
+    std::map<QString, Decimal> perlu;
+    for (const TBarisStok& b : Baris)
+        if (b.QtyDasar() > Decimal(0))
+            perlu[Kunci(b.KodeBarang, b.IdGudang)] += b.QtyDasar();
+    if (perlu.empty())
+        return;
+    QStringList kode, gudang;
+    for (const TBarisStok& b : Baris) {
+        kode << b.KodeBarang;
+        gudang << AngkaBulat(b.IdGudang);
+    }
+    kode.removeDuplicates();
+    gudang.removeDuplicates();
+    enum Kolom { kKode, kGudang, kStok, kBarang };
+    Baca r(conn,
+           QStringLiteral("SELECT b.kodebarang, s.idgudang, s.stok, UPPER(IFNULL(b.grup, '')) = 'BARANG' "
+                          "FROM barang b LEFT JOIN stokakhir s ON s.kodebarang = b.kodebarang "
+                          "AND s.idgudang IN (%2) WHERE b.kodebarang IN (%1)")
+               .arg(DaftarTeks(kode), gudang.join(QLatin1Char(','))));
+    QSet<QString> barang;
+    QHash<QString, Decimal> stok;
+    for (int i = 0; i < r.rows(); ++i) {
+        if (r.bulat(i, kBarang) == 0)
+            continue;
+        barang.insert(Kunci(r.teks(i, kKode)));
+        stok.insert(Kunci(r.teks(i, kKode), r.bulat(i, kGudang)), r.desimal(i, kStok));
+    }
+    for (const auto& [k, q] : perlu)
+        if (barang.contains(k.section(QChar(0x1f), 0, 0)) && q > stok.value(k))
+            RaiseRefusal(Teks);
 }
 
 // ---------------------------------------------------------------------------

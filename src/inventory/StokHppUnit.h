@@ -81,6 +81,25 @@ std::vector<TPasanganStok> PasanganStok(const std::vector<TBarisStok>& Baris);
 void KunciStok(db::Connection& conn, std::vector<TPasanganStok> Pasangan, bool SemuaGudang = false);
 void KunciStok(db::Connection& conn, const std::vector<TBarisStok>& Baris, bool SemuaGudang = false);
 
+// ---- what the lines may hold ----
+
+// Refuses an item code `barang` does not know ("Barang %1 tidak ditemukan di data
+// barang"): a line of it could not be written.
+void CekBarangAda(db::Connection& conn, const QStringList& KodeBarang);
+// Refuses a line whose base quantity is beyond the stock columns (running stock,
+// layers, slices), naming "Qty" (CekKolom), before anything is written.
+void CekQtyKolom(db::Connection& conn, const std::vector<TBarisStok>& Baris);
+
+// ---- the stock limit ----
+
+// Selling limited to the stock on hand (setting pgJualStokNol "0") holds for every
+// path that takes stock out, checked under the running-stock locks (KunciStok
+// first): the lines' base quantities (unit factors filled) summed per item and
+// warehouse against `stokakhir`; more than that refuses with Teks. Services hold
+// no stock and are never limited.
+bool StokDibatasi(const QString& JualStokNol);
+void CekStokKeluar(db::Connection& conn, const std::vector<TBarisStok>& Baris, const QString& Teks);
+
 // ---- running stock ----
 
 // stok = stok + Arah × the line's base quantity, one upsert per line in one

@@ -3,6 +3,7 @@
 #include "masterdata/SqlNilai.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "units/BatasKolom.h"
 #include <QSet>
 #include <memory>
 
@@ -177,8 +178,32 @@ void CekIsianBarang(const TBarang& b) {
                 Tolak(NIsianBarang::ibQtyAsli, SQtyAsliHarusDiisi);
 }
 
+namespace {
+
+// What the item stores, against its columns before the first write, refused on
+// the field the window focuses.
+void CekKolomBarang(db::Connection& conn, const TBarang& b) {
+    const std::pair<NIsianBarang, TIsiKolom> isi[] = {
+        {NIsianBarang::ibKode, {QStringLiteral("kode"), b.Kode, QStringLiteral("Kode Barang")}},
+        {NIsianBarang::ibLain, {QStringLiteral("barcode"), b.Barcode, QStringLiteral("Barcode")}},
+        {NIsianBarang::ibNama, {QStringLiteral("nama"), b.Nama, QStringLiteral("Nama")}},
+        {NIsianBarang::ibLain, {QStringLiteral("memo"), b.Memo, QStringLiteral("Memo")}},
+        {NIsianBarang::ibLain,
+         {QStringLiteral("hargapokok"), QVariant::fromValue(b.HargaPokok),
+          QStringLiteral("HPP (Pembelian)")}}};
+    for (const auto& [isian, kolom] : isi)
+        try {
+            CekKolom(conn, QStringLiteral("barang"), {kolom});
+        } catch (const EKsRefusal& e) {
+            Tolak(isian, e.message());
+        }
+}
+
+} // namespace
+
 QString SimpanBarang(db::Connection& conn, const TBarang& Barang, const TPenyimpanBarang& Oleh) {
     CekIsianBarang(Barang);
+    CekKolomBarang(conn, Barang);
     db::Transaction trans(conn);
     KunciNomorBarang(conn);
     CekKodeBentrok(conn, Barang);

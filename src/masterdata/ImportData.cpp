@@ -6,6 +6,7 @@
 #include "platform/DbTransaction.h"
 #include "platform/Decimal.h"
 #include "platform/report/Report.h"
+#include "units/BatasKolom.h"
 #include <QRegularExpression>
 
 const QString SDataBerhasilDisimpan = QStringLiteral("Data berhasil disimpan");
@@ -462,7 +463,9 @@ TDataImpor CekLembar(db::Connection& conn, const TImporDef& def, const xls::TLem
         QSet<QString> ada;
         for (size_t r = 0; r < lembar.Baris.size(); ++r) {
             const QString t = teksSel(r, j);
-            if (!t.trimmed().isEmpty() && !ada.contains(t)) {
+            // A text the database cannot hold is looked up by no one: its row is
+            // refused below.
+            if (!t.trimmed().isEmpty() && !ada.contains(t) && KarakterDiLuar(t).isEmpty()) {
                 ada.insert(t);
                 teks << t;
             }
@@ -489,6 +492,9 @@ TDataImpor CekLembar(db::Connection& conn, const TImporDef& def, const xls::TLem
             const QVariant sel =
                 posisi[size_t(j)] < 0 ? QVariant() : lembar.Baris[r][size_t(posisi[size_t(j)])];
             const QString teks = xls::TeksSel(sel);
+            // Before any lookup or write: the server would refuse it, or store "?".
+            if (const QString luar = KarakterDiLuar(teks); !luar.isEmpty())
+                throw salah(indeks, k.Header, STeksKarakter.arg(luar));
             const bool kosong = teks.trimmed().isEmpty();
             const bool wajib = k.Wajib || (def.Member == NImpor::imBarang && j == iKategori &&
                                            b.Nilai[size_t(iGrup)].toString() == QLatin1String("Barang"));

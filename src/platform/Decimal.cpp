@@ -4,16 +4,17 @@
 #include <limits>
 #include <stdexcept>
 
-namespace {
 // A sum, product or read value beyond the range of four places fails loudly: a
 // wrapped amount would print as if it were right.
-[[noreturn]] void melebihiBatas() {
+void Decimal::melebihiBatas() {
     throw std::overflow_error("Jumlah melebihi batas angka yang dapat dihitung");
 }
 
+namespace {
+
 std::int64_t checked(__int128 units) {
     if (units > std::numeric_limits<std::int64_t>::max() || units < std::numeric_limits<std::int64_t>::min())
-        melebihiBatas();
+        Decimal::melebihiBatas();
     return std::int64_t(units);
 }
 
@@ -51,7 +52,7 @@ Decimal Decimal::fromUtf8(const char* s, std::size_t len, bool* ok) {
         digits = true;
         if (whole > (__int128(1) << 100)) {
             if (!ok)
-                melebihiBatas();
+                Decimal::melebihiBatas();
             *ok = false;
             return {};
         }
@@ -85,7 +86,7 @@ Decimal Decimal::fromUtf8(const char* s, std::size_t len, bool* ok) {
     if (units > std::numeric_limits<std::int64_t>::max() ||
         units < std::numeric_limits<std::int64_t>::min()) {
         if (!ok)
-            melebihiBatas();
+            Decimal::melebihiBatas();
         *ok = false;
         return {};
     }

@@ -36,20 +36,26 @@ public:
     Decimal rounded(int places) const;
     bool isZero() const { return m_units == 0; }
 
-    Decimal operator-() const { return fromUnits(-m_units); }
-    Decimal operator+(Decimal o) const { return fromUnits(m_units + o.m_units); }
-    Decimal operator-(Decimal o) const { return fromUnits(m_units - o.m_units); }
+    // Sums and differences beyond the range fail as products do: a wrapped amount
+    // would be stored as if it were right.
+    Decimal operator-() const { return Decimal() - *this; }
+    Decimal operator+(Decimal o) const {
+        Decimal d;
+        if (__builtin_add_overflow(m_units, o.m_units, &d.m_units))
+            melebihiBatas();
+        return d;
+    }
+    Decimal operator-(Decimal o) const {
+        Decimal d;
+        if (__builtin_sub_overflow(m_units, o.m_units, &d.m_units))
+            melebihiBatas();
+        return d;
+    }
     // Products and quotients are rounded half away from zero to four places.
     Decimal operator*(Decimal o) const;
     Decimal operator/(Decimal o) const;
-    Decimal& operator+=(Decimal o) {
-        m_units += o.m_units;
-        return *this;
-    }
-    Decimal& operator-=(Decimal o) {
-        m_units -= o.m_units;
-        return *this;
-    }
+    Decimal& operator+=(Decimal o) { return *this = *this + o; }
+    Decimal& operator-=(Decimal o) { return *this = *this - o; }
     Decimal& operator*=(Decimal o) { return *this = *this * o; }
     Decimal& operator/=(Decimal o) { return *this = *this / o; }
     auto operator<=>(const Decimal&) const = default;
@@ -57,6 +63,9 @@ public:
 
     // Lets QVariant convert a Decimal to double and QString (and back from text).
     static void registerMetaType();
+
+    // Throws std::overflow_error ("Jumlah melebihi batas angka yang dapat dihitung").
+    [[noreturn]] static void melebihiBatas();
 
 private:
     std::int64_t m_units = 0;

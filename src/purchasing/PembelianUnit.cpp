@@ -8,6 +8,7 @@
 #include "platform/DbTransaction.h"
 #include "platform/SqlLiterals.h"
 #include "purchasing/BeliSql.h"
+#include "units/BatasKolom.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QFile>
@@ -117,6 +118,46 @@ std::vector<std::pair<QString, QVariant>> KolomKepala(const TBeli& b, const QStr
     if (b.DenganAngkut)
         k.push_back({QStringLiteral("biayaangkut"), QVariant::fromValue(b.BiayaAngkut)});
     return k;
+}
+
+// What the purchase stores, against its columns before the first write: the
+// header, the lines, and each line's cost per base unit as it becomes the item's
+// last cost. An item code `barang` does not know is refused too.
+void CekKolomBeli(db::Connection& conn, const TBeli& b, const std::vector<TBarisBeli>& baris,
+                  const TTotalBeli& t) {
+    CekTanggalDokumen(b.Tanggal);
+    CekKolom(conn, QStringLiteral("beli"),
+             IsiKolom(KolomKepala(b, QString(), t),
+                      {{QStringLiteral("nonota"), QStringLiteral("No. Faktur")},
+                       {QStringLiteral("memo"), QStringLiteral("Memo")},
+                       {QStringLiteral("diskabc"), QStringLiteral("Disk A+B+C")},
+                       {QStringLiteral("subtotal"), QStringLiteral("Subtotal")},
+                       {QStringLiteral("biayaangkut"), QStringLiteral("Biaya Angkut / Pengiriman")}}));
+    std::vector<TIsiKolom> isi;
+    QStringList kode;
+    std::vector<TBarisStok> stok;
+    for (const TBarisBeli& x : baris) {
+        const auto d = [](Decimal v) { return QVariant::fromValue(v); };
+        isi.insert(isi.end(), {{QStringLiteral("kodebarang"), x.KodeBarang, QStringLiteral("Kode Barang")},
+                               {QStringLiteral("namabarang"), x.NamaBarang, QStringLiteral("Nama Barang")},
+                               {QStringLiteral("qty"), d(x.Qty), QStringLiteral("Qty")},
+                               {QStringLiteral("hargabeli"), d(x.HargaBeli), QStringLiteral("Harga Beli")},
+                               {QStringLiteral("disknilai"), d(x.DiskNilai), QStringLiteral("Disk Nilai")},
+                               {QStringLiteral("diskabc"), x.DiskAbc, QStringLiteral("Disk A+B+C")},
+                               {QStringLiteral("hargajual"), d(x.HargaJual), QStringLiteral("Harga Jual")},
+                               {QStringLiteral("memo"), x.Memo, QStringLiteral("Memo")}});
+        kode << x.KodeBarang;
+        stok.push_back({x.KodeBarang, b.IdGudang, x.Qty, x.IdSatuan});
+    }
+    CekKolom(conn, QStringLiteral("belidetail"), isi);
+    CekBarangAda(conn, kode);
+    IsiFaktorSatuan(conn, stok);
+    isi.clear();
+    for (size_t i = 0; i < baris.size(); ++i)
+        isi.push_back({QStringLiteral("hargapokok"),
+                       QVariant::fromValue((baris[i].HargaBeli - baris[i].DiskTotal()) / stok[i].Faktor),
+                       QStringLiteral("Harga Beli")});
+    CekKolom(conn, QStringLiteral("barang"), isi);
 }
 
 void TulisKepala(db::Connection& conn, const TBeli& b, const QString& no, bool baru, const TTotalBeli& t) {
@@ -236,13 +277,17 @@ QString CekHutangSupplier(db::Connection& conn, const TBeli& b) {
 
 QString SimpanBeli(db::Connection& conn, const TBeli& b, const QDate& TanggalServer) {
     CekBeli(b);
-    const std::vector<TBarisBeli> baris = BarisDihitung(b);
-    const TTotalBeli total = Total(b, baris);
+    const std::vector<TBarisBeli> baris =
+        HitungAngka(QStringLiteral("Subtotal"), [&] { return BarisDihitung(b); });
+    const TTotalBeli total = HitungAngka(QStringLiteral("Subtotal"), [&] { return Total(b, baris); });
     const bool baru = b.NoFaktur.isEmpty();
+    CekKolomBeli(conn, b, baris, total);
 
     db::Transaction t(conn);
-    if (!baru)
+    if (!baru) {
         KunciBelumPosting(conn, b.NoFaktur);
+        CatatJurnalBatal(conn, sjPembelian, b.NoFaktur);
+    }
     KunciStok(conn, Pasangan(baris, b.IdGudang));
     if (!b.TukarTambah) {
         const QString tolak = CekHutangSupplier(conn, b);
@@ -296,6 +341,7 @@ QString UnpostingPembelian(db::Connection& conn, const QString& NoFaktur) {
 void HapusPembelian(db::Connection& conn, const QString& NoFaktur) {
     db::Transaction t(conn);
     KunciBelumPosting(conn, NoFaktur);
+    CatatJurnalBatal(conn, sjPembelian, NoFaktur);
     try {
         const db::Params p{{QStringLiteral("no"), NoFaktur}};
         conn.execute(QStringLiteral("DELETE FROM belidetail WHERE nofaktur = :no"), p);

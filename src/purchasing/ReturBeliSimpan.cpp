@@ -1,4 +1,5 @@
 #include "purchasing/ReturBeliSimpan.h"
+#include "finance/GLUnit.h"
 #include "inventory/DokumenStokUnit.h"
 #include "inventory/PostingStokUnit.h"
 #include "platform/DbError.h"
@@ -7,6 +8,7 @@
 #include "platform/SqlLiterals.h"
 #include "purchasing/BeliSql.h"
 #include "purchasing/PembelianUnit.h"
+#include "units/BatasKolom.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QHash>
@@ -204,6 +206,14 @@ void CekReturBeli(const TReturBeli& r) {
 
 QString SimpanReturPembelian(db::Connection& conn, const TReturBeli& r) {
     CekReturBeli(r);
+    CekTanggalDokumen(r.Tanggal);
+    CekKolom(conn, QStringLiteral("returbeli"), {{QStringLiteral("memo"), r.Memo, QStringLiteral("Memo")}});
+    {
+        std::vector<TIsiKolom> isi;
+        for (const TBarisReturBeli& b : r.Baris)
+            isi.push_back({QStringLiteral("memo"), b.Memo, QStringLiteral("Memo")});
+        CekKolom(conn, QStringLiteral("returbeli_detail"), isi);
+    }
     const bool baru = r.NoReturBeli.isEmpty();
     db::Transaction t(conn);
     KunciBeliRetur(conn, r.NoFaktur, true);
@@ -219,6 +229,8 @@ QString SimpanReturPembelian(db::Connection& conn, const TReturBeli& r) {
         baru ? GetNomorOtomatis(conn, KindReturBeli, QStringLiteral("returbeli"),
                                 QStringLiteral("noreturbeli"), QStringLiteral("tanggal"), r.Tanggal)
              : r.NoReturBeli;
+    if (!baru)
+        CatatJurnalBatal(conn, sjReturBeli, no);
     TulisKepala(conn, r, no, baru);
     if (!baru) {
         conn.execute(QStringLiteral("DELETE FROM returbeli_detail WHERE noreturbeli = :no"),
@@ -226,7 +238,7 @@ QString SimpanReturPembelian(db::Connection& conn, const TReturBeli& r) {
         HapusKartu(conn, no);
     }
     TulisBaris(conn, no, r.Baris);
-    PostingReturBeli(conn, no, apSimpan);
+    PostingReturBeli(conn, no, apSimpan, StokDibatasi(r.JualStokNol));
     conn.execute(QStringLiteral("UPDATE beli SET retur = 1 WHERE nofaktur = :nofaktur"),
                  {{QStringLiteral("nofaktur"), r.NoFaktur}});
     t.commit();
@@ -236,18 +248,20 @@ QString SimpanReturPembelian(db::Connection& conn, const TReturBeli& r) {
 // ---------------------------------------------------------------------------
 // The list's actions
 
-void PostingReturPembelian(db::Connection& conn, const QString& NoReturBeli) {
+void PostingReturPembelian(db::Connection& conn, const QString& NoReturBeli, const QString& JualStokNol) {
     db::Transaction t(conn);
     KunciBeliRetur(conn, NoFakturRetur(conn, NoReturBeli), true);
-    PostingReturBeli(conn, NoReturBeli, apDaftar);
+    PostingReturBeli(conn, NoReturBeli, apDaftar, StokDibatasi(JualStokNol));
     t.commit();
 }
 
-void UnpostingReturPembelian(db::Connection& conn, const QString& NoReturBeli) {
+QString UnpostingReturPembelian(db::Connection& conn, const QString& NoReturBeli) {
     db::Transaction t(conn);
     KunciBeliRetur(conn, NoFakturRetur(conn, NoReturBeli), false);
-    UnpostingReturBeli(conn, NoReturBeli);
+    const QString noJurnal = UnpostingReturBeli(conn, NoReturBeli);
+    CatatJurnalBatal(conn, sjReturBeli, NoReturBeli, noJurnal);
     t.commit();
+    return noJurnal;
 }
 
 void HapusReturPembelian(db::Connection& conn, const QString& NoReturBeli) {
@@ -255,6 +269,7 @@ void HapusReturPembelian(db::Connection& conn, const QString& NoReturBeli) {
     const QString noFaktur = NoFakturRetur(conn, NoReturBeli);
     KunciBeliRetur(conn, noFaktur, false);
     KunciReturBelumPosting(conn, NoReturBeli);
+    CatatJurnalBatal(conn, sjReturBeli, NoReturBeli);
     try {
         const db::Params p{{QStringLiteral("no"), NoReturBeli}};
         conn.execute(QStringLiteral("DELETE FROM returbeli_detail WHERE noreturbeli = :no"), p);

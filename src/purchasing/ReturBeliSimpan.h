@@ -78,6 +78,7 @@ struct TReturBeli {
     QVariant Memo;       // Null: NULL
     QVariant IdUser;
     std::vector<TBarisReturBeli> Baris;
+    QString JualStokNol; // setting pgJualStokNol: "0" limits what leaves to the stock on hand
 };
 
 // The checks of the values alone, before any transaction, in the window's order:
@@ -89,17 +90,21 @@ void CekReturBeli(const TReturBeli& r);
 // returns its number. Refused, writing nothing: the checks of CekReturBeli; the
 // purchase gone, unposted or a trade-in one; a loaded return gone or posted
 // meanwhile; a line above what its item can still give back, or an item not on the
-// purchase ("Qty melebihi stok penjualan").
+// purchase ("Qty melebihi stok penjualan"); with the stock limit, a line beyond the
+// warehouse's running stock (SQtyMelebihiStok, under its lock).
 QString SimpanReturPembelian(db::Connection& conn, const TReturBeli& r);
 
 // ---------------------------------------------------------------------------
 // The list's actions
 
-// Posts an unposted return again (stock card, running stock, consumption).
-void PostingReturPembelian(db::Connection& conn, const QString& NoReturBeli);
+// Posts an unposted return again (stock card, running stock, consumption), with the
+// same stock limit (JualStokNol as in TReturBeli).
+void PostingReturPembelian(db::Connection& conn, const QString& NoReturBeli, const QString& JualStokNol);
 // Unposts a posted return: its stock-card rows go, the running stock comes back and
-// the slices go back to exactly the layers they took; its journal stays.
-void UnpostingReturPembelian(db::Connection& conn, const QString& NoReturBeli);
+// the slices go back to exactly the layers they took; its journal, when it may
+// have one, is recorded for taking back (the number returned). A re-save and a
+// delete record it the same way.
+QString UnpostingReturPembelian(db::Connection& conn, const QString& NoReturBeli);
 // Deletes an unposted return with its lines and stock-card rows; the purchase's
 // `retur` stays 1 while another return of it is left.
 void HapusReturPembelian(db::Connection& conn, const QString& NoReturBeli);

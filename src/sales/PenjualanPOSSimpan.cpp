@@ -66,6 +66,24 @@ QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
             baris.push_back(b);
     if (baris.empty())
         RaiseRefusal(SDetailBarang + QStringLiteral(" harus diisi"));
+    // A line below 0 would raise the running stock without a layer behind it.
+    for (const TBarisPOS& b : baris)
+        if (b.Qty < Decimal(0))
+            RaiseRefusal(SQtyMinus);
+    // What the sale stores, against its columns before the first write; the texts
+    // cut to their columns stay cut.
+    const Decimal subtotal = HitungAngka(QStringLiteral("Subtotal"), [&] { return SubTotalPOS(baris); });
+    CekTanggalDokumen(Kepala.Tanggal.date());
+    CekKolom(conn, QStringLiteral("jual"),
+             {{QStringLiteral("nokartu"), PotongKolom(Bayar.nokartu, 30), QStringLiteral("Nomor")}});
+    {
+        std::vector<TIsiKolom> isi;
+        for (const TBarisPOS& b : baris) {
+            const std::vector<TIsiKolom> x = IsiKolomBarisJual(b.KodeBarang, b.NamaBarang, b.Memo);
+            isi.insert(isi.end(), x.begin(), x.end());
+        }
+        CekKolom(conn, QStringLiteral("jualdetail"), isi);
+    }
     const int g = Kepala.IdGudang;
     const QDate hari = Kepala.Tanggal.date();
 
@@ -78,6 +96,7 @@ QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
         if (AdaBarter(b))
             stok.push_back({b.KodeBarangBarter, g, b.Qty, b.IdSatuan});
     IsiFaktorSatuan(conn, stok);
+    CekQtyKolom(conn, stok);
     std::vector<TBarter> barter;
     for (size_t i = nJual, k = 0; i < stok.size(); ++i) {
         while (!AdaBarter(baris[k]))
@@ -97,9 +116,9 @@ QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
 
     // Selling limited to the stock on hand: checked again under the locks, in base
     // units over all lines of an item; services have no stock.
-    if (Kepala.JualStokNol == QLatin1String("0"))
-        CekStokJual(conn, std::vector<TBarisStok>(stok.begin(), stok.begin() + std::ptrdiff_t(nJual)),
-                    SStokTidakCukup);
+    if (StokDibatasi(Kepala.JualStokNol))
+        CekStokKeluar(conn, std::vector<TBarisStok>(stok.begin(), stok.begin() + std::ptrdiff_t(nJual)),
+                      SStokTidakCukup);
 
     // 2. The customer's row, as every sale write takes it.
     bool hitungPoin = false;
@@ -123,8 +142,7 @@ QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
                                  : GetNomorOtomatis(conn, 18, QStringLiteral("rewardpoin_penukaran"),
                                                     QStringLiteral("nomor"), QStringLiteral("tanggal"), hari);
 
-    const Decimal subtotal = SubTotalPOS(baris);
-    const int poin = HitungPoin(hitungPoin, subtotal, Kepala.BatasPoin, Kepala.PengaliPoin);
+    const qint64 poin = HitungPoin(hitungPoin, subtotal, Kepala.BatasPoin, Kepala.PengaliPoin);
 
     // 4. The rows.
     const QString tanggal = L(QVariant(Kepala.Tanggal));

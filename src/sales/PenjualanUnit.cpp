@@ -12,6 +12,7 @@
 #include "purchasing/PembelianUnit.h"
 #include "sales/PenjualanHitung.h"
 #include "sales/PenjualanPOSSimpan.h"
+#include "units/BatasKolom.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QFile>
@@ -46,11 +47,6 @@ QString Sql(const QString& name) {
         if (!b.trimmed().startsWith(QLatin1String("--")))
             baris << b;
     return baris.join(QLatin1Char('\n')).trimmed();
-}
-
-Decimal Desimal(const db::Query& q, int r, int f) {
-    const QByteArray s = q.rawValue(r, f);
-    return s.isEmpty() ? Decimal() : Decimal::fromUtf8(s.constData(), std::size_t(s.size()));
 }
 
 // The stored state of a sale, read under its row lock.
@@ -113,6 +109,7 @@ TTukarTambah CariTukarTambah(db::Connection& conn, const QString& noNota) {
 // Takes the trade-in purchase back as purchase unposting does (refused when its
 // goods were sold on) and, unless it is to be rewritten, deletes it.
 void BatalkanTukarTambah(db::Connection& conn, const QString& noFaktur, bool hapus) {
+    CatatJurnalBatal(conn, sjPembelian, noFaktur);
     UnpostingBeliTukarTambah(conn, noFaktur);
     if (!hapus)
         return;
@@ -148,33 +145,54 @@ QString Kunci(int id) {
     return id == 0 ? QStringLiteral("NULL") : QString::number(id);
 }
 
+// The header's columns and values: on a re-save the 23 columns from `nofaktur` to
+// `idjenisbayar`, nothing else.
+std::vector<std::pair<QString, QVariant>> KolomKepala(const TJual& j, const TTotalJual& t, qint64 poin) {
+    return {{QStringLiteral("nofaktur"), j.NoFaktur},
+            {QStringLiteral("tanggal"), j.Tanggal.date()},
+            {QStringLiteral("idkaryawan"), j.IdKaryawan == 0 ? QVariant() : QVariant(j.IdKaryawan)},
+            {QStringLiteral("idpelanggan"), j.IdPelanggan == 0 ? QVariant() : QVariant(j.IdPelanggan)},
+            {QStringLiteral("idtermin"), j.IdTermin},
+            {QStringLiteral("jatuhtempo"), j.JatuhTempo.isValid() ? QVariant(j.JatuhTempo) : QVariant()},
+            {QStringLiteral("subtotal"), QVariant::fromValue(t.SubTotal)},
+            {QStringLiteral("diskpersen"), QVariant::fromValue(j.DiskPersen)},
+            {QStringLiteral("disknominal"), QVariant::fromValue(t.DiskNominal)},
+            {QStringLiteral("disknilai"), QVariant::fromValue(j.DiskNilai)},
+            {QStringLiteral("pajakpersen"), QVariant::fromValue(j.PajakPersen)},
+            {QStringLiteral("pajaknominal"), QVariant::fromValue(t.PajakNominal)},
+            {QStringLiteral("diskabc"), PotongKolom(j.DiskABC.trimmed(), 20)},
+            {QStringLiteral("diskabcnominal"), QVariant::fromValue(j.DiskABCNominal)},
+            {QStringLiteral("memo"), j.Memo},
+            {QStringLiteral("iduser"), j.IdUser == 0 ? QVariant() : QVariant(j.IdUser)},
+            {QStringLiteral("idgudang"), j.IdGudang},
+            {QStringLiteral("posting"), 1},
+            {QStringLiteral("jenisbayar"), j.JenisBayar},
+            {QStringLiteral("nokartu"), j.NoKartu},
+            {QStringLiteral("idbank"), j.IdBank},
+            {QStringLiteral("poin"), poin},
+            {QStringLiteral("idjenisbayar"), j.IdJenisBayar}};
+}
+
+// What the sale stores, against its columns before the first write; the texts the
+// lines cut to their columns stay cut.
+void CekKolomJual(db::Connection& conn, const TJual& j, const std::vector<TBarisJual>& baris,
+                  const TTotalJual& t) {
+    CekTanggalDokumen(j.Tanggal.date());
+    CekKolom(conn, QStringLiteral("jual"),
+             IsiKolom(KolomKepala(j, t, 0), {{QStringLiteral("nofaktur"), QStringLiteral("No Faktur")},
+                                             {QStringLiteral("memo"), QStringLiteral("Memo")},
+                                             {QStringLiteral("nokartu"), QStringLiteral("Nomor")}}));
+    std::vector<TIsiKolom> isi;
+    for (const TBarisJual& b : baris) {
+        const std::vector<TIsiKolom> x = IsiKolomBarisJual(b.KodeBarang, b.NamaBarang, b.Memo);
+        isi.insert(isi.end(), x.begin(), x.end());
+    }
+    CekKolom(conn, QStringLiteral("jualdetail"), isi);
+}
+
 void TulisKepala(db::Connection& conn, const TJual& j, const QString& no, bool baru, const TTotalJual& t,
-                 int poin) {
-    // On a re-save the 23 columns from `nofaktur` to `idjenisbayar`, nothing else.
-    const std::vector<std::pair<QString, QVariant>> kolom{
-        {QStringLiteral("nofaktur"), j.NoFaktur},
-        {QStringLiteral("tanggal"), j.Tanggal.date()},
-        {QStringLiteral("idkaryawan"), j.IdKaryawan == 0 ? QVariant() : QVariant(j.IdKaryawan)},
-        {QStringLiteral("idpelanggan"), j.IdPelanggan == 0 ? QVariant() : QVariant(j.IdPelanggan)},
-        {QStringLiteral("idtermin"), j.IdTermin},
-        {QStringLiteral("jatuhtempo"), j.JatuhTempo.isValid() ? QVariant(j.JatuhTempo) : QVariant()},
-        {QStringLiteral("subtotal"), QVariant::fromValue(t.SubTotal)},
-        {QStringLiteral("diskpersen"), QVariant::fromValue(j.DiskPersen)},
-        {QStringLiteral("disknominal"), QVariant::fromValue(t.DiskNominal)},
-        {QStringLiteral("disknilai"), QVariant::fromValue(j.DiskNilai)},
-        {QStringLiteral("pajakpersen"), QVariant::fromValue(j.PajakPersen)},
-        {QStringLiteral("pajaknominal"), QVariant::fromValue(t.PajakNominal)},
-        {QStringLiteral("diskabc"), PotongKolom(j.DiskABC.trimmed(), 20)},
-        {QStringLiteral("diskabcnominal"), QVariant::fromValue(j.DiskABCNominal)},
-        {QStringLiteral("memo"), j.Memo},
-        {QStringLiteral("iduser"), j.IdUser == 0 ? QVariant() : QVariant(j.IdUser)},
-        {QStringLiteral("idgudang"), j.IdGudang},
-        {QStringLiteral("posting"), 1},
-        {QStringLiteral("jenisbayar"), j.JenisBayar},
-        {QStringLiteral("nokartu"), j.NoKartu},
-        {QStringLiteral("idbank"), j.IdBank},
-        {QStringLiteral("poin"), poin},
-        {QStringLiteral("idjenisbayar"), j.IdJenisBayar}};
+                 qint64 poin) {
+    const std::vector<std::pair<QString, QVariant>> kolom = KolomKepala(j, t, poin);
     db::Params p;
     QStringList nama, nilai, set;
     for (const auto& [n, v] : kolom) {
@@ -194,6 +212,13 @@ void TulisKepala(db::Connection& conn, const TJual& j, const QString& no, bool b
 }
 
 } // namespace
+
+std::vector<TIsiKolom> IsiKolomBarisJual(const QString& KodeBarang, const QString& NamaBarang,
+                                         const QString& Memo) {
+    return {{QStringLiteral("kodebarang"), KodeBarang, QStringLiteral("Kode Barang")},
+            {QStringLiteral("namabarang"), PotongKolom(NamaBarang, 50), QStringLiteral("Nama Barang")},
+            {QStringLiteral("memo"), PotongKolom(Memo, 50), QStringLiteral("Memo")}};
+}
 
 void TulisJualDetail(db::Connection& conn, const QString& no, const std::vector<TBarisJual>& baris,
                      bool BulatkanHarga, const std::vector<Decimal>& HargaPokok) {
@@ -280,34 +305,6 @@ void TulisTukarTambah(db::Connection& conn, const TJual& j, const QString& noNot
 
 // ---------------------------------------------------------------------------
 // Shared with the counter sale
-
-void CekStokJual(db::Connection& conn, std::vector<TBarisStok> Baris, const QString& Teks) {
-    IsiFaktorSatuan(conn, Baris);
-    std::map<QString, Decimal> perlu;
-    std::map<QString, int> gudang;
-    for (const TBarisStok& b : Baris) {
-        perlu[b.KodeBarang] += b.QtyDasar();
-        gudang[b.KodeBarang] = b.IdGudang;
-    }
-    if (perlu.empty())
-        return;
-    QStringList kode;
-    for (const auto& [k, q] : perlu)
-        kode << L(k);
-    const int g = Baris.front().IdGudang;
-    auto q = Buka(conn, QStringLiteral("SELECT b.kodebarang, IFNULL(s.stok, 0), UPPER(IFNULL(b.grup, '')) "
-                                       "FROM barang b LEFT JOIN stokakhir s ON s.kodebarang = b.kodebarang "
-                                       "AND s.idgudang = %1 WHERE b.kodebarang IN (%2)")
-                            .arg(g)
-                            .arg(kode.join(QLatin1Char(','))));
-    for (int r = 0; r < q->rowCount(); ++r) {
-        // Services have no stock.
-        if (q->value(r, 2).toString() != QLatin1String("BARANG"))
-            continue;
-        if (perlu[q->value(r, 0).toString()] > Desimal(*q, r, 1))
-            RaiseRefusal(Teks);
-    }
-}
 
 QString TemplateNotaKasir() {
     const QString u = Pengaturan[pgUkuranNota];
@@ -435,9 +432,16 @@ QString CekPiutangPelanggan(db::Connection& conn, const TJual& j) {
 }
 
 QString SimpanJual(db::Connection& conn, const TJual& j, const QDate& TanggalServer) {
-    const std::vector<TBarisJual> baris = BarisTersimpan(j.Baris);
-    const TTotalJual total =
-        HitungTotalJual(baris, j.DiskPersen, j.DiskNilai, j.DiskABCNominal, j.PajakPersen);
+    const std::vector<TBarisJual> baris =
+        HitungAngka(QStringLiteral("Subtotal"), [&] { return BarisTersimpan(j.Baris); });
+    // A line below 0 would raise the running stock without a layer behind it.
+    for (const TBarisJual& b : baris)
+        if (b.Qty < Decimal(0))
+            RaiseRefusal(SQtyMinus);
+    const TTotalJual total = HitungAngka(QStringLiteral("Subtotal"), [&] {
+        return HitungTotalJual(baris, j.DiskPersen, j.DiskNilai, j.DiskABCNominal, j.PajakPersen);
+    });
+    CekKolomJual(conn, j, baris, total);
     const bool baru = j.NoNota.isEmpty();
     const QDate hari = j.Tanggal.date();
     std::vector<TBarisStok> jual = BarisStok(baris, j.IdGudang, false);
@@ -450,14 +454,17 @@ QString SimpanJual(db::Connection& conn, const TJual& j, const QDate& TanggalSer
     if (!baru) {
         lama = KunciBelumPosting(conn, j.NoNota);
         tukarLama = CariTukarTambah(conn, j.NoNota);
+        CatatJurnalBatal(conn, sjPenjualan, j.NoNota);
     }
     // 2. The running stock of the sold, traded-in and formerly traded-in items.
     std::vector<TBarisStok> kunci = jual;
     kunci.insert(kunci.end(), tt.begin(), tt.end());
     kunci.insert(kunci.end(), tukarLama.Baris.begin(), tukarLama.Baris.end());
     KunciStok(conn, kunci);
-    if (j.JualStokNol == QLatin1String("0") && !jual.empty())
-        CekStokJual(conn, jual, SQtyMelebihiStok);
+    if (StokDibatasi(j.JualStokNol)) {
+        IsiFaktorSatuan(conn, jual);
+        CekStokKeluar(conn, jual, SQtyMelebihiStok);
+    }
     // 3. The customers (the stored one first when it changed), then the credit check.
     KunciPelanggan(conn, {lama.IdPelanggan, j.IdPelanggan});
     const QString tolak = CekPiutangPelanggan(conn, j);
@@ -477,7 +484,7 @@ QString SimpanJual(db::Connection& conn, const TJual& j, const QDate& TanggalSer
                  {{QStringLiteral("id"), j.IdPelanggan}});
         hitungPoin = !q->isEmpty() && q->rawValue(0, 0).toInt() == 1;
     }
-    const int poin = HitungPoin(hitungPoin, total.SubTotal, j.BatasPoin, j.PengaliPoin);
+    const qint64 poin = HitungPoin(hitungPoin, total.SubTotal, j.BatasPoin, j.PengaliPoin);
 
     // 6. Header and lines, stock card, running stock and cost of goods.
     TulisKepala(conn, j, no, baru, total, poin);
@@ -612,11 +619,12 @@ TMuatJual MuatJual(db::Connection& conn, const QString& NoNota) {
 // ---------------------------------------------------------------------------
 // The list's actions
 
-void PostingPenjualan(db::Connection& conn, const QString& NoNota, const QString& MetodeHPP) {
+void PostingPenjualan(db::Connection& conn, const QString& NoNota, const QString& MetodeHPP,
+                      const QString& JualStokNol) {
     // The posting locks the sale's row first and refuses it gone ("Data tidak
     // ditemukan") or posted ("Transaksi sudah diposting") before writing anything.
     db::Transaction t(conn);
-    PostingJual(conn, NoNota, MetodeHPP, apDaftar);
+    PostingJual(conn, NoNota, MetodeHPP, apDaftar, StokDibatasi(JualStokNol));
     t.commit();
 }
 
@@ -639,6 +647,7 @@ void HapusPenjualan(db::Connection& conn, const QString& NoNota) {
     db::Transaction t(conn);
     const TKepalaJual k = KunciBelumPosting(conn, NoNota);
     const TTukarTambah tukar = CariTukarTambah(conn, NoNota);
+    CatatJurnalBatal(conn, sjPenjualan, NoNota);
     KunciStok(conn, tukar.Baris);
     KunciPelanggan(conn, {k.IdPelanggan});
     try {

@@ -3,8 +3,8 @@
 // arithmetic the invoice windows show, the stock check of a line, the due date of
 // a term, the save of a new or loaded invoice with its trade-in purchase and
 // redemptions, the sales list's posting toggle and delete, and the sale picker's
-// data. The counter sale (PenjualanPOSSimpan) shares the stock limit, the
-// redemption rows and the points with it.
+// data. The counter sale (PenjualanPOSSimpan) shares the redemption rows and the
+// points with it.
 //
 // Every write is one db::Transaction (joining an open one) that locks in one
 // order: the sale's header (FOR UPDATE, a loaded sale), the running-stock rows of
@@ -18,6 +18,7 @@
 #include "platform/Decimal.h"
 #include "purchasing/OrderUnit.h"
 #include "sales/PoinUnit.h"
+#include "units/BatasKolom.h"
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -34,11 +35,6 @@ extern const QString SDataTersimpan;    // "Your data has been saved successfull
 // ---------------------------------------------------------------------------
 // Shared by both sale writers
 
-// Selling limited to the stock on hand: checked under the running-stock locks, in
-// base units over all the sold lines of an item (Baris: the sale's warehouse, unit
-// factors filled here); a line beyond it refuses with Teks. Services have no stock.
-void CekStokJual(db::Connection& conn, std::vector<TBarisStok> Baris, const QString& Teks);
-
 // The receipt template of the counter's note by the receipt-size setting
 // (pgUkuranNota): "NotaPenjualanPOS<size>.fr3", size 5 for any other value.
 QString TemplateNotaKasir();
@@ -50,6 +46,11 @@ QString TemplateNotaKasir();
 struct TBarisJual;
 void TulisJualDetail(db::Connection& conn, const QString& NoNota, const std::vector<TBarisJual>& Baris,
                      bool BulatkanHarga, const std::vector<Decimal>& HargaPokok = {});
+
+// A line's texts as TulisJualDetail stores them (cut to their columns), for
+// CekKolom on `jualdetail` before the first write.
+std::vector<TIsiKolom> IsiKolomBarisJual(const QString& KodeBarang, const QString& NamaBarang,
+                                         const QString& Memo);
 
 // The sale's redemption rows under one kind-18 number.
 void TulisRewardJual(db::Connection& conn, const QString& NoReward, int IdPelanggan, const QString& NoNota,
@@ -187,8 +188,10 @@ TRewardPOS RewardDari(const db::Query& q);
 // ---------------------------------------------------------------------------
 // The list's actions
 
-// Posts an unposted sale. Refused: gone, already posted.
-void PostingPenjualan(db::Connection& conn, const QString& NoNota, const QString& MetodeHPP);
+// Posts an unposted sale. Refused: gone, already posted, a line beyond the stock
+// on hand when selling is so limited (JualStokNol, setting pgJualStokNol).
+void PostingPenjualan(db::Connection& conn, const QString& NoNota, const QString& MetodeHPP,
+                      const QString& JualStokNol);
 // Unposts a posted sale; returns the journal number to take back after the commit
 // (empty when it was not posted to the journal), recorded in the same
 // transaction. Refused: gone, not posted, a return or a receipt of it.

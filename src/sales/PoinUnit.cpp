@@ -5,6 +5,7 @@
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QStringList>
+#include <algorithm>
 #include <map>
 
 const QString SPoinTidakMencukupi = QStringLiteral("Poin pelanggan tidak mencukupi");
@@ -18,7 +19,7 @@ int KaliBarang(int jml) {
 }
 } // namespace
 
-int HitungPoin(bool HitungPoinPelanggan, Decimal SubTotal, const QString& Batas, const QString& Pengali) {
+qint64 HitungPoin(bool HitungPoinPelanggan, Decimal SubTotal, const QString& Batas, const QString& Pengali) {
     if (!HitungPoinPelanggan)
         return 0;
     bool ok = false;
@@ -31,7 +32,7 @@ int HitungPoin(bool HitungPoinPelanggan, Decimal SubTotal, const QString& Batas,
     if (!okKali || kali <= 0 || SubTotal <= Decimal(0))
         return 0;
     // Floor of the quotient, on the exact units.
-    return int(SubTotal.units() / batas.units() * kali);
+    return qint64(std::min<__int128>(__int128(SubTotal.units() / batas.units()) * kali, PoinMaks));
 }
 
 qint64 BiayaReward(const std::vector<TRewardPOS>& Reward) {
@@ -51,11 +52,12 @@ Decimal DiskonNilaiReward(const std::vector<TRewardPOS>& Reward) {
 
 void UbahPoinPelanggan(db::Connection& conn, int IdPelanggan, qint64 Tambah, qint64 Biaya) {
     conn.execute(QStringLiteral(
-                     "UPDATE pelanggan SET totalpoin = IFNULL(totalpoin, 0) + :tambah - :biaya "
+                     "UPDATE pelanggan SET totalpoin = LEAST(IFNULL(totalpoin, 0) + :tambah - :biaya, :maks) "
                      "WHERE idpelanggan = :id AND (:biaya = 0 OR IFNULL(totalpoin, 0) + :tambah >= :biaya)"),
                  {{QStringLiteral("tambah"), Tambah},
                   {QStringLiteral("biaya"), Biaya},
-                  {QStringLiteral("id"), IdPelanggan}});
+                  {QStringLiteral("id"), IdPelanggan},
+                  {QStringLiteral("maks"), PoinMaks}});
     if (Biaya > 0 && conn.lastMatchedRows() == 0)
         RaiseRefusal(SPoinTidakMencukupi);
 }

@@ -28,8 +28,10 @@ struct TRewardPOS {
 // Points a sale of SubTotal earns: Floor(SubTotal / Batas) × Pengali for a customer
 // who counts points. None when Batas (setting pgNominalBatasPoin) is empty, not a
 // number or not above 0, when Pengali (pgPengali, its whole number) is empty or not
-// above 0, and on a SubTotal of 0 or less.
-int HitungPoin(bool HitungPoinPelanggan, Decimal SubTotal, const QString& Batas, const QString& Pengali);
+// above 0, and on a SubTotal of 0 or less. Counted in 64 bits and capped at what a
+// points column holds (PoinMaks).
+constexpr qint64 PoinMaks = 2147483647; // INT(11)
+qint64 HitungPoin(bool HitungPoinPelanggan, Decimal SubTotal, const QString& Batas, const QString& Pengali);
 
 // Points the rewards cost: Σ jumlahpoin × jmlbarang, a jmlbarang of 0 or less counting 1.
 qint64 BiayaReward(const std::vector<TRewardPOS>& Reward);
@@ -38,9 +40,9 @@ qint64 BiayaReward(const std::vector<TRewardPOS>& Reward);
 // "Diskon Nominal" rewards, a jmlbarang of 0 or less counting 1.
 Decimal DiskonNilaiReward(const std::vector<TRewardPOS>& Reward);
 
-// totalpoin = totalpoin + Tambah − Biaya in one guarded update: a customer whose
-// balance (with Tambah) does not cover Biaya, or who does not exist while Biaya is
-// above 0, refuses with SPoinTidakMencukupi and nothing changes.
+// totalpoin = totalpoin + Tambah − Biaya in one guarded update, capped at PoinMaks:
+// a customer whose balance (with Tambah) does not cover Biaya, or who does not exist
+// while Biaya is above 0, refuses with SPoinTidakMencukupi and nothing changes.
 void UbahPoinPelanggan(db::Connection& conn, int IdPelanggan, qint64 Tambah, qint64 Biaya);
 
 // ---- redemption rows and their movements ----

@@ -1,9 +1,12 @@
 #include "sales/ReturJualSimpan.h"
+#include "finance/GLUnit.h"
+#include "inventory/DokumenStokUnit.h"
 #include "inventory/PostingStokUnit.h"
 #include "inventory/StokHppUnit.h"
 #include "masterdata/BarangData.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "units/BatasKolom.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 
@@ -117,10 +120,19 @@ QString SimpanReturJual(db::Connection& conn, const TReturJual& Retur, const QDa
         if (b.KodeBarang.isEmpty())
             continue;
         if (b.Qty < Decimal(0))
-            RaiseRefusal(QStringLiteral("Qty tidak boleh minus."));
+            RaiseRefusal(SQtyMinus);
         baris.push_back(TBarisStok{b.KodeBarang, Retur.IdGudangRetur, b.Qty, b.IdSatuan});
     }
     const bool baru = Retur.NoReturJual.isEmpty();
+    CekTanggalDokumen(Retur.Tanggal);
+    CekKolom(conn, QStringLiteral("returjual"),
+             {{QStringLiteral("memo"), Retur.Memo, QStringLiteral("Memo")}});
+    {
+        std::vector<TIsiKolom> isi;
+        for (const TBarisReturJual& b : Retur.Baris)
+            isi.push_back({QStringLiteral("memo"), b.Memo.left(50), QStringLiteral("Memo")});
+        CekKolom(conn, QStringLiteral("returjual_detail"), isi);
+    }
 
     db::Transaction trans(conn);
     KunciJual(conn, Retur.NoNota);
@@ -162,6 +174,7 @@ QString SimpanReturJual(db::Connection& conn, const TReturJual& Retur, const QDa
                                     "VALUES (:no, :tgl, :nota, :karyawan, :gudang, :memo, :user, 1)"),
                      kepala);
     } else {
+        CatatJurnalBatal(conn, sjReturJual, nomor);
         conn.execute(
             QStringLiteral("UPDATE returjual SET tanggal = :tgl, nonota = :nota, idkaryawan = :karyawan, "
                            "idgudangretur = :gudang, memo = :memo, iduser = :user, posting = 1 "
@@ -204,13 +217,15 @@ void PostingDataReturJual(db::Connection& conn, const QString& NoReturJual, cons
     trans.commit();
 }
 
-void UnpostingDataReturJual(db::Connection& conn, const QString& NoReturJual) {
+QString UnpostingDataReturJual(db::Connection& conn, const QString& NoReturJual) {
     db::Transaction trans(conn);
     const TReturTersimpan r = KunciRetur(conn, NoReturJual);
     if (r.Posting != 1)
         RaiseRefusal(SSudahDiunposting);
-    UnpostingReturJual(conn, NoReturJual);
+    const QString noJurnal = UnpostingReturJual(conn, NoReturJual);
+    CatatJurnalBatal(conn, sjReturJual, NoReturJual, noJurnal);
     trans.commit();
+    return noJurnal;
 }
 
 void HapusReturJual(db::Connection& conn, const QString& NoReturJual) {
@@ -218,6 +233,7 @@ void HapusReturJual(db::Connection& conn, const QString& NoReturJual) {
     const TReturTersimpan r = KunciRetur(conn, NoReturJual);
     if (r.Posting == 1)
         RaiseRefusal(SSudahDiposting);
+    CatatJurnalBatal(conn, sjReturJual, NoReturJual);
     const QString no = Lit(NoReturJual);
     conn.execute(QStringLiteral("DELETE FROM returjual_detail WHERE noreturjual = %1").arg(no));
     conn.execute(QStringLiteral("DELETE FROM returjual WHERE noreturjual = %1").arg(no));

@@ -13,8 +13,10 @@
 // rollback; nothing is written then.
 //
 // A saved return is posted: stock card (kind 6) and a cost layer in the return
-// warehouse at the sale price, running stock raised there, and open shortfalls of
-// that warehouse settled against the new layer, the same at save and at a re-post.
+// warehouse at the cost the goods left with (the sale line's cost of goods per
+// base unit, whatever the units of the two lines), running stock raised there, and
+// open shortfalls of that warehouse settled against the new layer, the same at
+// save and at a re-post.
 // A return moves no loyalty points.
 #include "platform/DbConnection.h"
 #include "platform/Decimal.h"
@@ -62,7 +64,9 @@ QString SimpanReturJual(db::Connection& conn, const TReturJual& Retur, const QDa
 // The list's posting toggle. Unposting is refused while goods of the return were
 // sold again (their layer consumed), leaving everything as it was.
 void PostingDataReturJual(db::Connection& conn, const QString& NoReturJual, const QDate& TanggalServer);
-void UnpostingDataReturJual(db::Connection& conn, const QString& NoReturJual);
+// Unposting records the journal the return may have for taking back and returns
+// its number; a re-save and a delete record it the same way.
+QString UnpostingDataReturJual(db::Connection& conn, const QString& NoReturJual);
 // Deletes an unposted return with its lines; the sale keeps its return mark only
 // while another return of it is left.
 void HapusReturJual(db::Connection& conn, const QString& NoReturJual);

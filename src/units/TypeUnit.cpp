@@ -2,6 +2,7 @@
 #include "platform/DbConnection.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "units/BatasKolom.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
@@ -485,6 +486,8 @@ QString GetNomorOtomatis(db::Connection& conn, int Kind, const QString& Table, c
     db::requireTransaction(conn, "GetNomorOtomatis");
     if (!Date.isValid())
         RaiseError(QStringLiteral("Tanggal dokumen tidak valid, nomor dokumen tidak dapat dibuat"));
+    // No document is numbered for a date outside the years documents carry.
+    CekTanggalDokumen(Date);
 
     // The kind's row is locked until the save commits, so a second station numbering
     // the same kind waits and then sees this document's number.

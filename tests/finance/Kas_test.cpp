@@ -46,7 +46,14 @@ TEST_F(KasTest, RequiredValuesAreRefused) {
         const char* text;
     } cases[] = {{"zero", [](TKas& k) { k.Nominal = Decimal(0); }, "Nominal harus diisi"},
                  {"no text", [](TKas& k) { k.Keterangan = QStringLiteral("  "); }, "Keterangan harus diisi"},
-                 {"no item", [](TKas& k) { k.IdItemTransaksi = QVariant(); }, "ItemTransaksi harus diisi"}};
+                 {"no item", [](TKas& k) { k.IdItemTransaksi = QVariant(); }, "ItemTransaksi harus diisi"},
+                 {"an emoji in the text", [](TKas& k) { k.Keterangan = QStringLiteral("Listrik ⚡😀"); },
+                  "Keterangan: Teks tidak boleh berisi karakter 😀"},
+                 {"a voucher number too long", [](TKas& k) { k.NoBukti = QString(51, QLatin1Char('B')); },
+                  "Nomor Bukti terlalu panjang, paling banyak 50 karakter"},
+                 {"a date in the year 9999",
+                  [](TKas& k) { k.Tanggal = QDateTime(QDate(9999, 12, 31), QTime(9, 0)); },
+                  "Tanggal tidak valid"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TKas k = Kas(false, "1000");

@@ -112,6 +112,38 @@ TEST_P(BayarTest, RefusalsWriteNothing) {
     EXPECT_FALSE(conn().inTransaction());
 }
 
+TEST_P(BayarTest, OrdinaryBadInputIsRefusedInWordsNamingTheField) {
+    Faktur(conn(), S(), {QStringLiteral("F1"), 1, KREDIT, D("400")});
+    struct Case {
+        const char* name;
+        std::function<void(TDokBayar&)> change;
+        QString text;
+    } cases[] = {
+        {"a reference too long", [](TDokBayar& d) { d.NoReferensi = QString(31, QLatin1Char('R')); },
+         "No Referensi terlalu panjang, paling banyak 30 karakter"},
+        {"an emoji in the reference", [](TDokBayar& d) { d.NoReferensi = QStringLiteral("TRX😀"); },
+         "No Referensi: Teks tidak boleh berisi karakter 😀"},
+        {"an emoji in the memo", [](TDokBayar& d) { d.Memo = QStringLiteral("lunas 👍"); },
+         "Memo: Teks tidak boleh berisi karakter 👍"},
+        {"an emoji in a document number",
+         [](TDokBayar& d) { d.CaraBayar[0].NomorDokumen = QStringLiteral("😀"); },
+         "Nomor Dokumen: Teks tidak boleh berisi karakter 😀"},
+        {"a date in the year 999", [](TDokBayar& d) { d.Tanggal = QDate(999, 12, 31); },
+         "Tanggal tidak valid"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDokBayar d = Dok(1, {{QStringLiteral("F1"), D("100")}});
+        c.change(d);
+        EXPECT_EQ(Refusal([&] { SimpanBayar(conn(), S(), d); }), c.text);
+        NothingWritten();
+    }
+    TDokBayar d = Dok(1, {{QStringLiteral("F1"), D("100")}});
+    d.NoReferensi = QString(30, QLatin1Char('R'));
+    SimpanBayar(conn(), S(), d);
+    EXPECT_EQ(Jumlah(S().Tabel), 1);
+}
+
 TEST_P(BayarTest, ResaveAndDeleteGiveBackExactlyAndFlagsFollowAllocations) {
     Faktur(conn(), S(), {QStringLiteral("F1"), 1, KREDIT, D("400")});
     Faktur(conn(), S(), {QStringLiteral("F2"), 1, KREDIT, D("500")});
@@ -221,9 +253,10 @@ TEST_P(BayarTest, PostingToggleGivesBackTheJournalToTakeBack) {
         QStringList{QStringLiteral("0|0|JU00000009")});
     EXPECT_EQ(Rows(conn(), QStringLiteral("SELECT `nojurnal`, `sumber`, `notrans` FROM `jurnalbatal`")),
               QStringList{QStringLiteral("JU00000009|%1|%2").arg(int(S().Sumber)).arg(a)});
-    // Unposted again: posting only sets the flag; a second unposting finds no journal.
+    // Posting only sets the flag; every unposting takes back what the kept number
+    // may still hold in the accounting database.
     EXPECT_TRUE(PostingBayar(conn(), S(), a, true).isEmpty());
-    EXPECT_TRUE(PostingBayar(conn(), S(), a, false).isEmpty());
+    EXPECT_EQ(PostingBayar(conn(), S(), a, false), QStringLiteral("JU00000009"));
     // Delete and re-save hand the kept number to the call point.
     EXPECT_EQ(HapusBayar(conn(), S(), a), QStringLiteral("JU00000009"));
 }

@@ -400,16 +400,18 @@ TEST_F(ListDetail, HostileTextIsKeptAndLongTextCut) {
     f->actPost->trigger();
     EXPECT_EQ(storedb("SELECT catatan FROM uji_barang WHERE nama = '漢字漢字漢字漢字漢字'").toString(),
               "1234567890ab");
-    // A 4-byte character the utf8 table refuses: the server's message, the row kept.
+    // A 4-byte character the utf8 table cannot hold: refused in words before the
+    // write, naming the field (this list's editor has no caption: its column), the
+    // row kept.
     rec.clear();
     f->_Insert->trigger();
     f->edtNama->setFocus();
     typeText(f->edtNama, "ikan 🐟");
     f->actPost->trigger();
-    ASSERT_EQ(rec.count(), 1);
-    EXPECT_TRUE(rec.last().text.startsWith("Terjadi kesalahan \r\nPesan : ")) << rec.last().text;
+    EXPECT_EQ(rec.texts(), QStringList{"nama: Teks tidak boleh berisi karakter 🐟"});
     EXPECT_EQ(f->qryDaftar->state(), db::Query::State::Insert);
     EXPECT_EQ(f->edtNama->text(), "ikan 🐟");
+    EXPECT_EQ(storedb("SELECT COUNT(*) FROM uji_barang WHERE nama LIKE 'ikan%'").toInt(), 0);
 }
 
 TEST_F(ListDetail, ALostConnectionIsReportedAndTheNextSaveSaves) {
@@ -448,14 +450,14 @@ TEST_F(ListDetail, TwoStations) {
     ASSERT_TRUE(f->qryDaftar->locate("nama", "Garam"));
     other->execute("DELETE FROM uji_barang WHERE nama = 'Garam'");
     f->_Edit->trigger();
-    f->qryDaftar->setValue("nama", "Garam Halus");
+    f->qryDaftar->setValue("nama", "Garam Biru");
     rec.clear();
     f->actPost->trigger();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, MessageKind::Warning);
     EXPECT_EQ(rec.last().text, "Data tidak ditemukan, mungkin sudah dihapus di komputer lain");
     EXPECT_EQ(f->qryDaftar->state(), db::Query::State::Edit);
-    EXPECT_EQ(f->qryDaftar->asString("nama"), "Garam Halus");
+    EXPECT_EQ(f->qryDaftar->asString("nama"), "Garam Biru");
     EXPECT_EQ(storedb("SELECT COUNT(*) FROM uji_barang WHERE nama LIKE 'Garam%'").toInt(), 0);
     // Posting the same values again (no change at all) is no vanished row.
     f->actCancel->trigger();

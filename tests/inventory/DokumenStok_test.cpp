@@ -253,7 +253,7 @@ TEST_F(DokumenStok, TransferCases) {
     EXPECT_EQ(Lapisan(conn(), "P2", "B", G3), "4/0/0/0");
     EXPECT_EQ(Lapisan(conn(), "P3", "B", G3), "9/0/0/0");
     EXPECT_EQ(Lapisan(conn(), m2, "B", G2), "");
-    PostingMutasiStok(conn(), m2);
+    PostingMutasiStok(conn(), m2, "1");
     CekInvarian();
 
     // A source without layers: the destination still gets the whole line, at the
@@ -317,7 +317,20 @@ TEST_F(DokumenStok, RefusalsWriteNothing) {
     mTerposting.Baru = false;
     auto mTanpaKaryawan = Pindah(T3, G1, G2, {{"A", D("1"), PCS}});
     mTanpaKaryawan.IdKaryawan = 0;
+    auto memoEmoji = Penyesuaian(T3, {a});
+    memoEmoji.Memo = QStringLiteral("hilang 😀");
+    auto barisEmoji = Penyesuaian(T3, {{"A", G1, "", D("-1"), PCS, D("100"), QStringLiteral("🍞")}});
+    auto mMemoEmoji = Pindah(T3, G1, G2, {{"A", D("1"), PCS}});
+    mMemoEmoji.Memo = QStringLiteral("kirim 😀");
     const Kasus kasus[] = {
+        {"an emoji in the memo", p(memoEmoji), "Memo: Teks tidak boleh berisi karakter 😀"},
+        {"an emoji in a line's memo", p(barisEmoji), "Memo: Teks tidak boleh berisi karakter 🍞"},
+        {"a date in the year 9999", p(Penyesuaian(QDate(9999, 12, 31), {a})), "Tanggal tidak valid"},
+        {"a transfer's memo with an emoji", m(mMemoEmoji), "Memo: Teks tidak boleh berisi karakter 😀"},
+        {"a transfer dated in the year 999", m(Pindah(QDate(999, 1, 1), G1, G2, {{"A", D("1"), PCS}})),
+         "Tanggal tidak valid"},
+        {"a transfer beyond the stock columns", m(Pindah(T3, G1, G2, {{"A", D("1000000"), PCS}})),
+         "Qty melebihi batas angka, paling besar 999999.9999"},
         {"no type", p(tanpaTipe), "Tipe harus diisi"},
         {"no employee", p(tanpaKaryawan), "Karyawan harus diisi"},
         {"no line", p(Penyesuaian(T3, {})), "Detail data barang belum diisi"},
@@ -342,7 +355,7 @@ TEST_F(DokumenStok, RefusalsWriteNothing) {
         {"posted transfer", m(mTerposting), "Transaksi sudah diposting"},
         {"posting a posted one", [&] { PostingPenyesuaianStok(conn(), diposting, Hari); },
          "Transaksi sudah diposting"},
-        {"posting a posted transfer", [&] { PostingMutasiStok(conn(), mutasi); },
+        {"posting a posted transfer", [&] { PostingMutasiStok(conn(), mutasi, "1"); },
          "Transaksi sudah diposting"},
         {"deleting a posted transfer", [&] { HapusMutasiStok(conn(), mutasi); }, "Transaksi sudah diposting"},
     };
@@ -420,7 +433,7 @@ TEST_F(DokumenStok, TwoStationsOneDocument) {
          "Transaksi sudah diposting"},
         {"unposting a transfer", [&](db::Connection& c) { UnpostingMutasiStok(c, m); },
          "Transaksi belum diposting"},
-        {"posting a transfer", [&](db::Connection& c) { PostingMutasiStok(c, m); },
+        {"posting a transfer", [&](db::Connection& c) { PostingMutasiStok(c, m, "1"); },
          "Transaksi sudah diposting"},
     };
     for (const Kasus& k : kasus) {

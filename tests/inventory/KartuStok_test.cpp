@@ -101,10 +101,12 @@ TEST_F(KartuStok, AdjustmentInOutAndZeroLines) {
 TEST_F(KartuStok, ReturnsTakeTheirDocumentPrices) {
     Beli(conn(), "P1", T1, G1, {{"A", D("2"), BOX, D("120")}});
     Jual(conn(), "S1", T2, G1, {{"A", D("4"), PCS, D("15")}});
+    // A sales return comes back at the cost its sale line left with (a box of 12
+    // at 120: 10 a piece), not at the sale price.
     ReturJual(conn(), "RJ1", T3, "S1", G1, {{"A", D("4"), PCS}});
-    EXPECT_EQ(Kartu("RJ1"), QStringList{"A|1|3|6|4|15|0|0|60"});
+    EXPECT_EQ(Kartu("RJ1"), QStringList{"A|1|3|6|4|10|0|0|40"});
     EXPECT_EQ(Lapisan(conn(), "RJ1", "A", G1), "4/0/0/0");
-    EXPECT_EQ(Nilai(conn(), "SELECT hpp FROM barang_hpp WHERE notrans='RJ1'"), D("15"));
+    EXPECT_EQ(Nilai(conn(), "SELECT hpp FROM barang_hpp WHERE notrans='RJ1'"), D("10"));
     ReturBeli(conn(), "RB1", T3, "P1", G1, {{"A", D("1"), BOX}});
     EXPECT_EQ(Kartu("RB1"), QStringList{"A|1|4|5|0|0|12|10|120"});
     CekInvarian();

@@ -143,7 +143,9 @@ TEST_F(PostingStok, SalesAndPurchasesKeepTheirOtherFlags) {
     PostingJual(conn(), "S1", MetodeHPP);
     EXPECT_EQ(Baris(conn(), "SELECT posting, posting_ak FROM jual WHERE nonota = 'S1'")[0],
               (QStringList{"1", "0"}));
-    EXPECT_EQ(UnpostingJual(conn(), "S1"), "");
+    // The number it keeps is handed back at every unposting: its journal may exist
+    // whatever the flag says (the accounting side committed, the store's mark lost).
+    EXPECT_EQ(UnpostingJual(conn(), "S1"), "JU.01");
     // A purchase with a payment stays posted; a trade-in purchase changes only through its sale.
     conn().execute("UPDATE beli SET pembayaran = 1 WHERE nofaktur = 'P1'");
     EXPECT_THROW(UnpostingBeli(conn(), "P1"), EKsRefusal);

@@ -219,7 +219,7 @@ void Posting(db::Connection& c, NDok jenis, const QString& no) {
         PostingPenyesuaianStok(c, no, QDate::currentDate());
         break;
     case NDok::Mutasi:
-        PostingMutasiStok(c, no);
+        PostingMutasiStok(c, no, "1");
         break;
     case NDok::ReturJual:
         PostingReturJual(c, no, QDate::currentDate());

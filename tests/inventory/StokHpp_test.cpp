@@ -323,10 +323,12 @@ TEST_F(Hpp, TransferMovesTheOldestCostToTheDestination) {
 TEST_F(Hpp, SalesReturnAndPurchaseReturn) {
     DuaLapisan();
     Jual(conn(), "S1", T3, G1, {{"A", D("8"), PCS, D("15")}});
-    // A sales return is a layer at the sale price.
+    // A sales return is a layer at the cost its sale line left with.
     ReturJual(conn(), "RJ1", T4, "S1", G1, {{"A", D("4"), PCS}});
     EXPECT_EQ(Lapisan(conn(), "RJ1", "A", G1), "4/0/0/0");
-    EXPECT_EQ(Nilai(conn(), "SELECT hpp FROM barang_hpp WHERE notrans='RJ1'"), D("15"));
+    EXPECT_EQ(Nilai(conn(), "SELECT hpp FROM barang_hpp WHERE notrans='RJ1'"),
+              Nilai(conn(), "SELECT hargapokok FROM jualdetail WHERE nonota='S1'"));
+    EXPECT_EQ(Nilai(conn(), "SELECT hpp FROM barang_hpp WHERE notrans='RJ1'"), D("10.75"));
     // A purchase return consumes the oldest layers; its slices carry the layers'
     // warehouse.
     ReturBeli(conn(), "RB1", T5, "P2", G1, {{"A", D("9"), PCS}});

@@ -151,6 +151,21 @@ TEST_F(BarangTest, RefusalsChangeNothing) {
              return b;
          },
          QStringLiteral("Qty Asli harus diisi"), NIsianBarang::ibQtyAsli},
+        {"a name too long", [] { return BarangBaru(QStringLiteral("X1"), QString(51, QLatin1Char('n'))); },
+         QStringLiteral("Nama terlalu panjang, paling banyak 50 karakter"), NIsianBarang::ibNama},
+        {"an emoji in the name",
+         [] { return BarangBaru(QStringLiteral("X1"), QStringLiteral("Roti 😀 Emoji")); },
+         QStringLiteral("Nama: Teks tidak boleh berisi karakter 😀"), NIsianBarang::ibNama},
+        {"an emoji in the code", [] { return BarangBaru(QStringLiteral("X😀")); },
+         QStringLiteral("Kode Barang: Teks tidak boleh berisi karakter 😀"), NIsianBarang::ibKode},
+        {"a cost beyond its column",
+         [] {
+             TBarang b = BarangBaru(QStringLiteral("X1"));
+             b.HargaPokok = D("100000000000");
+             return b;
+         },
+         QStringLiteral("HPP (Pembelian) melebihi batas angka, paling besar 99999999999"),
+         NIsianBarang::ibLain},
         {"warehouse with stock dropped",
          [&] {
              TBarang b = MuatBarang(conn(), kunciStok);

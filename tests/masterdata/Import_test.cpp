@@ -293,6 +293,17 @@ TEST_F(Import, CheckTheSheetFirst) {
         {NImpor::imBarang,
          {hBarang, brg("B1", S("MKN"), Sel())},
          "Menemukan kesalahan pada data barang = Nama B1\r\nBaris 2, kolom \"Kode Satuan\": harus diisi"},
+        // Once stored as "Roti ? Emoji" without a word.
+        {NImpor::imBarang,
+         {hBarang, brg("B1", S("MKN"), S("PCS")),
+          B({S("B2"), Sel(), S("Roti 😀 Emoji"), Sel(), S("Barang"), 10, 100, 0, 0, 0, 0, S("MKN"), Sel(),
+             Sel(), S("PCS")})},
+         "Menemukan kesalahan pada data barang = Roti 😀 Emoji\r\nBaris 3, kolom \"Nama Barang\": Teks tidak "
+         "boleh berisi karakter 😀"},
+        {NImpor::imBarang,
+         {hBarang, brg("B1", S("MKN"), S("PCS"), 100, S("Merk🍞"))},
+         "Menemukan kesalahan pada data barang = Nama B1\r\nBaris 2, kolom \"Merk\": Teks tidak boleh berisi "
+         "karakter 🍞"},
         {NImpor::imStokAwal,
          {hStok, B({S("X1"), S("Etalase"), 5, 100, Sel()}), B({S("ZZ"), S("Etalase"), 5, 100, Sel()})},
          "Menemukan kesalahan pada data stok awal kode barang = ZZ\r\nBaris 3, kolom \"Kode Barang\": \"ZZ\" "

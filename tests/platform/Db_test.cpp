@@ -1,6 +1,7 @@
 #include "platform/DbQuery.h"
 #include "platform/SqlScript.h"
 #include "support/TestDatabase.h"
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace db;
@@ -437,6 +438,32 @@ TEST(DecimalTest, ExactArithmeticAndText) {
     QVariant v = QVariant::fromValue(Decimal::fromString("5.25"));
     EXPECT_DOUBLE_EQ(v.toDouble(), 5.25);
     EXPECT_EQ(Connection::literal(v), "5.2500");
+}
+
+TEST(DecimalTest, SumsAndDifferencesBeyondTheRangeFailInsteadOfWrapping) {
+    const Decimal besar = Decimal::fromString("600000000000000");
+    const Decimal batas = Decimal::fromUnits(INT64_MAX);
+    const std::function<Decimal()> kasus[] = {
+        [&] { return besar + besar; },
+        [&] { return -besar - besar; },
+        [&] { return batas + Decimal::fromUnits(1); },
+        [&] { return Decimal::fromUnits(INT64_MIN) - Decimal::fromUnits(1); },
+        [&] { return -Decimal::fromUnits(INT64_MIN); },
+        [&] {
+            Decimal d = besar;
+            d += besar;
+            return d;
+        },
+        [&] {
+            Decimal d = -besar;
+            d -= besar;
+            return d;
+        },
+    };
+    for (const auto& k : kasus)
+        EXPECT_THROW(k(), std::overflow_error);
+    EXPECT_EQ((batas - batas + besar).toString(), "600000000000000");
+    EXPECT_EQ(-batas + batas, Decimal());
 }
 
 } // namespace

@@ -181,6 +181,69 @@ TEST_F(Pembelian, RefusedSavesWriteNothing) {
     EXPECT_TRUE(Simpan(Beli({Baris1("A", "1", "10")})).endsWith(QStringLiteral("0001")));
 }
 
+// Ordinary bad input the server would refuse with its own error (too long, an
+// unknown item, a number beyond its column, a character it cannot store, a date no
+// document carries) is refused in words naming the field, before anything is
+// written.
+TEST_F(Pembelian, OrdinaryBadInputIsRefusedInWordsNamingTheField) {
+    struct Kasus {
+        const char* Nama;
+        std::function<void(TBeli&)> Ubah;
+        QString Teks;
+    };
+    const Kasus kasus[] = {
+        {"the supplier's invoice number too long", [](TBeli& b) { b.NoNota = QString(31, QLatin1Char('9')); },
+         "No. Faktur terlalu panjang, paling banyak 30 karakter"},
+        {"an emoji in the memo", [](TBeli& b) { b.Memo = QStringLiteral("Roti 😀 Emoji"); },
+         "Memo: Teks tidak boleh berisi karakter 😀"},
+        {"an emoji in a line's memo", [](TBeli& b) { b.Baris[0].Memo = QStringLiteral("🍞"); },
+         "Memo: Teks tidak boleh berisi karakter 🍞"},
+        {"an item code unknown", [](TBeli& b) { b.Baris[1].KodeBarang = QStringLiteral("ZZ"); },
+         "Barang ZZ tidak ditemukan di data barang"},
+        {"a quantity beyond the stock columns", [](TBeli& b) { b.Baris[0].Qty = D("1000000"); },
+         "Qty melebihi batas angka, paling besar 999999.9999"},
+        {"boxes beyond the stock columns in pieces",
+         [](TBeli& b) {
+             b.Baris[0].Qty = D("83334");
+             b.Baris[0].IdSatuan = DUS;
+         },
+         "Qty melebihi batas angka, paling besar 999999.9999"},
+        {"a price beyond the item's last cost", [](TBeli& b) { b.Baris[1].HargaBeli = D("100000000000"); },
+         "Harga Beli melebihi batas angka, paling besar 99999999999"},
+        {"lines whose sum cannot be counted",
+         [](TBeli& b) {
+             b.Baris[0].HargaBeli = D("90000000000");
+             b.Baris[0].Qty = D("900000");
+         },
+         "Subtotal melebihi batas angka, paling besar 922337203685477.5807"},
+        {"a date in the year 999", [](TBeli& b) { b.Tanggal = QDate(999, 12, 31); }, "Tanggal tidak valid"},
+        {"a date in the year 9999", [](TBeli& b) { b.Tanggal = QDate(9999, 12, 31); }, "Tanggal tidak valid"},
+    };
+    for (const Kasus& k : kasus) {
+        SCOPED_TRACE(k.Nama);
+        TBeli b = Beli({Baris1("A", "2", "10"), Baris1("B", "3", "20")});
+        k.Ubah(b);
+        EXPECT_EQ(testsupport::Tolakan([&] { Simpan(b); }), k.Teks);
+        EXPECT_FALSE(conn().inTransaction());
+        EXPECT_EQ(Nilai(conn(), "SELECT (SELECT COUNT(*) FROM beli) + (SELECT COUNT(*) FROM belidetail) + "
+                                "(SELECT COUNT(*) FROM kartu_stok) + (SELECT COUNT(*) FROM barang_hpp) + "
+                                "(SELECT COUNT(*) FROM stokakhir WHERE stok <> 0)")
+                      .toInt(),
+                  0);
+    }
+    // At the edges of the columns, all of it saves as typed.
+    TBeli b = Beli({Baris1("A", "999999.9999", "10"), Baris1("B", "1", "99999999999")});
+    b.NoNota = QString(30, QLatin1Char('9'));
+    b.Memo = QStringLiteral("Roti ñ 返品 Emoji");
+    b.Tanggal = QDate(2099, 12, 31);
+    const QString no = Simpan(b);
+    EXPECT_EQ(Nilai(conn(), "SELECT CONCAT(nonota, '|', memo) FROM beli").toString(),
+              QString(30, QLatin1Char('9')) + QStringLiteral("|Roti ñ 返品 Emoji"));
+    EXPECT_EQ(Nilai(conn(), "SELECT hargapokok FROM barang WHERE kodebarang = 'B'").toString(),
+              "99999999999");
+    CekInvarian();
+}
+
 // The supplier's open debt counts each credit purchase once without freight, less
 // each allocation once, without the purchase being edited; equality passes.
 TEST_F(Pembelian, TheCreditLimitOfASupplier) {

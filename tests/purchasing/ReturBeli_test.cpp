@@ -40,7 +40,7 @@ protected:
         CekInvarian();
     }
     void Posting(const QString& no) {
-        PostingReturPembelian(conn(), no);
+        PostingReturPembelian(conn(), no, "1");
         CekInvarian();
     }
     void Hapus(const QString& no) {
@@ -86,10 +86,11 @@ TEST_F(ReturBeli, TwoDusTakeTwentyFourFromStockCardAndTheLayerOfTheWarehouse) {
     EXPECT_TRUE(no.contains(QStringLiteral("RB"))) << no;
     EXPECT_EQ(Baris(conn(), "SELECT stok FROM stokakhir WHERE kodebarang = 'A' AND idgudang = 1"),
               QStringList{"0.0000"});
-    EXPECT_EQ(Baris(conn(), "SELECT stok_out, harga_out, jenistransaksi, idgudang, DATE(tanggal) FROM kartu_stok "
-                            "WHERE kodetransaksi = '" +
-                                no + "'"),
-              QStringList{"24.0000|2000.0000|5|1|2026-05-05"});
+    EXPECT_EQ(
+        Baris(conn(), "SELECT stok_out, harga_out, jenistransaksi, idgudang, DATE(tanggal) FROM kartu_stok "
+                      "WHERE kodetransaksi = '" +
+                          no + "'"),
+        QStringList{"24.0000|2000.0000|5|1|2026-05-05"});
     EXPECT_EQ(Baris(conn(), "SELECT notrans, qtypakai, jenistransaksi, idgudang, tglbrgmasuk FROM "
                             "barang_hpp_pakai WHERE notranspakai = '" +
                                 no + "'"),
@@ -201,9 +202,10 @@ TEST_F(ReturBeli, PiecesFromADusLineArePricedPerPiece) {
     const QString p = Simpan(Beli({Baris1("A", "1", "24000", DUS)}));
     EXPECT_EQ(Sisa(p, "A", PCS), D("12"));
     const QString no = SimpanR(Retur(p, {BR("A", "6")}));
-    EXPECT_EQ(Baris(conn(), "SELECT stok_out, harga_out, harga_saldo FROM kartu_stok WHERE kodetransaksi = '" +
-                                no + "'"),
-              QStringList{"6.0000|2000.0000|12000.0000"});
+    EXPECT_EQ(
+        Baris(conn(),
+              "SELECT stok_out, harga_out, harga_saldo FROM kartu_stok WHERE kodetransaksi = '" + no + "'"),
+        QStringList{"6.0000|2000.0000|12000.0000"});
     EXPECT_EQ(Sisa(p, "A", DUS), D("0.5"));
 }
 
@@ -258,7 +260,7 @@ TEST_F(ReturBeli, RefusalsWriteNothing) {
         EXPECT_EQ(Semua(), sebelum);
     }
     // The list's actions on a return in the wrong state.
-    EXPECT_EQ(Tolakan([&] { PostingReturPembelian(conn(), posted); }),
+    EXPECT_EQ(Tolakan([&] { PostingReturPembelian(conn(), posted, "1"); }),
               QStringLiteral("Transaksi sudah diposting"));
     Unposting(posted);
     EXPECT_EQ(Tolakan([&] { UnpostingReturPembelian(conn(), posted); }),
@@ -296,7 +298,7 @@ TEST_F(ReturBeli, TwoStationsPostingOrUnpostingOneReturn) {
     const QString p = Simpan(Beli({Baris1("B", "10", "100")}));
     const QString no = SimpanR(Retur(p, {BR("B", "4")}));
     auto unposting = [&](db::Connection& c) { UnpostingReturPembelian(c, no); };
-    auto posting = [&](db::Connection& c) { PostingReturPembelian(c, no); };
+    auto posting = [&](db::Connection& c) { PostingReturPembelian(c, no, "1"); };
     EXPECT_EQ(Bersamaan(unposting, unposting), QStringLiteral("Transaksi belum diposting"));
     CekInvarian();
     EXPECT_EQ(Bersamaan(posting, posting), QStringLiteral("Transaksi sudah diposting"));

@@ -4,8 +4,10 @@
 // customer, a battery item for trade-ins, and helpers that build an invoice as
 // the entry window hands it to the save.
 #include "finance/PembayaranUnit.h"
+#include "purchasing/ReturBeliSimpan.h"
 #include "sales/PenjualanUnit.h"
 #include "sales/PosFixture.h"
+#include "sales/ReturJualSimpan.h"
 
 namespace jualtest {
 
@@ -48,6 +50,29 @@ inline TJual Faktur(std::vector<TBarisJual> baris, int pelanggan = UMUM, int ter
     j.PengaliPoin = Pengaturan[pgPengali];
     j.JualStokNol = Pengaturan[pgJualStokNol];
     return j;
+}
+
+// A return of one line in pieces to warehouse 1, as the return windows hand it to
+// the save: of a sale, or of a purchase.
+inline TReturJual ReturJualSatu(const QString& nonota, const char* kode, const char* qty) {
+    TReturJual r;
+    r.Tanggal = HARI_INI;
+    r.NoNota = nonota;
+    r.IdKaryawan = 1;
+    r.IdGudangRetur = G1;
+    r.IdUser = 1;
+    r.Baris = {{QString::fromLatin1(kode), D(qty), PCS, {}}};
+    return r;
+}
+inline TReturBeli ReturBeliSatu(const QString& nofaktur, const char* kode, const char* qty) {
+    TReturBeli r;
+    r.Tanggal = HARI_INI;
+    r.NoFaktur = nofaktur;
+    r.IdKaryawan = 1;
+    r.IdGudang = G1;
+    r.IdUser = 1;
+    r.Baris = {{QString::fromLatin1(kode), D(qty), PCS, {}}};
+    return r;
 }
 
 using testsupport::Tolakan;

@@ -359,7 +359,7 @@ TEST_F(JualTest, ASaleOver128LayersRecordsEachSlice) {
     const QString citra = CitraStokHpp(conn());
     UnpostingPenjualan(conn(), no);
     EXPECT_EQ(CitraStokHpp(conn()), citraBeli);
-    PostingPenjualan(conn(), no, QStringLiteral("FIFO"));
+    PostingPenjualan(conn(), no, QStringLiteral("FIFO"), QStringLiteral("1"));
     EXPECT_EQ(CitraStokHpp(conn()), citra);
     UnpostingPenjualan(conn(), no);
     HapusPenjualan(conn(), no);
@@ -381,13 +381,14 @@ TEST_F(JualTest, PostingToggleAndItsRefusals) {
     EXPECT_EQ(Stok("A"), D("6"));
     CekInvarian();
     EXPECT_EQ(Tolakan([&] { UnpostingPenjualan(conn(), no); }), SSudahDiunposting);
-    PostingPenjualan(conn(), no, QStringLiteral("FIFO"));
+    PostingPenjualan(conn(), no, QStringLiteral("FIFO"), QStringLiteral("1"));
     EXPECT_EQ(CitraStokHpp(conn()), citra);
-    EXPECT_EQ(Tolakan([&] { PostingPenjualan(conn(), no, QStringLiteral("FIFO")); }), SSudahDiposting);
+    EXPECT_EQ(Tolakan([&] { PostingPenjualan(conn(), no, QStringLiteral("FIFO"), QStringLiteral("1")); }),
+              SSudahDiposting);
     EXPECT_EQ(Tolakan([&] { HapusPenjualan(conn(), no); }), SSudahDiposting);
     conn().execute("UPDATE jual SET penerimaan = 1 WHERE nonota = " + Teks(no));
     EXPECT_EQ(Tolakan([&] { UnpostingPenjualan(conn(), no); }), SJualDiproses);
-    EXPECT_EQ(Tolakan([&] { PostingPenjualan(conn(), "TIDAKADA", "FIFO"); }), SDokumenTidakAda);
+    EXPECT_EQ(Tolakan([&] { PostingPenjualan(conn(), "TIDAKADA", "FIFO", "1"); }), SDokumenTidakAda);
     CekInvarian();
 }
 
@@ -421,7 +422,7 @@ TEST_F(JualTest, TwoStationsOnOneSale) {
     for (int i = 0; i < 2; ++i)
         st.emplace_back([&, i] {
             auto c = storefixture::Station();
-            const QString t = Tolakan([&] { PostingPenjualan(*c, no, "FIFO"); });
+            const QString t = Tolakan([&] { PostingPenjualan(*c, no, "FIFO", "1"); });
             std::lock_guard l(mu);
             if (t.isEmpty())
                 ++ok;
@@ -464,7 +465,7 @@ TEST_F(JualTest, RandomHistoryKeepsTheStockRules) {
                 if (posting == 1)
                     UnpostingPenjualan(conn(), no);
                 else if (aksi == 2)
-                    PostingPenjualan(conn(), no, "FIFO");
+                    PostingPenjualan(conn(), no, "FIFO", "1");
                 else {
                     TJual j = MuatJual(conn(), no).Jual;
                     j.MetodeHPP = QStringLiteral("FIFO");

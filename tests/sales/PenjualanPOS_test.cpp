@@ -148,7 +148,7 @@ TEST_F(SimpanPOS, TheSaveWritesTheRowsTheListsPostingWrites) {
         t.commit();
     }
     EXPECT_NE(citra(), saved);
-    PostingPenjualan(conn(), no, QStringLiteral("FIFO"));
+    PostingPenjualan(conn(), no, QStringLiteral("FIFO"), QStringLiteral("1"));
     EXPECT_EQ(citra(), saved);
     CekInvarian();
 }

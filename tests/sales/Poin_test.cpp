@@ -71,14 +71,21 @@ TEST_F(Poin, EarningFollowsTheSettingAndTheSubtotal) {
         const char* SubTotal;
         const char* Batas;
         const char* Pengali;
-        int Poin;
+        qint64 Poin;
     };
     const Kasus kasus[] = {
-        {true, "175000", "50000", "2", 6}, {true, "49999", "50000", "2", 0},
-        {true, "100000", "50000", "2", 4}, {false, "175000", "50000", "2", 0},
-        {true, "175000", "", "2", 0},      {true, "175000", "0", "2", 0},
-        {true, "175000", "x", "2", 0},     {true, "175000", "-5", "2", 0},
+        {true, "175000", "50000", "2", 6},
+        {true, "49999", "50000", "2", 0},
+        {true, "100000", "50000", "2", 4},
+        {false, "175000", "50000", "2", 0},
+        {true, "175000", "", "2", 0},
+        {true, "175000", "0", "2", 0},
+        {true, "175000", "x", "2", 0},
+        {true, "175000", "-5", "2", 0},
         {true, "175000", "50000", "", 0},
+        // Beyond what a points column holds: capped there, never wrapped below 0.
+        {true, "60000000000000", "50000", "2", PoinMaks},
+        {true, "900000000000000", "0.0001", "9000000000", PoinMaks},
     };
     for (const Kasus& k : kasus) {
         SCOPED_TRACE(std::string(k.SubTotal) + " / '" + k.Batas + "' x '" + k.Pengali + "'");
@@ -102,6 +109,11 @@ TEST_F(Poin, EarningFollowsTheSettingAndTheSubtotal) {
     bayar.disknilai = D("60000");
     Jual(conn(), Kepala(MEMBER), cart, bayar);
     EXPECT_EQ(PosTest::Poin(MEMBER), D("106"));
+    // A sale whose points pass the column: the sale and the balance hold the cap.
+    const std::vector<TBarisPOS> besar{Baris(1, "JS", D("1"), D("60000000000000"))};
+    const QString no = Jual(conn(), Kepala(MEMBER), besar, Tunai(besar, D("60000000000000")));
+    EXPECT_EQ(Text(conn(), QStringLiteral("SELECT poin FROM jual WHERE nonota = ") + Teks(no)), "2147483647");
+    EXPECT_EQ(PosTest::Poin(MEMBER), Decimal(PoinMaks));
 }
 
 TEST_F(Poin, StandAloneRedemptionChargesOnceAndRefundsWhatItDeletes) {

@@ -122,17 +122,61 @@ TEST_F(ReturJual, SoldAndBonusOfOneItemMakeOneCardRowPerReturnedLine) {
     const QString nota =
         JualBaris({Baris(1, "A", D("2"), D("20000")), Baris(2, "A", D("1"), D("20000"), PCS, true)});
     const QString no = Simpan(Retur(nota, {Garis("A", "3")}));
-    // At the price of the item's first line of the sale, per piece.
+    // At the cost of the item's first line of the sale, per piece.
     EXPECT_EQ(Rows(conn(), QStringLiteral("SELECT stok_in, harga_in, jenistransaksi FROM kartu_stok "
                                           "WHERE kodetransaksi = %1")
                                .arg(Teks(no))),
-              (std::vector<QStringList>{{"3.0000", "20000.0000", "6"}}));
+              (std::vector<QStringList>{{"3.0000", "10.0000", "6"}}));
     EXPECT_EQ(
         Rows(conn(),
              QStringLiteral("SELECT qtybrg, hpp, idgudang FROM barang_hpp WHERE notrans = %1").arg(Teks(no))),
-        (std::vector<QStringList>{{"3.0000", "20000.0000", "1"}}));
+        (std::vector<QStringList>{{"3.0000", "10.0000", "1"}}));
     EXPECT_EQ(Stok("A"), D("10"));
     CekInvarian();
+}
+
+TEST_F(ReturJual, ReturnedGoodsComeBackAtTheirCostWhateverTheUnits) {
+    struct Kasus {
+        int Jual, Kembali; // the sold and the returned line's unit
+    };
+    for (const Kasus k : {Kasus{PCS, PCS}, Kasus{PCS, BOX}, Kasus{BOX, PCS}, Kasus{BOX, BOX}}) {
+        SCOPED_TRACE(QStringLiteral("sold by %1, returned by %2").arg(k.Jual).arg(k.Kembali).toStdString());
+        for (const char* t : {"returjual_detail", "returjual"})
+            conn().execute(QStringLiteral("DELETE FROM `%1`").arg(QLatin1String(t)));
+        IsiToko(conn());
+        // 24 pieces at 1,000 sold at 20,000 a piece (240,000 a box of 12), 12 of
+        // them back, then dearer goods bought and 12 pieces sold first in, first out.
+        Beli(conn(), "P1", QDate(2026, 12, 1), {{"A", {D("24"), D("1000")}}});
+        auto jual = [&](const QDate& hari, const std::vector<TBarisPOS>& cart) {
+            TKepalaPOS kepala = Kepala();
+            kepala.Tanggal = QDateTime(hari, QTime(10, 0));
+            return Jual(conn(), kepala, cart, Tunai(cart, SubTotalPOS(cart)));
+        };
+        const QString nota =
+            jual(QDate(2026, 12, 10), {k.Jual == BOX ? Baris(1, "A", D("2"), D("240000"), BOX)
+                                                     : Baris(1, "A", D("24"), D("20000"))});
+        TReturJual r = Retur(nota, {k.Kembali == BOX ? Garis("A", "1", BOX) : Garis("A", "12")});
+        r.Tanggal = QDate(2026, 12, 11);
+        const QString no = Simpan(r);
+        Beli(conn(), "P2", QDate(2026, 12, 12), {{"A", {D("50"), D("3000")}}});
+        const QString lagi = jual(QDate(2026, 12, 13), {Baris(1, "A", D("12"), D("20000"))});
+
+        EXPECT_EQ(Rows(conn(), QStringLiteral("SELECT stok_in, harga_in, harga_saldo FROM kartu_stok "
+                                              "WHERE kodetransaksi = %1")
+                                   .arg(Teks(no))),
+                  (std::vector<QStringList>{{"12.0000", "1000.0000", "12000.0000"}}));
+        EXPECT_EQ(Rows(conn(),
+                       QStringLiteral("SELECT qtybrg, hpp FROM barang_hpp WHERE notrans = %1").arg(Teks(no))),
+                  (std::vector<QStringList>{{"12.0000", "1000.0000"}}));
+        // The sale after the return took the returned pieces at their cost.
+        EXPECT_EQ(HargaPokok(lagi, 1), D("1000"));
+        // What is left is the dear purchase alone, valued at its cost.
+        EXPECT_EQ(
+            Nilai(conn(), "SELECT SUM((qtybrg - qtypakai) * hpp) FROM barang_hpp WHERE kodebarang = 'A'"),
+            D("150000"));
+        EXPECT_EQ(Stok("A"), D("50"));
+        CekInvarian();
+    }
 }
 
 TEST_F(ReturJual, RequiredFieldsInOrderThenTheSaleItself) {

@@ -140,17 +140,19 @@ TEST_F(StoredProceduresTest, ReturnsTakeTheirDocumentPrices) {
         "INSERT INTO returbeli_detail (noreturbeli, kodebarang, qty, idsatuan) VALUES ('RB1', 'B1', 1, 2);"
         "CALL sp_kartu_stok_returbeli('RB1');"
         "INSERT INTO jual (nonota, tanggal, idgudang, iduser, subtotal) VALUES ('JL1', '2024-01-03', 1, 1, "
-        "60);"
-        "INSERT INTO jualdetail (nonota, nourut, kodebarang, qty, idsatuan, hargajual) "
-        "  VALUES ('JL1', 1, 'B1', 4, 1, 15);"
+        "180);"
+        "INSERT INTO jualdetail (nonota, nourut, kodebarang, qty, idsatuan, hargajual, hargapokok) "
+        "  VALUES ('JL1', 1, 'B1', 1, 2, 180, 120);"
         "INSERT INTO returjual (noreturjual, tanggal, nonota, idgudangretur, iduser) "
         "  VALUES ('RJ1', '2024-01-06', 'JL1', 2, 1);"
         "INSERT INTO returjual_detail (noreturjual, kodebarang, qty, idsatuan) VALUES ('RJ1', 'B1', 4, 1);"
         "CALL sp_kartu_stok_returjual('RJ1');");
     // Purchase return: the purchase line's price before discounts, per base unit.
     EXPECT_EQ(Card("RB1"), QStringList({"1|1|0.0000|0.0000|12.0000|10.0000|5|120.0000|1"}));
-    EXPECT_EQ(Card("RJ1"), QStringList({"2|1|4.0000|15.0000|0.0000|0.0000|6|60.0000|1"}));
-    EXPECT_EQ(Layers(), QStringList({"RJ1|2|2024-01-06|4.0000|0.0000|15.0000|0"}));
+    // Sales return: the cost the sold line left with, per base unit of that line's
+    // unit (a box of 12 at 120), whatever the returned line's unit.
+    EXPECT_EQ(Card("RJ1"), QStringList({"2|1|4.0000|10.0000|0.0000|0.0000|6|40.0000|1"}));
+    EXPECT_EQ(Layers(), QStringList({"RJ1|2|2024-01-06|4.0000|0.0000|10.0000|0"}));
 }
 
 TEST_F(StoredProceduresTest, CustomerExchangeWritesEachPhaseWhenAskedFor) {

@@ -37,7 +37,7 @@ protected:
 
 TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     const auto& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 35);
+    ASSERT_EQ(steps.size(), 36);
     EXPECT_EQ(steps.first().Tanggal, QDate(2018, 2, 2));
     EXPECT_EQ(steps[22].Tanggal, QDate(2019, 6, 20));
     for (int i = 1; i < steps.size(); ++i)
@@ -78,6 +78,9 @@ TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     EXPECT_EQ(steps[34].Tanggal, QDate(2027, 1, 2));
     EXPECT_EQ(steps[34].Statements,
               QStringList({"ALTER TABLE `barang_hpp` ADD KEY `qtypakaidulu` (`qtypakaidulu`)"}));
+    // Sales returns bring their goods back at cost: their card procedure is renewed.
+    EXPECT_EQ(steps[35].Tanggal, QDate(2027, 1, 25));
+    EXPECT_EQ(steps[35].Statements.size(), 2);
     EXPECT_EQ(NewestUpgradeStep(), steps.last().Tanggal);
     EXPECT_GT(NewestUpgradeStep(), QDate(2019, 6, 20));
 }
@@ -259,11 +262,12 @@ TEST_F(UpgradeDatabaseTest, AnEmptyApplogCountsAsEarlierThanEveryStep) {
     c->execute(QStringLiteral("UPDATE applog SET aupdate = NULL"));
     const TUpgradeResult r = UpgradeDatabase(*c);
     EXPECT_EQ(r.Queued, 1 + StatementsAfter(QDate(2000, 1, 1)));
-    // Everything fails as already there but the applog row, six procedures (drop and
-    // create), four layer and shortfall updates, the consignment and purchase-return
-    // slices' updates, the re-made foreign key (drop and add), the modifications of
-    // jual.tanggal, of the three cost-table keys and of the held carts' number.
-    EXPECT_EQ(r.Skipped, r.Queued - 1 - 12 - 6 - 2 - 5);
+    // Everything fails as already there but the applog row, seven procedures (drop
+    // and create), four layer and shortfall updates, the consignment and
+    // purchase-return slices' updates, the re-made foreign key (drop and add), the
+    // modifications of jual.tanggal, of the three cost-table keys and of the held
+    // carts' number.
+    EXPECT_EQ(r.Skipped, r.Queued - 1 - 14 - 6 - 2 - 5);
     EXPECT_EQ(Value(*c, QStringLiteral("SELECT DATE(aupdate) FROM applog")).toDate(), NewestUpgradeStep());
     EXPECT_EQ(Schema(*c), *newSchema);
 }

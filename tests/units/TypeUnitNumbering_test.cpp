@@ -162,6 +162,24 @@ TEST_F(TypeUnitNumbering, SharedSettingsGiveBranchAndPeriod) {
               QStringLiteral("TK1.ST202402000001"));
 }
 
+TEST_F(TypeUnitNumbering, NoNumberForADateOutsideTheYearsDocumentsCarry) {
+    const QStringList awal = tempnomorRows(*conn);
+    for (const QDate& d : {QDate(999, 12, 31), QDate(1899, 12, 31), QDate(2100, 1, 1), QDate(9999, 12, 31)}) {
+        SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+        try {
+            next(*conn, 1, d, QString(), QStringLiteral("hari"));
+            ADD_FAILURE() << "numbered";
+        } catch (const EKsRefusal& e) {
+            EXPECT_EQ(e.message(), "Tanggal tidak valid");
+        }
+    }
+    EXPECT_EQ(tempnomorRows(*conn), awal);
+    EXPECT_EQ(next(*conn, 1, QDate(1900, 1, 1), QString(), QStringLiteral("hari")),
+              QStringLiteral("PST.JL190001010001"));
+    EXPECT_EQ(next(*conn, 1, QDate(2099, 12, 31), QString(), QStringLiteral("hari")),
+              QStringLiteral("PST.JL209912310001"));
+}
+
 // The lock on the kind's row is what keeps two stations apart, and it lasts only as
 // long as the transaction: without one the call fails before reading anything.
 TEST_F(TypeUnitNumbering, RefusedOutsideATransaction) {

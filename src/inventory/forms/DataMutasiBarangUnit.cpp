@@ -61,7 +61,7 @@ TfrmDataMutasiBarang::TfrmDataMutasiBarang(QWidget* parent) : TfrmDataDtlEntri(p
                          if (posted)
                              UnpostingMutasiStok(*KsDB->FDBCon, no);
                          else
-                             PostingMutasiStok(*KsDB->FDBCon, no);
+                             PostingMutasiStok(*KsDB->FDBCon, no, Pengaturan[pgJualStokNol]);
                      });
     SetNota(KindMutasi);
 }

@@ -301,6 +301,7 @@ void TfrmMutasiBarang::btnSimpanClick() {
     d.IdKaryawan = IdKaryawan.toInt();
     d.IdUser = CurrentUser.IdUser;
     d.Baris = BarisMutasiTemp(Connection());
+    d.JualStokNol = Pengaturan[pgJualStokNol];
     TSaveStep step;
     step.Write = [d](db::Connection& c) { return QVariant(SimpanMutasiStok(c, d)); };
     step.SavedMessage = QStringLiteral("Your data has been saved successfully.");

@@ -75,7 +75,7 @@ TfrmDataReturBeli::TfrmDataReturBeli(QWidget* parent) : TfrmDataDtlEntri(parent)
                          if (posted)
                              UnpostingReturPembelian(*KsDB->FDBCon, no);
                          else
-                             PostingReturPembelian(*KsDB->FDBCon, no);
+                             PostingReturPembelian(*KsDB->FDBCon, no, Pengaturan[pgJualStokNol]);
                      });
     SetNota(KindReturBeli);
 }

@@ -219,6 +219,7 @@ void TfrmReturBeli::btnSimpanClick() {
     r.Memo = edtMemo->toPlainText();
     r.IdUser = CurrentUser.IdUser;
     r.Baris = BarisReturBeliTemp(Connection());
+    r.JualStokNol = Pengaturan[pgJualStokNol];
     SimpanRetur([r](db::Connection& c) { return QVariant(SimpanReturPembelian(c, r)); },
                 QStringLiteral("Your data has been saved successfully."), KindReturBeli);
 }

@@ -260,7 +260,7 @@ void TfrmDataJual::_PostingExecute() {
         [](db::Connection& conn, const QString& no, bool posted) {
             if (posted)
                 return UnpostingPenjualan(conn, no);
-            PostingPenjualan(conn, no, Pengaturan[pgHPP]);
+            PostingPenjualan(conn, no, Pengaturan[pgHPP], Pengaturan[pgJualStokNol]);
             return QString();
         },
         [](db::Connection& conn, const QString& no) {

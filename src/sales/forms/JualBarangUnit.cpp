@@ -401,6 +401,10 @@ void TfrmJualBarang::SebelumPost() {
     b.DiskPersen = qryTemp->asDecimal(QStringLiteral("diskpersen"));
     b.DiskNilai = qryTemp->asDecimal(QStringLiteral("disknilai"));
     b.DiskABCNominal = qryTemp->asDecimal(QStringLiteral("diskabcnominal"));
+    if (b.Qty < Decimal(0)) {
+        ShowInfo(SQtyMinus);
+        b.Qty = Decimal();
+    }
     if (CekStok() && !b.Jasa() && !b.TukarTambah()) {
         const Decimal f = FaktorSatuan(Connection(), b.KodeBarang, b.IdSatuan);
         if (const auto potong =

@@ -764,6 +764,11 @@ void TfrmPenjualanPOS::UbahBaris(int NoUrut, Decimal Qty, Decimal Harga) {
     TBarisPOS* b = Baris(NoUrut);
     if (!b)
         return;
+    if (Qty < Decimal(0)) {
+        ShowInfo(SQtyMinus);
+        Cerminkan();
+        return;
+    }
     b->Qty = Qty;
     b->HargaJual = Harga;
     if (b->Bonus)

@@ -504,11 +504,17 @@ BEGIN
   DECLARE v_iduser INT;
   DECLARE v_faktor DECIMAL(19,4);
   DECLARE v_nourut INT;
-  -- A sale may hold the item on several lines: the return takes the price of the
-  -- first of them, so each returned line moves its stock once.
+  -- Returned goods come back at the cost they left with, per base unit: the
+  -- cost of goods of the item's first line on the sale over that line's own unit
+  -- (every line of one item carries one cost per base unit), whatever the units
+  -- of the sale and of the return.
   DECLARE cur CURSOR FOR
     SELECT d.kodebarang, r.idgudangretur, r.tanggal, d.qty,
-           (SELECT jd.hargajual FROM jualdetail jd
+           (SELECT jd.hargapokok / IFNULL(NULLIF((SELECT MAX(s.jumlahkonv * s.jumlahasli)
+                                                    FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
+                                                   WHERE s.kodebarang = jd.kodebarang AND s.idsatuan_konv = jd.idsatuan
+                                                     AND IFNULL(g.idsatuan, -1) <> jd.idsatuan), 0), 1)
+              FROM jualdetail jd
              WHERE jd.nonota = r.nonota AND jd.kodebarang = d.kodebarang
              ORDER BY jd.nourut LIMIT 1),
            d.idsatuan, r.iduser
@@ -531,7 +537,7 @@ BEGIN
       SET v_faktor = 1;
     END IF;
     SET v_qty = IFNULL(v_qty, 0) * v_faktor;
-    SET v_harga = IFNULL(v_harga, 0) / v_faktor;
+    SET v_harga = IFNULL(v_harga, 0);
     SELECT IFNULL(MAX(k.nourut), 0) + 1 INTO v_nourut
       FROM kartu_stok k
      WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang;

@@ -548,3 +548,8 @@ ALTER TABLE `barang_hpp` ADD KEY `kodebarang` (`kodebarang`,`idgudang`,`tanggal`
 -- The stock per date takes off the quantities layers settled up to its day; few
 -- layers settle anything, and this key finds them without reading every layer.
 ALTER TABLE `barang_hpp` ADD KEY `qtypakaidulu` (`qtypakaidulu`)$$
+
+-- @step 2027-01-25
+-- Goods a sales return takes back re-enter stock at the cost they left with, per
+-- base unit from the sale line's own unit, not at the sale price.
+-- @procedure sp_kartu_stok_returjual

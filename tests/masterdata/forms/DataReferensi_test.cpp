@@ -158,6 +158,30 @@ TEST_F(Referensi, DuplicatesAreRefusedWithTheRowKept) {
     EXPECT_EQ(value("SELECT COUNT(*) FROM karyawan WHERE noktp IS NULL").toInt(), 3);
 }
 
+TEST_F(Referensi, TextTheDatabaseCannotHoldIsRefusedWithTheRowKept) {
+    auto* f = open(NReferensi::Karyawan);
+    const struct {
+        const char* nama;
+        const char* nik;
+        QString text;
+    } cases[] = {
+        {"Ani 😀", "K09", "Nama: Teks tidak boleh berisi karakter 😀"},
+        {"Ani", "K0123456789012345678901234567890", "NIK terlalu panjang, paling banyak 20 karakter"},
+    };
+    for (const auto& c : cases) {
+        f->_Insert->trigger();
+        f->qryDaftar->setValue("nik", QString::fromUtf8(c.nik));
+        f->qryDaftar->setValue("nama", QString::fromUtf8(c.nama));
+        rec.clear();
+        f->actPost->trigger();
+        EXPECT_EQ(rec.texts(), QStringList{c.text});
+        EXPECT_EQ(f->qryDaftar->state(), db::Query::State::Insert);
+        EXPECT_EQ(f->qryDaftar->asString("nama"), QString::fromUtf8(c.nama));
+        f->actCancel->trigger();
+    }
+    EXPECT_EQ(value("SELECT COUNT(*) FROM karyawan").toInt(), 0);
+}
+
 TEST_F(Referensi, RowsInUseAreNotDeleted) {
     conn->execute("INSERT INTO gudang (idgudang, asalgudang) VALUES (1, 'Toko')");
     conn->execute("INSERT INTO termin (idtermin, termin) VALUES (1, 'Tunai')");

@@ -226,7 +226,7 @@ TEST_F(ReturBeliWindow, ALoadedReturnIsNotCountedAgainstItself) {
     // Loaded again while posted (a stale window): the save is refused.
     UnpostingReturPembelian(*conn, no);
     auto* g = Entri(no);
-    PostingReturPembelian(*conn, no);
+    PostingReturPembelian(*conn, no, "1");
     rec.clear();
     Tekan(g, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(rec.texts(), QStringList{"Transaksi sudah diposting"});

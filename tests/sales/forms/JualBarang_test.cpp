@@ -3,8 +3,8 @@
 // that keep the window and its lines, the stock check, the reward keys, and the
 // twin's hidden prices writing the same rows.
 #include "forms/DataForm.h"
-#include "platform/report/ReportPreview.h"
 #include "forms/EditAngka.h"
+#include "platform/report/ReportPreview.h"
 #include "sales/JualFixture.h"
 #include "sales/forms/JualBarangUnit.h"
 #include "sales/forms/PosWindow.h"
@@ -234,6 +234,26 @@ TEST_F(JualBarangWindow, StockCheckCutsTheLine) {
             EXPECT_EQ(rec.last().text, SQtyMelebihiStok);
         delete f;
     }
+}
+
+TEST_F(JualBarangWindow, ALineBelowZeroBecomesZeroWithAWord) {
+    TfrmJualBarang* f = Buka();
+    Pelanggan(f, UMUM, "Umum");
+    f->chkKosong->setChecked(false);
+    f->IsiBaris(Barang("A", "20000", "30"));
+    f->IsiBaris(Barang("JS", "15000", "0", "Jasa"));
+    for (const char* kode : {"A", "JS"}) {
+        SCOPED_TRACE(kode);
+        ASSERT_TRUE(f->qryTemp->locate("kodebarang", QString::fromLatin1(kode)));
+        rec.clear();
+        f->qryTemp->edit();
+        f->qryTemp->setValue("qty", QVariant::fromValue(D("-1")));
+        f->qryTemp->post();
+        EXPECT_EQ(rec.texts(), QStringList{SQtyMinus});
+        EXPECT_EQ(f->qryTemp->asDecimal("qty"), D("0"));
+        EXPECT_EQ(f->qryTemp->asDecimal("subtotal"), D("0"));
+    }
+    delete f;
 }
 
 TEST_F(JualBarangWindow, RewardKeysAddOneLineForFreeRewards) {

@@ -206,6 +206,20 @@ TEST_F(Kasir, CodesUnitsPricesAndTheStockLimit) {
     EXPECT_EQ(Keranjang(f), (QStringList{"1 A 1 Box 240000 ", "2 A 3 Box 648000 "}));
 }
 
+TEST_F(Kasir, ACartLineEditedBelowZeroKeepsItsQuantity) {
+    TfrmPenjualanPOS* f = Buka();
+    Scan("8990002");
+    ASSERT_EQ(Keranjang(f), (QStringList{"1 B 1 Pcs 35000 "}));
+    messages.clear();
+    f->qryTemp->edit();
+    f->qryTemp->setValue("qty", QVariant::fromValue(D("-1")));
+    f->qryTemp->post();
+    settle();
+    EXPECT_EQ(messages.texts(), QStringList{"Qty tidak boleh minus."});
+    EXPECT_EQ(Keranjang(f), (QStringList{"1 B 1 Pcs 35000 "}));
+    EXPECT_EQ(f->qryTemp->asDecimal("qty"), D("1"));
+}
+
 TEST_F(Kasir, BonusLineDefaultBarterNewAndDelete) {
     conn().execute("INSERT INTO barang_barter (kodebarang) VALUES ('X')");
     conn().execute("INSERT INTO barang_barter_default (kodebarangjual, kodebarangbarter) VALUES ('C', 'X')");
