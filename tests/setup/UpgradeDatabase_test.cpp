@@ -37,7 +37,7 @@ protected:
 
 TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     const auto& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 35);
+    ASSERT_EQ(steps.size(), 36);
     EXPECT_EQ(steps.first().Tanggal, QDate(2018, 2, 2));
     EXPECT_EQ(steps[22].Tanggal, QDate(2019, 6, 20));
     for (int i = 1; i < steps.size(); ++i)
@@ -78,6 +78,10 @@ TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     EXPECT_EQ(steps[34].Tanggal, QDate(2027, 1, 2));
     EXPECT_EQ(steps[34].Statements,
               QStringList({"ALTER TABLE `barang_hpp` ADD KEY `qtypakaidulu` (`qtypakaidulu`)"}));
+    // Every document save leaves its token beside the document.
+    EXPECT_EQ(steps[35].Tanggal, QDate(2027, 1, 20));
+    ASSERT_EQ(steps[35].Statements.size(), 1);
+    EXPECT_TRUE(steps[35].Statements[0].startsWith("CREATE TABLE `simpan_token`"));
     EXPECT_EQ(NewestUpgradeStep(), steps.last().Tanggal);
     EXPECT_GT(NewestUpgradeStep(), QDate(2019, 6, 20));
 }

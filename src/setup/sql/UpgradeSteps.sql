@@ -548,3 +548,15 @@ ALTER TABLE `barang_hpp` ADD KEY `kodebarang` (`kodebarang`,`idgudang`,`tanggal`
 -- The stock per date takes off the quantities layers settled up to its day; few
 -- layers settle anything, and this key finds them without reading every layer.
 ALTER TABLE `barang_hpp` ADD KEY `qtypakaidulu` (`qtypakaidulu`)$$
+
+-- @step 2027-01-20
+-- The token of every document save, written with the document: a save whose
+-- commit answer was lost finds here whether its document stands stored.
+CREATE TABLE `simpan_token` (
+  `token` CHAR(32) CHARACTER SET ascii NOT NULL,
+  `jenis` VARCHAR(50) NOT NULL,
+  `nomor` VARCHAR(50) NOT NULL,
+  `waktu` DATETIME NOT NULL,
+  PRIMARY KEY (`token`),
+  KEY `waktu` (`waktu`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
