@@ -21,6 +21,7 @@
 #include "finance/FinanceSql.h"
 #include "finance/GLUnit.h"
 #include "inventory/InvarianStok.h"
+#include "support/RowsText.h"
 #include "support/TokoBeban.h"
 #include "units/SimpanSekali.h"
 #include <QCommandLineParser>
@@ -139,8 +140,19 @@ private:
     }
 
     void Lakukan(int i) {
-        if (!Siap())
+        if (!Siap()) {
+            // A session that cannot be brought up again leaves its user stuck.
+            ++Catatan[m_terakhir]
+                  .Salah[QStringLiteral("sesi tidak tersambung lagi (transaksi %1, autocommit %2, "
+                                        "akuntansi transaksi %3, autocommit %4)")
+                             .arg(m_toko->inTransaction())
+                             .arg(m_toko->autoCommit())
+                             .arg(m_ak->inTransaction())
+                             .arg(m_ak->autoCommit())];
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
             return;
+        }
+        m_terakhir = i;
         TCatatan& c = Catatan[i];
         const TAksi& a = kAksi[i];
         try {
@@ -235,23 +247,15 @@ private:
     }
 
     int m_nomor;
+    int m_terakhir = 0; // the last action begun
     beban::TStasiun m_stasiun;
     TBersama& m_bersama;
     std::unique_ptr<db::Connection> m_toko, m_ak;
 };
 
+// A statement's rows, one text each.
 QStringList Baris(db::Connection& c, const QString& sql) {
-    db::Query q(&c, true);
-    q.setSql(sql);
-    q.open();
-    QStringList out;
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList f;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            f << q.value(i).toString();
-        out << f.join(QLatin1Char(' '));
-    }
-    return out;
+    return testsupport::RowsText(c, sql).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // The rules the shop's data must keep after the run, by name; empty lists hold.
@@ -429,6 +433,10 @@ int main(int argc, char** argv) {
 
     auto periksa = Sambung(NamaToko());
     auto periksaAk = Sambung(NamaAk());
+    std::printf("tiap menit:");
+    for (double m = 0; m < lama; m += 60)
+        std::printf(" %.1f", PerDetik(waktu, m, std::min(m + 60, lama)));
+    std::printf("\n");
     std::printf("token simpan: %d\n",
                 beban::Hitung(*periksa, QStringLiteral("SELECT COUNT(*) FROM simpan_token")));
     bool rusak = false;
