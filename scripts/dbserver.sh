@@ -61,7 +61,8 @@ start_server() {
   mkdir -p "$DIR/tmp"
   # A session of its own: a Ctrl+C or a closed terminal meant for the program that
   # started it never reaches the server; the lock descriptor of attach stays behind.
-  setsid mariadbd --no-defaults --datadir="$DIR/data" --socket="$SOCK" --port="$PORT" \
+  # The passwords stay out of its environment, which outlives this script.
+  setsid env -u TP_DB_PASS -u TP_DB_STATION_PASS mariadbd --no-defaults --datadir="$DIR/data" --socket="$SOCK" --port="$PORT" \
     --tmpdir="$DIR/tmp" \
     --bind-address="$BIND" --user="$(id -un)" --skip-name-resolve \
     --pid-file="$DIR/mysqld.pid" --log-error="$DIR/mysqld.err" \

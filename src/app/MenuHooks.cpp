@@ -52,6 +52,7 @@
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
+#include "units/SimpanSekali.h"
 #include "units/TypeUnit.h"
 #include <QAction>
 
@@ -192,6 +193,7 @@ void InstallMenuHooks(TfrmMenuUtama& frm) {
     frm.hooks.upgradeDatabase = [] {
         try {
             UpgradeDatabase(*KsDB->FDBCon);
+            HapusTokenSimpanLama(*KsDB->FDBCon);
         } catch (const std::exception& e) {
             ShowDBError(nullptr, e);
         }

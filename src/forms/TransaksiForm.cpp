@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 const QString TfrmTransaksi::SKoneksiUlang =
@@ -92,6 +93,8 @@ bool TfrmTransaksi::HookBound(QAction* hook) const {
 }
 
 void TfrmTransaksi::RunHook(QAction* hook) {
+    if (hook == _OnClearForm || hook == _OnLoad)
+        m_simpan.Lupakan();
     const auto it = m_hooks.constFind(hook);
     if (it != m_hooks.constEnd() && *it)
         (*it)();
@@ -146,11 +149,7 @@ void TfrmTransaksi::ConnectionChanged(bool connected) {
 void TfrmTransaksi::RestoreSession() {
     if (m_restoring)
         return;
-    m_restoring = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{m_restoring};
+    const QScopedValueRollback restoring(m_restoring, true);
     db::Connection& conn = Connection();
     if (!conn.isConnected())
         return;
@@ -193,6 +192,13 @@ bool TfrmTransaksi::Save(const TSaveStep& step) {
         }
     } done{this};
 
+    if (m_simpan.Ragu()) {
+        if (SaveStored(step))
+            return true;
+        if (m_simpan.Ragu())
+            return false;
+    }
+
     db::Connection& conn = Connection();
     // The lines live in temporary tables of one session; a new session has none.
     if (SessionChanged()) {
@@ -207,11 +213,12 @@ bool TfrmTransaksi::Save(const TSaveStep& step) {
         return false;
     }
 
-    QVariant key;
+    TSimpanSekali::THasil hasil;
     try {
-        db::Transaction t(conn);
-        key = step.Write(conn);
-        t.commit();
+        // A session lost under the save is replaced at once to look the document up;
+        // its lines come back only when the document was not stored.
+        const QScopedValueRollback restoring(m_restoring, true);
+        hasil = m_simpan.Simpan(conn, QString::fromLatin1(metaObject()->className()), step.Write);
     } catch (const std::exception& e) {
         setResult(mrNone);
         ShowDBError(this, e);
@@ -220,15 +227,44 @@ bool TfrmTransaksi::Save(const TSaveStep& step) {
             // The session died with the transaction: a new one, and the lines on the
             // screen back into its tables, so that the next save can succeed.
             try {
-                if (conn.canReconnect())
+                if (!conn.isConnected() && conn.canReconnect())
                     conn.reconnect();
+                else if (SessionChanged())
+                    RestoreSession();
             } catch (const std::exception&) {
             }
         }
         return false;
     }
+    if (hasil.SudahTersimpan && SessionChanged())
+        CreateTempTables(); // the document is done with: empty tables for the next one
+    Finish(step, hasil.Key);
+    return true;
+}
 
+bool TfrmTransaksi::SaveStored(const TSaveStep& step) {
+    db::Connection& conn = Connection();
+    try {
+        if (!conn.isConnected() && conn.canReconnect()) {
+            const QScopedValueRollback restoring(m_restoring, true);
+            conn.reconnect();
+        }
+        if (const std::optional<QVariant> key = m_simpan.Periksa(conn)) {
+            if (SessionChanged())
+                CreateTempTables();
+            Finish(step, *key);
+            return true;
+        }
+    } catch (const std::exception& e) {
+        ShowDBError(this, e);
+    }
+    return false;
+}
+
+void TfrmTransaksi::Finish(const TSaveStep& step, const QVariant& key) {
     // Committed. Nothing below undoes the document or keeps it in the window.
+    m_simpan.Lupakan();
+    m_savedKey = key;
     if (!step.SavedMessage.isEmpty())
         MessageService::instance().show(step.SavedKind, step.SavedMessage);
     if (step.Print) {
@@ -262,7 +298,6 @@ bool TfrmTransaksi::Save(const TSaveStep& step) {
             ShowDBError(this, e);
         }
     }
-    return true;
 }
 
 // ---- openers ----

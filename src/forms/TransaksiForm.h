@@ -13,6 +13,7 @@
 #include "forms/BaseForm.h"
 #include "platform/MessageService.h"
 #include "units/KsReport.h"
+#include "units/SimpanSekali.h"
 #include <QHash>
 #include <QVariant>
 #include <functional>
@@ -100,8 +101,24 @@ public:
     // the print, the list's refresh and the after-save action or _OnClearForm. A
     // failure rolls back, shows its message and keeps the window open with its data.
     // True when the document was committed.
+    //
+    // The document is written exactly once (TSimpanSekali): when the session is lost
+    // under the write or the commit, the save looks its token up on a new session,
+    // and a document found stored finishes as saved without a write. An outcome it
+    // cannot settle then is settled by the next save. The token is kept until the
+    // document is known stored, or _OnClearForm or _OnLoad starts another.
     bool Save(const TSaveStep& step);
     bool Saving() const { return m_saving; }
+    // True while the last save's outcome is open (its session lost, not looked up).
+    bool SaveUnsettled() const { return m_simpan.Ragu(); }
+    // Settles an open outcome: the document found stored finishes as Save finishes
+    // (step's message, print, refresh, clear) and true; else false, after showing the
+    // look-up's error when it failed (the outcome stays open).
+    bool SaveStored(const TSaveStep& step);
+    // The key of the document the last save stored (also one found stored).
+    const QVariant& SavedKey() const { return m_savedKey; }
+    // Another document starts on the screen (for windows that clear without _OnClearForm).
+    void ForgetSave() { m_simpan.Lupakan(); }
     static const QString STidakBisaMencetak;
 
     // ---- openers ----
@@ -120,6 +137,7 @@ public:
 
 private:
     void ConnectionChanged(bool connected);
+    void Finish(const TSaveStep& step, const QVariant& key);
     struct TempTable {
         QString name;
         QString createSql;
@@ -130,4 +148,6 @@ private:
     unsigned long m_session = 0;
     bool m_saving = false;
     bool m_restoring = false;
+    TSimpanSekali m_simpan;
+    QVariant m_savedKey;
 };

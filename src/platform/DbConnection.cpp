@@ -138,8 +138,22 @@ void Connection::setAutoCommit(bool on) {
         m_inTransaction = false;
         return;
     }
-    if (mysql_autocommit(m_mysql, on ? 1 : 0) != 0)
-        throwError(QStringLiteral("SET autocommit"));
+    const QString sql = on ? QStringLiteral("SET autocommit=1") : QStringLiteral("SET autocommit=0");
+    if (observer())
+        observer()(sql);
+    if (mysql_autocommit(m_mysql, on ? 1 : 0) != 0) {
+        const unsigned int code = mysql_errno(m_mysql);
+        if (on && (code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST)) {
+            // Lost right after a commit or rollback: nothing is open any more, and a
+            // session left marked in manual mode could never be replaced.
+            m_lost = true;
+            m_autoCommit = true;
+            m_inTransaction = false;
+            emit connectedChanged(false);
+            return;
+        }
+        throwError(sql);
+    }
     m_autoCommit = on;
     if (on)
         m_inTransaction = false;

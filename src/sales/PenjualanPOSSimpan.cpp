@@ -256,12 +256,3 @@ QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
     }
     return noNota;
 }
-
-bool PenjualanPOSTersimpan(db::Connection& conn, const QString& NoNota, const QDateTime& Tanggal,
-                           int IdUser) {
-    db::Query q(&conn, true);
-    q.setSql(QStringLiteral("SELECT COUNT(*) FROM jual WHERE nonota = %1 AND tanggal = %2 AND iduser <=> %3")
-                 .arg(L(NoNota), L(QVariant(Tanggal)), Kunci(IdUser)));
-    q.open();
-    return q.rawValue(0, 0).toInt() > 0;
-}

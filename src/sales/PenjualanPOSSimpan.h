@@ -89,9 +89,5 @@ QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
                            const std::vector<TBarisPOS>& Baris, const THasilPembayaranKasir& Bayar,
                            const std::vector<TRewardPOS>& Reward);
 
-// After a save whose commit went unanswered (a lost connection): true when the
-// sale stands stored as it was written (its number, time and user).
-bool PenjualanPOSTersimpan(db::Connection& conn, const QString& NoNota, const QDateTime& Tanggal, int IdUser);
-
 // A text cut to the length of its column (strict servers refuse a longer one).
 QString PotongKolom(const QString& Teks, int Panjang);

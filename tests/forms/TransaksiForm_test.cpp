@@ -6,6 +6,7 @@
 #include "platform/report/Report.h"
 #include "support/MessageRecorder.h"
 #include "support/StoreFixture.h"
+#include "support/TestDatabase.h"
 #include "units/KsComponents.h"
 #include <QApplication>
 #include <QPointer>
@@ -235,6 +236,50 @@ TEST_F(TransaksiTest, AnIdleWindowWhoseSessionWasReestablishedGetsItsLinesBack) 
     EXPECT_EQ(messages.texts(), QStringList{Saved});
     EXPECT_EQ(documents(), 1);
     EXPECT_EQ(documentLines(), 2);
+}
+
+TEST_F(TransaksiTest, ASaveWhoseCommitAnswerWasLostIsSavedOnceAndNeverWrittenAgain) {
+    struct Case {
+        const char* name;
+        bool serverAway; // out of reach until the user's next Ctrl+S
+    };
+    db::Connection& conn = *KsDB->FDBCon;
+    const int port = conn.port();
+    for (const Case& c : {Case{"found at once", false}, Case{"found by the next Ctrl+S", true}}) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        TfrmPenyesuaianUji* f = filled();
+        storefixture::LoseCommitAnswer(conn, *station, [&] {
+            if (c.serverAway)
+                conn.setPort(testsupport::UnusedPort());
+        });
+        ctrlS(f);
+        db::Connection::setStatementObserver({});
+        EXPECT_EQ(documents(), 1);
+        if (c.serverAway) {
+            EXPECT_EQ(messages.texts(), QStringList{"Database terputus, sedang mencoba koneksi ulang"});
+            EXPECT_EQ(f->edtMemo->text(), "opname maret");
+            conn.setPort(port);
+            messages.clear();
+            ctrlS(f);
+        }
+        // Saved, and the window is ready for the next document on its new session.
+        EXPECT_EQ(messages.texts(), QStringList{Saved});
+        EXPECT_EQ(documents(), 1);
+        EXPECT_EQ(documentLines(), 2);
+        EXPECT_EQ(f->edtMemo->text(), "");
+        EXPECT_EQ(f->qryTemp->rowCount(), 0);
+        EXPECT_EQ(storefixture::Value(conn, "SELECT COUNT(*) FROM stoktaking_detailtemp").toInt(), 0);
+        messages.clear();
+        f->AddLine("K001", "Sabun", 1);
+        ctrlS(f);
+        EXPECT_EQ(messages.texts(), QStringList{Saved});
+        EXPECT_EQ(documents(), 2);
+        station->execute("DELETE FROM stoktaking_detail");
+        station->execute("DELETE FROM stoktaking");
+        f->close();
+        settle();
+    }
 }
 
 TEST_F(TransaksiTest, ASaveOnANewSessionRestoresTheLinesAndWritesNothing) {

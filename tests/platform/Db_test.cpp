@@ -1,8 +1,10 @@
 #include "platform/DbQuery.h"
+#include "platform/DbTransaction.h"
 #include "platform/SqlScript.h"
 #include "support/TestDatabase.h"
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace db;
 
@@ -336,6 +338,54 @@ TEST_F(DbTest, LostTransactionStaysOpenUntilItsOwnerRollsBack) {
     con->setAutoCommit(true);
     con->reconnect();
     EXPECT_TRUE(con->isConnected());
+}
+
+// A session killed at any step of a transaction guard leaves the connection for a
+// new session once the guard is gone (a station never stays unable to work), and
+// a commit that went through is never reported as failed.
+TEST_F(DbTest, ASessionKilledAtAnyStepOfATransactionCanBeReplaced) {
+    auto killer = testsupport::connectTestDb();
+    struct Step {
+        const char* statement; // killed as this statement is sent
+        bool stored;
+    };
+    for (const Step& step : {Step{"START TRANSACTION", false}, Step{"INSERT", false}, Step{"COMMIT", false},
+                             Step{"ROLLBACK", false}, Step{"SET autocommit=1", true}}) {
+        SCOPED_TRACE(step.statement);
+        con->execute(QStringLiteral("DELETE FROM barang_t"));
+        const unsigned long id = con->threadId();
+        auto ready = std::make_shared<bool>(true);
+        Connection::setStatementObserver([&, ready, step](const QString& sql) {
+            if (*ready && sql.startsWith(QLatin1String(step.statement))) {
+                *ready = false;
+                killer->execute(QStringLiteral("KILL %1").arg(id));
+            }
+        });
+        bool committed = false;
+        try {
+            Transaction t(*con);
+            con->execute(QStringLiteral("INSERT INTO barang_t (kode) VALUES ('K1')"));
+            // A refusal rolls back, on a session killed meanwhile.
+            if (QLatin1String(step.statement) == QLatin1String("ROLLBACK"))
+                throw std::runtime_error("ditolak");
+            t.commit();
+            committed = true;
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isConnectionLost()) << e.code() << " " << e.what();
+        } catch (const std::runtime_error&) {
+        }
+        Connection::setStatementObserver({});
+        EXPECT_EQ(committed, step.stored);
+        EXPECT_FALSE(con->isConnected());
+        EXPECT_TRUE(con->autoCommit());
+        EXPECT_FALSE(con->inTransaction());
+        ASSERT_TRUE(con->canReconnect());
+        con->reconnect();
+        Query q(con.get(), true);
+        q.setSql(QStringLiteral("SELECT COUNT(*) c FROM barang_t"));
+        q.open();
+        EXPECT_EQ(q.asInteger("c"), step.stored ? 1 : 0);
+    }
 }
 
 // Connecting anew is re-establishing the session as much as reconnect() is: neither

@@ -403,7 +403,7 @@ TEST_F(SimpanPOS, LongNamesAreCutToTheirColumn) {
     EXPECT_EQ(Text(conn(), "SELECT namabarang FROM jualdetail"), nama.left(50));
 }
 
-TEST_F(SimpanPOS, ALostCommitIsFoundStored) {
+TEST_F(SimpanPOS, ASessionKilledBeforeItsCommitLeavesNothingAndFreesTheNumber) {
     const std::vector<TBarisPOS> cart{Baris(1, "B", D("1"), D("35000"))};
     const TKepalaPOS k = Kepala(MEMBER);
     // A session killed before its commit: nothing stored, the number is free again.
@@ -415,15 +415,11 @@ TEST_F(SimpanPOS, ALostCommitIsFoundStored) {
         conn().execute(QStringLiteral("KILL %1").arg(station->threadId()));
         EXPECT_THROW(t.commit(), std::exception);
     }
-    EXPECT_FALSE(PenjualanPOSTersimpan(conn(), no, k.Tanggal, k.IdUser));
     EXPECT_EQ(Jumlah("jual"), 0);
     EXPECT_EQ(Poin(MEMBER), D("100"));
-    // A commit that went through counts as saved whatever its answer was.
     const QString saved = Jual(conn(), k, cart, Tunai(cart, D("35000")));
     EXPECT_EQ(saved, no);
-    EXPECT_TRUE(PenjualanPOSTersimpan(conn(), saved, k.Tanggal, k.IdUser));
-    EXPECT_FALSE(PenjualanPOSTersimpan(conn(), saved, k.Tanggal.addSecs(1), k.IdUser));
-    EXPECT_FALSE(PenjualanPOSTersimpan(conn(), saved, k.Tanggal, 1));
+    EXPECT_EQ(Jumlah("jual"), 1);
 }
 
 TEST_F(SimpanPOS, UnitsAtTheScreensPriceLevel) {

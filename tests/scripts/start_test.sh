@@ -113,6 +113,8 @@ wait_for "[ -s $T/pid.g ]" "the copy did not start its program"
 [ "$(sql "SELECT @@bind_address")" = 0.0.0.0 ] || fail "the listen address was not applied"
 spass=$(sed -n '/^\[stations\]/,/^\[/s/^password=//p' "$T/build/primatoko.conf")
 [ "${#spass}" -ge 16 ] || fail "no generated station password kept"
+server_env=$(tr '\0' '\n' <"/proc/$(cat "$T/dbrun/mysqld.pid")/environ")
+if grep -qF -e "$(pass)" -e "$spass" <<<"$server_env"; then fail "a password stands in the server's environment"; fi
 [ "$(stat -c %a "$T/build/primatoko.conf")" = 600 ] || fail "the kept passwords are readable by others"
 sql 'CREATE DATABASE kv_toko_bakulass; CREATE DATABASE lain_db'
 station_cnf=$T/station.cnf

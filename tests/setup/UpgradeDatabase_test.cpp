@@ -37,7 +37,7 @@ protected:
 
 TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     const auto& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 36);
+    ASSERT_EQ(steps.size(), 37);
     EXPECT_EQ(steps.first().Tanggal, QDate(2018, 2, 2));
     EXPECT_EQ(steps[22].Tanggal, QDate(2019, 6, 20));
     for (int i = 1; i < steps.size(); ++i)
@@ -78,9 +78,13 @@ TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     EXPECT_EQ(steps[34].Tanggal, QDate(2027, 1, 2));
     EXPECT_EQ(steps[34].Statements,
               QStringList({"ALTER TABLE `barang_hpp` ADD KEY `qtypakaidulu` (`qtypakaidulu`)"}));
+    // Every document save leaves its token beside the document.
+    EXPECT_EQ(steps[35].Tanggal, QDate(2027, 1, 20));
+    ASSERT_EQ(steps[35].Statements.size(), 1);
+    EXPECT_TRUE(steps[35].Statements[0].startsWith("CREATE TABLE `simpan_token`"));
     // Sales returns bring their goods back at cost: their card procedure is renewed.
-    EXPECT_EQ(steps[35].Tanggal, QDate(2027, 1, 25));
-    EXPECT_EQ(steps[35].Statements.size(), 2);
+    EXPECT_EQ(steps[36].Tanggal, QDate(2027, 1, 25));
+    EXPECT_EQ(steps[36].Statements.size(), 2);
     EXPECT_EQ(NewestUpgradeStep(), steps.last().Tanggal);
     EXPECT_GT(NewestUpgradeStep(), QDate(2019, 6, 20));
 }

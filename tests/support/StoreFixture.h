@@ -9,6 +9,9 @@
 #include "support/KertasUji.h"
 #include "support/TestDatabase.h"
 #include "units/KsDBModule.h"
+#include <QProcess>
+#include <QThread>
+#include <functional>
 #include <memory>
 
 namespace storefixture {
@@ -65,6 +68,34 @@ inline void KillAt(db::Connection* station, unsigned long id, const QString& pre
         if (*ready && sql.startsWith(prefix)) {
             *ready = false;
             station->execute(QStringLiteral("KILL %1").arg(id));
+        }
+    });
+}
+
+// The next COMMIT runs on Station and reaches the server, then Killer kills
+// Station's session before the answer is read: the save cannot tell whether its
+// document was stored. Before the kill, Before runs (it may make the server
+// unreachable for Station). Clear the statement observer afterwards.
+inline void LoseCommitAnswer(db::Connection& station, db::Connection& killer,
+                             std::function<void()> before = {}) {
+    auto ready = std::make_shared<bool>(true);
+    db::Connection::setStatementObserver([&station, &killer, ready, before](const QString& sql) {
+        if (!*ready || sql != QLatin1String("COMMIT"))
+            return;
+        *ready = false;
+        const unsigned long id = station.threadId();
+        station.execute(QStringLiteral("COMMIT"));
+        if (before)
+            before();
+        killer.execute(QStringLiteral("KILL %1").arg(id));
+        for (int i = 0; i < 500; ++i) {
+            db::Query q(&killer, true);
+            q.setSql(
+                QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(id));
+            q.open();
+            if (q.value(0).toInt() == 0)
+                break;
+            QThread::msleep(5);
         }
     });
 }

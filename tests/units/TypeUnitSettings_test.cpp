@@ -182,6 +182,8 @@ TEST_F(TypeUnitSettings, SaveRunsInOneTransactionOrInsideTheCallers) {
     fillAll();
     SaveSettings(*conn);
     db::Connection::setStatementObserver({});
+    // The first statement after leaving auto-commit.
+    sent.removeAll(QStringLiteral("SET autocommit=0"));
     ASSERT_FALSE(sent.isEmpty());
     EXPECT_TRUE(sent.first().startsWith(QLatin1String("START TRANSACTION"), Qt::CaseInsensitive))
         << sent.first();

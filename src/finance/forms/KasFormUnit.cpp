@@ -189,6 +189,11 @@ void TfrmKas::FocusFirstField() {
 void TfrmKas::dsDaftarStateChange() {
     TfrmDataDtlOpt::dsDaftarStateChange();
     const bool editing = qryDaftar->isEditing();
+    // A row begun or left is another entry: its save gets a token of its own.
+    if (editing != m_sedangEdit) {
+        m_sedangEdit = editing;
+        m_simpan.Lupakan();
+    }
     rgJenisKas->setEnabled(editing);
     edtWaktu->setVisible(editing);
     lblWaktu->setVisible(editing);
@@ -233,11 +238,19 @@ void TfrmKas::PostRow() {
     k.IdItemTransaksi = item;
     k.IdBank = qint32(qryDaftar->asInteger(QStringLiteral("idbank")));
     k.IdUser = CurrentUser.IdUser;
-    const THasilKas h = SimpanKas(*KsDB->FDBCon, k);
+    THasilKas h;
+    const TSimpanSekali::THasil sekali =
+        m_simpan.Simpan(*KsDB->FDBCon, QStringLiteral("TfrmKas"), [&k, &h](db::Connection& c) {
+            h = SimpanKas(c, k);
+            return QVariant(h.Nomor);
+        });
     qryDaftar->cancel();
     RefreshQuery(qryDaftar, 3);
-    qryDaftar->locate(QStringLiteral("nomor"), h.Nomor);
-    AmbilJurnalKembali(sjArusKas, h.Nomor, h.NoJurnal);
+    qryDaftar->locate(QStringLiteral("nomor"), sekali.Key);
+    // A take-back recorded by an earlier try that was stored is done by the pending
+    // journals' list.
+    if (!sekali.SudahTersimpan)
+        AmbilJurnalKembali(sjArusKas, h.Nomor, h.NoJurnal);
 }
 
 void ShowKas() {

@@ -4,6 +4,7 @@
 // entry whose journal was posted goes back to pending and its journal is taken
 // back after the commit.
 #include "forms/DataDtlOptForm.h"
+#include "units/SimpanSekali.h"
 
 class QCheckBox;
 class QComboBox;
@@ -46,6 +47,8 @@ public:
 
 private:
     void IsiPenyimpan();
+    TSimpanSekali m_simpan;
+    bool m_sedangEdit = false;
 };
 
 void ShowKas();

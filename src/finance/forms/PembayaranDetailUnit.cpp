@@ -485,6 +485,8 @@ void TfrmBayarDetail::btnSimpanClick() {
     step.PrintMode = srPreview;
     if (Save(step)) {
         Key = QVariant();
+        // Empty when an earlier try was found stored: its take-back was recorded with
+        // it and the pending journals' list does it.
         AmbilJurnalKembali(Sisi.Data.Sumber, hasil->Id, hasil->NoJurnal);
     }
 }

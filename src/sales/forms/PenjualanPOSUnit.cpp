@@ -430,7 +430,7 @@ void TfrmPenjualanPOS::Bersihkan() {
     m_keranjang.clear();
     m_reward.clear();
     m_diskon = THasilDiskonPOS{};
-    m_notaTertunda.clear();
+    ForgetSave();
     Connection().execute(QStringLiteral("DELETE FROM rewardpoin_penukaran_temp"));
     Cerminkan();
     IdTermin = 1;
@@ -1010,22 +1010,28 @@ void TfrmPenjualanPOS::btnBayarClick() {
     } selesai{m_membayar};
     CheckRequired(edtKode, QStringLiteral("Detail barang yang dijual"), m_keranjang.empty());
 
-    // A sale whose commit went unanswered: stored means saved, and nothing more is written.
-    if (!m_notaTertunda.isEmpty()) {
-        db::Connection& c = Connection();
-        if (!c.isConnected() && c.canReconnect())
-            c.reconnect();
-        if (PenjualanPOSTersimpan(c, m_notaTertunda, m_waktuTertunda, CurrentUser.IdUser)) {
-            const QString no = m_notaTertunda;
-            m_ketik->Mulai();
-            ShowInfo(SSavedSuccessfully);
-            if (m_cetakTertunda)
-                CetakNota(no);
-            Bersihkan();
-            m_ketik->Selesai();
+    // A sale whose commit went unanswered: stored means saved, with no payment asked
+    // and nothing more written.
+    auto langkah = [this](bool cetak) {
+        TSaveStep step;
+        step.SavedMessage = SSavedSuccessfully;
+        step.Print = cetak;
+        step.PrintKind = 7;
+        step.PrintMode = srPrint;
+        step.PrintFile = TemplateNotaKasir();
+        return step;
+    };
+    if (SaveUnsettled()) {
+        m_ketik->Mulai();
+        const bool tersimpan = SaveStored(langkah(m_cetakTertunda));
+        m_ketik->Selesai();
+        if (tersimpan) {
             SimpanSelesai();
             return;
         }
+        m_ketik->Ambil();
+        if (SaveUnsettled())
+            return; // still unknown: its look-up's error was shown
     }
 
     const THasilPembayaranKasir bayar =
@@ -1034,8 +1040,7 @@ void TfrmPenjualanPOS::btnBayarClick() {
         return;
 
     TKepalaPOS k;
-    // A retried sale keeps the time it was first tried with.
-    k.Tanggal = m_notaTertunda.isEmpty() ? KsDB->ServerTime() : m_waktuTertunda;
+    k.Tanggal = KsDB->ServerTime();
     k.Tanggal.setTime(QTime(k.Tanggal.time().hour(), k.Tanggal.time().minute(), k.Tanggal.time().second()));
     k.IdKaryawan = IdKaryawan;
     k.IdPelanggan = IdPelanggan;
@@ -1047,37 +1052,22 @@ void TfrmPenjualanPOS::btnBayarClick() {
     k.BatasPoin = Pengaturan[pgNominalBatasPoin];
     k.PengaliPoin = Pengaturan[pgPengali];
     k.JualStokNol = Pengaturan[pgJualStokNol];
-    m_notaTertunda.clear();
 
-    TSaveStep step;
+    TSaveStep step = langkah(bayar.cetak == QLatin1String("Y"));
     const std::vector<TBarisPOS> baris = m_keranjang;
     const std::vector<TRewardPOS> reward = m_reward;
-    step.Write = [this, k, baris, bayar, reward](db::Connection& c) -> QVariant {
-        const QString no = SimpanPenjualanPOS(c, k, baris, bayar, reward);
-        // Known until the commit answers: a lost answer is looked up at the next F11.
-        m_notaTertunda = no;
-        m_waktuTertunda = k.Tanggal;
-        m_cetakTertunda = bayar.cetak == QLatin1String("Y");
-        return no;
+    step.Write = [k, baris, bayar, reward](db::Connection& c) -> QVariant {
+        return SimpanPenjualanPOS(c, k, baris, bayar, reward);
     };
-    step.SavedMessage = SSavedSuccessfully;
-    step.Print = bayar.cetak == QLatin1String("Y");
-    step.PrintKind = 7;
-    step.PrintMode = srPrint;
-    step.PrintFile = TemplateNotaKasir();
+    // The print chosen for a sale whose outcome the next F11 may still settle.
+    m_cetakTertunda = step.Print;
     m_ketik->Mulai();
     const bool ok = Save(step);
     m_ketik->Selesai();
-    if (ok) {
+    if (ok)
         SimpanSelesai();
-    } else {
+    else
         m_ketik->Ambil();
-        // Only a commit whose answer was lost leaves the number standing.
-        auto tetap = m_notaTertunda;
-        if (Connection().isConnected() && !tetap.isEmpty() &&
-            !PenjualanPOSTersimpan(Connection(), tetap, m_waktuTertunda, CurrentUser.IdUser))
-            m_notaTertunda.clear();
-    }
 }
 
 void TfrmPenjualanPOS::CetakNota(const QString& NoNota) {

@@ -136,8 +136,6 @@ private:
     Decimal m_faktor = Decimal(1);
     THasilDiskonPOS m_diskon;
     // A sale whose commit went unanswered: its number and time, looked for at the next F11.
-    QString m_notaTertunda;
-    QDateTime m_waktuTertunda;
     bool m_cetakTertunda = false;
     bool m_membayar = false;
     class TKetikTertahan* m_ketik = nullptr;

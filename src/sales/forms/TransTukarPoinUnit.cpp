@@ -273,17 +273,15 @@ void TfrmTransTukarPoin::btnSimpanClick() {
     const int pelanggan = IdPelanggan;
     const QDateTime waktu = KsDB->ServerTime();
     const int user = CurrentUser.IdUser;
-    auto hasil = std::make_shared<QString>();
     TSaveStep step;
     step.Write = [=](db::Connection& conn) -> QVariant {
-        *hasil = SimpanPenukaranPoin(conn, nomor, pelanggan, reward, waktu, user);
-        return *hasil;
+        return SimpanPenukaranPoin(conn, nomor, pelanggan, reward, waktu, user);
     };
     step.SavedMessage = SDataBerhasilDisimpan;
     step.StayOpen = true;
     if (Save(step)) {
         // The saved number is the key: a second Simpan rewrites this redemption.
-        Key = *hasil;
+        Key = SavedKey().toString();
         IsiPelanggan(pelanggan);
     }
 }

@@ -549,6 +549,18 @@ ALTER TABLE `barang_hpp` ADD KEY `kodebarang` (`kodebarang`,`idgudang`,`tanggal`
 -- layers settle anything, and this key finds them without reading every layer.
 ALTER TABLE `barang_hpp` ADD KEY `qtypakaidulu` (`qtypakaidulu`)$$
 
+-- @step 2027-01-20
+-- The token of every document save, written with the document: a save whose
+-- commit answer was lost finds here whether its document stands stored.
+CREATE TABLE `simpan_token` (
+  `token` CHAR(32) CHARACTER SET ascii NOT NULL,
+  `jenis` VARCHAR(50) NOT NULL,
+  `nomor` VARCHAR(50) NOT NULL,
+  `waktu` DATETIME NOT NULL,
+  PRIMARY KEY (`token`),
+  KEY `waktu` (`waktu`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+
 -- @step 2027-01-25
 -- Goods a sales return takes back re-enter stock at the cost they left with, per
 -- base unit from the sale line's own unit, not at the sale price.

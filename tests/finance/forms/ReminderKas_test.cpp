@@ -223,3 +223,24 @@ TEST_F(Kas, EditingAPostedEntryTakesItsJournalBack) {
 }
 
 } // namespace
+
+TEST_F(Kas, AnEntryWhoseCommitAnswerWasLostIsStoredOnce) {
+    conn().execute("INSERT INTO itemtransaksi (iditemtransaksi, nama) VALUES (5, 'Listrik')");
+    auto* f = open();
+    ASSERT_TRUE(f);
+    f->_Insert->trigger();
+    f->qryDaftar->setValue("masuk", QVariant::fromValue(D("150000")));
+    f->qryDaftar->setValue("keterangan", "setoran");
+    f->qryDaftar->setValue("iditemtransaksi", 5);
+    auto pembunuh = storefixture::Station();
+    storefixture::LoseCommitAnswer(*KsDB->FDBCon, *pembunuh);
+    rec.clear();
+    QTest::keyClick(f->edtNoBukti, Qt::Key_S, Qt::ControlModifier);
+    db::Connection::setStatementObserver({});
+    // Found stored on a new session: saved as any entry, the row out of edit.
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join("/").toStdString();
+    EXPECT_FALSE(f->qryDaftar->isEditing());
+    QTest::keyClick(f->edtNoBukti, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Rows(conn(), "SELECT masuk, keterangan FROM aruskas"), QStringList({"150000.0000|setoran"}));
+    EXPECT_EQ(f->qryDaftar->rowCount(), 1);
+}

@@ -6,6 +6,7 @@
 #include "sales/forms/PembayaranKasirUnit.h"
 #include "sales/forms/PenjualanPOSPendingUnit.h"
 #include "sales/forms/PenjualanPOSUnit.h"
+#include "support/TestDatabase.h"
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -416,78 +417,85 @@ TEST_F(Kasir, ADeadlockVictimKeepsTheCartAndTheNextF11SavesOnce) {
     CekInvarian();
 }
 
-TEST_F(Kasir, ALostCommitAnswerIsFoundByTheNextF11) {
-    TfrmPenjualanPOS* f = Buka();
-    KeranjangMember(f);
-    // The commit reaches the server, then the session dies before its answer is
-    // read: the till cannot know the sale is stored.
-    auto pembunuh = storefixture::Station();
-    bool pasang = false;
-    db::Connection::setStatementObserver([&](const QString& sql) {
-        if (!pasang || sql != "COMMIT")
-            return;
-        pasang = false;
-        const unsigned long sesi = conn().threadId();
-        conn().execute("COMMIT");
-        pembunuh->execute(QString("KILL %1").arg(sesi));
-        const QString ada =
-            QString("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(sesi);
-        for (int i = 0; i < 500 && storefixture::Value(*pembunuh, ada).toInt() > 0; ++i)
-            QThread::msleep(5);
-    });
-    WhenModal<TfrmPembayaranKasir>([&pasang](TfrmPembayaranKasir* d) {
-        d->edtBayar->setFocus();
-        d->edtBayar->selectAll();
-        Ketik("70000");
-        Tekan(Qt::Key_Return);
-        pasang = true;
+TEST_F(Kasir, ALostCommitAnswerIsSavedOnceWithNoPaymentAskedAgain) {
+    struct Case {
+        const char* name;
+        bool serverAway; // out of reach until the next F11
+    };
+    const int port = conn().port();
+    for (const Case& c : {Case{"found at once", false}, Case{"found by the next F11", true}}) {
+        SCOPED_TRACE(c.name);
+        const int jual = Jumlah("jual"), detail = Jumlah("jualdetail"),
+                  tukar = Jumlah("rewardpoin_penukaran");
+        const Decimal poin = Poin(MEMBER) + D("2") - D("10");
+        QFile::remove(tmp.filePath("nota.pdf"));
+        messages.clear();
+        TfrmPenjualanPOS* f = Buka();
+        KeranjangMember(f);
+        // The commit reaches the server, then the session dies before its answer is
+        // read: the till cannot know the sale is stored.
+        auto pembunuh = storefixture::Station();
+        WhenModal<TfrmPembayaranKasir>([&](TfrmPembayaranKasir* d) {
+            d->edtBayar->setFocus();
+            d->edtBayar->selectAll();
+            Ketik("70000");
+            Tekan(Qt::Key_Return);
+            storefixture::LoseCommitAnswer(conn(), *pembunuh, [&] {
+                if (c.serverAway)
+                    conn().setPort(testsupport::UnusedPort());
+            });
+            Tekan(Qt::Key_F11);
+        });
         Tekan(Qt::Key_F11);
-    });
-    Tekan(Qt::Key_F11);
-    settle();
-    db::Connection::setStatementObserver({});
-    EXPECT_TRUE(messages.texts().contains("Database terputus, sedang mencoba koneksi ulang"))
-        << messages.texts().join(" | ").toStdString();
-    EXPECT_TRUE(conn().isConnected());
-    EXPECT_EQ(Jumlah("jual"), 1);
-    EXPECT_EQ(Poin(MEMBER), D("92"));
-    // The new session has the cart and the chosen rewards back in its tables.
-    EXPECT_EQ(f->Keranjang().size(), 2u);
-    EXPECT_EQ(f->Reward().size(), 1u);
-    EXPECT_EQ(storefixture::Value(conn(), "SELECT COUNT(*) FROM jualdetailtempPOS").toInt(), 2);
-    EXPECT_EQ(storefixture::Value(conn(), "SELECT COUNT(*) FROM rewardpoin_penukaran_temp").toInt(), 1);
-    EXPECT_FALSE(QFile::exists(tmp.filePath("nota.pdf")));
-    // The next F11 finds the sale stored: saved, printed and cleared, with no
-    // payment asked and nothing written again.
-    messages.clear();
-    QObject jaga;
-    bool ditanya = false;
-    auto* t = new QTimer(&jaga);
-    QObject::connect(t, &QTimer::timeout, [&ditanya] {
-        if (auto* d = qobject_cast<TfrmPembayaranKasir*>(QApplication::activeModalWidget())) {
-            ditanya = true;
-            d->close();
+        settle();
+        db::Connection::setStatementObserver({});
+        // Read on another station: the till's own may have no server yet.
+        EXPECT_EQ(storefixture::Value(*pembunuh, "SELECT COUNT(*) FROM jual").toInt(), jual + 1);
+        EXPECT_EQ(
+            storefixture::Value(*pembunuh,
+                                QString("SELECT totalpoin FROM pelanggan WHERE idpelanggan = %1").arg(MEMBER))
+                .toString(),
+            poin.toString());
+        if (c.serverAway) {
+            EXPECT_EQ(messages.texts(), QStringList{"Database terputus, sedang mencoba koneksi ulang"});
+            EXPECT_EQ(f->Keranjang().size(), 2u);
+            EXPECT_EQ(f->Reward().size(), 1u);
+            EXPECT_FALSE(QFile::exists(tmp.filePath("nota.pdf")));
+            // The next F11 finds the sale stored: no payment asked.
+            conn().setPort(port);
+            messages.clear();
+            QObject jaga;
+            bool ditanya = false;
+            auto* t = new QTimer(&jaga);
+            QObject::connect(t, &QTimer::timeout, [&ditanya] {
+                if (auto* d = qobject_cast<TfrmPembayaranKasir*>(QApplication::activeModalWidget())) {
+                    ditanya = true;
+                    d->close();
+                }
+            });
+            t->start(10);
+            Tekan(Qt::Key_F11);
+            settle();
+            EXPECT_FALSE(ditanya);
         }
-    });
-    t->start(10);
-    Tekan(Qt::Key_F11);
-    settle();
-    EXPECT_FALSE(ditanya);
-    EXPECT_EQ(messages.texts(), QStringList{SSavedSuccessfully});
-    EXPECT_TRUE(QFile::exists(tmp.filePath("nota.pdf")));
-    EXPECT_TRUE(f->Keranjang().empty());
-    EXPECT_EQ(Jumlah("jual"), 1);
-    EXPECT_EQ(Jumlah("jualdetail"), 2);
-    EXPECT_EQ(Jumlah("rewardpoin_penukaran"), 1);
-    EXPECT_EQ(Poin(MEMBER), D("92"));
-    EXPECT_EQ(storefixture::Value(conn(), "SELECT COUNT(*) FROM rewardpoin_penukaran_temp").toInt(), 0);
-    CekInvarian();
-    // The sale after it takes the next number.
-    t->stop();
-    Scan("8990003");
-    Bayar("5000");
-    EXPECT_EQ(Jumlah("jual"), 2);
-    EXPECT_EQ(storefixture::Value(conn(), "SELECT COUNT(DISTINCT nonota) FROM jual").toInt(), 2);
+        // Saved, printed and cleared, with nothing written again.
+        EXPECT_EQ(messages.texts(), QStringList{SSavedSuccessfully});
+        EXPECT_TRUE(QFile::exists(tmp.filePath("nota.pdf")));
+        EXPECT_TRUE(f->Keranjang().empty());
+        EXPECT_EQ(Jumlah("jual"), jual + 1);
+        EXPECT_EQ(Jumlah("jualdetail"), detail + 2);
+        EXPECT_EQ(Jumlah("rewardpoin_penukaran"), tukar + 1);
+        EXPECT_EQ(Poin(MEMBER), poin);
+        EXPECT_EQ(storefixture::Value(conn(), "SELECT COUNT(*) FROM rewardpoin_penukaran_temp").toInt(), 0);
+        CekInvarian();
+        // The sale after it takes the next number.
+        Scan("8990003");
+        Bayar("5000");
+        EXPECT_EQ(Jumlah("jual"), jual + 2);
+        EXPECT_EQ(storefixture::Value(conn(), "SELECT COUNT(DISTINCT nonota) FROM jual").toInt(), jual + 2);
+        f->close();
+        settle();
+    }
 }
 
 TEST_F(Kasir, UnitAndBarterPickedInTheirCells) {

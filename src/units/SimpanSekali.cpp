@@ -1,0 +1,82 @@
+#include "units/SimpanSekali.h"
+#include "platform/DbConnection.h"
+#include "platform/DbQuery.h"
+#include "platform/DbTransaction.h"
+#include <QRandomGenerator>
+
+namespace {
+
+QString TokenBaru() {
+    quint32 acak[4];
+    QRandomGenerator::system()->fillRange(acak);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(acak), sizeof acak).toHex());
+}
+
+} // namespace
+
+TSimpanSekali::THasil TSimpanSekali::Simpan(db::Connection& conn, const QString& Jenis,
+                                            const std::function<QVariant(db::Connection&)>& Write) {
+    if (m_ragu) {
+        if (auto key = Periksa(conn))
+            return {*key, true};
+    }
+    if (m_token.isEmpty())
+        m_token = TokenBaru();
+    QVariant key;
+    try {
+        db::Transaction t(conn);
+        key = Write(conn);
+        conn.execute(QStringLiteral("INSERT INTO `simpan_token` (`token`, `jenis`, `nomor`, `waktu`) "
+                                    "VALUES (:token, :jenis, :nomor, NOW())"),
+                     {{QStringLiteral("token"), m_token},
+                      {QStringLiteral("jenis"), Jenis.left(50)},
+                      {QStringLiteral("nomor"), key.toString().left(50)}});
+        t.commit();
+    } catch (const db::DbError& e) {
+        // Lost with the session, the commit may or may not have been done. A token
+        // already stored means a try whose outcome was lost went through after all.
+        const bool tokenAda = e.code() == 1062 && e.statement().contains(QLatin1String("simpan_token"));
+        if (!e.isConnectionLost() && !tokenAda)
+            throw;
+        m_ragu = true;
+        std::optional<QVariant> stored;
+        try {
+            if (!conn.isConnected() && conn.canReconnect())
+                conn.reconnect();
+            stored = Periksa(conn);
+        } catch (const std::exception&) {
+            // Still unknown: the next save settles it.
+        }
+        if (stored)
+            return {*stored, true};
+        throw;
+    }
+    Lupakan();
+    return {key, false};
+}
+
+std::optional<QVariant> TSimpanSekali::Periksa(db::Connection& conn) {
+    if (!m_ragu)
+        return std::nullopt;
+    // A locking read waits for a session still committing the token's row, so a
+    // commit under way is never taken for a missing one.
+    db::Query q(&conn, true);
+    q.setSql(QStringLiteral("SELECT `nomor` FROM `simpan_token` WHERE `token` = :token LOCK IN SHARE MODE"));
+    q.setParam(QStringLiteral("token"), m_token);
+    q.open();
+    m_ragu = false;
+    if (q.isEmpty())
+        return std::nullopt;
+    const QVariant key = q.value(0);
+    Lupakan();
+    return key;
+}
+
+void TSimpanSekali::Lupakan() {
+    m_token.clear();
+    m_ragu = false;
+}
+
+void HapusTokenSimpanLama(db::Connection& conn) {
+    conn.execute(QStringLiteral("DELETE FROM `simpan_token` WHERE `waktu` < NOW() - INTERVAL 30 DAY"));
+}
