@@ -14,6 +14,7 @@
 
 const QString TfrmTransaksi::SKoneksiUlang =
     QStringLiteral("Koneksi database tersambung ulang. Periksa kembali baris transaksi sebelum menyimpan.");
+const QString TfrmTransaksi::SBatalkanTransaksi = QStringLiteral("Anda yakin ingin membatalkan transaksi?");
 const QString TfrmTransaksi::STidakBisaMencetak =
     QStringLiteral("Tidak bisa mencetak nota\r\nPesan kesalahan : ");
 
@@ -102,8 +103,12 @@ void TfrmTransaksi::pnlTransEnter() {
 }
 
 void TfrmTransaksi::btnBatalClick() {
-    if (ViewOnly || !InputStarted)
+    if (!TanyaBatal || BatalDisetujui())
         SetModalResult(mrCancel);
+}
+
+bool TfrmTransaksi::BatalDisetujui() {
+    return ViewOnly || !InputStarted || Confirm(SBatalkanTransaksi);
 }
 
 void TfrmTransaksi::btnCloseClick() {
