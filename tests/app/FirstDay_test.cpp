@@ -14,6 +14,7 @@
 #include "platform/DbEditGrid.h"
 #include "platform/IniFile.h"
 #include "platform/report/Report.h"
+#include "sales/forms/LaporanKasirUnit.h"
 #include "sales/forms/PembayaranKasirUnit.h"
 #include "sales/forms/PenjualanPOSUnit.h"
 #include "setup/DataUserLevelUnit.h"
@@ -327,7 +328,7 @@ TEST_F(FirstDay, FromAnEmptyServerToTheFirstSaleAtTheCounter) {
             int menu;
             const char* right;
         } rights[] = {{20, "Status"}, {20, "Tambah"}, {20, "Hapus"},
-                      {39, "Status"}, {39, "Tambah"}, {41, "Status"}};
+                      {39, "Status"}, {39, "Ubah"},   {41, "Status"}};
         QTableView* v = f->dbgDtl->view();
         v->setFocus();
         for (const auto& r : rights) {
@@ -341,7 +342,7 @@ TEST_F(FirstDay, FromAnEmptyServerToTheFirstSaleAtTheCounter) {
     }
     EXPECT_EQ(value("SELECT GROUP_CONCAT(idmenu, ':', status, tambah, ubah, hapus ORDER BY idmenu) FROM "
                     "user_hakakses WHERE idlevel = 2 AND (status OR tambah OR ubah OR hapus OR cetak)"),
-              QStringLiteral("20:1101,39:1100,41:1000"));
+              QStringLiteral("20:1101,39:1010,41:1000"));
 
     // "Karyawan" and "Satuan": one row each, typed into the editor beside the list.
     const auto newRow = [&](TfrmDataReferensi* f, const QList<QPair<const char*, QString>>& fields) {
@@ -446,6 +447,14 @@ TEST_F(FirstDay, FromAnEmptyServerToTheFirstSaleAtTheCounter) {
         press(Qt::Key_Return);
         press(Qt::Key_F11); // the payment dialog, below
         EXPECT_EQ(focus(), k->edtKode);
+        // The cashier reports open over the screen with the level's right.
+        press(Qt::Key_L, Qt::ControlModifier);
+        auto* laporan = FindForm<TfrmLaporanKasir>();
+        ASSERT_NE(laporan, nullptr);
+        laporan->close();
+        settle();
+        QApplication::setActiveWindow(k);
+        k->edtKode->setFocus();
         press(Qt::Key_Escape);
     });
     script.then<TfrmPembayaranKasir>([](TfrmPembayaranKasir* p) {
@@ -462,6 +471,7 @@ TEST_F(FirstDay, FromAnEmptyServerToTheFirstSaleAtTheCounter) {
     waitFor([] { return CurrentUser.UName == QLatin1String("kasir") && !QApplication::activeModalWidget(); },
             "the cashier's sale did not end");
     EXPECT_TRUE(rec.texts().contains(QStringLiteral("Anda yakin untuk logout?")));
+    EXPECT_FALSE(rec.texts().contains(QStringLiteral("Anda tidak diperkenankan mengakses menu ini")));
     EXPECT_EQ(value("SELECT CONCAT_WS('|', j.idgudang, k.nama, d.kodebarang, d.qty, j.subtotal) "
                     "FROM jual j JOIN jualdetail d ON d.nonota = j.nonota "
                     "JOIN karyawan k ON k.idkaryawan = j.idkaryawan"),
