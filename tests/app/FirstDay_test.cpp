@@ -23,6 +23,7 @@
 #include "setup/PasswordAwalUnit.h"
 #include "setup/SettingDBUnit.h"
 #include "setup/SettingProgramUnit.h"
+#include "support/EntryWindows.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "units/KsDBModule.h"
@@ -398,12 +399,7 @@ TEST_F(FirstDay, FromAnEmptyServerToTheFirstSaleAtTheCounter) {
         press(Qt::Key_Space); // the unit picker, below
         EXPECT_EQ(b->edtSatuan->text(), QStringLiteral("Pcs"));
         b->pcBarang->setCurrentWidget(b->tsHarga);
-        QTableView* harga = b->dbgridHarga->view();
-        harga->setFocus();
-        harga->setCurrentIndex(
-            b->dbgridHarga->model()->index(0, b->dbgridHarga->model()->columnOfField("hargajual")));
-        type(QStringLiteral("5000"));
-        press(Qt::Key_Return);
+        testsupport::TypeInCell(b->dbgridHarga, b->dbgridHarga->model()->columnOfField("hargajual"), "5000");
         b->pcBarang->setCurrentWidget(b->tsPenyimpanan);
         b->dbgridPenyimpanan->view()->setFocus();
         press(Qt::Key_Down); // the first row
@@ -411,12 +407,7 @@ TEST_F(FirstDay, FromAnEmptyServerToTheFirstSaleAtTheCounter) {
         press(Qt::Key_Return); // the warehouse picker, below
         press(Qt::Key_Return);
         b->pcBarang->setCurrentWidget(b->tsStokAwal);
-        QTableView* stok = b->dbgStokAwal->view();
-        stok->setFocus();
-        stok->setCurrentIndex(
-            b->dbgStokAwal->model()->index(0, b->dbgStokAwal->model()->columnOfField("stok")));
-        type(QStringLiteral("10"));
-        press(Qt::Key_Return);
+        testsupport::TypeInCell(b->dbgStokAwal, b->dbgStokAwal->model()->columnOfField("stok"), "10");
         press(Qt::Key_S, Qt::ControlModifier);
     });
     script.then<TfrmData>(choose(QStringLiteral("Umum")));

@@ -62,6 +62,13 @@ protected:
         CurrentUser = TUser{};
     }
     QAction* act(const char* name) { return frm->Action(QString::fromLatin1(name)); }
+    // The window shown (its first show run) and active.
+    bool shownActive() {
+        frm->show();
+        QCoreApplication::processEvents();
+        frm->activateWindow();
+        return QTest::qWaitForWindowActive(frm.get());
+    }
     QWidget* child(const char* name) { return frm->findChild<QWidget*>(QString::fromLatin1(name)); }
     bool tabShown(const char* page) { return frm->Pager()->isTabVisible(frm->Pager()->indexOf(child(page))); }
     void signIn(const std::set<int>& rights, int level = 3, const QString& nama = "Budi") {
@@ -453,10 +460,7 @@ TEST_F(MenuUtamaTest, EditionRules) {
 }
 
 TEST_F(MenuUtamaTest, ShortcutOfAnActionTheEditionHidesDoesNothing) {
-    frm->show();
-    QCoreApplication::processEvents();
-    frm->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    ASSERT_TRUE(shownActive());
     QStringList calls;
     frm->hooks.showReminder = [&](const QString& caller) { calls << caller; };
     for (int edition : {3, 2}) {
@@ -510,10 +514,7 @@ TEST_F(MenuUtamaTest, SignOutAsksFirst) {
 
 // Return on a focused ribbon button opens its window, as Space and a click do.
 TEST_F(MenuUtamaTest, ReturnOnAFocusedRibbonButtonPressesIt) {
-    frm->show();
-    QCoreApplication::processEvents();
-    frm->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    ASSERT_TRUE(shownActive());
     signIn({15});
     int opened = 0;
     frm->SetOpener("_Barang", [&] { ++opened; });
@@ -548,10 +549,7 @@ TEST_F(MenuUtamaTest, ExitAsksAndNoKeepsTheWindow) {
 }
 
 TEST_F(MenuUtamaTest, ShortcutsReachActionsGrantedByEitherNumber) {
-    frm->show();
-    QCoreApplication::processEvents();
-    frm->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    ASSERT_TRUE(shownActive());
     signIn({21, 25});
     QStringList calls;
     for (const char* name : {"_PenjualanPOS", "_PenjualanBarang", "_LaporanStok"})
