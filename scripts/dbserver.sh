@@ -2,9 +2,11 @@
 # A private MariaDB server on a data folder and port of our own.
 #   dbserver.sh start|stop|status     env: TP_DB_DIR (folder), TP_DB_PORT, TP_DB_PASS
 #   dbserver.sh attach|detach PID...  the server shared by several copies of the program
-#   optional env: TP_DB_BIND, the address it listens on (default 127.0.0.1, this
-#   computer only); TP_DB_STATION_USER, TP_DB_STATION_PASS and TP_DB_STATION_DB, an
-#   account for the other stations of the shop with rights on that database only.
+#   optional env: TP_DB_BIND, an address it listens on besides 127.0.0.1 (without
+#   it: this computer only); TP_DB_STATION_USER, TP_DB_STATION_PASS and
+#   TP_DB_STATION_DB, an account for the other stations of the shop with rights on
+#   that database only, and on TP_DB_STATION_AKDB (the accounting database, when
+#   set) those that journal posting needs.
 # On a fresh folder it initialises the data and sets root's password to TP_DB_PASS.
 # The client tools get the password from an option file readable by the owner
 # alone ($TP_DB_DIR/client.cnf), never on a command line.
@@ -12,7 +14,14 @@ set -euo pipefail
 DIR=${TP_DB_DIR:?TP_DB_DIR not set}; PORT=${TP_DB_PORT:?TP_DB_PORT not set}
 SOCK=$DIR/mysqld.sock
 CNF=$DIR/client.cnf
-BIND=${TP_DB_BIND:-127.0.0.1}
+# This computer's own program connects to 127.0.0.1 whatever else is opened; an
+# address for every network already takes it in.
+BIND=127.0.0.1
+case "${TP_DB_BIND:-}" in
+"" | 127.0.0.1) ;;
+0.0.0.0 | "*" | "::") BIND=$TP_DB_BIND ;;
+*) BIND=127.0.0.1,$TP_DB_BIND ;;
+esac
 
 # The option file of the client tools; without a password while a fresh server's
 # root has none yet.
@@ -93,19 +102,33 @@ SQL
   station_account
 }
 
-# The account other stations sign in with: never root, rights on the shop's
-# database only, from any address the server listens to.
+# A database name as a GRANT names that one database: quoted, and its "_" and "%"
+# not taken as wildcards matching others.
+grant_name() {
+  local n=${1//\`/\`\`}
+  n=${n//_/\\_}
+  printf '%s' "${n//%/\\%}"
+}
+
+# The account other stations sign in with: never root, every right on the shop's
+# database, on the accounting database what journal posting does there (read the
+# accounts, write and take back journals, number them by its procedure), nothing
+# elsewhere; from any address the server listens to.
 station_account() {
   [ -n "${TP_DB_STATION_USER:-}" ] || return 0
-  local user pw db
+  local user pw db akdb grant_ak=""
   user=$(sql_text "$TP_DB_STATION_USER")
   pw=$(sql_text "${TP_DB_STATION_PASS:?TP_DB_STATION_PASS not set}")
-  db=${TP_DB_STATION_DB:?TP_DB_STATION_DB not set}
-  db=${db//\`/\`\`}
+  db=$(grant_name "${TP_DB_STATION_DB:?TP_DB_STATION_DB not set}")
+  if [ -n "${TP_DB_STATION_AKDB:-}" ]; then
+    akdb=$(grant_name "$TP_DB_STATION_AKDB")
+    grant_ak="GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE ON \`$akdb\`.* TO $user@'%';"
+  fi
   mariadb --defaults-file="$CNF" <<SQL
 CREATE USER IF NOT EXISTS $user@'%' IDENTIFIED BY $pw;
 ALTER USER $user@'%' IDENTIFIED BY $pw;
 GRANT ALL PRIVILEGES ON \`$db\`.* TO $user@'%';
+$grant_ak
 SQL
 }
 

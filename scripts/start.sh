@@ -9,10 +9,12 @@
 # program runs.
 #
 # PRIMATOKO_LISTEN=<address> lets the other stations of the shop connect: the
-# server listens on that address (0.0.0.0: every network of this computer) instead
-# of 127.0.0.1, and the account "primatoko" (never root) gets a generated password,
-# kept in build/primatoko.conf, section [stations], with every right on the shop's
-# database named in build/setting.ini and nothing else.
+# server listens on that address (0.0.0.0: every network of this computer) besides
+# 127.0.0.1, where this computer's own program keeps reaching it, and the account
+# "primatoko" (never root) gets a generated password, kept in build/primatoko.conf,
+# section [stations], with every right on the shop's database named in
+# build/setting.ini, what journal posting needs on the accounting database named
+# there, and nothing else.
 #
 # The built-in server also holds data_akuntansi_tokoprima, a stand-in for the
 # accounting application's database (section "databaseakuntansi" of setting.ini).
@@ -21,6 +23,8 @@ cd "$(dirname "$0")/.."
 APP=build/primatoko
 INI=build/setting.ini
 CONF=build/primatoko.conf
+AKDB=data_akuntansi_tokoprima
+AKSQL=src/finance/sql/DatabaseAkuntansi.sql
 # (The tests of this script run it on another port.)
 export TP_DB_DIR=$PWD/dbrun TP_DB_PORT=${TP_RUN_PORT:-9393}
 
@@ -31,6 +35,11 @@ new_password() {
 # A key of one section of $CONF.
 conf_value() {
   sed -n "/^\[$1\]/,/^\[/s/^$2=//p" "$CONF" | head -n 1
+}
+
+# The lines of one section of $INI, without the line ends' carriage returns.
+ini_section() {
+  LC_ALL=C sed -n "/^\[$1\]/,/^\[/p" "$INI" | LC_ALL=C tr -d '\r'
 }
 
 own_server=0
@@ -63,6 +72,19 @@ if [ "$own_server" = 1 ]; then
     )
     chmod 600 "$INI"
   fi
+  # Editions 2 and 3 post journals into the accounting application's database: on
+  # the built-in server that is a stand-in, named in setting.ini beside the store
+  # database with the same server and account (the scrambled password is taken as
+  # the bytes it is).
+  if [ -f "$AKSQL" ] && ! grep -q '^\[databaseakuntansi\]' "$INI"; then
+    (
+      umask 077
+      printf '[databaseakuntansi]\r\n'
+      ini_section database | grep -a -E '^(server|username|password|port)=' |
+        while IFS= read -r line; do printf '%s\r\n' "$line"; done
+      printf 'databasename=%s\r\n' "$AKDB"
+    ) >>"$INI"
+  fi
   if [ -n "${PRIMATOKO_LISTEN:-}" ]; then
     export TP_DB_BIND=$PRIMATOKO_LISTEN
     if [ -z "$(conf_value stations password)" ]; then
@@ -70,8 +92,9 @@ if [ "$own_server" = 1 ]; then
     fi
     TP_DB_STATION_USER=$(conf_value stations user)
     TP_DB_STATION_PASS=$(conf_value stations password)
-    TP_DB_STATION_DB=$(sed -n 's/^databasename=//p' "$INI" | tr -d '\r' | head -n 1)
-    export TP_DB_STATION_USER TP_DB_STATION_PASS TP_DB_STATION_DB
+    TP_DB_STATION_DB=$(ini_section database | sed -n 's/^databasename=//p' | head -n 1)
+    TP_DB_STATION_AKDB=$(ini_section databaseakuntansi | sed -n 's/^databasename=//p' | head -n 1)
+    export TP_DB_STATION_USER TP_DB_STATION_PASS TP_DB_STATION_DB TP_DB_STATION_AKDB
   fi
 fi
 
@@ -102,27 +125,15 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 scripts/dbserver.sh attach $$
-# The stand-in for the accounting application's database, which editions 2 and 3
-# post journals into: made once from its script on the built-in server (the client
-# reads the password from the server's owner-only option file), and named in
-# setting.ini beside the store database.
-AKDB=data_akuntansi_tokoprima
-AKSQL=src/finance/sql/DatabaseAkuntansi.sql
+# The stand-in for the accounting application's database (named in setting.ini
+# above), made once from its script on the built-in server; the client reads the
+# password from the server's owner-only option file.
 if [ -f "$AKSQL" ]; then
   if [ -z "$(mariadb --defaults-file="$TP_DB_DIR/client.cnf" -N -e "SHOW DATABASES LIKE '$AKDB'")" ]; then
     {
       printf 'CREATE DATABASE `%s` CHARACTER SET utf8;\nUSE `%s`;\nDELIMITER $$\n' "$AKDB" "$AKDB"
       cat "$AKSQL"
     } | mariadb --defaults-file="$TP_DB_DIR/client.cnf"
-  fi
-  if ! grep -q '^\[databaseakuntansi\]' "$INI"; then
-    (
-      umask 077
-      printf '[databaseakuntansi]\r\n'
-      sed -n '/^\[database\]/,/^\[/p' "$INI" | tr -d '\r' | grep -E '^(server|username|password|port)=' |
-        while IFS= read -r line; do printf '%s\r\n' "$line"; done
-      printf 'databasename=%s\r\n' "$AKDB"
-    ) >>"$INI"
   fi
 fi
 # Its own process group, so that ending this script ends it with whatever it

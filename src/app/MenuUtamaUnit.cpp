@@ -241,6 +241,16 @@ TRibbonButton::TRibbonButton(QAction* action, const QString& caption, QWidget* p
     sync();
 }
 
+void TRibbonButton::keyPressEvent(QKeyEvent* event) {
+    // Return presses the focused button, as Space does.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QToolButton::keyPressEvent(event);
+}
+
 void TRibbonButton::actionEvent(QActionEvent* event) {
     QToolButton::actionEvent(event);
     if (event->type() == QEvent::ActionChanged && event->action() == defaultAction())
@@ -684,8 +694,11 @@ void TfrmMenuUtama::LoginExecute() {
 }
 
 void TfrmMenuUtama::LogoutExecute() {
-    if (Confirm(QStringLiteral("Anda yakin untuk logout?")))
-        SetLogin(false);
+    if (!Confirm(QStringLiteral("Anda yakin untuk logout?")))
+        return;
+    SetLogin(false);
+    // The station is handed over: the next user signs in at once.
+    LoginExecute();
 }
 
 void TfrmMenuUtama::KeluarExecute() {

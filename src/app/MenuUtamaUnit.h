@@ -57,6 +57,7 @@ public:
 
 protected:
     void actionEvent(QActionEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void sync();

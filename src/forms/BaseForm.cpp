@@ -561,8 +561,12 @@ int TfrmBase::ShowModal() {
     QPointer<TfrmBase> guard = this;
     // The window under the dialog takes the keyboard back afterwards. A window
     // manager would do it, but without one (a bare X server) the main window's
-    // shortcuts stayed dead until it was clicked.
-    QPointer<QWidget> under = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    // shortcuts stayed dead until it was clicked. A dialog opened from another
+    // modal window (a picker from a settings dialog) gives the keyboard back to
+    // that one: the main window would take keys it is blocked from.
+    QPointer<QWidget> under = QApplication::activeModalWidget();
+    if (!under)
+        under = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
     if (!under)
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != this && w->isVisible() && qobject_cast<QMainWindow*>(w))

@@ -15,6 +15,7 @@
 
 const QString TfrmTransaksi::SKoneksiUlang =
     QStringLiteral("Koneksi database tersambung ulang. Periksa kembali baris transaksi sebelum menyimpan.");
+const QString TfrmTransaksi::SBatalkanTransaksi = QStringLiteral("Anda yakin ingin membatalkan transaksi?");
 const QString TfrmTransaksi::STidakBisaMencetak =
     QStringLiteral("Tidak bisa mencetak nota\r\nPesan kesalahan : ");
 
@@ -105,8 +106,12 @@ void TfrmTransaksi::pnlTransEnter() {
 }
 
 void TfrmTransaksi::btnBatalClick() {
-    if (ViewOnly || !InputStarted)
+    if (!TanyaBatal || BatalDisetujui())
         SetModalResult(mrCancel);
+}
+
+bool TfrmTransaksi::BatalDisetujui() {
+    return ViewOnly || !InputStarted || Confirm(SBatalkanTransaksi);
 }
 
 void TfrmTransaksi::btnCloseClick() {

@@ -59,7 +59,16 @@ public:
     void FormCreate() override;
     void btnCloseClick() override; // Esc and the title strip's close follow Batal
     virtual void pnlTransEnter();
+    // Batal (also Esc and the title strip's close): the window ends with Cancel,
+    // whatever was typed, saved or refused before; with TanyaBatal only once
+    // BatalDisetujui.
     virtual void btnBatalClick();
+    // Set by windows whose typed input is dropped only after a question.
+    bool TanyaBatal = false;
+    // True when the window may be dropped: nothing was entered yet (or it only
+    // shows a document), or the user said Yes to SBatalkanTransaksi.
+    bool BatalDisetujui();
+    static const QString SBatalkanTransaksi;
     virtual void btnSimpanClick() {}
     void _DoSaveExecute();
 

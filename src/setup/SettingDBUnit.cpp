@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -43,6 +44,24 @@ QString AppFolder() {
         folder.chop(1);
     return folder;
 }
+
+// A command disables its button while it runs, which sends the keyboard focus on
+// to the next field. Started from the keyboard, the focus comes back to the button,
+// or goes to Otherwise (when enabled) when the command leaves its button disabled.
+struct TFocusKept {
+    QPushButton* button;
+    QPushButton* otherwise;
+    bool had;
+    TFocusKept(QPushButton* b, QPushButton* o) : button(b), otherwise(o), had(b->hasFocus()) {}
+    ~TFocusKept() {
+        if (!had)
+            return;
+        if (button->isEnabled())
+            button->setFocus(Qt::OtherFocusReason);
+        else if (otherwise->isEnabled())
+            otherwise->setFocus(Qt::OtherFocusReason);
+    }
+};
 
 // Re-enables a command's button however the command ends.
 struct TButtonBusy {
@@ -116,13 +135,27 @@ TfrmSettingDB::TfrmSettingDB(QWidget* parent) : TfrmSettingKoneksi(KsDB->FDBCon,
     backup->addWidget(btnRestoreDataPembelian, 1, 4);
     m_grid->addWidget(grpBackup, 8, 0, 1, 3);
 
-    OnClick(btnTestKoneksi, [this] { btnTestKoneksiClick(); });
-    OnClick(btnBuatDB, [this] { btnBuatDBClick(); });
-    OnClick(btnFillMasterData, [this] { btnFillMasterDataClick(); });
-    OnClick(btnBackupData, [this] { btnBackupDataClick(); });
-    OnClick(btnRestoreData, [this] { btnRestoreDataClick(); });
-    OnClick(btnRestoreDataBarang, [this] { btnRestoreDataBarangClick(); });
-    OnClick(btnRestoreDataPembelian, [this] { btnRestoreDataPembelianClick(); });
+    // Every command is reached by Tab in the order it stands, so that Shift+Tab from
+    // a command goes to the one before it, not back into "Nama Database".
+    chkServerDefault->setFocusPolicy(Qt::StrongFocus);
+    btnTestKoneksi->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(btnTestKoneksi, btnBuatDB);
+    setTabOrder(btnBuatDB, btnFillMasterData);
+    setTabOrder(btnFillMasterData, mmoStatus);
+
+    const auto command = [this](QPushButton* button, void (TfrmSettingDB::*handler)()) {
+        OnClick(button, [this, button, handler] {
+            const TFocusKept focus(button, btnOK);
+            (this->*handler)();
+        });
+    };
+    command(btnTestKoneksi, &TfrmSettingDB::btnTestKoneksiClick);
+    command(btnBuatDB, &TfrmSettingDB::btnBuatDBClick);
+    command(btnFillMasterData, &TfrmSettingDB::btnFillMasterDataClick);
+    command(btnBackupData, &TfrmSettingDB::btnBackupDataClick);
+    command(btnRestoreData, &TfrmSettingDB::btnRestoreDataClick);
+    command(btnRestoreDataBarang, &TfrmSettingDB::btnRestoreDataBarangClick);
+    command(btnRestoreDataPembelian, &TfrmSettingDB::btnRestoreDataPembelianClick);
     OnClick(btnDirBackup, [this] {
         const QString dir =
             QFileDialog::getExistingDirectory(this, QStringLiteral("Directory"), edtDirBackup->text());

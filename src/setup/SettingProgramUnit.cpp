@@ -377,7 +377,11 @@ bool TfrmSettingProgram::PostNota() {
     return true;
 }
 
-void TfrmSettingProgram::btnCariTokoClick() {}
+void TfrmSettingProgram::btnCariTokoClick() {
+    const TDataGudang g = PilihDataGudang(edtToko->text());
+    if (!g.idgudang.isNull())
+        SetEditValue(edtToko, g.idgudang, g.asalgudang);
+}
 
 void TfrmSettingProgram::FormShow() {
     TfrmDialog::FormShow();

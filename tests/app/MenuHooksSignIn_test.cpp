@@ -66,8 +66,8 @@ protected:
              {QStringLiteral("p"), MD5Hex(QStringLiteral("pw-") + QString::fromLatin1(uname))},
              {QStringLiteral("l"), level}});
     }
-    // Runs _Login and signs in through the dialog.
-    void signIn(const char* uname) {
+    // Signs in through the next sign-in dialog.
+    static void answerLogin(const char* uname) {
         const QString u = QString::fromLatin1(uname);
         QTimer::singleShot(0, [u] {
             auto* d = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
@@ -76,6 +76,10 @@ protected:
             d->edtPassword->setText(QStringLiteral("pw-") + u);
             d->btnOK->click();
         });
+    }
+    // Runs _Login and signs in through the dialog.
+    void signIn(const char* uname) {
+        answerLogin(uname);
         frm->Action(QStringLiteral("_Login"))->trigger();
     }
     void expectRightsEnabled(const std::set<int>& granted, bool all = false) {
@@ -116,9 +120,10 @@ TEST_F(MenuHooksSignIn, LevelWithoutRightsAndLevelOne) {
     expectRightsEnabled({});
     EXPECT_TRUE(frm->Action(QStringLiteral("_Logout"))->isEnabled());
 
+    // Signing out opens the sign-in for the next user.
     rec.queueAnswers({true});
+    answerLogin("admin");
     frm->Action(QStringLiteral("_Logout"))->trigger();
-    signIn("admin");
     ASSERT_EQ(CurrentUser.IdUser, 1);
     expectRightsEnabled({}, true);
 }
@@ -187,7 +192,16 @@ TEST_F(MenuHooksSignIn, OnlyActionsWhoseWindowsExistAreEnabled) {
 TEST_F(MenuHooksSignIn, SignOutReturnsToTheSignedOutState) {
     signIn("gudang");
     rec.queueAnswers({true});
+    // The sign-in opens for the next user; cancelled, the station stays signed out.
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        auto* d = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        asked = true;
+        d->btnBatal->click();
+    });
     frm->Action(QStringLiteral("_Logout"))->trigger();
+    EXPECT_TRUE(asked);
     ASSERT_FALSE(rec.entries.isEmpty());
     EXPECT_EQ(rec.last().text, QStringLiteral("Anda yakin untuk logout?"));
     EXPECT_EQ(CurrentUser.IdUser, 0);
@@ -224,14 +238,15 @@ TEST_F(MenuHooksSignIn, RightThreeWithAnEmptyCompanyNameOpensTheSettingsDialogAt
     Company = {};
     signIn("kasir"); // no right 3
     EXPECT_TRUE(opened.isEmpty());
+    // Signing out opens the sign-in for the next user.
     rec.queueAnswers({true});
+    answerLogin("gudang");
     frm->Action(QStringLiteral("_Logout"))->trigger();
-    signIn("gudang");
     EXPECT_EQ(opened, QStringList{QStringLiteral("Setting Program")});
     Company[cpNama] = QStringLiteral("Toko");
     rec.queueAnswers({true});
+    answerLogin("gudang");
     frm->Action(QStringLiteral("_Logout"))->trigger();
-    signIn("gudang");
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(rec.texts(), QStringList({"Anda yakin untuk logout?", "Anda yakin untuk logout?"}));
 }

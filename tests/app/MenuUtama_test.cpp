@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
@@ -61,6 +62,13 @@ protected:
         CurrentUser = TUser{};
     }
     QAction* act(const char* name) { return frm->Action(QString::fromLatin1(name)); }
+    // The window shown (its first show run) and active.
+    bool shownActive() {
+        frm->show();
+        QCoreApplication::processEvents();
+        frm->activateWindow();
+        return QTest::qWaitForWindowActive(frm.get());
+    }
     QWidget* child(const char* name) { return frm->findChild<QWidget*>(QString::fromLatin1(name)); }
     bool tabShown(const char* page) { return frm->Pager()->isTabVisible(frm->Pager()->indexOf(child(page))); }
     void signIn(const std::set<int>& rights, int level = 3, const QString& nama = "Budi") {
@@ -452,10 +460,7 @@ TEST_F(MenuUtamaTest, EditionRules) {
 }
 
 TEST_F(MenuUtamaTest, ShortcutOfAnActionTheEditionHidesDoesNothing) {
-    frm->show();
-    QCoreApplication::processEvents();
-    frm->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    ASSERT_TRUE(shownActive());
     QStringList calls;
     frm->hooks.showReminder = [&](const QString& caller) { calls << caller; };
     for (int edition : {3, 2}) {
@@ -476,12 +481,55 @@ TEST_F(MenuUtamaTest, SignOutAsksFirst) {
     EXPECT_EQ(CurrentUser.IdUser, 5);
     EXPECT_TRUE(act("_Barang")->isEnabled());
 
+    // Yes signs out and opens the sign-in for the next user at once; cancelled, the
+    // station stays signed out.
+    int dialogs = 0;
+    frm->hooks.showLogin = [&] {
+        ++dialogs;
+        EXPECT_EQ(CurrentUser.IdUser, 0);
+        EXPECT_FALSE(act("_Barang")->isEnabled());
+        return false;
+    };
     rec.queueAnswers({true});
     act("_Logout")->trigger();
     EXPECT_EQ(rec.count(), 2);
+    EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(CurrentUser.IdUser, 0);
     EXPECT_FALSE(act("_Barang")->isEnabled());
     EXPECT_TRUE(act("_Login")->isEnabled());
+    // Signed in there: the next user's rights.
+    signIn({15});
+    frm->hooks.showLogin = [&] {
+        ++dialogs;
+        CurrentUser.IdUser = 6;
+        return true;
+    };
+    rec.queueAnswers({true});
+    act("_Logout")->trigger();
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(CurrentUser.IdUser, 6);
+    EXPECT_TRUE(act("_Barang")->isEnabled());
+    EXPECT_FALSE(act("_Login")->isEnabled());
+}
+
+// Return on a focused ribbon button opens its window, as Space and a click do.
+TEST_F(MenuUtamaTest, ReturnOnAFocusedRibbonButtonPressesIt) {
+    ASSERT_TRUE(shownActive());
+    signIn({15});
+    int opened = 0;
+    frm->SetOpener("_Barang", [&] { ++opened; });
+    frm->Pager()->setCurrentWidget(child("pageProduk"));
+    auto* button = frm->findChild<QToolButton*>("btn_Barang");
+    ASSERT_NE(button, nullptr);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(opened, 1);
+    QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(opened, 2);
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(opened, 3);
+    QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(opened, 3);
 }
 
 TEST_F(MenuUtamaTest, ExitAsksAndNoKeepsTheWindow) {
@@ -501,10 +549,7 @@ TEST_F(MenuUtamaTest, ExitAsksAndNoKeepsTheWindow) {
 }
 
 TEST_F(MenuUtamaTest, ShortcutsReachActionsGrantedByEitherNumber) {
-    frm->show();
-    QCoreApplication::processEvents();
-    frm->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    ASSERT_TRUE(shownActive());
     signIn({21, 25});
     QStringList calls;
     for (const char* name : {"_PenjualanPOS", "_PenjualanBarang", "_LaporanStok"})

@@ -247,6 +247,38 @@ TEST_F(BaseFormTest, ADialogOpensInItsFirstFieldAndTypedAheadKeysFollowEnter) {
     settle();
 }
 
+// A dialog opened from a modal dialog (a picker from a settings dialog) gives the
+// keyboard back to that dialog when it ends, not to the main window under both.
+TEST_F(BaseFormTest, ADialogFromADialogGivesTheKeyboardBackToIt) {
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.show();
+    SetMdiArea(area);
+    QApplication::setActiveWindow(&main);
+    auto* outer = TfrmBase::Create<TfrmUjiIsian>();
+    QWidget* activeAfter = nullptr;
+    QWidget* focusAfter = nullptr;
+    QTimer::singleShot(0, [&] {
+        QApplication::setActiveWindow(outer);
+        outer->edits[1]->setFocus();
+        auto* inner = TfrmBase::Create<TfrmUjiDialog>();
+        QTimer::singleShot(0, [inner] {
+            QApplication::setActiveWindow(inner);
+            QTest::keyClick(inner, Qt::Key_Escape);
+        });
+        inner->ShowModal();
+        settle();
+        activeAfter = QApplication::activeWindow();
+        focusAfter = QApplication::focusWidget();
+        outer->btnBatal->click();
+    });
+    EXPECT_EQ(outer->ShowModal(), mrCancel);
+    EXPECT_EQ(activeAfter, outer);
+    EXPECT_EQ(focusAfter, outer->edits[1]);
+    settle();
+}
+
 TEST_F(BaseFormTest, EscInAChildWindowClosesAndFreesIt) {
     QMainWindow main;
     auto* area = new QMdiArea(&main);

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -351,24 +352,96 @@ TEST_F(TransaksiTest, CtrlSWithSimpanDisabledOrHiddenDoesNothing) {
     EXPECT_EQ(documents(), 1);
 }
 
-TEST_F(TransaksiTest, BatalClosesOnlyBeforeInputStarts) {
-    TfrmPenyesuaianUji* f = shown();
-    QPointer<TfrmPenyesuaianUji> guard = f;
-    QTest::keyClick(f, Qt::Key_Escape);
-    settle();
-    EXPECT_TRUE(guard.isNull() || !guard->isVisible());
+// Esc, Batal (clicked or pressed by keys), the title strip's close button and the
+// window's own close end an entry window whatever was typed, saved, printed or
+// refused before; a window that asks first asks once input has started.
+TEST_F(TransaksiTest, EveryWayOfClosingEndsTheWindowAfterTypingSavingOrAFailedSave) {
+    report::Report::setPrintToFile(tmp.filePath("nota.pdf"));
+    using Step = std::function<void(TfrmPenyesuaianUji*)>;
+    const std::vector<std::pair<const char*, Step>> states = {
+        {"typed", [](auto*) {}},
+        {"saved", [](auto* f) { ctrlS(f); }},
+        {"saved and printed",
+         [](auto* f) {
+             f->chkCetak->setChecked(true);
+             ctrlS(f);
+         }},
+        {"saved, then typing the next one",
+         [](auto* f) {
+             ctrlS(f);
+             typeText(f->edtMemo, "lagi");
+         }},
+        {"save refused",
+         [](auto* f) {
+             KsDB->FDBCon->execute("DELETE FROM stoktaking_detailtemp");
+             RefreshQuery(f->qryTemp, 2);
+             ctrlS(f);
+         }},
+        {"save failed",
+         [this](auto* f) {
+             station->execute("CREATE TRIGGER uji_gagal BEFORE INSERT ON stoktaking_detail FOR EACH ROW "
+                              "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'boom'");
+             ctrlS(f);
+             station->execute("DROP TRIGGER uji_gagal");
+         }},
+    };
+    const std::vector<std::pair<const char*, Step>> ways = {
+        {"Esc", [](auto*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"Batal", [](auto* f) { f->btnBatal->click(); }},
+        {"Space on Batal",
+         [](auto* f) {
+             f->btnBatal->setFocus();
+             QTest::keyClick(f->btnBatal, Qt::Key_Space);
+         }},
+        {"the title strip's close", [](auto* f) { f->btnClose->click(); }},
+        {"the window's close", [](auto* f) { f->close(); }},
+    };
+    for (const auto& [state, reach] : states)
+        for (const auto& [way, leave] : ways) {
+            SCOPED_TRACE(std::string(state) + ", " + way);
+            TfrmPenyesuaianUji* f = filled();
+            QPointer<TfrmPenyesuaianUji> guard = f;
+            reach(f);
+            f->edtMemo->setFocus();
+            messages.clear();
+            leave(f);
+            settle();
+            EXPECT_TRUE(guard.isNull() || !guard->isVisible());
+            EXPECT_EQ(messages.count(), 0) << messages.texts().join("|");
+            station->execute("DELETE FROM stoktaking_detail");
+            station->execute("DELETE FROM stoktaking");
+        }
 
-    f = filled();
-    guard = f;
+    // A window that asks first: No keeps it with what was typed, Yes ends it; one
+    // that was never entered, or only shows a document, ends without a question.
+    TfrmPenyesuaianUji* f = filled();
+    QPointer<TfrmPenyesuaianUji> guard = f;
+    f->TanyaBatal = true;
+    messages.queueAnswers({false, true});
     QTest::keyClick(f->edtMemo, Qt::Key_Escape);
-    f->btnBatal->click();
     settle();
     ASSERT_TRUE(guard);
     EXPECT_TRUE(f->isVisible());
-    f->ViewOnly = true;
-    f->btnBatal->click();
+    EXPECT_EQ(f->edtMemo->text(), "opname maret");
+    f->btnClose->click();
     settle();
     EXPECT_TRUE(guard.isNull() || !guard->isVisible());
+    EXPECT_EQ(messages.texts(), QStringList(2, TfrmTransaksi::SBatalkanTransaksi));
+    EXPECT_EQ(messages.last().kind, MessageKind::Confirmation);
+    messages.clear();
+    for (bool viewOnly : {false, true}) {
+        f = shown();
+        guard = f;
+        f->TanyaBatal = true;
+        f->InputStarted = false;
+        f->ViewOnly = viewOnly;
+        if (viewOnly)
+            f->edtMemo->setFocus();
+        f->btnBatal->click();
+        settle();
+        EXPECT_TRUE(guard.isNull() || !guard->isVisible());
+    }
+    EXPECT_EQ(messages.count(), 0);
 }
 
 TEST_F(TransaksiTest, TypedTextIsStoredAndPrintedVerbatim) {

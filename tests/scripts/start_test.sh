@@ -61,6 +61,15 @@ wait_for "[ -s $T/pid.b ]" "the second copy did not start its program"
 grep -q '^databasename=data_akuntansi_tokoprima' "$T/build/setting.ini" ||
   fail "setting.ini does not name the accounting stand-in"
 [ "$(grep -c '^\[databaseakuntansi\]' "$T/build/setting.ini")" = 1 ] || fail "the accounting section is not there once"
+# The accounting section signs in as the store's does, the scrambled password
+# byte for byte, and nothing was said about it.
+ini_key() { LC_ALL=C sed -n "/^\[$1\]/,/^\[/s/^$2=//p" "$T/build/setting.ini" | LC_ALL=C tr -d '\r'; }
+for key in server username password port; do
+  [ -n "$(ini_key database "$key")" ] || fail "setting.ini has no $key"
+  [ "$(ini_key databaseakuntansi "$key" | od -An -tx1)" = "$(ini_key database "$key" | od -An -tx1)" ] ||
+    fail "the accounting section's $key differs from the store's"
+done
+if grep -q "binary file matches" "$T"/log.a "$T"/log.b; then fail "the start script printed grep's binary-file note"; fi
 touch "$T/quit.a"; wait "$a" || fail "the first copy failed"
 up || fail "the first copy stopped the server under the second"
 kill -0 "$(program_of b)" || fail "the second program ended"
@@ -119,14 +128,47 @@ if grep -qF -e "$(pass)" -e "$spass" <<<"$server_env"; then fail "a password sta
 sql 'CREATE DATABASE kv_toko_bakulass; CREATE DATABASE lain_db'
 station_cnf=$T/station.cnf
 (umask 077; printf '[client]\nuser=primatoko\npassword="%s"\n' "$spass" >"$station_cnf")
-station() { mariadb --defaults-file="$station_cnf" --protocol=TCP -h 127.0.0.1 -P "$port" -N -e "$1" 2>&1; }
+station() { mariadb --defaults-file="$station_cnf" --protocol=TCP -h "${station_host:-127.0.0.1}" -P "$port" -N -e "$1" 2>&1; }
 station 'CREATE TABLE kv_toko_bakulass.t (id INT); INSERT INTO kv_toko_bakulass.t VALUES (1)' ||
   fail "the station account cannot work in the shop's database"
 out=$(station 'SELECT COUNT(*) FROM lain_db.x') && fail "the station account reaches another database"
 echo "$out" | grep -q "denied" || fail "unexpected: $out"
+# On the accounting database it posts journals: reads the accounts, numbers by the
+# procedure, writes and takes back a journal; it changes nothing of its tables.
+out=$(station "USE data_akuntansi_tokoprima; SELECT COUNT(*) FROM ak_coa WHERE kode = '1111';
+  CALL sp_kode('Jurnal Umum', @n);
+  INSERT INTO ak_jurnal (nojurnal, notrans) VALUES (@n, 'T1');
+  INSERT INTO ak_jurnal_detail (nojurnal, kodeakun, jumlah_debit) VALUES (@n, '1111', 5);
+  UPDATE ak_jurnal SET nobukti = 'B1' WHERE nojurnal = @n;
+  DELETE FROM ak_jurnal_detail WHERE nojurnal = @n; DELETE FROM ak_jurnal WHERE nojurnal = @n;
+  SELECT @n IS NOT NULL") || fail "the station account cannot post journals: $out"
+[ "$out" = "$(printf '1\n1')" ] || fail "unexpected: $out"
+out=$(station 'DROP TABLE data_akuntansi_tokoprima.ak_coa') && fail "the station account drops accounting tables"
+# A name its underscores would match as wildcards is another database all the same.
+sql 'CREATE DATABASE data9akuntansi_tokoprima; CREATE TABLE data9akuntansi_tokoprima.x (id INT);
+  CREATE DATABASE kv9toko_bakulass; CREATE TABLE kv9toko_bakulass.x (id INT)'
+for db in data9akuntansi_tokoprima kv9toko_bakulass; do
+  out=$(station "SELECT COUNT(*) FROM $db.x") && fail "the station account reaches $db"
+done
 out=$(station 'SELECT COUNT(*) FROM mysql.global_priv') && fail "the station account reads the server's accounts"
 [ "$(sql "SELECT COUNT(*) FROM mysql.global_priv WHERE User = 'root' AND Host NOT IN ('localhost','127.0.0.1','::1')")" = 0 ] ||
   fail "root can sign in from elsewhere"
+touch "$T/quit.g"; wait "$g" || fail "the copy failed"
+rm -f "$T"/pid.* "$T"/quit.*
+
+echo "one listen address: the stations reach it, and this computer's program still reaches 127.0.0.1"
+PRIMATOKO_LISTEN=127.0.0.2 start_copy g; g=$!
+wait_for "[ -s $T/pid.g ]" "the copy did not start its program"
+[ "$(sql 'SELECT @@bind_address')" = 127.0.0.1,127.0.0.2 ] || fail "listens on $(sql 'SELECT @@bind_address')"
+# As the program signs in: setting.ini's server, port, user and (unscrambled) password.
+server_cnf=$T/server.cnf
+prog_pass=$(TP_PW=$(ini_key database password) LC_ALL=C perl -e 'print join("", map { chr(~ord($_) & 0xFF) } split //, $ENV{TP_PW})')
+(umask 077; printf '[client]\nuser=%s\npassword="%s"\n' "$(ini_key database username)" "$prog_pass" >"$server_cnf")
+[ "$(ini_key database server)" = 127.0.0.1 ] || fail "the program's setting names $(ini_key database server)"
+out=$(mariadb --defaults-file="$server_cnf" --protocol=TCP -h "$(ini_key database server)" \
+  -P "$(ini_key database port)" -N -e 'SELECT 1' 2>&1) || fail "this computer's program is locked out: $out"
+station_host=127.0.0.2 station 'SELECT COUNT(*) FROM kv_toko_bakulass.t' >/dev/null ||
+  fail "a station cannot reach the listen address"
 touch "$T/quit.g"; wait "$g" || fail "the copy failed"
 grep -q "Access denied" "$T/dbrun/mysqld.err" && fail "the server logged refused sign-ins"
 echo "ok"

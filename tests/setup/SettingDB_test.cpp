@@ -120,6 +120,39 @@ TEST_F(SettingDB, OpensWithNoCommandButTestAndCancel) {
     EXPECT_EQ(frm->edtDirBackup->text(), app.path()); // no setting.ini yet: the program's folder
 }
 
+// Tab and Shift+Tab go through the fields and every command in the order they
+// stand; Space on "Test Koneksi" tests.
+TEST_F(SettingDB, TabReachesEveryCommandInItsOrder) {
+    Open();
+    QApplication::setActiveWindow(frm);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm));
+    Type(Name(QStringLiteral("tidakada")));
+    const auto focus = [] {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName() : QString();
+    };
+    const auto walk = [&](Qt::Key key, int times) {
+        QStringList seen;
+        for (int i = 0; i < times; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key,
+                            key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            seen << focus();
+        }
+        return seen;
+    };
+    frm->edtServer->setFocus();
+    EXPECT_EQ(walk(Qt::Key_Tab, 6), (QStringList{"edtDatabase", "edtPort", "edtUsername", "edtPassword",
+                                                 "chkServerDefault", "btnTestKoneksi"}));
+    // The command keeps the focus on its button.
+    QTest::keyClick(frm->btnTestKoneksi, Qt::Key_Space);
+    ASSERT_TRUE(frm->btnBuatDB->isEnabled());
+    EXPECT_TRUE(frm->StatusLines().contains("Server terhubung tetapi database tidak ditemukan"));
+    EXPECT_EQ(focus(), "btnTestKoneksi");
+    EXPECT_EQ(walk(Qt::Key_Tab, 1), QStringList{"btnBuatDB"});
+    EXPECT_EQ(walk(Qt::Key_Backtab, 3), (QStringList{"btnTestKoneksi", "chkServerDefault", "edtPassword"}));
+    EXPECT_EQ(frm->edtDatabase->text(), Name(QStringLiteral("tidakada")));
+}
+
 TEST_F(SettingDB, BuiltInPasswordComesFromTheInstallationsFile) {
     // As ./run.sh writes it on first set-up.
     QFile conf(BuiltinServerConfigFile());

@@ -1,4 +1,5 @@
 #include "SignInFixture.h"
+#include "forms/DataForm.h"
 #include "platform/DbGrid.h"
 #include "platform/IniFile.h"
 #include "setup/SettingProgramUnit.h"
@@ -259,6 +260,77 @@ TEST_F(SettingProgram, StationWarehouseIsReadFromAndWrittenToTheSettingFile) {
     ASSERT_TRUE(ini.load());
     EXPECT_EQ(ini.value("tempattransaksi", "idtoko"), "null");
     EXPECT_EQ(ini.value("database", "server"), "db1");
+}
+
+// "Toko Transaksi" by keys: Space on its search button opens the warehouse
+// picker, Enter on a row chooses it; OK writes it to the station's setting file and
+// the program uses it at once. Esc in the picker keeps what was chosen.
+TEST_F(SettingProgram, TheStationsWarehouseIsPickedByKeysAndUsedAtOnce) {
+    // The picker's steps: Name typed as the keyword and its row chosen by Enter in
+    // the grid, or Esc.
+    const auto inPicker = [](const QString& name) {
+        QTimer::singleShot(0, [name] {
+            auto* l = qobject_cast<TfrmData*>(QApplication::activeModalWidget());
+            ASSERT_NE(l, nullptr);
+            if (name.isEmpty()) {
+                QTest::keyClick(l->edtKeyword, Qt::Key_Escape);
+                return;
+            }
+            l->edtKeyword->selectAll(); // it starts as the field's text
+            QTest::keyClicks(l->edtKeyword, name);
+            ASSERT_TRUE(QTest::qWaitFor([l] { return l->_Pilih->isEnabled(); }, 3000));
+            ASSERT_TRUE(l->qryDaftar->locate("asalgudang", name));
+            l->dbgDaftar->view()->setFocus();
+            QTest::keyClick(l->dbgDaftar->view(), Qt::Key_Return);
+        });
+    };
+    const auto searchButton = [](Dlg* d) {
+        d->pgcSetting->setCurrentWidget(d->tsPengaturanTransaksi);
+        d->btnCariToko->setFocus();
+        QTest::keyClick(d->btnCariToko, Qt::Key_Space);
+    };
+    // One step after the other inside the dialog: the picker runs inside a step.
+    const auto inDialog = [](std::function<void(Dlg*)> steps) {
+        inModal<Dlg>({}); // what an earlier chain still has queued stops
+        QTimer::singleShot(0, [steps] {
+            auto* d = qobject_cast<Dlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            steps(d);
+            if (d->isVisible())
+                d->btnBatal->click();
+        });
+        return ShowSettingProgram();
+    };
+    EXPECT_EQ(inDialog([&](Dlg* d) {
+                  EXPECT_EQ(d->edtToko->text(), "");
+                  inPicker("Gudang Belakang");
+                  searchButton(d);
+                  EXPECT_EQ(d->edtToko->text(), "Gudang Belakang");
+                  EXPECT_EQ(GetEditKeyText(d->edtToko), "9");
+                  inPicker(QString());
+                  searchButton(d);
+                  EXPECT_EQ(d->edtToko->text(), "Gudang Belakang");
+                  fill("PST", "Toko", "Alamat")(d);
+                  ok()(d);
+              }),
+              mrOk);
+    EXPECT_EQ(StoreId, "9");
+    EXPECT_EQ(StoreIdValue(), std::optional<int>(9));
+    IniFile ini(KsDB->SettingFile());
+    ASSERT_TRUE(ini.load());
+    EXPECT_EQ(ini.value("tempattransaksi", "idtoko"), "9");
+
+    // Another one replaces it.
+    EXPECT_EQ(inDialog([&](Dlg* d) {
+                  EXPECT_EQ(d->edtToko->text(), "Gudang Belakang");
+                  inPicker("Toko Depan");
+                  searchButton(d);
+                  fill("PST", "Toko", "Alamat")(d);
+                  ok()(d);
+              }),
+              mrOk);
+    EXPECT_EQ(StoreId, "4");
+    EXPECT_EQ(rec.count(), 0) << rec.texts().join("|").toStdString();
 }
 
 TEST_F(SettingProgram, FailedSaveKeepsTheDialogItsFieldsAndTheStationsValues) {

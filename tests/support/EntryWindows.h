@@ -4,9 +4,12 @@
 #include "forms/TransaksiForm.h"
 #include "platform/DbGrid.h"
 #include <QApplication>
+#include <QPointer>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -71,6 +74,67 @@ inline QTimer* WhenModal(std::function<void(QWidget*)> act) {
     });
     timer->start();
     return timer;
+}
+
+// The ways a user leaves an entry window: Esc in the focused field, "Batal", the
+// title strip's close button.
+enum class NLeave { Esc, Batal, TitleClose };
+
+// Leaves the window that way. Esc is pressed again while an open cell editor or a
+// suggestion list takes it for itself first (three times at most).
+inline void Leave(TfrmTransaksi* f, NLeave way) {
+    QPointer<TfrmTransaksi> guard = f;
+    switch (way) {
+    case NLeave::Esc:
+        for (int i = 0; i < 3 && guard && guard->isVisible(); ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : f, Qt::Key_Escape);
+            Settle();
+        }
+        break;
+    case NLeave::Batal:
+        f->btnBatal->click();
+        break;
+    case NLeave::TitleClose:
+        f->btnClose->click();
+        break;
+    }
+    Settle();
+}
+
+inline bool Closed(const QPointer<TfrmTransaksi>& f) {
+    return !f || !f->isVisible();
+}
+
+// For every field of the input panel that takes the focus, a window from Open gets
+// a key typed into that field and is left by Esc: each time it ends.
+inline void ExpectEscClosesAfterTypingInAnyField(const std::function<TfrmTransaksi*()>& open) {
+    QPointer<TfrmTransaksi> f = open();
+    QList<QWidget*> fields;
+    for (QWidget* w : f->pnlTrans->findChildren<QWidget*>())
+        if (w->isVisibleTo(f) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            fields << w;
+    const int count = int(fields.size());
+    delete f.data();
+    Settle();
+    ASSERT_GT(count, 0);
+    for (int i = 0; i < count; ++i) {
+        f = open();
+        QList<QWidget*> now;
+        for (QWidget* w : f->pnlTrans->findChildren<QWidget*>())
+            if (w->isVisibleTo(f) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+                now << w;
+        ASSERT_EQ(now.size(), count);
+        QWidget* field = now[i];
+        SCOPED_TRACE(field->objectName().toStdString() + " " + field->metaObject()->className());
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_1);
+        Settle();
+        Leave(f, NLeave::Esc);
+        EXPECT_TRUE(Closed(f));
+        delete f.data();
+        Settle();
+    }
 }
 
 } // namespace testsupport

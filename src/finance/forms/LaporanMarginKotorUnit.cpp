@@ -141,7 +141,13 @@ void TfrmLaporanMarginKotor::FormCreate() {
         p->setSemua(true);
     }
     SetGlyph(btnSortirPerGudang, 5);
-    ClearEditValue(edtGudang);
+    // "Per Gudang" cannot be turned off: the reports start on the station's own
+    // warehouse, as the sales invoice does, and ask only where it has none.
+    const TDataGudang g = GetDataGudang(StoreId);
+    if (g.idgudang.isNull())
+        ClearEditValue(edtGudang);
+    else
+        SetEditValue(edtGudang, g.idgudang, g.asalgudang);
 }
 
 void TfrmLaporanMarginKotor::FormShow() {

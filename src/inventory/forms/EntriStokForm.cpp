@@ -49,11 +49,6 @@ void TfrmEntriStok::btnCariKaryawanClick() {
     edtKaryawan->setText(k.nama);
 }
 
-void TfrmEntriStok::btnBatalClick() {
-    TfrmTransaksi::btnBatalClick();
-    SetModalResult(mrCancel);
-}
-
 db::GridColumn TfrmEntriStok::Kolom(const char* field, const QString& title, bool readOnly, bool visible) {
     db::GridColumn c;
     c.field = QLatin1String(field);

@@ -33,7 +33,6 @@ public:
     QWidget* BuatKaryawan(QWidget* parent);
     void IsiKaryawanPengguna();
     void btnCariKaryawanClick();
-    void btnBatalClick() override;
 
 protected:
     // The line grid over Sql on the store connection; KeyField names a line.

@@ -83,6 +83,7 @@ TfrmImport::TfrmImport(NImpor member, QWidget* parent, QObject* owner)
     setObjectName(QLatin1String(Def.ClassName).mid(1));
     setWindowTitle(Def.Caption);
     resize(900, 560);
+    TanyaBatal = true; // rows loaded from a sheet are not dropped without a question
 
     auto* layout = new QVBoxLayout(pnlTrans);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -299,15 +300,6 @@ bool TfrmImport::Tulis(const TDataImpor& data) {
     m_lembar = {};
     m_loaded = false;
     return true;
-}
-
-void TfrmImport::btnBatalClick() {
-    if (ViewOnly || !InputStarted) {
-        TfrmTransaksi::btnBatalClick();
-        return;
-    }
-    if (Confirm(QStringLiteral("Anda yakin ingin membatalkan transaksi?")))
-        SetModalResult(mrCancel);
 }
 
 namespace {

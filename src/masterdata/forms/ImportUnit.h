@@ -41,7 +41,6 @@ public:
     void btnLoadClick();
     void btnAmbilContohClick();
     void btnSimpanClick() override;
-    void btnBatalClick() override;
 
     static const QString SGagalLoad;   // "Terjadi kesalahan saat load data, ..."
     static const QString SGagalFormat; // "Format import tidak dapat disimpan\r\n"

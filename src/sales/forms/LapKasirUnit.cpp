@@ -160,7 +160,7 @@ void TfrmLapKasir::btnBatalClick() {
         SetModalResult(mrCancel);
         return;
     }
-    if (!Confirm(QStringLiteral("Anda yakin ingin membatalkan transaksi?")))
+    if (!Confirm(SBatalkanTransaksi))
         return;
     if (!Key.isNull())
         SetModalResult(mrCancel);

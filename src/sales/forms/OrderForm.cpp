@@ -1,6 +1,6 @@
 #include "sales/forms/OrderForm.h"
-#include "forms/SaranKetik.h"
 #include "forms/EditAngka.h"
+#include "forms/SaranKetik.h"
 #include "masterdata/BarangData.h"
 #include "masterdata/DataMasterUnit.h"
 #include "masterdata/forms/CariBarangUnit.h"
@@ -791,12 +791,6 @@ void TfrmOrder::btnSimpanClick() {
     step.PrintKind = Sisi.Data.Kind;
     step.PrintMode = srPreview;
     Save(step);
-}
-
-// "Batal" (also Esc) closes without saving, typed input or not.
-void TfrmOrder::btnBatalClick() {
-    TfrmTransaksi::btnBatalClick();
-    SetModalResult(mrCancel);
 }
 
 // ---- keys ----

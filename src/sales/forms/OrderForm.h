@@ -115,7 +115,6 @@ public:
 
     void FormCreate() override;
     void btnSimpanClick() override;
-    void btnBatalClick() override;
     bool FormKeyDown(QKeyEvent* event) override;
     bool FormKeyPress(QKeyEvent* event) override;
 

@@ -1105,9 +1105,15 @@ TfrmPenjualanPOS* BuatPenjualanPOS() {
         ShowWarning(TfrmPenjualanPOS::STidakAdaKaryawan);
         return nullptr;
     }
+    // Without the station's warehouse every quantity would be refused for stock.
+    const std::optional<int> gudang = StoreIdValue();
+    if (!gudang || GetDataGudang(*gudang).idgudang.isNull()) {
+        ShowWarning(QStringLiteral("Toko transaksi belum diisi, silakan isi di menu Program"));
+        return nullptr;
+    }
     CloseFormsByClass(QStringLiteral("TfrmPenjualanPOS"));
     auto* f = TfrmBase::Create<TfrmPenjualanPOS>();
-    f->IdGudang = StoreIdValue().value_or(0);
+    f->IdGudang = *gudang;
     f->IdHarga = 1;
     f->IdTermin = 1;
     f->IdKaryawan = k.idkaryawan.toInt();

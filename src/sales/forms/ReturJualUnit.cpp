@@ -41,6 +41,8 @@ TfrmReturJual::TfrmReturJual(QWidget* parent) : TfrmEntriRetur(SisiJual(), paren
     setObjectName(QStringLiteral("frmReturJual"));
     setWindowTitle(QStringLiteral("Retur Jual"));
     resize(860, 560);
+    // The lines typed for a return are not dropped without a word.
+    TanyaBatal = true;
     auto* v = new QVBoxLayout(pnlTrans);
     auto* kepala = new QWidget(pnlTrans);
     const auto [kiri, kanan] = DuaKolom(kepala);

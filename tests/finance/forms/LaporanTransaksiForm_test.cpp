@@ -179,6 +179,32 @@ TEST_F(LaporanTransaksiForm, RefusalsWithTheirTexts) {
     EXPECT_EQ(QApplication::focusWidget(), f->btnSortirPerGudang);
 }
 
+// "Per Gudang" is always on: the warehouse starts as the station's own, so the
+// margin reports prepare without asking; a station without one is asked.
+TEST_F(LaporanTransaksiForm, TheWarehouseStartsAsTheStationsOwn) {
+    Hanya({34});
+    StoreId = QStringLiteral("901");
+    TfrmLaporanMarginKotor* f = buka();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->edtGudang->text(), "Toko A");
+    EXPECT_EQ(GetEditKey(f->edtGudang).toInt(), 901);
+    f->mniPilihan[0]->trigger();
+    rec.clear();
+    siapkan(f);
+    EXPECT_EQ(rec.texts(), QStringList{});
+    EXPECT_NE(f->Report->Dataset, nullptr);
+    delete f;
+    settle();
+    StoreId = QStringLiteral("null");
+    f = buka();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->edtGudang->text(), "");
+    f->mniPilihan[0]->trigger();
+    siapkan(f);
+    EXPECT_EQ(rec.texts(), QStringList{"Gudang harus diisi"});
+    StoreId.clear();
+}
+
 TEST_F(LaporanTransaksiForm, EveryReportPreviewsItsTemplate) {
     storefixture::Seed(
         conn(),

@@ -2,6 +2,7 @@
 #include "finance/forms/DataPembayaranUnit.h"
 #include "finance/forms/PembayaranDetailUnit.h"
 #include "platform/report/ReportPreview.h"
+#include "support/EntryWindows.h"
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -242,6 +243,36 @@ TEST_F(BayarDetail, ReceiptOpensOnTheComputersDateAndLoads) {
     EXPECT_EQ(rows(f->qryPenyelesaian, {"nonota", "jumlahterima"}), QStringList({"J1|300.0000"}));
     typeCell(f->dbgPenyelesaian, 0, "jumlahterima", "999");
     EXPECT_EQ(rec.last().text, "Jumlah diterima anda melebihi total piutang anda");
+}
+
+// Both sides end by Esc, "Batal" and the title strip's close after a save, after a
+// refused save and after a key typed into any of their fields.
+TEST_F(BayarDetail, EscBatalAndTheTitleStripsCloseEndItAfterASaveARefusalOrTyping) {
+    using testsupport::NLeave;
+    Beli(conn(), {"B1", SUP1, KREDIT, D("1000"), D("0"), QDate::currentDate()});
+    Jual(conn(), {"J1", PEL1, KREDIT, D("500"), D("0"), QDate::currentDate()});
+    for (bool hutang : {true, false})
+        for (NLeave way : {NLeave::Esc, NLeave::Batal, NLeave::TitleClose})
+            for (bool saved : {true, false}) {
+                SCOPED_TRACE(QString("%1 %2 %3").arg(hutang).arg(int(way)).arg(saved).toStdString());
+                auto* f = open(hutang ? SisiFormHutang() : SisiFormPiutang());
+                QPointer<TfrmTransaksi> guard = f;
+                if (saved)
+                    choose(f, hutang ? "Sumber" : "Budi");
+                rec.clear();
+                save(f);
+                ASSERT_EQ(rec.count(), 1);
+                EXPECT_EQ(rec.last().text, saved
+                                               ? "Your data has been saved successfully."
+                                               : (hutang ? "Supplier harus diisi" : "Pelanggan harus diisi"));
+                f->edtNoReferensi->setFocus();
+                QTest::keyClicks(f->edtNoReferensi, "R1");
+                testsupport::Leave(f, way);
+                EXPECT_TRUE(testsupport::Closed(guard));
+            }
+    for (bool hutang : {true, false})
+        testsupport::ExpectEscClosesAfterTypingInAnyField(
+            [&] { return open(hutang ? SisiFormHutang() : SisiFormPiutang()); });
 }
 
 TEST_F(BayarDetail, TwoStationsPayingOneInvoice) {

@@ -622,3 +622,19 @@ TEST_F(EntriStok, TransferSourceChange) {
 }
 
 } // namespace
+
+// Each stock document window ends by Esc after a key typed into any of its fields,
+// and by "Batal" or the title strip's close after a refused save.
+TEST_F(EntriStok, EscBatalAndTheTitleStripsCloseEndEveryStockWindow) {
+    testsupport::ExpectEscClosesAfterTypingInAnyField([this] { return Buka<TfrmPenyesuaianStok>(); });
+    testsupport::ExpectEscClosesAfterTypingInAnyField([this] { return Buka<TfrmBarangKonsinyasi>(); });
+    testsupport::ExpectEscClosesAfterTypingInAnyField([this] { return Buka<TfrmMutasiBarang>(); });
+    for (testsupport::NLeave way : {testsupport::NLeave::Batal, testsupport::NLeave::TitleClose}) {
+        QPointer<TfrmTransaksi> f = Buka<TfrmMutasiBarang>();
+        f->btnSimpan->click();
+        settle();
+        ASSERT_EQ(rec.last().text, "Gudang Asal harus diisi");
+        testsupport::Leave(f, way);
+        EXPECT_TRUE(testsupport::Closed(f));
+    }
+}

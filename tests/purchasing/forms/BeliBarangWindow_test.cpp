@@ -237,6 +237,36 @@ TEST_F(BeliBarangWindow, APurchaseByKeyboardOnly) {
     EXPECT_TRUE(f->isVisible());
 }
 
+// Esc, "Batal" and the title strip's close end the window after a save, once the
+// user is back in a field, and after a key typed into any of its fields.
+TEST_F(BeliBarangWindow, EscBatalAndTheTitleStripsCloseEndItAfterASaveAndAfterTyping) {
+    using testsupport::NLeave;
+    TfrmBeliBarang::PilihBarang = [](const QString&, const TFilterBarang&) {
+        return Barang("A", "10", "15");
+    };
+    for (NLeave way : {NLeave::Esc, NLeave::Batal, NLeave::TitleClose}) {
+        SCOPED_TRACE(int(way));
+        auto* f = Buka();
+        QPointer<TfrmTransaksi> guard = f;
+        Kepala(f);
+        QWidget* grid = f->dbgTemp->view();
+        grid->setFocus();
+        Tekan(grid, Qt::Key_Insert);
+        KeSel(f, "kode");
+        Tekan(grid, Qt::Key_Return);
+        ASSERT_EQ(f->qryTemp->rowCount(), 1);
+        rec.clear();
+        Tekan(grid, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(rec.texts(), QStringList{SSavedSuccessfully});
+        f->Memo->setFocus();
+        QTest::keyClicks(f->Memo, QStringLiteral("berikut"));
+        testsupport::Leave(f, way);
+        EXPECT_TRUE(testsupport::Closed(guard));
+    }
+    EXPECT_EQ(Hitung("SELECT COUNT(*) FROM beli"), 3);
+    testsupport::ExpectEscClosesAfterTypingInAnyField([this] { return Buka(); });
+}
+
 // Refused before anything is written, each with its exact text, keeping the
 // window and its lines: the required fields in their order, no line, a negative
 // quantity, one item twice; the number the refusals would have taken is the

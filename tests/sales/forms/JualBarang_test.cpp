@@ -8,6 +8,7 @@
 #include "sales/JualFixture.h"
 #include "sales/forms/JualBarangUnit.h"
 #include "sales/forms/PosWindow.h"
+#include "support/EntryWindows.h"
 #include "support/StoreFixture.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -175,6 +176,35 @@ TEST_F(JualBarangWindow, RequiredFieldsInOrderKeepTheWindowAndLines) {
     EXPECT_EQ(Baris(f), 0);
     EXPECT_TRUE(f->chkKosong->isChecked());
     EXPECT_EQ(f->edtPelanggan->text(), QString());
+}
+
+// Esc, "Batal" and the title strip's close end the invoice after a save, once the
+// user is back in a field, after a refused save, and after a key typed into any of
+// its fields.
+TEST_F(JualBarangWindow, EscBatalAndTheTitleStripsCloseEndItAfterASaveARefusalOrTyping) {
+    using testsupport::NLeave;
+    for (NLeave way : {NLeave::Esc, NLeave::Batal, NLeave::TitleClose})
+        for (bool saved : {true, false}) {
+            SCOPED_TRACE(QString("%1 %2").arg(int(way)).arg(saved).toStdString());
+            auto* f = Buka();
+            QPointer<TfrmTransaksi> guard = f;
+            if (saved)
+                Pelanggan(f, UMUM, "Umum");
+            f->chkKosong->setChecked(false);
+            f->IsiBaris(Barang("C", "5000"));
+            rec.clear();
+            f->dbgTemp->view()->setFocus();
+            Tekan(Qt::Key_S, Qt::ControlModifier);
+            settle();
+            ASSERT_EQ(rec.count(), 1);
+            EXPECT_EQ(rec.last().text, saved ? SDataTersimpan : QStringLiteral("Pelanggan harus diisi"));
+            f->Memo->setFocus();
+            Ketik(QStringLiteral("berikut"));
+            testsupport::Leave(f, way);
+            EXPECT_TRUE(testsupport::Closed(guard));
+        }
+    EXPECT_EQ(Hitung("SELECT COUNT(*) FROM jual"), 3);
+    testsupport::ExpectEscClosesAfterTypingInAnyField([this] { return Buka(); });
 }
 
 TEST_F(JualBarangWindow, CreditWarningAndAFailingSaveKeepEverything) {

@@ -84,6 +84,25 @@ TEST_F(Kasir, RefusedWithoutAnEmployeeOrARight) {
     EXPECT_EQ(messages.last().text, "Anda tidak diperkenankan mengakses menu ini");
 }
 
+// A station whose warehouse is not set (or names none) is told so at the opening
+// instead of getting a screen that refuses every quantity.
+TEST_F(Kasir, AStationWithoutItsWarehouseIsToldAtTheOpening) {
+    for (const char* id : {"", "null", " NULL ", "99"}) {
+        SCOPED_TRACE(id);
+        StoreId = QString::fromLatin1(id);
+        messages.clear();
+        EXPECT_EQ(BuatPenjualanPOS(), nullptr);
+        EXPECT_EQ(messages.texts(), QStringList{"Toko transaksi belum diisi, silakan isi di menu Program"});
+        EXPECT_EQ(messages.last().kind, MessageKind::Warning);
+    }
+    StoreId = QStringLiteral("1");
+    messages.clear();
+    TfrmPenjualanPOS* f = Buka();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->IdGudang, G1);
+    EXPECT_EQ(messages.count(), 0);
+}
+
 TEST_F(Kasir, ThreeScansPaidAndPrintedByKeysAlone) {
     Beli(conn(), "P1", QDate(2026, 12, 1), {{"A", {D("10"), D("10")}}, {"B", {D("10"), D("20")}}});
     TfrmPenjualanPOS* f = Buka();

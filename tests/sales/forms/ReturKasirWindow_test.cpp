@@ -109,6 +109,30 @@ TEST_F(ReturKasir, AReturnFromTheSaleByKeysAlone) {
     CekInvarian();
 }
 
+// Esc on a return with its lines typed asks first: No keeps the lines, Yes drops
+// them with the window.
+TEST_F(ReturKasir, EscOnTypedLinesAsksBeforeDroppingThem) {
+    const QString nota = JualA();
+    bool tetap = false;
+    WhenModal<TfrmReturJual>([&](TfrmReturJual* f) {
+        KeSel(f->dbgTemp, 0);
+        QTest::keyClick(f->dbgTemp->view(), Qt::Key_Insert);
+        settle();
+        KetikSel(f->dbgTemp, "A");
+        ASSERT_EQ(f->qryTemp->rowCount(), 1);
+        messages.queueAnswers({false, true});
+        Tekan(Qt::Key_Escape);
+        settle();
+        tetap = f->isVisible() && f->qryTemp->rowCount() == 1;
+        Tekan(Qt::Key_Escape);
+        settle();
+    });
+    ShowReturJual(QString(), nota, [] {});
+    EXPECT_TRUE(tetap);
+    EXPECT_EQ(messages.texts(), QStringList(2, TfrmTransaksi::SBatalkanTransaksi));
+    EXPECT_EQ(Jumlah("returjual"), 0);
+}
+
 TEST_F(ReturKasir, RequiredFieldsAndAFailedSaveKeepTheWindow) {
     const QString nota = JualA();
     WhenModal<TfrmReturJual>([&](TfrmReturJual* f) {

@@ -12,6 +12,7 @@
 #include "purchasing/forms/PenukaranBarangSupplierUnit.h"
 #include "sales/forms/DataPenukaranBarangPembeliUnit.h"
 #include "sales/forms/PenukaranBarangPembeliUnit.h"
+#include "support/EntryWindows.h"
 #include "support/ListWindows.h"
 #include "support/MessageRecorder.h"
 #include "support/RowsText.h"
@@ -613,3 +614,9 @@ TEST_F(Penukaran, ListPrints) {
 }
 
 } // namespace
+
+// Both exchange windows end by Esc after a key typed into any of their fields.
+TEST_F(Penukaran, EscEndsBothWindowsAfterTypingInAnyField) {
+    testsupport::ExpectEscClosesAfterTypingInAnyField([this] { return Buka<TfrmPenukaranBarangPembeli>(); });
+    testsupport::ExpectEscClosesAfterTypingInAnyField([this] { return Buka<TfrmPenukaranBarangSupplier>(); });
+}
