@@ -300,6 +300,8 @@ protected:
             if (QAction* a = ownShortcut(form, ke)) {
                 if (a->isEnabled() && a->isVisible())
                     a->trigger();
+                else if (a->isVisible())
+                    RunHandler(form, [&] { form->DisabledActionKey(a); });
                 return true;
             }
             bool handled = true; // a key whose handler failed is used up

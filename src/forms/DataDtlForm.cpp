@@ -121,15 +121,19 @@ void TfrmDataDtl::_SaveExecute() {
     btnPost->click();
 }
 
+// A row started or opened for editing is typed in the editor: the keyboard goes there.
 void TfrmDataDtl::_InsertExecute() {
     TfrmData::_InsertExecute();
     qryDaftar->append();
+    FocusFirstField();
 }
 
 void TfrmDataDtl::_EditExecute() {
     TfrmData::_EditExecute();
-    if (qryDaftar->isOpen() && !qryDaftar->isEmpty())
+    if (qryDaftar->isOpen() && !qryDaftar->isEmpty()) {
         qryDaftar->edit();
+        FocusFirstField();
+    }
 }
 
 void TfrmDataDtl::_DeleteExecute() {
@@ -152,9 +156,11 @@ void TfrmDataDtl::WriteRowThenTell(const std::function<void()>& write) {
 }
 
 void TfrmDataDtl::FocusFirstField() {
-    for (QWidget* w : pnlDtl->findChildren<QWidget*>())
-        if (dynamic_cast<db::DbControl*>(w) && w->isVisible() && w->isEnabled()) {
-            w->setFocus();
+    // The editor's first field in Tab order (a date picker where it stands for its edit).
+    for (QWidget* w = pnlDtl->nextInFocusChain(); w && w != pnlDtl; w = w->nextInFocusChain())
+        if (pnlDtl->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+            w->setFocus(Qt::TabFocusReason);
             return;
         }
 }
