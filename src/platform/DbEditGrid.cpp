@@ -15,11 +15,6 @@ namespace db {
 
 namespace {
 
-bool isNumber(FieldType t) {
-    return t == FieldType::Integer || t == FieldType::LargeInt || t == FieldType::Float ||
-           t == FieldType::Decimal;
-}
-
 // The in-cell search button: three dots.
 QIcon searchIcon() {
     QPixmap pm(16, 16);
