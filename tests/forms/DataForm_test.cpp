@@ -82,6 +82,7 @@ TEST_F(ListKeyword, PickerTakesKeysTypedAheadInOrder) {
         ASSERT_TRUE(f);
         QTest::keyClicks(f->edtKeyword, "gar");
         QTest::keyClick(f->edtKeyword, Qt::Key_Return, Qt::ControlModifier);
+        QTimer::singleShot(2000, f, [f] { f->SetModalResult(mrCancel); });
     });
     chosen.clear();
     EXPECT_TRUE(PickFromList(TfrmBase::Create<TfrmUjiList>(), MenuUji, "", {},
