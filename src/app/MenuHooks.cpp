@@ -152,11 +152,13 @@ const QList<TOpenerRow>& OpenerTable() {
     return rows;
 }
 
-// Saving the program settings reloads the main window's background.
+// Saving the program settings reloads the main window's background; the cashier
+// screen opens them from its picture.
 void InstallSettingProgramHooks(TfrmMenuUtama& frm) {
     TfrmMenuUtama* main = &frm;
     ReloadMainBackground = [main] { main->ReloadBackground(); };
     QObject::connect(&frm, &QObject::destroyed, [] { ReloadMainBackground = {}; });
+    TfrmPenjualanPOS::PengaturanProgram = [] { ShowSettingProgram(); };
 }
 
 // The windows that pick items sit beside the item lookup window in the library

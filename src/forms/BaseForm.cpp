@@ -300,6 +300,8 @@ protected:
             if (QAction* a = ownShortcut(form, ke)) {
                 if (a->isEnabled() && a->isVisible())
                     a->trigger();
+                else if (a->isVisible())
+                    RunHandler(form, [&] { form->DisabledActionKey(a); });
                 return true;
             }
             bool handled = true; // a key whose handler failed is used up
@@ -428,6 +430,13 @@ void TfrmBase::FormCreate() {
 
 void TfrmBase::showEvent(QShowEvent* event) {
     EnsureCreated();
+    // A window that names no title of its own shows its caption there.
+    if (pnlTitle->text().trimmed().isEmpty())
+        SetTitle(pnlTitle, windowTitle());
+    // Every search button carries the magnifier, whichever window made it.
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (b->objectName().startsWith(QLatin1String("btnCari")) && b->icon().isNull())
+            SetGlyph(b, 10);
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();

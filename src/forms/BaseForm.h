@@ -121,6 +121,8 @@ public:
     // swallow it. FormKeyDown runs first, then FormKeyPress.
     virtual bool FormKeyDown(QKeyEvent* event);
     virtual bool FormKeyPress(QKeyEvent* event);
+    // The key of one of the window's own actions that stands disabled (visible).
+    virtual void DisabledActionKey(QAction*) {}
     virtual void btnCloseClick();
 
     // Title strip.

@@ -61,22 +61,24 @@ TfrmDataDtl::TfrmDataDtl(QWidget* parent, QObject* owner) : TfrmData(parent, own
     btnPost = new QPushButton(pnlPostCancel);
     btnPost->setObjectName(QStringLiteral("btnPost"));
     btnPost->setFixedSize(33, 33);
-    btnPost->setToolTip(QStringLiteral("Simpan"));
     btnCancel = new QPushButton(pnlPostCancel);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setFixedSize(33, 33);
-    btnCancel->setToolTip(QStringLiteral("Batal"));
     pcH->addWidget(btnPost);
     pcH->addWidget(btnCancel);
     detailV->addWidget(pnlPostCancel);
     detailV->addStretch(1);
     DataLayout()->addWidget(pnlDetail);
 
-    actPost = new QAction(QStringLiteral("Simpan"), this);
+    // The two square buttons show their glyphs only; their words are the hints, which
+    // the buttons keep however often the actions change.
+    actPost = new QAction(ButtonGlyphs().at(8), QString(), this);
     actPost->setObjectName(QStringLiteral("actPost"));
+    actPost->setToolTip(QStringLiteral("Simpan"));
     actPost->setEnabled(false);
-    actCancel = new QAction(QStringLiteral("Batal"), this);
+    actCancel = new QAction(ButtonGlyphs().at(9), QString(), this);
     actCancel->setObjectName(QStringLiteral("actCancel"));
+    actCancel->setToolTip(QStringLiteral("Batal"));
     actCancel->setEnabled(false);
     connect(actPost, &QAction::triggered, this, [this] { RunHandler(qryDaftar, [this] { PostRow(); }); });
     connect(actCancel, &QAction::triggered, this, [this] { qryDaftar->cancel(); });
@@ -92,10 +94,6 @@ void TfrmDataDtl::FormCreate() {
     m_detailAtStart = !pnlDetail->isHidden();
     BindAction(btnPost, actPost);
     BindAction(btnCancel, actCancel);
-    SetGlyph(btnPost, 8);
-    SetGlyph(btnCancel, 9);
-    btnPost->setText(QString());
-    btnCancel->setText(QString());
 }
 
 void TfrmDataDtl::FormShow() {
@@ -153,15 +151,19 @@ void TfrmDataDtl::_SaveExecute() {
     btnPost->click();
 }
 
+// A row started or opened for editing is typed in the editor: the keyboard goes there.
 void TfrmDataDtl::_InsertExecute() {
     TfrmData::_InsertExecute();
     qryDaftar->append();
+    FocusFirstField();
 }
 
 void TfrmDataDtl::_EditExecute() {
     TfrmData::_EditExecute();
-    if (qryDaftar->isOpen() && !qryDaftar->isEmpty())
+    if (qryDaftar->isOpen() && !qryDaftar->isEmpty()) {
         qryDaftar->edit();
+        FocusFirstField();
+    }
 }
 
 void TfrmDataDtl::_DeleteExecute() {
@@ -184,9 +186,11 @@ void TfrmDataDtl::WriteRowThenTell(const std::function<void()>& write) {
 }
 
 void TfrmDataDtl::FocusFirstField() {
-    for (QWidget* w : pnlDtl->findChildren<QWidget*>())
-        if (dynamic_cast<db::DbControl*>(w) && w->isVisible() && w->isEnabled()) {
-            w->setFocus();
+    // The editor's first field in Tab order (a date picker where it stands for its edit).
+    for (QWidget* w = pnlDtl->nextInFocusChain(); w && w != pnlDtl; w = w->nextInFocusChain())
+        if (pnlDtl->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+            w->setFocus(Qt::TabFocusReason);
             return;
         }
 }

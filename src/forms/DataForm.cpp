@@ -271,6 +271,17 @@ void TfrmData::btnCloseClick() {
     TfrmBase::btnCloseClick();
 }
 
+void TfrmData::DisabledActionKey(QAction* a) {
+    // Add, edit and delete stand disabled without their right, yet their keys say
+    // why: each handler checks its own right first and shows the refusal.
+    if (a == _Insert && !RightTambah)
+        _InsertExecute();
+    else if (a == _Edit && !RightUbah)
+        _EditExecute();
+    else if (a == _Delete && !RightHapus)
+        _DeleteExecute();
+}
+
 void TfrmData::SetRights(int menu) {
     MenuNumber = menu;
     RightStatus = HasRight(menu, haStatus);
@@ -399,6 +410,10 @@ void TfrmData::_LayoutExecute() {
 }
 
 void TfrmData::_PilihExecute() {
+    // A choice typed ahead of the pending search takes the row the list shows once
+    // it has run.
+    if (tmrCari->isActive())
+        tmrCariTimer();
     if (!qryDaftar->isOpen() || qryDaftar->isEmpty()) {
         if (edtKeyword->isVisible() && edtKeyword->isEnabled())
             edtKeyword->setFocus();
@@ -495,7 +510,6 @@ void TfrmData::tmrCariTimer() {
 bool TfrmData::eventFilter(QObject* o, QEvent* e) {
     if (o == edtKeyword) {
         if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat()) {
-            _Pilih->setEnabled(false); // until the list matches what was typed
             tmrCari->start();
         } else if (e->type() == QEvent::KeyPress) {
             const auto* ke = static_cast<QKeyEvent*>(e);
@@ -558,7 +572,8 @@ TfrmData* ShowList(const QString& className, int menu, const std::function<TfrmD
 
 bool PickFromList(TfrmData* frm, int menu, const QString& keyword,
                   const std::function<void(TfrmData&)>& prepare,
-                  const std::function<void(const db::Query&)>& read) {
+                  const std::function<void(const db::Query&)>& read,
+                  const std::function<void(db::Query&)>& place) {
     frm->EnsureCreated();
     frm->pnlButton->setVisible(HasRight(menu, haStatus));
     frm->SetPilihMode(true);
@@ -568,9 +583,13 @@ bool PickFromList(TfrmData* frm, int menu, const QString& keyword,
     if (!newData)
         frm->edtKeyword->setText(keyword);
     RefreshQuery(frm->qryDaftar, 2);
+    if (place && frm->qryDaftar->isOpen())
+        place(*frm->qryDaftar);
     QTimer::singleShot(0, frm, [frm, newData, menu] {
         if (!newData) {
+            // The keyword stands selected: typing replaces it.
             frm->edtKeyword->setFocus();
+            frm->edtKeyword->selectAll();
         } else if (HasRight(menu, haTambah)) {
             RunHandler(frm->qryDaftar, [frm] { frm->_InsertExecute(); });
             frm->FocusFirstField();

@@ -101,6 +101,7 @@ public:
     void FormCreate() override;
     void FormShow() override;
     void btnCloseClick() override;
+    void DisabledActionKey(QAction* a) override;
     virtual void _RefreshExecute();
     virtual void _InsertExecute();
     virtual void _EditExecute();
@@ -156,7 +157,9 @@ TfrmData* ShowList(const QString& className, int menu, const std::function<TfrmD
 // A modal pick from a list window made for it (no owner): the button panel shows
 // with the view right of Menu; Keyword filters the list, "NewData" starts a new
 // row when the add right allows. Prepare runs before the list is read (a subclass's
-// extra conditions). Read runs on the chosen row; false when nothing was chosen.
+// extra conditions), Place once it is read (the row to start on). Read runs on the
+// chosen row; false when nothing was chosen.
 bool PickFromList(TfrmData* frm, int menu, const QString& keyword,
                   const std::function<void(TfrmData&)>& prepare,
-                  const std::function<void(const db::Query&)>& read);
+                  const std::function<void(const db::Query&)>& read,
+                  const std::function<void(db::Query&)>& place = {});

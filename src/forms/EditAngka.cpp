@@ -1,6 +1,6 @@
 #include "forms/EditAngka.h"
+#include "platform/DbControls.h"
 #include "platform/DisplayFormat.h"
-#include <QFocusEvent>
 
 TEditAngka::TEditAngka(const QString& objectName, QWidget* parent, bool readOnly) : QLineEdit(parent) {
     setObjectName(objectName);
@@ -9,6 +9,7 @@ TEditAngka::TEditAngka(const QString& objectName, QWidget* parent, bool readOnly
     if (readOnly)
         setFocusPolicy(Qt::ClickFocus);
     connect(this, &QLineEdit::textChanged, this, &TEditAngka::NilaiBerubah);
+    db::SelectAllOnEntry(this);
     SetNilai(Decimal(0));
 }
 
@@ -24,10 +25,4 @@ void TEditAngka::SetNilai(Decimal v) {
     const QString t = fmt::formatDecimal(Format, v);
     if (t != text())
         setText(t);
-}
-
-void TEditAngka::focusInEvent(QFocusEvent* e) {
-    QLineEdit::focusInEvent(e);
-    if (e->reason() != Qt::MouseFocusReason)
-        selectAll();
 }

@@ -15,10 +15,6 @@ public:
     // The display format SetNilai uses (",0.00" unless a window wants more places).
     QString Format = QStringLiteral(",0.00");
 
-protected:
-    // Entering the edit by keys selects its amount, so typing replaces it.
-    void focusInEvent(QFocusEvent* e) override;
-
 signals:
     // The amount changed, by typing or by SetNilai.
     void NilaiBerubah();

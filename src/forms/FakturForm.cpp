@@ -233,17 +233,25 @@ std::optional<TfrmFaktur::TSatuanBaris> TfrmFaktur::PilihSatuanBaris(const QStri
                        "WHERE bs.kodebarang = %1 AND bs.idsatuan_konv <> b.idsatuan")
             .arg(db::lit::L(qryTemp->asString(QStringLiteral("kodebarang"))), Faktor),
         &Connection());
+    // A typed unit of the item is taken as it is; the line's own unit (the cell
+    // opened by its button or Alt+Down) or an unknown text opens the list, on the
+    // line's unit.
+    const QString sekarang = qryTemp->asString(QStringLiteral("satuan"));
     QStringList nama;
-    int pilih = -1;
+    int pilih = -1, semula = 0;
     for (int r = 0; r < q->rowCount(); ++r) {
-        nama << q->value(r, 1).toString();
-        if (q->value(r, 1).toString().compare(Teks.trimmed(), Qt::CaseInsensitive) == 0)
+        const QString n = q->value(r, 1).toString();
+        nama << n;
+        if (n.compare(Teks.trimmed(), Qt::CaseInsensitive) == 0 &&
+            n.compare(sekarang, Qt::CaseInsensitive) != 0)
             pilih = r;
+        if (n.compare(sekarang, Qt::CaseInsensitive) == 0)
+            semula = r;
     }
     if (pilih < 0 && nama.size() > 1) {
         bool ok = false;
         const QString s = QInputDialog::getItem(this, QStringLiteral("Satuan"), QStringLiteral("Satuan"),
-                                                nama, 0, false, &ok);
+                                                nama, semula, false, &ok);
         if (!ok)
             return std::nullopt;
         pilih = int(nama.indexOf(s));

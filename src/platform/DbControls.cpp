@@ -2,6 +2,7 @@
 #include "platform/DbGrid.h"
 #include "platform/DisplayFormat.h"
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -111,6 +112,47 @@ QVariant typedValue(const FieldDef& f, const QString& text) {
 
 } // namespace
 
+// ---- amounts ----
+
+namespace {
+
+class SelectOnEntry : public QObject {
+public:
+    SelectOnEntry(QLineEdit* edit, std::function<bool()> when)
+        : QObject(edit), m_edit(edit), m_when(std::move(when)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) {
+            if (m_when && !m_when())
+                return false;
+            // A click places the cursor after the focus arrives: the selection
+            // follows its release, unless the click dragged a selection of its own.
+            m_byMouse = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
+            if (!m_byMouse)
+                m_edit->selectAll();
+        } else if (e->type() == QEvent::MouseButtonRelease && m_byMouse) {
+            m_byMouse = false;
+            if (!m_edit->hasSelectedText())
+                m_edit->selectAll();
+        } else if (e->type() == QEvent::FocusOut) {
+            m_byMouse = false;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* m_edit;
+    std::function<bool()> m_when;
+    bool m_byMouse = false;
+};
+
+} // namespace
+
+void SelectAllOnEntry(QLineEdit* edit, std::function<bool()> when) {
+    edit->installEventFilter(new SelectOnEntry(edit, std::move(when)));
+}
+
 // ---- FieldLink ----
 
 FieldLink::FieldLink(QObject* parent, std::function<void()> load)
@@ -167,6 +209,12 @@ bool FieldLink::write(const QVariant& v) {
 DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent) {
     m_link = new FieldLink(this, [this] { load(); });
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { store(t); });
+    SelectAllOnEntry(this, [this] { return holdsNumber(); });
+}
+
+bool DbEdit::holdsNumber() const {
+    const int i = m_link->fieldIndex();
+    return i >= 0 && isNumber(m_link->query()->fieldDef(i).type);
 }
 
 void DbEdit::load() {
@@ -182,7 +230,10 @@ void DbEdit::load() {
         setText(editText(f, q->value(f.name)));
     else
         setText(q->recNo() < 0 ? QString() : DbDisplayText(*q, q->recNo(), i));
-    setCursorPosition(0);
+    if (hasFocus() && holdsNumber())
+        selectAll(); // an amount re-read under the cursor is still replaced by typing
+    else
+        setCursorPosition(0);
 }
 
 void DbEdit::store(const QString& text) {

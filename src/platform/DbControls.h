@@ -18,6 +18,12 @@ namespace db {
 // The colour of an editor while its row is being edited (cream).
 QColor EditingColor();
 
+// An amount edit: however it takes the focus (Tab, Enter, a click, the window's
+// own move) its text stands selected, so a typed number replaces the one shown
+// instead of joining its digits. When, if given, tells whether the edit holds an
+// amount now.
+void SelectAllOnEntry(QLineEdit* edit, std::function<bool()> when = {});
+
 // What every data-aware editor shares: its dataset and field, and a refresh when
 // the row, the field or the state changes.
 class FieldLink : public QObject {
@@ -61,6 +67,7 @@ public:
 private:
     void load();
     void store(const QString& text);
+    bool holdsNumber() const; // bound to a number field
     FieldLink* m_link;
 };
 

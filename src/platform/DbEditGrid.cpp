@@ -15,11 +15,6 @@ namespace db {
 
 namespace {
 
-bool isNumber(FieldType t) {
-    return t == FieldType::Integer || t == FieldType::LargeInt || t == FieldType::Float ||
-           t == FieldType::Decimal;
-}
-
 // The in-cell search button: three dots.
 QIcon searchIcon() {
     QPixmap pm(16, 16);
@@ -30,6 +25,11 @@ QIcon searchIcon() {
     for (int x : {3, 7, 11})
         p.drawRect(x, 10, 2, 2);
     return QIcon(pm);
+}
+
+// Where a search cell shows its button: at its right end.
+QRect searchButtonRect(const QRect& cell) {
+    return QRect(cell.right() - 17, cell.top() + (cell.height() - 16) / 2, 16, 16);
 }
 
 // A typed number in the display notation ("1.234,5"); empty is NULL.
@@ -80,6 +80,13 @@ public:
             });
         }
         return e;
+    }
+
+    // The current cell of a search column shows its button before it is opened.
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(p, option, index);
+        if (m_grid->hasSearch(index.column()) && index == m_grid->view()->currentIndex())
+            searchIcon().paint(p, searchButtonRect(option.rect));
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -148,7 +155,7 @@ protected:
         const int key = ke->key();
         const QModelIndex index = m_grid->view()->currentIndex();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (enter && (mods & Qt::ControlModifier)) {
+        if ((enter && (mods & Qt::ControlModifier)) || (key == Qt::Key_Down && mods == Qt::AltModifier)) {
             if (m_grid->hasSearch(index.column()))
                 searchFrom(e);
             return true;
@@ -286,11 +293,14 @@ QLineEdit* EditGrid::cellEditor() const {
 
 bool EditGrid::postPending() {
     Query* q = query();
-    if (!q || !q->isEditing())
+    if (!q)
         return true;
-    // What is typed in an open cell belongs to the row being written.
+    // What is typed in an open cell belongs to the row being written, also when that
+    // first change is what puts the row in edit.
     if (QLineEdit* e = cellEditor())
         static_cast<EditGridDelegate*>(view()->itemDelegate())->commitAndClose(e);
+    if (!q->isEditing())
+        return true;
     if (q->state() == Query::State::Insert && !m_typed) {
         q->cancel();
         return true;
@@ -390,7 +400,8 @@ bool EditGrid::eventFilter(QObject* o, QEvent* e) {
         auto* ke = static_cast<QKeyEvent*>(e);
         const auto mods = ke->modifiers() & ~Qt::KeypadModifier;
         const int key = ke->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (mods & Qt::ControlModifier)) {
+        if (((key == Qt::Key_Return || key == Qt::Key_Enter) && (mods & Qt::ControlModifier)) ||
+            (key == Qt::Key_Down && mods == Qt::AltModifier && hasSearch(view()->currentIndex().column()))) {
             runSearch();
             return true;
         }
@@ -432,11 +443,19 @@ bool EditGrid::eventFilter(QObject* o, QEvent* e) {
                 return true;
         }
     }
-    if (o == view()->viewport() && e->type() == QEvent::MouseButtonPress && q && q->isEditing()) {
-        const QModelIndex at = view()->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+    if (o == view()->viewport() && e->type() == QEvent::MouseButtonPress && q) {
+        const QPoint pos = static_cast<QMouseEvent*>(e)->position().toPoint();
+        const QModelIndex at = view()->indexAt(pos);
         const int editRow = q->state() == Query::State::Insert ? q->rowCount() : q->recNo();
-        if (at.isValid() && at.row() != editRow && !postPending())
+        if (q->isEditing() && at.isValid() && at.row() != editRow && !postPending())
             return true;
+        // A click on a search cell's button runs its search.
+        if (at.isValid() && hasSearch(at.column()) &&
+            searchButtonRect(view()->visualRect(at)).contains(pos)) {
+            view()->setCurrentIndex(at);
+            runSearch();
+            return true;
+        }
     }
     return Grid::eventFilter(o, e);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The editable flavour of the program's grid, over an editable db::Query (usually a
 // window's temporary line table): cells are typed into, a column may carry a search
-// button in its cells (also Ctrl+Enter) that fills the row from a picker, and the
-// row in edit is written back when Enter (or Tab) moves on, when the current row
-// changes and when the focus leaves the grid for another control of its window.
+// button in its current cell (also Ctrl+Enter or Alt+Down) that fills the row from a
+// picker, and the row in edit is written back when Enter (or Tab) moves on, when the
+// current row changes and when the focus leaves the grid for another control of its
+// window.
 // Down on the last row, or Ins, starts a new row where the grid allows it; Delete
 // with no cell open is left to the window (deleteKey).
 //

@@ -26,11 +26,6 @@ DisplayTextFunction& displayFunction() {
     return f;
 }
 
-bool isNumber(FieldType t) {
-    return t == FieldType::Integer || t == FieldType::LargeInt || t == FieldType::Float ||
-           t == FieldType::Decimal;
-}
-
 Decimal toDecimal(const QVariant& v) {
     if (v.metaType() == QMetaType::fromType<Decimal>())
         return v.value<Decimal>();

@@ -13,6 +13,11 @@ namespace db {
 
 enum class FieldType { String, Integer, LargeInt, Float, Decimal, Date, Time, DateTime, Blob };
 
+inline bool isNumber(FieldType t) {
+    return t == FieldType::Integer || t == FieldType::LargeInt || t == FieldType::Float ||
+           t == FieldType::Decimal;
+}
+
 struct FieldDef {
     QString name;         // the column's label in the result
     QString table;        // the table it was read from (empty for expressions)

@@ -42,7 +42,7 @@ TEST_F(ListKeyword, ReadsTheServerOnly300msAfterTheLastKey) {
     SelectCounter selects;
     QTest::keyClicks(f->edtKeyword, "gu");
     EXPECT_EQ(names(*f->qryDaftar), QStringList{"Gula Pasir"});
-    EXPECT_FALSE(f->_Pilih->isEnabled());
+    EXPECT_TRUE(f->tmrCari->isActive());
     QTest::qWait(150);
     QTest::keyClick(f->edtKeyword, Qt::Key_L);
     QTest::qWait(200); // 350 ms after the first key, 200 after the last
@@ -57,15 +57,18 @@ TEST_F(ListKeyword, ReadsTheServerOnly300msAfterTheLastKey) {
     EXPECT_EQ(f->dbgDaftar->footerSimpleText(), "2 data");
 }
 
-TEST_F(ListKeyword, PickerChoosesOnlyOnceTheListMatches) {
+TEST_F(ListKeyword, PickerTakesKeysTypedAheadInOrder) {
     CurrentUser.Hak[MenuUji] = haStatus;
-    // Opened with a keyword: filtered at once and can choose at once.
+    // Opened with a keyword: filtered at once, the keyword selected (typing replaces
+    // it), and can choose at once.
     whenModal([](QWidget* w) {
         auto* f = qobject_cast<TfrmData*>(w);
         ASSERT_TRUE(f);
         EXPECT_TRUE(f->_Pilih->isVisible());
         EXPECT_FALSE(f->btnRefresh->isVisible());
         EXPECT_EQ(f->qryDaftar->rowCount(), 1);
+        EXPECT_EQ(f->focusWidget(), f->edtKeyword);
+        EXPECT_EQ(f->edtKeyword->selectedText(), "minyak");
         QTest::keyClick(f->focusWidget(), Qt::Key_Return, Qt::ControlModifier);
     });
     QString chosen;
@@ -73,21 +76,33 @@ TEST_F(ListKeyword, PickerChoosesOnlyOnceTheListMatches) {
                              [&](const db::Query& q) { chosen = q.asString("nama"); }));
     EXPECT_EQ(chosen, "Minyak");
 
-    // After a key Ctrl+Enter does nothing during the pause, then returns the row.
-    int triesDuringPause = 0;
-    whenModal([&](QWidget* w) {
+    // Ctrl+Enter right after the keys: the pending search runs, then its row is taken.
+    whenModal([](QWidget* w) {
         auto* f = qobject_cast<TfrmData*>(w);
         ASSERT_TRUE(f);
         QTest::keyClicks(f->edtKeyword, "gar");
         QTest::keyClick(f->edtKeyword, Qt::Key_Return, Qt::ControlModifier);
-        triesDuringPause = f->isVisible() ? 1 : 0;
-        QTimer::singleShot(400, f,
-                           [f] { QTest::keyClick(f->edtKeyword, Qt::Key_Return, Qt::ControlModifier); });
+        QTimer::singleShot(2000, f, [f] { f->SetModalResult(mrCancel); });
     });
     chosen.clear();
     EXPECT_TRUE(PickFromList(TfrmBase::Create<TfrmUjiList>(), MenuUji, "", {},
                              [&](const db::Query& q) { chosen = q.asString("nama"); }));
-    EXPECT_EQ(triesDuringPause, 1);
+    EXPECT_EQ(chosen, "Garam");
+
+    // Typing over the selected keyword, then Down and Enter at once, as a quick hand
+    // does: the row the list shows once the search has run.
+    whenModal([](QWidget* w) {
+        auto* f = qobject_cast<TfrmData*>(w);
+        ASSERT_TRUE(f);
+        QTest::keyClicks(f->edtKeyword, "gar");
+        QTest::keyClick(f->edtKeyword, Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // A picker left open by a lost key fails here instead of hanging.
+        QTimer::singleShot(2000, f, [f] { f->SetModalResult(mrCancel); });
+    });
+    chosen.clear();
+    EXPECT_TRUE(PickFromList(TfrmBase::Create<TfrmUjiList>(), MenuUji, "minyak", {},
+                             [&](const db::Query& q) { chosen = q.asString("nama"); }));
     EXPECT_EQ(chosen, "Garam");
 
     // Down into the grid, Enter there chooses; Esc gives nothing.
@@ -144,22 +159,22 @@ TEST_F(ListKeys, TheKeyboardAlone) {
     key(f, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(f->qryDaftar->state(), db::Query::State::Browse);
     EXPECT_TRUE(f->pnlDetail->isVisible());
-    // Ins, type, Ctrl+S.
+    // Ins, type, Ctrl+S: the keys go to the editor's first field.
     key(f, Qt::Key_Insert);
     ASSERT_EQ(f->qryDaftar->state(), db::Query::State::Insert);
     EXPECT_FALSE(f->_Pilih->isEnabled());
-    f->edtNama->setFocus();
-    QTest::keyClicks(f->edtNama, "Teh");
+    EXPECT_EQ(QApplication::focusWidget(), f->edtNama);
+    QTest::keyClicks(QApplication::focusWidget(), "Teh");
     key(f, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(f->qryDaftar->state(), db::Query::State::Browse);
     EXPECT_EQ(f->qryDaftar->asString("nama"), "Teh");
     EXPECT_EQ(f->dbgDaftar->footerSimpleText(), "4 data");
     // F2, Esc cancels the edit and leaves the window open.
+    f->dbgDaftar->view()->setFocus();
     key(f, Qt::Key_F2);
     ASSERT_EQ(f->qryDaftar->state(), db::Query::State::Edit);
-    f->edtNama->setFocus();
-    f->edtNama->selectAll();
-    QTest::keyClicks(f->edtNama, "Kopi");
+    EXPECT_EQ(QApplication::focusWidget(), f->edtNama);
+    QTest::keyClicks(QApplication::focusWidget(), "Kopi");
     key(f, Qt::Key_Escape);
     EXPECT_EQ(f->qryDaftar->state(), db::Query::State::Browse);
     EXPECT_EQ(f->qryDaftar->asString("nama"), "Teh");
@@ -192,6 +207,19 @@ TEST_F(ListKeys, WithoutRightsActionsAreRefused) {
     EXPECT_FALSE(f->_Insert->isEnabled());
     EXPECT_FALSE(f->_Edit->isEnabled());
     EXPECT_FALSE(f->_Delete->isEnabled());
+    // Their buttons stay disabled, but their keys say why nothing happens.
+    f->dbgDaftar->view()->setFocus();
+    for (const auto& [k, m] :
+         {std::pair{Qt::Key_Insert, Qt::KeyboardModifiers()}, std::pair{Qt::Key_F2, Qt::KeyboardModifiers()},
+          std::pair{Qt::Key_Delete, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        key(f, k, m);
+        ASSERT_EQ(rec.count(), 1) << k;
+        EXPECT_EQ(rec.last().kind, MessageKind::Error);
+        EXPECT_EQ(rec.last().text, "Anda tidak diperkenankan mengakses menu ini");
+        rec.clear();
+    }
+    EXPECT_EQ(f->qryDaftar->state(), db::Query::State::Browse);
+    EXPECT_EQ(storedbCount(), 3);
     // A list with a detail editor enables printing whenever rows exist; the print
     // itself and the layout need the print right.
     EXPECT_TRUE(f->_Cetak->isEnabled());

@@ -3,6 +3,7 @@
 #include "forms/DataForm.h"
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
+#include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
@@ -202,6 +203,7 @@ void TfrmBayarDetail::FormCreate() {
     SetTitleFromMenuAction(this, Sisi.AksiDokumen);
     qryPenyelesaian->open();
     qryTerbayar->open();
+    SetDisplayFormats(*qryTerbayar, {QStringLiteral("tgldokumen")}, {QStringLiteral("dd-mmm-yyyy")});
 }
 
 void TfrmBayarDetail::FormShow() {

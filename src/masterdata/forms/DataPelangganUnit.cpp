@@ -185,7 +185,7 @@ void ShowDataPelanggan() {
     ShowList(QStringLiteral("TfrmDataPelanggan"), MenuPelanggan, [] { return new TfrmDataPelanggan; });
 }
 
-TDataPelanggan PilihDataPelanggan(const QString& keyword, const QString& extraSql) {
+TDataPelanggan PilihDataPelanggan(const QString& keyword, const QString& extraSql, const QVariant& current) {
     TDataPelanggan rec;
     auto* frm = TfrmBase::Create<TfrmDataPelanggan>();
     PickFromList(
@@ -194,6 +194,10 @@ TDataPelanggan PilihDataPelanggan(const QString& keyword, const QString& extraSq
             if (!extraSql.isEmpty())
                 f.qryDaftar->setSql(f.BaseSQL + extraSql);
         },
-        [&rec](const db::Query& q) { rec.Read(q); });
+        [&rec](const db::Query& q) { rec.Read(q); },
+        [&current](db::Query& q) {
+            if (!current.isNull())
+                q.locate(QStringLiteral("idpelanggan"), current);
+        });
     return rec;
 }

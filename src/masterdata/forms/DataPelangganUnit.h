@@ -41,5 +41,7 @@ private:
 
 void ShowDataPelanggan();
 // ExtraSql follows "select * from pelanggan" (" WHERE hitungpoin=1 " ...), built by
-// the caller from code constants and the SQL literal functions.
-TDataPelanggan PilihDataPelanggan(const QString& keyword, const QString& extraSql = {});
+// the caller from code constants and the SQL literal functions. Current, when given,
+// is the customer whose row the list starts on.
+TDataPelanggan PilihDataPelanggan(const QString& keyword, const QString& extraSql = {},
+                                  const QVariant& current = {});

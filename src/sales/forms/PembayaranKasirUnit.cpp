@@ -89,7 +89,7 @@ TfrmPembayaranKasir::TfrmPembayaranKasir(QWidget* parent) : TfrmTransaksi(parent
     rows.Add(QStringLiteral("Nomor"), edtNoKartu);
     rows.Add(QStringLiteral("Bank"), cbxBank);
     rows.Add(QStringLiteral("Jenis Bayar"), Baris(pnlTrans, {cbxJenisBayar, btnTambahJenisBayar}));
-    auto* keterangan = new QLabel(QStringLiteral("F11 = Simpan && Cetak\r\nAlt + D = Diskon"), pnlTrans);
+    auto* keterangan = new QLabel(QStringLiteral("F11 = Simpan & Cetak\r\nAlt + D = Diskon"), pnlTrans);
     rows.Grid()->addWidget(keterangan, rows.NextRow(), 0, 1, 2);
     for (int i = 0; i < label.size(); ++i)
         m_jumlah << label[i] << label[i]->buddy();

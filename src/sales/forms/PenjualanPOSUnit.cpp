@@ -1,12 +1,14 @@
 #include "sales/forms/PenjualanPOSUnit.h"
+#include "forms/DaftarKolom.h"
 #include "forms/EditAngka.h"
 #include "forms/SaranKetik.h"
 #include "masterdata/DataMasterUnit.h"
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
-#include "platform/DbGrid.h"
+#include "platform/DbEditGrid.h"
 #include "platform/DbQuery.h"
 #include "platform/DisplayFormat.h"
+#include "platform/FileLookup.h"
 #include "platform/GridChoice.h"
 #include "platform/SqlLiterals.h"
 #include "sales/PenjualanUnit.h"
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -62,6 +65,8 @@ using db::lit::L;
 
 // The cart grid's columns with a list in their cells.
 constexpr int KolomSatuan = 2, KolomBarter = 6;
+// The discount cell's column (its button is a double click, Space or Alt+Down).
+constexpr int KolomDiskon = 4;
 
 bool IsEnter(const QKeyEvent* e) {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
@@ -188,9 +193,11 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     qryTemp = new db::Query(&Connection(), false, this);
     qryTemp->setSql(QStringLiteral("SELECT * FROM jualdetailtempPOS ORDER BY nourut DESC"));
     qryTemp->setUpdateTable(QStringLiteral("jualdetailtempPOS"));
-    dbgTemp = new db::Grid(pnlTrans);
+    // Qty and Harga are typed into; a line's edit is written when the cell is left.
+    dbgTemp = new db::EditGrid(pnlTrans);
     dbgTemp->setObjectName(QStringLiteral("dbgTemp"));
     dbgTemp->setQuery(qryTemp);
+    dbgTemp->setRunner([this](const std::function<void()>& f) { RunHandler(this, f); });
     using F = db::GridColumn::Footer;
     db::GridColumn nama{QStringLiteral("namabarang"), QStringLiteral("[F4] Nama Barang")};
     nama.footer = F::Text;
@@ -249,7 +256,6 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
                          },
                          this));
     dbgTemp->setFooterSimple(false);
-    dbgTemp->model()->setEditable(true);
     lay->addWidget(dbgTemp, 3);
     DeclareTempTable(QStringLiteral("jualdetailtempPOS"), QString::fromLatin1(SqlBuatKeranjang), qryTemp);
     // The chosen rewards live in the window too: a new session (after the base has
@@ -294,10 +300,18 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     lt->addWidget(edtTotal);
     lb->addWidget(pnlTotal);
     lay->addWidget(pnlBottom);
+    auto* bawah = new QHBoxLayout;
     auto* catatan =
         new QLabel(QStringLiteral("*) Ganti shift silahkan logout *) CTRL+L : Lap Kasir"), pnlTrans);
     catatan->setStyleSheet(QStringLiteral("color: red"));
-    lay->addWidget(catatan);
+    bawah->addWidget(catatan, 1, Qt::AlignTop);
+    JvImage1 = new QLabel(pnlTrans);
+    JvImage1->setObjectName(QStringLiteral("JvImage1"));
+    JvImage1->setToolTip(QStringLiteral("Double klik untuk merubah gambar"));
+    JvImage1->setFixedSize(240, 90);
+    JvImage1->setAlignment(Qt::AlignCenter);
+    bawah->addWidget(JvImage1);
+    lay->addLayout(bawah);
     statMain = new QStatusBar(this);
     statMain->setObjectName(QStringLiteral("statMain"));
     for (int i = 0; i < 5; ++i) {
@@ -356,15 +370,22 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
             [this](int i) { RunHandler(this, [this, i] { PilihSatuan(i); }); });
     // A cart cell edited in the grid recomputes its line once the edit is posted.
     connect(qryTemp, &db::Query::afterPost, this, [this] {
+        if (m_postKeranjang) {
+            m_dipost = true; // applied by dbgTempExit itself
+            return;
+        }
         const int n = int(qryTemp->asInteger(QStringLiteral("nourut")));
         const Decimal q = qryTemp->asDecimal(QStringLiteral("qty"));
         const Decimal h = qryTemp->asDecimal(QStringLiteral("hargajual"));
         QTimer::singleShot(0, this, [this, n, q, h] { RunHandler(this, [&] { UbahBaris(n, q, h); }); });
     });
     connect(dbgTemp, &db::Grid::doubleClicked, this, [this] {
-        if (dbgTemp->view()->currentIndex().column() == 4)
+        if (dbgTemp->view()->currentIndex().column() == KolomDiskon)
             RunHandler(this, [this] { dbgTempColumns4EditButtonDown(); });
     });
+    // The picture: a double click opens the program settings and shows the picture
+    // they now name.
+    JvImage1->installEventFilter(this);
     connect(dbg1, &db::Grid::doubleClicked, this, [this] { RunHandler(this, [this] { AmbilSaran(); }); });
     SetHook(_OnClearForm, [this] { Bersihkan(); });
     resize(1000, 680);
@@ -378,17 +399,45 @@ void TfrmPenjualanPOS::FormCreate() {
     TfrmTransaksi::FormCreate(); // creates the cart table
     Connection().execute(QStringLiteral(" DROP TEMPORARY TABLE IF EXISTS rewardpoin_penukaran_temp"));
     Connection().execute(SqlBuatRewardTemp);
+    MuatGambar();
     if (!HasRight(20, haStatus)) {
         // A cashier without prices sees none, nor discounts or totals.
         for (QWidget* w : {static_cast<QWidget*>(edtHarga), static_cast<QWidget*>(lblHarga),
                            static_cast<QWidget*>(edtDiskonItem), static_cast<QWidget*>(lblDiskon), pnlTotal,
                            static_cast<QWidget*>(edtTotal)})
             w->hide();
-        for (int c : {3, 4, 5})
-            dbgTemp->view()->setColumnHidden(c, true);
+        // Hidden in the columns themselves, so every re-read of the cart keeps them so.
+        daftar::Tampilkan(
+            dbgTemp, {QStringLiteral("hargajual"), QStringLiteral("disktotal"), QStringLiteral("subtotal")},
+            false);
         _Diskon->setEnabled(false);
     }
     qryTemp->open();
+}
+
+void TfrmPenjualanPOS::MuatGambar() {
+    // The file the setting names; only without a setting the shop's images folder's.
+    const QString setting = Pengaturan[pgImgKasir];
+    const QString file =
+        FindFileNoCase(setting.isEmpty() ? ImagesPath + QStringLiteral("kasir.png") : setting);
+    QPixmap gambar;
+    if (!file.isEmpty() && gambar.load(file))
+        gambar = gambar.scaled(JvImage1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    JvImage1->setPixmap(gambar);
+}
+
+void TfrmPenjualanPOS::JvImage1DblClick() {
+    if (PengaturanProgram)
+        PengaturanProgram();
+    MuatGambar();
+}
+
+bool TfrmPenjualanPOS::eventFilter(QObject* o, QEvent* e) {
+    if (o == JvImage1 && e->type() == QEvent::MouseButtonDblClick) {
+        RunHandler(this, [this] { JvImage1DblClick(); });
+        return true;
+    }
+    return TfrmTransaksi::eventFilter(o, e);
 }
 
 void TfrmPenjualanPOS::FormShow() {
@@ -440,7 +489,11 @@ void TfrmPenjualanPOS::Bersihkan() {
 
 // ---- the cart ----
 
-void TfrmPenjualanPOS::Cerminkan() {
+void TfrmPenjualanPOS::Cerminkan(bool TetapDiSel) {
+    const int kolom = dbgTemp->view()->currentIndex().column();
+    const QVariant baris = TetapDiSel && qryTemp->isOpen() && qryTemp->recNo() >= 0
+                               ? qryTemp->value(QStringLiteral("nourut"))
+                               : QVariant();
     db::Connection& c = Connection();
     // DELETE, not TRUNCATE: a TRUNCATE would commit an open transaction.
     c.execute(QStringLiteral("DELETE FROM jualdetailtempPOS"));
@@ -480,6 +533,8 @@ void TfrmPenjualanPOS::Cerminkan() {
         RefreshQuery(qryTemp, 2);
     else
         qryTemp->open();
+    if (!baris.isNull() && qryTemp->locate(QStringLiteral("nourut"), baris) && kolom >= 0)
+        dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(qryTemp->recNo(), kolom));
     HitungTotal();
 }
 
@@ -503,13 +558,16 @@ bool TfrmPenjualanPOS::BukaPilihanSel(const QKeyEvent* event) {
     QTableView* v = dbgTemp->view();
     const QModelIndex i = v->currentIndex();
     if (QApplication::focusWidget() != v || !i.isValid() ||
-        (i.column() != KolomSatuan && i.column() != KolomBarter))
+        (i.column() != KolomSatuan && i.column() != KolomBarter && i.column() != KolomDiskon))
         return false;
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
     if (!(event->key() == Qt::Key_Space && mods == Qt::NoModifier) &&
         !(event->key() == Qt::Key_Down && mods == Qt::AltModifier))
         return false;
-    v->edit(i);
+    if (i.column() == KolomDiskon)
+        dbgTempColumns4EditButtonDown();
+    else
+        v->edit(i);
     return true;
 }
 
@@ -774,7 +832,7 @@ void TfrmPenjualanPOS::UbahBaris(int NoUrut, Decimal Qty, Decimal Harga) {
     if (b->Bonus)
         b->DiskNilai = Harga; // a free line stays free at any price
     b->Hitung();
-    Cerminkan();
+    Cerminkan(true);
 }
 
 void TfrmPenjualanPOS::UbahSatuanBaris(int NoUrut, int IdSatuan) {
@@ -799,7 +857,7 @@ void TfrmPenjualanPOS::UbahSatuanBaris(int NoUrut, int IdSatuan) {
             if (b->Bonus)
                 b->DiskNilai = s.Harga;
             b->Hitung();
-            Cerminkan();
+            Cerminkan(true);
             return;
         }
 }
@@ -816,23 +874,70 @@ void TfrmPenjualanPOS::UbahBarterBaris(int NoUrut, const QString& KodeBarter) {
                 b->KodeBarangBarter = x.Kode;
                 b->NamaBarangBarter = x.Nama;
             }
-    Cerminkan();
+    Cerminkan(true);
 }
 
 void TfrmPenjualanPOS::dbgTempColumns4EditButtonDown() {
     if (qryTemp->isEmpty())
         return;
-    TBarisPOS* b = Baris(int(qryTemp->asInteger(QStringLiteral("nourut"))));
+    const TBarisPOS* b = Baris(int(qryTemp->asInteger(QStringLiteral("nourut"))));
     if (!b)
         return;
     const THasilDiskonPOS d =
         ShowDiskonPOSUbah(b->DiskABC, b->HargaJual, Decimal(1), b->DiskPersen, b->DiskNilai);
-    b->DiskPersen = d.diskpersen;
-    b->DiskNilai = d.disknilai;
-    b->DiskABC = d.diskabc;
-    b->DiskABCNominal = d.diskabcnominal;
-    b->Hitung();
-    Cerminkan();
+    // The discount is the item's: every line of it takes it, each on its own price.
+    // A free line (bonus, reward) stays free; the discount of one goes to the free
+    // lines only.
+    const QString kode = b->KodeBarang;
+    const bool gratis = b->Bonus;
+    const std::vector<TBarisPOS> semula = m_keranjang;
+    for (TBarisPOS& x : m_keranjang)
+        if (x.KodeBarang == kode && x.Bonus == gratis) {
+            x.DiskPersen = d.diskpersen;
+            x.DiskNilai = d.disknilai;
+            x.DiskABC = d.diskabc;
+            x.DiskABCNominal = d.diskabcnominal;
+            x.Hitung();
+        }
+    try {
+        Cerminkan(true);
+    } catch (const std::exception& e) {
+        m_keranjang = semula;
+        ShowWarning(QStringLiteral("Tidak bisa mengubah diskon\r\nPesan kesalahan : ") + ErrorText(e));
+    }
+}
+
+void TfrmPenjualanPOS::dbgTempExit() {
+    // The grid writes what an open cell holds; the line follows at once, not after
+    // the event loop, for the key that comes next (F11 saves the cart as it stands).
+    m_postKeranjang = true;
+    m_dipost = false;
+    const bool ok = dbgTemp->postPending();
+    m_postKeranjang = false;
+    if (!ok)
+        throw AbortAction();
+    if (std::exchange(m_dipost, false) && qryTemp->recNo() >= 0)
+        UbahBaris(int(qryTemp->asInteger(QStringLiteral("nourut"))),
+                  qryTemp->asDecimal(QStringLiteral("qty")), qryTemp->asDecimal(QStringLiteral("hargajual")));
+}
+
+void TfrmPenjualanPOS::dbgTempEnter() {
+    QTableView* v = dbgTemp->view();
+    const QModelIndex i = v->currentIndex();
+    // Nama Barang to Qty; Qty or Satuan to Harga; Harga to Diskon; Diskon or
+    // Subtotal back to the code; Barang Barter to Nama Barang. A hidden column (a
+    // cashier without prices) is passed over to where it would lead.
+    static constexpr int Berikut[] = {1, 3, 3, 4, -1, -1, 0};
+    int kolom = i.isValid() && i.column() < int(std::size(Berikut)) ? Berikut[i.column()] : -1;
+    while (kolom >= 0 && v->isColumnHidden(kolom))
+        kolom = Berikut[kolom];
+    dbgTempExit();
+    if (kolom < 0 || !v->currentIndex().isValid()) {
+        edtKode->setFocus();
+        return;
+    }
+    v->setFocus();
+    v->setCurrentIndex(dbgTemp->model()->index(v->currentIndex().row(), kolom));
 }
 
 // ---- keys ----
@@ -859,7 +964,8 @@ bool TfrmPenjualanPOS::FormKeyDown(QKeyEvent* event) {
         }
         return true;
     case Qt::Key_F2: {
-        const TDataPelanggan p = PilihDataPelanggan(edtPelanggan->text());
+        // Every customer, starting on the one of the sale.
+        const TDataPelanggan p = PilihDataPelanggan(QString(), QString(), IdPelanggan);
         if (!p.idpelanggan.isNull()) {
             // Rewards are the chosen customer's points: another customer starts without them.
             if (p.idpelanggan.toInt() != IdPelanggan)
@@ -957,6 +1063,10 @@ bool TfrmPenjualanPOS::FormKeyPress(QKeyEvent* event) {
             AmbilSaran();
             return true;
         }
+        if (dbgTemp->isAncestorOf(f)) {
+            dbgTempEnter();
+            return true;
+        }
         return TfrmTransaksi::FormKeyPress(event);
     }
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -1008,6 +1118,7 @@ void TfrmPenjualanPOS::btnBayarClick() {
         bool& f;
         ~Selesai() { f = false; }
     } selesai{m_membayar};
+    dbgTempExit();
     CheckRequired(edtKode, QStringLiteral("Detail barang yang dijual"), m_keranjang.empty());
 
     // A sale whose commit went unanswered: stored means saved, with no payment asked

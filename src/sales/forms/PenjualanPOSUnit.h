@@ -21,6 +21,7 @@ class QTimer;
 class TEditAngka;
 class TSaranKetik;
 namespace db {
+class EditGrid;
 class Grid;
 class Query;
 } // namespace db
@@ -60,7 +61,10 @@ public:
     void _DiskonExecute();                // Alt+D
     void _TukarPoinExecute();             // Alt+P
     void tmr1Timer();                     // the suggestions
-    void dbgTempColumns4EditButtonDown(); // the discount of the current cart line
+    void dbgTempColumns4EditButtonDown(); // the discount of the item of the current cart line
+    void dbgTempExit();                   // what a cart cell holds goes into its line
+    void dbgTempEnter();                  // Enter in the cart: the next cell of the cashier's order
+    void JvImage1DblClick();              // the program settings, then the picture again
     // A cart line's own edits (by its number): quantity, price, unit, barter item
     // ("-" or empty: none).
     void UbahBaris(int NoUrut, Decimal Qty, Decimal Harga);
@@ -90,13 +94,14 @@ public:
     QLabel* lblHarga;
     QLabel* lblDiskon;
     db::Grid* dbg1;
-    db::Grid* dbgTemp;
+    db::EditGrid* dbgTemp;
     db::Query* qrySaran;
     db::Query* qryTemp;
     QLineEdit* edtTotal;
     QWidget* pnlTotal;
     QPushButton *btnKeluar, *btnBaru, *btnHapus, *btnPending, *btnReprint, *btnCetakLapKasir, *btnBayar,
         *btnTukarPoin;
+    QLabel* JvImage1; // the cashier picture
     QStatusBar* statMain;
     QLabel* statPanel[5];
     QTimer* tmr1;
@@ -106,10 +111,19 @@ public:
     static const QString STidakAdaKaryawan; // "Anda belum menginputkan data karyawan, ..."
     static const QString SBarangTidakAda;   // "Data barang tidak ada!"
 
+    // The program settings dialog (set by the application, which holds it).
+    static inline std::function<void()> PengaturanProgram;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void Bersihkan();      // the clear of F6 and after each save
     void KosongkanEntri(); // the entry row
-    void Cerminkan();      // the cart into its table, the grid and the totals
+    // The cart into its table, the grid and the totals; TetapDiSel keeps the grid on
+    // the current line and column (an edit of a line), else it stands on the newest.
+    void Cerminkan(bool TetapDiSel = false);
+    void MuatGambar(); // the cashier picture by the settings
     void HitungTotal();
     void TulisStatus(); // the status bar's clock and connection
     void AmbilSaran();  // the suggestion grid's current row
@@ -138,6 +152,8 @@ private:
     // A sale whose commit went unanswered: its number and time, looked for at the next F11.
     bool m_cetakTertunda = false;
     bool m_membayar = false;
+    bool m_postKeranjang = false; // the cart's own post of a cell, applied at once
+    bool m_dipost = false;        // that post wrote a line
     class TKetikTertahan* m_ketik = nullptr;
     TSaranKetik* m_saran = nullptr;
 };

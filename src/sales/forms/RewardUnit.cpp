@@ -123,7 +123,8 @@ void TfrmReward::_caribarangExecute() {
     qryTemp->setValue(QStringLiteral("kodebarang"), b.kodebarang);
     qryTemp->setValue(QStringLiteral("kode"), b.kode);
     qryTemp->setValue(QStringLiteral("namabarang"), b.nama.left(50));
-    dbgTemp->postPending();
+    // The row holds the item now, typed into or not: it is written, not dropped.
+    qryTemp->post();
 }
 
 void TfrmReward::HapusBaris() {

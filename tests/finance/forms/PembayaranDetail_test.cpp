@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 
 using namespace fintest;
@@ -92,6 +93,11 @@ TEST_F(BayarDetail, SupplierFillTypedAmountAndSavedRows) {
     EXPECT_EQ(f->qryTerbayar->asString("metodebayar"), "Cash");
     EXPECT_EQ(f->qryTerbayar->asDecimal("jumlahbayar"), D("1200"));
     EXPECT_EQ(f->qryTerbayar->asDate("tgldokumen"), Value(conn(), "SELECT CURRENT_DATE()").toDate());
+    // The grid shows it day, short month and year ("dd-mmm-yyyy").
+    const QModelIndex tgl =
+        f->dbgTerbayar->model()->index(0, f->dbgTerbayar->model()->columnOfField("tgldokumen"));
+    EXPECT_TRUE(QRegularExpression("^\\d\\d-[A-Z][a-z]{2}-\\d{4}$").match(tgl.data().toString()).hasMatch())
+        << tgl.data().toString().toStdString();
 
     // 500 typed on a remaining of 400: the side's text, and the cell back at 400.
     typeCell(f->dbgPenyelesaian, 1, "jumlahbayar", "500");

@@ -186,6 +186,36 @@ TEST_F(Kas, KeluarStoresItsAmountOutAndRequiredFieldsKeepTheRow) {
     EXPECT_TRUE(f->rbKeluar->isChecked());
 }
 
+// "0" stands in Nominal of a new entry: a number typed there is the number typed,
+// whether the field was clicked (anywhere in it), reached by keys or given the focus.
+TEST_F(Kas, AnAmountTypedIsTheAmountHoweverTheFieldWasEntered) {
+    auto* f = open();
+    ASSERT_TRUE(f);
+    const QList<std::pair<const char*, std::function<void()>>> cara{
+        {"click at its start", [f] { QTest::mouseClick(f->edtNominal, Qt::LeftButton, {}, QPoint(3, 5)); }},
+        {"click at its end",
+         [f] {
+             QTest::mouseClick(f->edtNominal, Qt::LeftButton, {},
+                               QPoint(f->edtNominal->width() - 3, f->edtNominal->height() / 2));
+         }},
+        {"the window's focus", [f] { f->edtNominal->setFocus(); }},
+        {"Tab", [f] {
+             f->edtKeterangan->setFocus();
+             QTest::keyClick(f->edtKeterangan, Qt::Key_Backtab, Qt::ShiftModifier);
+         }}};
+    for (const auto& [nama, masuk] : cara) {
+        f->dbgDaftar->view()->setFocus();
+        f->_Insert->trigger();
+        ASSERT_EQ(f->qryDaftar->state(), db::Query::State::Insert) << nama;
+        ASSERT_EQ(f->edtNominal->text(), "0") << nama;
+        masuk();
+        ASSERT_EQ(QApplication::focusWidget(), f->edtNominal) << nama;
+        QTest::keyClicks(f->edtNominal, "250000");
+        EXPECT_EQ(f->qryDaftar->asDecimal("masuk"), D("250000")) << nama;
+        f->qryDaftar->cancel();
+    }
+}
+
 TEST_F(Kas, EditingAPostedEntryTakesItsJournalBack) {
     SetelAkun(conn());
     Edition = 2;

@@ -287,7 +287,7 @@ TEST_F(DataStokDokumen, ConsignmentSortPanel) {
 }
 
 // Without the add, edit and delete rights of its menu, a list opens no entry
-// window and deletes nothing: Ins finds its action disabled, F2, Shift+Del and
+// window and deletes nothing: Ins (its button disabled), F2, Shift+Del and
 // "&Hapus Data Kosong" show the rights refusal.
 TEST_F(DataStokDokumen, ActionsNeedTheirRights) {
     db::Connection& c = *KsDB->FDBCon;
@@ -306,7 +306,7 @@ TEST_F(DataStokDokumen, ActionsNeedTheirRights) {
         Qt::Key key;
         Qt::KeyboardModifiers mod;
         QStringList pesan;
-    } kasus[] = {{Qt::Key_Insert, Qt::NoModifier, {}},
+    } kasus[] = {{Qt::Key_Insert, Qt::NoModifier, {tolak}},
                  {Qt::Key_F2, Qt::NoModifier, {tolak}},
                  {Qt::Key_Delete, Qt::ShiftModifier, {tolak}}};
     for (const auto& [nama, f] : daftar) {

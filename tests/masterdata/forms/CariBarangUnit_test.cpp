@@ -298,16 +298,20 @@ TEST_F(CariBarangWindow, ButtonsAndTheTambahHook) {
     EXPECT_EQ(CariBarang(QString()).kodebarang, "B0000009");
     EXPECT_EQ(calls, 1);
 
-    // Without the add right the key shows the refusal and opens nothing.
+    // Without the add right "Tambah" stays disabled, and Ins says why; a stale
+    // button opens nothing either.
     CurrentUser.Hak[MenuBarang] = NHakActions(haStatus);
     InWindow([&](TfrmData* f) {
+        EXPECT_FALSE(f->btnTambah->isEnabled());
+        f->dbgDaftar->view()->setFocus();
+        Key(f, Qt::Key_Insert);
         f->_Insert->setEnabled(true); // as a stale button would be
         f->_Insert->trigger();
         Key(f, Qt::Key_Escape);
     });
     CariBarang(QString());
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(messages.texts(), QStringList{"Anda tidak diperkenankan mengakses menu ini"});
+    EXPECT_EQ(messages.texts(), QStringList(2, "Anda tidak diperkenankan mengakses menu ini"));
 
     // The customer-price, line and reward lookups have no buttons.
     for (int which = 0; which < 3; ++which) {

@@ -223,10 +223,15 @@ TEST_F(DataBarangTest, KeysAddEditDeleteRefreshAndPrint) {
     EXPECT_EQ(dicetak, (QStringList{"A-1@Etalase", "A-1@Gudang Stok"}));
     f->Report->ClosePreview();
 
-    // Without the delete right: refused before any question.
+    // Opened without the delete right: "Hapus" disabled, and the key refused before
+    // any question.
+    delete f;
     CurrentUser.Hak[15] = NHakActions(haStatus | haTambah | haUbah);
-    f->SetRights(15);
+    f = buka();
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->btnHapus->isEnabled());
     pesan.clear();
+    f->dbgDaftar->view()->setFocus();
     QTest::keyClick(f->dbgDaftar->view(), Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(pesan.texts(), QStringList{"Anda tidak diperkenankan mengakses menu ini"});
     EXPECT_EQ(pesan.last().kind, MessageKind::Warning);

@@ -1,3 +1,4 @@
+#include "forms/DataDtlForm.h"
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/SqlScript.h"
@@ -313,6 +314,45 @@ TEST_F(Referensi, CategoryAndCashItemFilters) {
     f->cbJenisTransaksi->setCurrentText("Masuk");
     EXPECT_EQ(f->qryDaftar->rowCount(), 1);
     delete f;
+}
+
+// Ins in a list as the menu opens it: a new row, the focus in its first field and
+// no question about fields nobody has typed into yet; typing fills that field.
+TEST_F(Referensi, InsStartsARowInItsFirstField) {
+    struct Case {
+        const char* name;
+        std::function<TfrmDataDtl*()> open;
+        const char* first;
+    };
+    const QList<Case> cases{{"supplier", [this] { return open(NReferensi::Supplier); }, "nama"},
+                            {"employee", [this] { return open(NReferensi::Karyawan); }, "nik"},
+                            {"customer",
+                             [] {
+                                 ShowDataPelanggan();
+                                 auto* f = FindForm<TfrmDataPelanggan>();
+                                 if (f) {
+                                     f->resize(1000, 600);
+                                     QApplication::setActiveWindow(f);
+                                 }
+                                 return f;
+                             },
+                             "noktp"}};
+    for (const Case& c : cases) {
+        TfrmDataDtl* f = c.open();
+        ASSERT_TRUE(f) << c.name;
+        QTest::qWait(20);
+        rec.clear();
+        testsupport::KeyInFocus(f, Qt::Key_Insert);
+        QTest::qWait(20);
+        EXPECT_EQ(f->qryDaftar->state(), db::Query::State::Insert) << c.name;
+        EXPECT_TRUE(rec.texts().isEmpty()) << c.name << ": " << rec.texts().join("/").toStdString();
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_TRUE(w && f->pnlDtl->isAncestorOf(w)) << c.name;
+        QTest::keyClicks(w, "Ab");
+        EXPECT_EQ(f->qryDaftar->asString(c.first), "Ab") << c.name;
+        f->actCancel->trigger();
+        delete f;
+    }
 }
 
 using Pelanggan = RefFixture;

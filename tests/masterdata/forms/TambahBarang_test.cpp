@@ -200,6 +200,25 @@ TEST_F(TambahBarangTest, NewItemByKeyboardWritesItsRowsAndOpeningStock) {
     EXPECT_EQ(baris("SELECT qtybrg, hpp FROM barang_hpp"), QStringList{"10.0000|5000.0000"});
 }
 
+// The conversion unit's search button stands in its cell before the cell is opened:
+// a click on it picks the unit.
+TEST_F(TambahBarangTest, TheConversionUnitsButtonShowsAndPicks) {
+    auto* f = buka();
+    SetEditValue(f->edtSatuan, 1, QStringLiteral("Pcs"));
+    f->chkmultisatuan->click();
+    keHalaman(f, f->tsSatuan);
+    QTableView* v = f->dbgridSatuan->view();
+    v->setFocus();
+    tekan(Qt::Key_Insert);
+    keSel(f->dbgridSatuan, "satuan_konv");
+    EXPECT_EQ(f->dbgridSatuan->cellEditor(), nullptr);
+    pilihDenganKetik(QStringLiteral("box"));
+    const QRect sel = v->visualRect(v->currentIndex());
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(sel.right() - 9, sel.center().y()));
+    tunggu();
+    EXPECT_EQ(f->qrySatuan->asString("satuan_konv"), QStringLiteral("Box"));
+}
+
 TEST_F(TambahBarangTest, RefusalsShowTheirTextAndChangeNothing) {
     TBarang lain;
     lain.Kode = QStringLiteral("ADA");

@@ -12,8 +12,10 @@
 #include "units/KsDBModule.h"
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -530,6 +532,50 @@ TEST_F(BeliBarangWindow, AUnitPriceFollowsItsFactorNewAndLoaded) {
                       (std::vector<QStringList>{{"1", "1500.0000"}}));
         }
         delete f;
+    }
+}
+
+// A line's unit list opens by Alt+Down and by the cell's button, standing on the
+// line's own unit; the unit chosen there prices the line by its factor.
+TEST_F(BeliBarangWindow, TheUnitListOpensByItsKeyAndItsButton) {
+    auto* f = Buka();
+    Kepala(f);
+    f->IsiBaris(Barang("A", "1500"));
+    QTableView* v = f->dbgTemp->view();
+    struct Kasus {
+        const char* Cara;
+        const char* Awal;
+        const char* Pilih;
+        const char* Harga;
+    };
+    for (const Kasus& k : {Kasus{"Alt+Down", "Pcs", "dus", "18000"}, Kasus{"button", "dus", "Pcs", "1500"}}) {
+        QStringList daftar;
+        QString awal;
+        QPointer<QTimer> tunggu = WhenModal([&](QWidget* w) {
+            auto* d = qobject_cast<QInputDialog*>(w);
+            if (!d) {
+                ADD_FAILURE() << "no unit list";
+                w->close();
+                return;
+            }
+            daftar = d->comboBoxItems();
+            awal = d->textValue();
+            d->setTextValue(QLatin1String(k.Pilih));
+            d->accept();
+        });
+        KeSel(f, "satuan");
+        if (QLatin1String(k.Cara) == QLatin1String("button")) {
+            const QRect sel = v->visualRect(v->currentIndex());
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(sel.right() - 9, sel.center().y()));
+            settle();
+        } else {
+            Tekan(v, Qt::Key_Down, Qt::AltModifier);
+        }
+        delete tunggu.data();
+        EXPECT_EQ(daftar, (QStringList{"Pcs", "dus"})) << k.Cara;
+        EXPECT_EQ(awal, QLatin1String(k.Awal)) << k.Cara;
+        EXPECT_EQ(f->qryTemp->asString("satuan"), QLatin1String(k.Pilih)) << k.Cara;
+        EXPECT_EQ(f->qryTemp->asDecimal("hargabeli"), D(k.Harga)) << k.Cara;
     }
 }
 

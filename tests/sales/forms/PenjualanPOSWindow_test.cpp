@@ -1,7 +1,9 @@
 // The cashier screen driven by keys as a cashier and a scanner drive it: item
 // entry, the cart, held carts and the sale, with every message recorded.
 #include "PosWindow.h"
+#include "forms/DataForm.h"
 #include "forms/EditAngka.h"
+#include "platform/DbEditGrid.h"
 #include "sales/forms/DataJualUnit.h"
 #include "sales/forms/PembayaranKasirUnit.h"
 #include "sales/forms/PenjualanPOSPendingUnit.h"
@@ -10,7 +12,10 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QTableView>
 #include <QThread>
@@ -582,4 +587,181 @@ TEST_F(Kasir, UnitAndBarterPickedInTheirCells) {
     pilih(2, Qt::Key_Down, Qt::Key_Return);
     EXPECT_EQ(Keranjang(f)[0], "1 A 1 Box 240000 ");
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(Kasir, TheCartsEnterOrderAndTypedLines) {
+    TfrmPenjualanPOS* f = Buka();
+    Scan("8990002");
+    Scan("8990001");
+    auto* v = f->dbgTemp->view();
+    auto* m = f->dbgTemp->model();
+    auto kolom = [v] { return QApplication::focusWidget() == v ? v->currentIndex().column() : -1; };
+    // F4 stands on the newest line's Qty; a quantity typed and Enter goes on to Harga
+    // with the line and the total already following it.
+    Tekan(Qt::Key_F4);
+    ASSERT_EQ(kolom(), 1);
+    Ketik("3");
+    Tekan(Qt::Key_Return);
+    EXPECT_EQ(kolom(), 3);
+    EXPECT_EQ(Keranjang(f), (QStringList{"1 B 1 Pcs 35000 ", "2 A 3 Pcs 60000 "}));
+    EXPECT_EQ(f->edtTotal->text(), "Rp. 95.000,00");
+    // A price typed over Harga, Enter to Diskon, Enter back to the code.
+    Ketik("19000");
+    Tekan(Qt::Key_Return);
+    EXPECT_EQ(kolom(), 4);
+    EXPECT_EQ(Keranjang(f)[1], "2 A 3 Pcs 57000 ");
+    Tekan(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->edtKode);
+    // The rest of the order, on the older line: Nama Barang to Qty, Satuan to Harga,
+    // Subtotal back to the code, Barang Barter to Nama Barang.
+    const QList<std::pair<int, int>> urutan{{0, 1}, {2, 3}, {5, -1}, {6, 0}};
+    for (const auto& [dari, ke] : urutan) {
+        Tekan(Qt::Key_F4);
+        v->setCurrentIndex(m->index(1, dari));
+        Tekan(Qt::Key_Return);
+        EXPECT_EQ(kolom(), ke) << dari;
+        if (ke >= 0)
+            EXPECT_EQ(v->currentIndex().row(), 1) << dari;
+        else
+            EXPECT_EQ(QApplication::focusWidget(), f->edtKode) << dari;
+    }
+    // A quantity typed and the grid left by a function key: F11 sells what it shows.
+    Tekan(Qt::Key_F4);
+    v->setCurrentIndex(m->index(1, 1));
+    Ketik("2");
+    Bayar("200000");
+    EXPECT_EQ(Rows(conn(), "SELECT kodebarang, qty FROM jualdetail ORDER BY nourut"),
+              (std::vector<QStringList>{{"B", "2.0000"}, {"A", "3.0000"}}));
+}
+
+TEST_F(Kasir, ACashierWithoutPricesSeesNoneWhateverReadsTheCart) {
+    PosWindowTest::Kasir(NHakActions(), AllRights);
+    TfrmPenjualanPOS* f = Buka();
+    auto* v = f->dbgTemp->view();
+    auto tersembunyi = [v] {
+        return v->isColumnHidden(3) && v->isColumnHidden(4) && v->isColumnHidden(5) && !v->isColumnHidden(1);
+    };
+    EXPECT_TRUE(tersembunyi());
+    Scan("8990001");
+    EXPECT_TRUE(tersembunyi());
+    Tekan(Qt::Key_F5);
+    EXPECT_TRUE(tersembunyi());
+    EXPECT_FALSE(f->edtHarga->isVisible());
+    EXPECT_FALSE(f->edtTotal->isVisible());
+    // Enter after Qty passes over the hidden price and discount, back to the code.
+    Tekan(Qt::Key_F4);
+    Ketik("2");
+    Tekan(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->edtKode);
+    EXPECT_EQ(Keranjang(f), QStringList{"1 A 2 Pcs 40000 "});
+}
+
+TEST_F(Kasir, F2ListsEveryCustomerOnTheSalesOwn) {
+    TfrmPenjualanPOS* f = Buka();
+    f->IdPelanggan = MEMBER;
+    f->edtPelanggan->setText("Member");
+    int baris = 0;
+    QString kataKunci = "-";
+    WhenModal<TfrmData>([&](TfrmData* d) {
+        baris = d->qryDaftar->rowCount();
+        kataKunci = d->edtKeyword->text();
+        EXPECT_EQ(d->qryDaftar->asInteger("idpelanggan"), MEMBER);
+        // Enter on the row it stands on takes it; then Umum by typing its name.
+        d->dbgDaftar->view()->setFocus();
+        Tekan(Qt::Key_Return);
+    });
+    Tekan(Qt::Key_F2);
+    settle();
+    EXPECT_EQ(baris, 2);
+    EXPECT_EQ(kataKunci, "");
+    EXPECT_EQ(f->IdPelanggan, MEMBER);
+    WhenModal<TfrmData>([](TfrmData* d) {
+        Ketik("umum");
+        Tekan(Qt::Key_Return, Qt::ControlModifier);
+    });
+    Tekan(Qt::Key_F2);
+    settle();
+    EXPECT_EQ(f->IdPelanggan, UMUM);
+    EXPECT_EQ(f->IdHarga, 1);
+}
+
+TEST_F(Kasir, TheItemsDiscountGoesToEveryLineOfIt) {
+    TfrmPenjualanPOS* f = Buka();
+    Scan("8990001");
+    Scan("8990002");
+    Ketik("8990001");
+    Tekan(Qt::Key_Return);
+    f->edtBonus->setValue(1);
+    f->edtQty->setFocus();
+    Tekan(Qt::Key_Return);
+    Scan("8990001");
+    ASSERT_EQ(f->Keranjang().size(), 4u);
+    // The Diskon cell of the newest line of A: 10 % for every sold line of A; the
+    // free line stays free, B keeps its price.
+    WhenModal<TfrmDiskonPOS>([](TfrmDiskonPOS*) {
+        Ketik("10");
+        Tekan(Qt::Key_Return);
+        Tekan(Qt::Key_S, Qt::ControlModifier);
+    });
+    auto* v = f->dbgTemp->view();
+    Tekan(Qt::Key_F4);
+    v->setCurrentIndex(f->dbgTemp->model()->index(0, 4));
+    const QPoint sel = v->visualRect(v->currentIndex()).center();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, sel);
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, sel);
+    settle();
+    EXPECT_EQ(Keranjang(f),
+              (QStringList{"1 A 1 Pcs 18000 ", "2 B 1 Pcs 35000 ", "3 A 1 Pcs 0 ", "4 A 1 Pcs 18000 "}));
+    EXPECT_EQ(f->edtTotal->text(), "Rp. 71.000,00");
+    // A cart that cannot be written back says so and keeps the lines as they were.
+    f->Connection().execute("DROP TEMPORARY TABLE jualdetailtempPOS");
+    WhenModal<TfrmDiskonPOS>([](TfrmDiskonPOS*) {
+        Ketik("50");
+        Tekan(Qt::Key_Return);
+        Tekan(Qt::Key_S, Qt::ControlModifier);
+    });
+    v->setFocus();
+    Tekan(Qt::Key_Space);
+    settle();
+    EXPECT_TRUE(messages.last().text.startsWith("Tidak bisa mengubah diskon\r\nPesan kesalahan : "))
+        << messages.last().text;
+    EXPECT_EQ(messages.last().kind, MessageKind::Warning);
+    EXPECT_EQ(Keranjang(f)[0], "1 A 1 Pcs 18000 ");
+}
+
+TEST_F(Kasir, ThePictureFollowsTheSettings) {
+    QTemporaryDir gambar;
+    const QString semula = ImagesPath;
+    ImagesPath = gambar.path() + "/";
+    QImage merah(40, 20, QImage::Format_RGB32);
+    merah.fill(Qt::red);
+    ASSERT_TRUE(merah.save(gambar.filePath("kasir.png")));
+    QImage biru(20, 40, QImage::Format_RGB32);
+    biru.fill(Qt::blue);
+    ASSERT_TRUE(biru.save(gambar.filePath("toko.png")));
+    auto warna = [](TfrmPenjualanPOS* f) {
+        const QPixmap p = f->JvImage1->pixmap();
+        return p.isNull() ? QColor() : p.toImage().pixelColor(p.width() / 2, p.height() / 2);
+    };
+    // No setting: the images folder's kasir.png.
+    Pengaturan[pgImgKasir] = QString();
+    TfrmPenjualanPOS* f = Buka();
+    EXPECT_EQ(f->JvImage1->toolTip(), "Double klik untuk merubah gambar");
+    EXPECT_EQ(warna(f), QColor(Qt::red));
+    // A double click opens the settings; the picture they name shows at once.
+    int dibuka = 0;
+    TfrmPenjualanPOS::PengaturanProgram = [&] {
+        ++dibuka;
+        Pengaturan[pgImgKasir] = gambar.filePath("toko.png");
+    };
+    QTest::mouseDClick(f->JvImage1, Qt::LeftButton);
+    EXPECT_EQ(dibuka, 1);
+    EXPECT_EQ(warna(f), QColor(Qt::blue));
+    // A setting naming a missing file shows none, not the folder's picture.
+    TfrmPenjualanPOS::PengaturanProgram = [&] { Pengaturan[pgImgKasir] = gambar.filePath("hilang.png"); };
+    QTest::mouseDClick(f->JvImage1, Qt::LeftButton);
+    EXPECT_FALSE(warna(f).isValid());
+    TfrmPenjualanPOS::PengaturanProgram = {};
+    Pengaturan[pgImgKasir] = QString();
+    ImagesPath = semula;
 }

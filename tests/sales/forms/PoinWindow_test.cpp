@@ -361,6 +361,28 @@ TEST_F(Loyal, CatalogueByKeys) {
     EXPECT_EQ(f->rgJenis->findChildren<QRadioButton*>().size(), 2);
 }
 
+// F1 on a fresh row, before anything is typed into it: the row takes the item and
+// stays, and its points are typed afterwards.
+TEST_F(Loyal, AnItemPickedOnAFreshRowStays) {
+    auto* f = Buka<TfrmReward>();
+    f->rbGratis->click();
+    QTableView* v = f->dbgTemp->view();
+    v->setFocus();
+    Tekan(Qt::Key_Insert);
+    PilihNanti<TfrmCariBarang>("kodebarang", "B");
+    Tekan(Qt::Key_F1);
+    settle();
+    EXPECT_EQ(Rows(conn(), "SELECT kodebarang, namabarang, jenisreward FROM reward_temp"),
+              (std::vector<QStringList>{{"B", "Barang B", "Gratis"}}));
+    v->setFocus();
+    v->setCurrentIndex(f->dbgTemp->model()->index(0, 0));
+    Ketik("40");
+    Tekan(Qt::Key_Return);
+    ASSERT_TRUE(f->dbgTemp->postPending());
+    EXPECT_EQ(Rows(conn(), "SELECT jumlahpoin, kodebarang FROM reward_temp"),
+              (std::vector<QStringList>{{"40", "B"}}));
+}
+
 // ---------------------------------------------------------------------------
 // redemption, stand-alone
 
