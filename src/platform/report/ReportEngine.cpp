@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QRegularExpression>
 #include <limits>
 #include <numeric>
 #include <stdexcept>
@@ -44,17 +45,11 @@ constexpr double kUnits = 100.0; // painter units per millimetre while painting 
 constexpr double kPadX = 0.5;    // inner margin of text objects, mm
 constexpr double kPadY = 0.3;
 
-int textFlags(const ItemStyle& st) {
-    int flags = int(st.align);
-    if (st.wordWrap)
-        flags |= Qt::TextWordWrap;
-    return flags;
-}
-
 double measureTextHeight(const QString& text, const ItemStyle& st, double widthMm) {
     const QFontMetricsF fm(itemFont(st.font));
     const double w = std::max(1.0, (widthMm - 2 * kPadX) * kUnits);
-    const QRectF br = fm.boundingRect(QRectF(0, 0, w, 1e9), textFlags(st) & ~Qt::AlignVertical_Mask, text);
+    const QRectF br =
+        fm.boundingRect(QRectF(0, 0, w, 1e9), itemTextFlags(st, text, w) & ~Qt::AlignVertical_Mask, text);
     return br.height() / kUnits + 2 * kPadY;
 }
 
@@ -871,6 +866,17 @@ void Document::waitForFinished() {
 
 void Document::cancel() {
     m_cancel = true;
+}
+
+int itemTextFlags(const ItemStyle& st, const QString& text, double width) {
+    const int flags = int(st.align);
+    if (!st.wordWrap)
+        return flags | Qt::TextSingleLine;
+    const QFontMetricsF fm(itemFont(st.font));
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (fm.horizontalAdvance(word) > width)
+            return flags | Qt::TextWordWrap | Qt::TextWrapAnywhere;
+    return flags | Qt::TextWordWrap;
 }
 
 QFont itemFont(const FontSpec& spec) {

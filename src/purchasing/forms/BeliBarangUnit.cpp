@@ -5,6 +5,7 @@
 #include "masterdata/forms/CariBarangUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbQuery.h"
+#include "platform/DisplayFormat.h"
 #include "platform/SqlLiterals.h"
 #include "sales/PenjualanUnit.h"
 #include "sales/forms/DiskonABCUnit.h"
@@ -104,6 +105,11 @@ TfrmBeliBarang::TfrmBeliBarang(QWidget* parent) : TfrmFaktur(parent) {
               KolomBaris("kadaluarsa", "Tgl Kadaluarsa", false)},
              QStringLiteral("kode"));
     FooterSubtotal(QStringLiteral("disktotal"), QStringLiteral("subtotal"));
+    dbgTemp->setColumnFormat({QStringLiteral("qty"), QStringLiteral("hargabeli"),
+                              QStringLiteral("disknominal"), QStringLiteral("disknilai"),
+                              QStringLiteral("diskabcnominal"), QStringLiteral("disktotal"),
+                              QStringLiteral("subtotal"), QStringLiteral("hargajual")},
+                             fmt::AmountFormat);
     dbgTemp->setSearch(QStringLiteral("kode"), [this](const QString& t) { CariBarangBaris(t); });
     dbgTemp->setSearch(QStringLiteral("satuan"), [this](const QString& t) { GantiSatuanBaris(t); });
     dbgTemp->setSearch(QStringLiteral("diskabc"), [this](const QString&) { DiskonABCBaris(); });

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -136,20 +137,14 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     edtNama = new QLineEdit(pnlTop);
     edtNama->setObjectName(QStringLiteral("edtNama"));
     edtNama->setReadOnly(true);
-    edtQty = new QDoubleSpinBox(pnlTop);
-    edtQty->setObjectName(QStringLiteral("edtQty"));
-    edtQty->setRange(0, 9999);
-    edtQty->setDecimals(4);
+    edtQty = new TSpinAngka(QStringLiteral("edtQty"), pnlTop, 9999);
     edtQty->setValue(1);
     cbbSatuan = new QComboBox(pnlTop);
     cbbSatuan->setObjectName(QStringLiteral("cbbSatuan"));
     edtTersedia = new TEditAngka(QStringLiteral("edtTersedia"), pnlTop, true);
     edtHarga = new TEditAngka(QStringLiteral("edtHarga"), pnlTop);
     edtDiskonItem = new TEditAngka(QStringLiteral("edtDiskonItem"), pnlTop, true);
-    edtBonus = new QDoubleSpinBox(pnlTop);
-    edtBonus->setObjectName(QStringLiteral("edtBonus"));
-    edtBonus->setRange(0, 9999);
-    edtBonus->setDecimals(4);
+    edtBonus = new TSpinAngka(QStringLiteral("edtBonus"), pnlTop, 9999);
     label(QStringLiteral("[F1] Kode Barang/Barcode"), edtKode, 0);
     label(QStringLiteral("Nama Barang"), edtNama, 1);
     label(QStringLiteral("Qty"), edtQty, 2);
@@ -198,24 +193,21 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     db::GridColumn qty{QStringLiteral("qty"), QStringLiteral("Qty")};
     qty.readOnly = false;
     qty.footer = F::Sum;
-    qty.footerFormat = QStringLiteral(",0.00");
+    qty.format = fmt::AmountFormat;
     db::GridColumn harga{QStringLiteral("hargajual"), QStringLiteral("Harga")};
     harga.readOnly = false;
+    harga.format = fmt::AmountFormat;
+    db::GridColumn diskon{QStringLiteral("disktotal"), QStringLiteral("Diskon")};
+    diskon.format = fmt::AmountFormat;
     db::GridColumn subtotal{QStringLiteral("subtotal"), QStringLiteral("Subtotal")};
     subtotal.footer = F::Sum;
-    subtotal.footerFormat = QStringLiteral(",0.00");
+    subtotal.format = fmt::AmountFormat;
     // Unit and barter item are picked from a list in their cells (Space or Alt+Down).
     db::GridColumn satuan{QStringLiteral("satuan"), QStringLiteral("Satuan")};
     satuan.readOnly = false;
     db::GridColumn barter{QStringLiteral("namabarangbarter"), QStringLiteral("Barang Barter")};
     barter.readOnly = false;
-    dbgTemp->setColumns({nama,
-                         qty,
-                         satuan,
-                         harga,
-                         {QStringLiteral("disktotal"), QStringLiteral("Diskon")},
-                         subtotal,
-                         barter});
+    dbgTemp->setColumns({nama, qty, satuan, harga, diskon, subtotal, barter});
     dbgTemp->view()->setItemDelegateForColumn(
         KolomSatuan,
         new db::ChoiceDelegate(
@@ -291,6 +283,13 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     edtTotal->setFocusPolicy(Qt::NoFocus);
     edtTotal->setAlignment(Qt::AlignRight);
     edtTotal->setStyleSheet(QStringLiteral("QLineEdit { color: lime; background: black; font-size: 20pt; }"));
+    {
+        // Room for a sale of hundreds of millions: the total is never cut.
+        QFont besar = edtTotal->font();
+        besar.setPointSize(20);
+        edtTotal->setMinimumWidth(
+            QFontMetrics(besar).horizontalAdvance(QStringLiteral("Rp. 999.999.999,00")) + 16);
+    }
     lt->addWidget(edtTotal);
     lb->addWidget(pnlTotal);
     lay->addWidget(pnlBottom);
@@ -347,7 +346,7 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     tmrMainTimer->setInterval(1000);
     connect(tmrMainTimer, &QTimer::timeout, this, [this] {
         const QDateTime t = KsDB->ServerTime();
-        statPanel[1]->setText(FormatDateOnly(QStringLiteral("dd mmmm yyyy"), t));
+        statPanel[1]->setText(fmt::date(t));
         statPanel[2]->setText(FormatDateTimeText(QStringLiteral("HH:nn"), t));
         statPanel[0]->setText(Connection().isConnected() ? QStringLiteral("Terhubung")
                                                          : QStringLiteral("Terputus"));
@@ -400,7 +399,7 @@ void TfrmPenjualanPOS::FormShow() {
 
 void TfrmPenjualanPOS::TulisStatus() {
     const QDateTime t = KsDB->ServerTime();
-    statPanel[1]->setText(FormatDateOnly(QStringLiteral("dd mmmm yyyy"), t));
+    statPanel[1]->setText(fmt::date(t));
     statPanel[2]->setText(FormatDateTimeText(QStringLiteral("HH:nn"), t));
     statPanel[0]->setText(Connection().isConnected() ? QStringLiteral("Terhubung")
                                                      : QStringLiteral("Terputus"));
@@ -484,7 +483,7 @@ void TfrmPenjualanPOS::Cerminkan() {
 }
 
 void TfrmPenjualanPOS::HitungTotal() {
-    edtTotal->setText(QStringLiteral("Rp. ") + fmt::formatDecimal(QStringLiteral(",0.00"), SubTotal()));
+    edtTotal->setText(QStringLiteral("Rp. ") + fmt::amount(SubTotal()));
     dbgTemp->footer()->update();
 }
 
