@@ -461,7 +461,7 @@ QString formatValue(const QString& pattern, const QVariant& value) {
 
 const QString AmountFormat = QStringLiteral(",0.00");
 const QString QuantityFormat = QStringLiteral(",0.");
-const QString DateFormat = QStringLiteral("dd mmmm yyyy");
+const QString DateFormat = QStringLiteral("dd MMMM yyyy");
 
 QString amount(const Decimal& value) {
     return formatDecimal(AmountFormat, value);

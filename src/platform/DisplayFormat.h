@@ -33,10 +33,11 @@ QString formatValue(const QString& pattern, const QVariant& value);
 
 // The windows' notations, one per kind of value: an amount with two places
 // ("152.000,00"), a quantity with the places it has ("1", "2,5", "1.250") and a
-// date with the month's name ("17 Desember 2026").
+// date with the month's name ("17 Desember 2026"), the shop computers' long date,
+// which the date pickers show too (the pattern reads the same to them).
 extern const QString AmountFormat;   // ",0.00"
 extern const QString QuantityFormat; // ",0."
-extern const QString DateFormat;     // "dd mmmm yyyy"
+extern const QString DateFormat;     // "dd MMMM yyyy"
 QString amount(const Decimal& value);
 QString quantity(const Decimal& value);
 QString quantity(double value);

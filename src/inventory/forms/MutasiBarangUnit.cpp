@@ -37,7 +37,7 @@ TfrmMutasiBarang::TfrmMutasiBarang(QWidget* parent) : TfrmEntriStok(parent) {
     TFormRows rows(kepala, 4);
     dtpTglMutasi = new QDateEdit(kepala);
     dtpTglMutasi->setObjectName(QStringLiteral("dtpTglMutasi"));
-    dtpTglMutasi->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    dtpTglMutasi->setDisplayFormat(fmt::DateFormat);
     dtpTglMutasi->setCalendarPopup(true);
     rows.Add(QStringLiteral("&Tanggal Mutasi"), dtpTglMutasi);
     rows.Add(QStringLiteral("&Karyawan"), BuatKaryawan(kepala));

@@ -43,7 +43,7 @@ TfrmPenyesuaianStok::TfrmPenyesuaianStok(QWidget* parent) : TfrmEntriStok(parent
     TFormRows rows(kepala, 4);
     dtpTglPenyesuaian = new QDateEdit(kepala);
     dtpTglPenyesuaian->setObjectName(QStringLiteral("dtpTglPenyesuaian"));
-    dtpTglPenyesuaian->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    dtpTglPenyesuaian->setDisplayFormat(fmt::DateFormat);
     dtpTglPenyesuaian->setCalendarPopup(true);
     rows.Add(QStringLiteral("&Tanggal"), dtpTglPenyesuaian);
     edtTipe = new QComboBox(kepala);

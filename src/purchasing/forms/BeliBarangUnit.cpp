@@ -72,7 +72,7 @@ TfrmBeliBarang::TfrmBeliBarang(QWidget* parent) : TfrmFaktur(parent) {
     dtpTglBeli = new QDateEdit(pnlHeader);
     dtpTglBeli->setObjectName(QStringLiteral("dtpTglBeli"));
     dtpTglBeli->setCalendarPopup(true);
-    dtpTglBeli->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    dtpTglBeli->setDisplayFormat(fmt::DateFormat);
     TambahHeader(QStringLiteral("Tanggal Beli"), dtpTglBeli);
     edtAlamat = new QLineEdit(pnlHeader);
     edtAlamat->setObjectName(QStringLiteral("edtAlamat"));
@@ -90,7 +90,7 @@ TfrmBeliBarang::TfrmBeliBarang(QWidget* parent) : TfrmFaktur(parent) {
     TambahHeader(QString(), new QLabel(pnlHeader));
     dtpTglJatuhTempo = new QDateEdit(pnlHeader);
     dtpTglJatuhTempo->setObjectName(QStringLiteral("dtpTglJatuhTempo"));
-    dtpTglJatuhTempo->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    dtpTglJatuhTempo->setDisplayFormat(fmt::DateFormat);
     TambahHeader(QStringLiteral("Jatuh Tempo"), dtpTglJatuhTempo);
 
     BuatGrid(QStringLiteral("belidetailtemp"), SqlBuatBeliTemp, QStringLiteral("nourut DESC"),

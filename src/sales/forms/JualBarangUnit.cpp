@@ -65,7 +65,7 @@ TfrmJualBarang::TfrmJualBarang(QWidget* parent) : TfrmFaktur(parent) {
     dtpTglJual = new QDateEdit(pnlHeader);
     dtpTglJual->setObjectName(QStringLiteral("dtpTglJual"));
     dtpTglJual->setCalendarPopup(true);
-    dtpTglJual->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    dtpTglJual->setDisplayFormat(fmt::DateFormat);
     TambahHeader(QStringLiteral("Tanggal Jual"), dtpTglJual);
     TambahHeader(QStringLiteral("Karyawan"),
                  Pilihan(QStringLiteral("Karyawan"), edtKaryawan, btnCariKaryawan));
@@ -81,7 +81,7 @@ TfrmJualBarang::TfrmJualBarang(QWidget* parent) : TfrmFaktur(parent) {
     TambahHeader(QStringLiteral("Termin"), Pilihan(QStringLiteral("Termin"), edtTermin, btnCariTermin));
     dtpTglJatuhTempo = new QDateEdit(pnlHeader);
     dtpTglJatuhTempo->setObjectName(QStringLiteral("dtpTglJatuhTempo"));
-    dtpTglJatuhTempo->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    dtpTglJatuhTempo->setDisplayFormat(fmt::DateFormat);
     TambahHeader(QStringLiteral("Jatuh Tempo"), dtpTglJatuhTempo);
     auto* harga = new QWidget(pnlHeader);
     auto* hh = new QHBoxLayout(harga);

@@ -23,7 +23,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -274,22 +273,18 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     btnCetakLapKasir = tombol("btnCetakLapKasir", QStringLiteral("F10 Shift Kasir"));
     btnBayar = tombol("btnBayar", QStringLiteral("F11 Bayar"));
     btnTukarPoin = tombol("btnTukarPoin", QStringLiteral("Alt+P Tukar Poin"));
-    lb->addStretch(1);
     pnlTotal = new QWidget(pnlBottom);
     auto* lt = new QHBoxLayout(pnlTotal);
+    lt->setContentsMargins(0, 0, 0, 0);
     edtTotal = new QLineEdit(pnlTotal);
     edtTotal->setObjectName(QStringLiteral("edtTotal"));
     edtTotal->setReadOnly(true);
     edtTotal->setFocusPolicy(Qt::NoFocus);
     edtTotal->setAlignment(Qt::AlignRight);
     edtTotal->setStyleSheet(QStringLiteral("QLineEdit { color: lime; background: black; font-size: 20pt; }"));
-    {
-        // Room for a sale of hundreds of millions: the total is never cut.
-        QFont besar = edtTotal->font();
-        besar.setPointSize(20);
-        edtTotal->setMinimumWidth(
-            QFontMetrics(besar).horizontalAdvance(QStringLiteral("Rp. 999.999.999,00")) + 16);
-    }
+    // The total takes the rest of the row, so that a large sale is not cut.
+    edtTotal->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    pnlTotal->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     lt->addWidget(edtTotal);
     lb->addWidget(pnlTotal);
     lay->addWidget(pnlBottom);

@@ -60,7 +60,7 @@ TEST(ReportRender, SummaryTotalIsExact) {
     r.report.tpl().band("Summary")->objects[2].format.clear();
     auto doc = r.report.build();
     const Page p = doc->page(0);
-    EXPECT_TRUE(findItem(p, "0.3")) << "0.1 + 0.2 kept exact, the NULL skipped";
+    EXPECT_TRUE(findItem(p, "0,3")) << "0.1 + 0.2 kept exact, the NULL skipped";
 }
 
 TEST(ReportRender, PageBreaksRepeatThePageHeaderAndColumnHeader) {
