@@ -22,6 +22,7 @@ ItemStyle resolveStyle(const ReportObject& o, const StyleSheet& styles) {
     st.font = o.fontSet || !s || !s->hasFont ? o.font : s->font;
     st.align = o.align;
     st.wordWrap = o.wordWrap;
+    st.breakWords = o.canGrow && o.wordWrap;
     st.frame = o.frame.any() || !s || !s->hasFrame ? o.frame : s->frame;
     st.color = o.color != QColor(Qt::black) || !s || !s->color.isValid() ? o.color : s->color;
     st.fill = o.fill.isValid() || !s ? o.fill : s->fill;
@@ -872,6 +873,8 @@ int itemTextFlags(const ItemStyle& st, const QString& text, double width) {
     const int flags = int(st.align);
     if (!st.wordWrap)
         return flags | Qt::TextSingleLine;
+    if (!st.breakWords)
+        return flags | Qt::TextWordWrap;
     const QFontMetricsF fm(itemFont(st.font));
     for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
         if (fm.horizontalAdvance(word) > width)

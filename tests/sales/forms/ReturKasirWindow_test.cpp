@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QToolButton>
 
@@ -348,9 +347,7 @@ TEST_F(ReturKasir, TheSalesReportsAndTheCashierReportsPrint) {
         QFile::remove(pdf);
         CetakLaporanJual(k.laporan, Sekarang.date(), Sekarang.date(), semua, srPrint);
         const QString text = storefixture::PdfText(pdf);
-        // A number wider than its column is printed whole, over two lines.
-        EXPECT_TRUE(QString(text).remove(QRegularExpression(QStringLiteral("\\s"))).contains(nota))
-            << text.toStdString();
+        EXPECT_TRUE(text.contains(nota)) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(k.teks))) << k.teks << text.toStdString();
     }
     QFile::remove(pdf);
