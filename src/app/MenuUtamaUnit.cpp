@@ -538,7 +538,7 @@ void TfrmMenuUtama::FormShow() {
     SetLogin(false);
     const QDateTime now = serverTime();
     m_panels[0]->setText(QStringLiteral("Terputus"));
-    m_panels[1]->setText(fmt::formatDateTime(QStringLiteral("dd mmmm yyyy"), now));
+    m_panels[1]->setText(fmt::date(now));
     m_panels[2]->setText(fmt::formatDateTime(QStringLiteral("HH:nn"), now));
     m_panels[4]->setText(kLogin);
     tmrMain->start();
@@ -722,7 +722,7 @@ void TfrmMenuUtama::AkuntansiExecute() {
 
 void TfrmMenuUtama::tmrMainTimer() {
     const QDateTime now = serverTime();
-    m_panels[1]->setText(fmt::formatDateTime(QStringLiteral("dd mmmm yyyy"), now));
+    m_panels[1]->setText(fmt::date(now));
     m_panels[2]->setText(fmt::formatDateTime(QStringLiteral("HH:nn"), now));
     ShowConnectionState();
 }
@@ -730,4 +730,27 @@ void TfrmMenuUtama::tmrMainTimer() {
 void TfrmMenuUtama::ShowConnectionState() {
     m_panels[0]->setText(KsDB && KsDB->Connected() ? QStringLiteral("Terhubung")
                                                    : QStringLiteral("Terputus"));
+}
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal u = size / 16.0;
+        // A shopping bag, white on the shop's green.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x1b, 0x7f, 0x3b));
+        p.drawRoundedRect(QRectF(0, 0, size, size), 3 * u, 3 * u);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3.5 * u, 6 * u, 9 * u, 7.5 * u));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::white, 1.4 * u));
+        p.drawArc(QRectF(5.5 * u, 2.5 * u, 5 * u, 7 * u), 0, 180 * 16);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
 }

@@ -178,3 +178,8 @@ private:
     bool m_formShowDone = false;
     bool m_terminated = false;
 };
+
+// The program's own icon, drawn here so that no image file must travel with the
+// program; set on the application it is the icon of every window and dialog that
+// names none of its own (the about box shows it too).
+QIcon ProgramIcon();

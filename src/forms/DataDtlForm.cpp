@@ -1,5 +1,6 @@
 #include "forms/DataDtlForm.h"
 #include "platform/DbTransaction.h"
+#include "platform/DisplayFormat.h"
 #include "units/BatasKolom.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
@@ -273,7 +274,7 @@ QList<QDateTimeEdit*> TfrmDataDtl::makePickers(const QList<db::DbEdit*>& edits, 
         if (time) {
             p->setDisplayFormat(QStringLiteral("HH:mm:ss"));
         } else {
-            p->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+            p->setDisplayFormat(fmt::DateFormat);
             p->setCalendarPopup(true);
         }
         p->setGeometry(e->geometry());

@@ -1,5 +1,6 @@
 #include "forms/DocListOption.h"
 #include "forms/DataForm.h"
+#include "forms/TombolLipat.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QAction>
@@ -17,10 +18,8 @@ TDocListOption::TDocListOption(TfrmData* frm, int width, bool scroll, int reprin
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    btnRoll = new QToolButton(this);
-    btnRoll->setObjectName(QStringLiteral("btnRoll"));
-    btnRoll->setText(QStringLiteral("Klik untuk menyembunyikan/menampilkan pilihan >>>"));
-    btnRoll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    btnRoll = new TTombolLipat(QStringLiteral("btnRoll"),
+                               QStringLiteral("Klik untuk menyembunyikan/menampilkan pilihan >>>"), this);
     connect(btnRoll, &QToolButton::clicked, this, [this] { SetOpen(!m_open); });
     v->addWidget(btnRoll);
 

@@ -26,3 +26,32 @@ void TEditAngka::SetNilai(Decimal v) {
     if (t != text())
         setText(t);
 }
+
+TSpinAngka::TSpinAngka(const QString& objectName, QWidget* parent, double Maximum) : QDoubleSpinBox(parent) {
+    setObjectName(objectName);
+    setDecimals(4);
+    setRange(0, Maximum);
+}
+
+QString TSpinAngka::textFromValue(double value) const {
+    return fmt::quantity(value);
+}
+
+double TSpinAngka::valueFromText(const QString& text) const {
+    double v = 0;
+    return fmt::parseNumber(text, &v) ? v : value();
+}
+
+QValidator::State TSpinAngka::validate(QString& text, int&) const {
+    const QString t = text.trimmed();
+    for (QChar c : t)
+        if (!c.isDigit() && c != fmt::thousandSeparator() && c != fmt::decimalSeparator())
+            return QValidator::Invalid;
+    double v = 0;
+    // "1." on its way to "1.250" is not a number yet, nor is an empty edit.
+    if (!fmt::parseNumber(t, &v))
+        return QValidator::Intermediate;
+    if (v > maximum())
+        return QValidator::Invalid;
+    return v < minimum() ? QValidator::Intermediate : QValidator::Acceptable;
+}

@@ -1,6 +1,7 @@
 #include "forms/FakturForm.h"
 #include "forms/EditAngka.h"
 #include "platform/DbQuery.h"
+#include "platform/DisplayFormat.h"
 #include "platform/SqlLiterals.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -190,7 +190,7 @@ void TfrmFaktur::SembunyikanHarga(const QStringList& Kolom, std::initializer_lis
 }
 
 void TfrmFaktur::TampilkanTotal(const Decimal& Total) {
-    edtTotal->setText(QLocale(QLocale::English).toString(Total.toDouble(), 'f', 2));
+    edtTotal->setText(fmt::amount(Total));
 }
 
 bool TfrmFaktur::BarisSiapDisimpan() {

@@ -1,5 +1,6 @@
 #include "forms/LapForm.h"
 #include "forms/PeriodPanel.h"
+#include "forms/TombolLipat.h"
 #include "platform/DbQuery.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
@@ -49,10 +50,7 @@ TfrmLap::TfrmLap(QWidget* parent, QObject* owner) : TfrmBase(parent, owner) {
     pnlOption->setFixedWidth(265);
     auto* opt = new QVBoxLayout(pnlOption);
     opt->setContentsMargins(2, 2, 2, 2);
-    btnOptionFold = new QToolButton(pnlOption);
-    btnOptionFold->setText(SFoldCaption);
-    btnOptionFold->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btnOptionFold->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    btnOptionFold = new TTombolLipat(QStringLiteral("btnOptionFold"), SFoldCaption, pnlOption);
     opt->addWidget(btnOptionFold);
     auto* optBody = new QWidget(pnlOption);
     auto* optBodyLayout = new QVBoxLayout(optBody);

@@ -1,5 +1,6 @@
 #include "forms/PeriodPanel.h"
 #include "forms/BaseForm.h"
+#include "platform/DisplayFormat.h"
 #include "units/KsFunctions.h"
 #include <QAction>
 #include <QDateTimeEdit>
@@ -18,7 +19,7 @@ TPeriodPanel::TPeriodPanel(QWidget* parent, Use use) : QWidget(parent), m_use(us
     auto picker = [this](const char* name) {
         auto* d = new QDateTimeEdit(this);
         d->setObjectName(QLatin1String(name));
-        d->setDisplayFormat(QStringLiteral("dddd, dd MMMM yyyy"));
+        d->setDisplayFormat(fmt::DateFormat);
         d->setCalendarPopup(true);
         return d;
     };

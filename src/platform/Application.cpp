@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 #include "platform/FocusMarkStyle.h"
 #include "platform/MessageService.h"
+#include <QLocale>
 
 namespace {
 Application::ExceptionHook& hook() {
@@ -10,6 +11,10 @@ Application::ExceptionHook& hook() {
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // The shop reads Indonesian names, "." between thousands and "," before
+    // decimals, whatever locale the computer was set up with: date pickers, their
+    // calendars and spin boxes take this one before any of them is made.
+    QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
     setStyle(new TFocusMarkStyle(style()->name()));
 }
 

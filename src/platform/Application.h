@@ -5,7 +5,8 @@
 
 // Qt does not carry exceptions through its event loop, so every exception that
 // leaves an event handler is caught here and handed to one hook (the main window
-// sets it to ShowDBError). The silent end of an action is swallowed.
+// sets it to ShowDBError). The silent end of an action is swallowed. It also sets
+// the program's one locale, whatever the computer's.
 class Application : public QApplication {
     Q_OBJECT
 public:

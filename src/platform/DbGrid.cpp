@@ -190,7 +190,12 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     int row = index.row();
     switch (role) {
     case Qt::DisplayRole:
-        return col.checkBox ? QVariant() : QVariant(DbDisplayText(*m_query, row, f));
+        if (col.checkBox)
+            return {};
+        if (!col.format.isEmpty() &&
+            (isNumber(m_query->fieldDef(f).type) || isDate(m_query->fieldDef(f).type)))
+            return fmt::formatValue(col.format, m_query->value(row, f));
+        return DbDisplayText(*m_query, row, f);
     case Qt::EditRole:
         return m_query->value(row, f);
     case Qt::CheckStateRole: {
@@ -493,8 +498,21 @@ Grid::Grid(QWidget* parent) : QWidget(parent) {
         for (int c = 0; c < m_model->columns().size(); ++c) {
             const GridColumn& col = m_model->columns()[c];
             m_view->setColumnHidden(c, !col.visible);
-            if (col.width > 0)
+            if (col.width > 0) {
                 m_view->setColumnWidth(c, col.width);
+            } else {
+                // A title is never cut: a column is at least as wide as its title
+                // (the widest row of a two-row one).
+                const QString title = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+                QFont bold = m_view->horizontalHeader()->font();
+                bold.setBold(true);
+                const QFontMetrics fm(bold);
+                int need = 0;
+                for (const QString& part : title.split(QLatin1Char('|')))
+                    need = std::max(need, fm.horizontalAdvance(part) + 16);
+                if (m_view->columnWidth(c) < need)
+                    m_view->setColumnWidth(c, need);
+            }
         }
         syncCurrent();
     });
@@ -541,6 +559,14 @@ void Grid::setColumns(const QList<GridColumn>& columns) {
     m_model->setColumns(columns);
     applyFilters();
     m_titleFilter->place();
+}
+
+void Grid::setColumnFormat(const QStringList& fields, const QString& format) {
+    QList<GridColumn> k = m_model->columns();
+    for (GridColumn& c : k)
+        if (fields.contains(c.field, Qt::CaseInsensitive))
+            c.format = format;
+    setColumns(k);
 }
 
 void Grid::setRowIndicator(bool on) {
@@ -611,7 +637,7 @@ QString Grid::footerText(int column) const {
     case GridColumn::Footer::Text:
         return c.footerText;
     case GridColumn::Footer::Count:
-        return q && q->isOpen() ? QString::number(q->rowCount()) : QString();
+        return q && q->isOpen() ? fmt::formatFloat(QStringLiteral(",0"), q->rowCount()) : QString();
     case GridColumn::Footer::Sum: {
         const int f = m_model->fieldColumn(column);
         if (!q || !q->isOpen() || f < 0)
@@ -623,7 +649,10 @@ QString Grid::footerText(int column) const {
             if (!v.isNull())
                 sum = sum + toDecimal(v);
         }
-        return fmt::formatDecimal(c.footerFormat.isEmpty() ? QStringLiteral(",0.") : c.footerFormat, sum);
+        const QString format = !c.footerFormat.isEmpty() ? c.footerFormat
+                               : !c.format.isEmpty()     ? c.format
+                                                         : fmt::QuantityFormat;
+        return fmt::formatDecimal(format, sum);
     }
     case GridColumn::Footer::None:
         break;

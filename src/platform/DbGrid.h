@@ -44,8 +44,9 @@ struct GridColumn {
     int width = 0;            // 0: as the view lays it out
     Footer footer = Footer::None;
     QString footerText;   // Footer::Text
-    QString footerFormat; // Footer::Sum, a display format (",0." when empty)
+    QString footerFormat; // Footer::Sum, a display format (the column's, else ",0.", when empty)
     Qt::Alignment footerAlign = Qt::AlignLeft;
+    QString format; // the display format of its numbers and dates; empty: the dataset's
 };
 
 class GridModel : public QAbstractTableModel {
@@ -159,6 +160,8 @@ public:
     void setQuery(Query* q);
     Query* query() const { return m_model->query(); }
     void setColumns(const QList<GridColumn>& columns);
+    // Gives the columns of these fields (case ignored) a display format.
+    void setColumnFormat(const QStringList& fields, const QString& format);
     void setRowIndicator(bool on);
     void setReadOnly(bool on);
 

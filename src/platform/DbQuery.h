@@ -18,6 +18,10 @@ inline bool isNumber(FieldType t) {
            t == FieldType::Decimal;
 }
 
+inline bool isDate(FieldType t) {
+    return t == FieldType::Date || t == FieldType::Time || t == FieldType::DateTime;
+}
+
 struct FieldDef {
     QString name;         // the column's label in the result
     QString table;        // the table it was read from (empty for expressions)

@@ -431,6 +431,54 @@ QString formatDecimal(const QString& pattern, const Decimal& value) {
     return formatDigits(pattern, digitsOf(value), value.units() < 0);
 }
 
+QString formatValue(const QString& pattern, const QVariant& value) {
+    if (value.isNull())
+        return QString();
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return formatDate(pattern, value.toDate());
+    case QMetaType::QDateTime:
+        return formatDateTime(pattern, value.toDateTime());
+    case QMetaType::QTime:
+        return formatDateTime(pattern, QDateTime(QDate(2000, 1, 1), value.toTime()));
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return formatFloat(pattern, value.toDouble());
+    default:
+        if (value.metaType() == QMetaType::fromType<Decimal>())
+            return formatDecimal(pattern, value.value<Decimal>());
+        return value.toString();
+    }
+}
+
+const QString AmountFormat = QStringLiteral(",0.00");
+const QString QuantityFormat = QStringLiteral(",0.");
+const QString DateFormat = QStringLiteral("dd MMMM yyyy");
+
+QString amount(const Decimal& value) {
+    return formatDecimal(AmountFormat, value);
+}
+QString quantity(const Decimal& value) {
+    return formatDecimal(QuantityFormat, value);
+}
+QString quantity(double value) {
+    return formatFloat(QuantityFormat, value);
+}
+QString date(const QDate& value) {
+    return formatDate(DateFormat, value);
+}
+QString date(const QDateTime& value) {
+    return formatDateTime(DateFormat, value);
+}
+
 namespace {
 // "1.234,5" -> "1234.5"; empty when the text is not a number in the display notation.
 QString plainNumberText(const QString& text) {

@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class Decimal;
 
@@ -24,6 +25,24 @@ QString formatDate(const QString& pattern, const QDate& value);
 // to zero has no minus sign. An empty pattern gives the plain general form.
 QString formatFloat(const QString& pattern, double value);
 QString formatDecimal(const QString& pattern, const Decimal& value);
+
+// A value of any kind by its type: a Decimal, an integer or a floating number by
+// a number pattern, a date, date-time or time by a date pattern; anything else as
+// its text. Null gives an empty text.
+QString formatValue(const QString& pattern, const QVariant& value);
+
+// The windows' notations, one per kind of value: an amount with two places
+// ("152.000,00"), a quantity with the places it has ("1", "2,5", "1.250") and a
+// date with the month's name ("17 Desember 2026"), the shop computers' long date,
+// which the date pickers show too (the pattern reads the same to them).
+extern const QString AmountFormat;   // ",0.00"
+extern const QString QuantityFormat; // ",0."
+extern const QString DateFormat;     // "dd MMMM yyyy"
+QString amount(const Decimal& value);
+QString quantity(const Decimal& value);
+QString quantity(double value);
+QString date(const QDate& value);
+QString date(const QDateTime& value);
 
 // Parses a number typed in the display notation ("1.234,5"), false when it is not one
 // (a point stands only between groups of three digits: "1.5" is refused).

@@ -410,6 +410,27 @@ bool isNumeric(db::FieldType t) {
 bool isDateTime(db::FieldType t) {
     return t == db::FieldType::Date || t == db::FieldType::Time || t == db::FieldType::DateTime;
 }
+
+// The notation of a kind of field where its dataset names none: what lists show.
+QString DefaultDisplayFormat(db::FieldType t) {
+    switch (t) {
+    case db::FieldType::Date:
+        return QStringLiteral("dd MMM yyyy");
+    case db::FieldType::Time:
+        return QStringLiteral("HH:nn");
+    case db::FieldType::DateTime:
+        return QStringLiteral("dd MMM yyyy HH:nn");
+    case db::FieldType::Integer:
+    case db::FieldType::LargeInt:
+        return QStringLiteral(",0");
+    case db::FieldType::Float:
+    case db::FieldType::Decimal:
+        return fmt::QuantityFormat;
+    default:
+        return QString();
+    }
+}
+
 } // namespace
 
 void SetDisplayFormats(db::Query& ds, const QStringList& fields, const QStringList& formats) {
@@ -418,29 +439,13 @@ void SetDisplayFormats(db::Query& ds, const QStringList& fields, const QStringLi
     for (int i = 0; i < ds.fieldCount(); ++i) {
         const db::FieldDef& f = ds.fieldDef(i);
         const QString key = f.name.toLower();
-        switch (f.type) {
-        case db::FieldType::Date:
-            display[key] = QStringLiteral("dd MMM yyyy");
-            break;
-        case db::FieldType::Time:
-            display[key] = QStringLiteral("HH:nn");
-            break;
-        case db::FieldType::DateTime:
-            display[key] = QStringLiteral("dd MMM yyyy HH:nn");
-            break;
-        case db::FieldType::Integer:
-        case db::FieldType::LargeInt:
-            display[key] = QStringLiteral(",0");
+        const QString shown = DefaultDisplayFormat(f.type);
+        if (!shown.isEmpty())
+            display[key] = shown;
+        if (f.type == db::FieldType::Integer || f.type == db::FieldType::LargeInt)
             edit[key] = QStringLiteral("0");
-            break;
-        case db::FieldType::Float:
-        case db::FieldType::Decimal:
-            display[key] = QStringLiteral(",0.");
+        else if (f.type == db::FieldType::Float || f.type == db::FieldType::Decimal)
             edit[key] = QStringLiteral("0.####");
-            break;
-        default:
-            break;
-        }
     }
     for (int i = 0; i < fields.size() && i < formats.size(); ++i) {
         const int idx = ds.fieldIndex(fields[i]);
@@ -467,23 +472,8 @@ QString FieldDisplayText(const db::Query& ds, int row, int column) {
     if (v.isNull())
         return QString();
     const db::FieldDef& f = ds.fieldDef(column);
-    const QString format = FieldDisplayFormat(ds, f.name);
-    switch (f.type) {
-    case db::FieldType::Date:
-        return format.isEmpty() ? v.toDate().toString(Qt::ISODate) : fmt::formatDate(format, v.toDate());
-    case db::FieldType::Time:
-        return fmt::formatDateTime(format.isEmpty() ? QStringLiteral("hh:nn:ss") : format,
-                                   QDateTime(QDate(2000, 1, 1), v.toTime()));
-    case db::FieldType::DateTime:
-        return fmt::formatDateTime(format.isEmpty() ? QStringLiteral("yyyy-mm-dd hh:nn:ss") : format,
-                                   v.toDateTime());
-    case db::FieldType::Decimal:
-        return fmt::formatDecimal(format, v.value<Decimal>());
-    case db::FieldType::Integer:
-    case db::FieldType::LargeInt:
-    case db::FieldType::Float:
-        return fmt::formatFloat(format, v.toDouble());
-    default:
+    if (!isNumeric(f.type) && !isDateTime(f.type))
         return v.toString();
-    }
+    const QString format = FieldDisplayFormat(ds, f.name);
+    return fmt::formatValue(format.isEmpty() ? DefaultDisplayFormat(f.type) : format, v);
 }

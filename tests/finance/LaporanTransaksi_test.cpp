@@ -3,6 +3,7 @@
 // totals that a template sums exactly as the server does.
 #include "FinanceFixture.h"
 #include "finance/LaporanTransaksiData.h"
+#include "platform/DisplayFormat.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDataSource.h"
 #include <QTemporaryDir>
@@ -430,9 +431,10 @@ TEST_F(LaporanTransaksiTest, TemplateTotalsEqualTheServersSum) {
     const std::vector<TDatasetLaporan> ds = DatasetLaporanTransaksi(4, Periode());
     auto q = Buka(conn(), ds[0].Sql, ds[0].Params);
     ASSERT_EQ(q->rowCount(), 100000);
-    const QString server = Angka(conn(), QStringLiteral("SELECT SUM(ROUND(qty * (hargajual - (disknominal + "
-                                                        "disknilai + diskabcnominal)), 4)) FROM jualdetail"))
-                               .toString();
+    // Printed without a format, in the shop's notation.
+    const QString server = fmt::formatDecimal(
+        QString(), Angka(conn(), QStringLiteral("SELECT SUM(ROUND(qty * (hargajual - (disknominal + "
+                                                "disknilai + diskabcnominal)), 4)) FROM jualdetail")));
     EXPECT_EQ(JumlahTemplate(*q, ds[0].Alias, QStringLiteral("subtotalperitem")), server);
 }
 

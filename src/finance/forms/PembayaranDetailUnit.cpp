@@ -3,6 +3,7 @@
 #include "forms/DataForm.h"
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
+#include "platform/DisplayFormat.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
@@ -87,7 +88,7 @@ TfrmBayarDetail::TfrmBayarDetail(const TSisiForm& sisi, QWidget* parent) : TfrmT
     v->addLayout(form);
     dtpTglPembayaran = new QDateEdit(pnlTrans);
     dtpTglPembayaran->setObjectName(QStringLiteral("dtpTglPembayaran"));
-    dtpTglPembayaran->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    dtpTglPembayaran->setDisplayFormat(fmt::DateFormat);
     dtpTglPembayaran->setCalendarPopup(true);
     form->addRow(QStringLiteral("Tanggal Pembayaran"), dtpTglPembayaran);
     auto* rowPihak = new QHBoxLayout;

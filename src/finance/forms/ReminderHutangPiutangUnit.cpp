@@ -177,12 +177,12 @@ void TfrmReminderHutangPiutang::BacaKadaluarsa() {
 
 void TfrmReminderHutangPiutang::HitungTotalHutang() {
     TotalHutang = Jumlah(*qryHutang, QStringLiteral("sisaHutang"));
-    edtHutang->setText(fmt::formatDecimal(QStringLiteral(",0.00"), TotalHutang));
+    edtHutang->setText(fmt::amount(TotalHutang));
 }
 
 void TfrmReminderHutangPiutang::HitungTotalPiutang() {
     TotalPiutang = Jumlah(*qryPiutang, QStringLiteral("sisaHutang"));
-    edtPiutang->setText(fmt::formatDecimal(QStringLiteral(",0.00"), TotalPiutang));
+    edtPiutang->setText(fmt::amount(TotalPiutang));
 }
 
 void ShowReminderHutangPiutang(const QString& caller) {

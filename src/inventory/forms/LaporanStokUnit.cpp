@@ -3,6 +3,7 @@
 #include "inventory/LaporanStokData.h"
 #include "inventory/forms/OpsiPilihan.h"
 #include "masterdata/forms/DataReferensiUnit.h"
+#include "platform/DisplayFormat.h"
 #include "units/KsComponents.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
@@ -33,7 +34,7 @@ TfrmLaporanStok::TfrmLaporanStok(QWidget* parent) : TfrmLap(parent) {
     dtpHari = new QDateEdit(pnlOptHari);
     dtpHari->setObjectName(QStringLiteral("dtpHari"));
     dtpHari->setCalendarPopup(true);
-    dtpHari->setDisplayFormat(QStringLiteral("dddd, dd MMMM yyyy"));
+    dtpHari->setDisplayFormat(fmt::DateFormat);
     btnHariSebelum = new QToolButton(pnlOptHari);
     btnHariSebelum->setObjectName(QStringLiteral("btnHariSebelum"));
     btnHariIni = new QToolButton(pnlOptHari);

@@ -5,6 +5,7 @@
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbGrid.h"
 #include "platform/DbQuery.h"
+#include "platform/DisplayFormat.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
@@ -36,7 +37,7 @@ TfrmMutasiBarang::TfrmMutasiBarang(QWidget* parent) : TfrmEntriStok(parent) {
     TFormRows rows(kepala, 4);
     dtpTglMutasi = new QDateEdit(kepala);
     dtpTglMutasi->setObjectName(QStringLiteral("dtpTglMutasi"));
-    dtpTglMutasi->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    dtpTglMutasi->setDisplayFormat(fmt::DateFormat);
     dtpTglMutasi->setCalendarPopup(true);
     rows.Add(QStringLiteral("&Tanggal Mutasi"), dtpTglMutasi);
     rows.Add(QStringLiteral("&Karyawan"), BuatKaryawan(kepala));
@@ -66,6 +67,7 @@ TfrmMutasiBarang::TfrmMutasiBarang(QWidget* parent) : TfrmEntriStok(parent) {
               Kolom("qty", QStringLiteral("Qty Mutasi"), false),
               Kolom("qtyada", QStringLiteral("Qty Tersedia"), true),
               Kolom("satuan", QStringLiteral("Satuan"), true)});
+    dbgTemp->setColumnFormat({QStringLiteral("qty"), QStringLiteral("qtyada")}, fmt::AmountFormat);
     // The code cell looks up what is typed into it.
     dbgTemp->setSearch(QStringLiteral("kode"),
                        [this](const QString& kata) { CariKode(BarisSekarang(), kata); });

@@ -2,6 +2,7 @@
 #include "forms/PeriodPanel.h"
 #include "inventory/HitungUlangHppUnit.h"
 #include "platform/DbConnection.h"
+#include "platform/DisplayFormat.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
@@ -39,8 +40,8 @@ TfrmPenyesuaianHargaPokok::TfrmPenyesuaianHargaPokok(QWidget* parent) : TfrmTran
     pnlPeriode->btnFilter->hide();
     dtp1 = pnlPeriode->dtp1;
     dtp2 = pnlPeriode->dtp2;
-    dtp1->setDisplayFormat(QStringLiteral("dddd, dd MMMM yyyy"));
-    dtp2->setDisplayFormat(QStringLiteral("dddd, dd MMMM yyyy"));
+    dtp1->setDisplayFormat(fmt::DateFormat);
+    dtp2->setDisplayFormat(fmt::DateFormat);
     lay->addWidget(pnlPeriode);
     btnPenyesuaianHPP = new QPushButton(QStringLiteral("Penyesuaian Harga Pokok"), pnlTrans);
     btnPenyesuaianHPP->setObjectName(QStringLiteral("btnPenyesuaianHPP"));

@@ -43,7 +43,7 @@ TfrmPenyesuaianStok::TfrmPenyesuaianStok(QWidget* parent) : TfrmEntriStok(parent
     TFormRows rows(kepala, 4);
     dtpTglPenyesuaian = new QDateEdit(kepala);
     dtpTglPenyesuaian->setObjectName(QStringLiteral("dtpTglPenyesuaian"));
-    dtpTglPenyesuaian->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    dtpTglPenyesuaian->setDisplayFormat(fmt::DateFormat);
     dtpTglPenyesuaian->setCalendarPopup(true);
     rows.Add(QStringLiteral("&Tanggal"), dtpTglPenyesuaian);
     edtTipe = new QComboBox(kepala);
@@ -67,6 +67,9 @@ TfrmPenyesuaianStok::TfrmPenyesuaianStok(QWidget* parent) : TfrmEntriStok(parent
               Kolom("satuan", QStringLiteral("Satuan"), true),
               Kolom("harga", QStringLiteral("Harga Pokok"), false), Kolom("memo", QString(), false),
               Kolom("kadaluarsa", QStringLiteral("Tgl Kadaluarsa"), false)});
+    dbgTemp->setColumnFormat(
+        {QStringLiteral("qty"), QStringLiteral("qtyada"), QStringLiteral("qtyadj"), QStringLiteral("harga")},
+        fmt::AmountFormat);
     // The code and warehouse cells open their pickers with what is typed into them.
     dbgTemp->setSearch(QStringLiteral("kode"),
                        [this](const QString& kata) { CariKode(BarisSekarang(), kata); });
@@ -149,7 +152,7 @@ void TfrmPenyesuaianStok::HitungTotal() {
     for (int r = 0; r < qryTemp->rowCount(); ++r)
         total += qryTemp->value(r, qryTemp->fieldIndex(QStringLiteral("qty"))).value<Decimal>() *
                  qryTemp->value(r, qryTemp->fieldIndex(QStringLiteral("harga"))).value<Decimal>();
-    edtSubTotal->setText(fmt::formatDecimal(QStringLiteral(",0.00"), total));
+    edtSubTotal->setText(fmt::amount(total));
 }
 
 int TfrmPenyesuaianStok::BarisSekarang() const {

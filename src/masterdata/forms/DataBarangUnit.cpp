@@ -1,4 +1,5 @@
 #include "masterdata/forms/DataBarangUnit.h"
+#include "forms/TombolLipat.h"
 #include "masterdata/BarangSimpan.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "masterdata/forms/TambahBarangUnit.h"
@@ -124,9 +125,8 @@ TfrmDataBarang::TfrmDataBarang(QWidget* parent, QObject* owner) : TfrmData(paren
     pnlOption->setObjectName(QStringLiteral("pnlOption"));
     auto* ol = new QVBoxLayout(pnlOption);
     ol->setContentsMargins(2, 2, 2, 2);
-    btnOption = new QToolButton(pnlOption);
-    btnOption->setObjectName(QStringLiteral("btnOption"));
-    btnOption->setText(QStringLiteral("Klik untuk menyembunyikan/menampilkan opsi >>>"));
+    btnOption = new TTombolLipat(QStringLiteral("btnOption"),
+                                 QStringLiteral("Klik untuk menyembunyikan/menampilkan opsi >>>"), pnlOption);
     btnOption->setCheckable(true);
     ol->addWidget(btnOption);
     pnlOptionIsi = new QWidget(pnlOption);

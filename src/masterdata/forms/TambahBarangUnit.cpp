@@ -462,7 +462,7 @@ void TfrmTambahBarang::_OnLoadExecute() {
     mmMemo->setPlainText(b.Memo);
     cbxGrup->setCurrentIndex(std::max(0, cbxGrup->findText(b.Grup, Qt::MatchFixedString)));
     edtHPP->setText(fmt::formatDecimal(QStringLiteral("0.####"), b.HargaPokok));
-    edtTotalStok->setText(fmt::formatDecimal(QStringLiteral(",0."), b.TotalStok));
+    edtTotalStok->setText(fmt::quantity(b.TotalStok));
     chkBerpajak->setChecked(b.Berpajak);
     chkmultisatuan->setChecked(b.MultiSatuan);
     chkKonsinyasi->setChecked(b.Konsinyasi);

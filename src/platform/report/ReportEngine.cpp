@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QRegularExpression>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -22,6 +23,7 @@ ItemStyle resolveStyle(const ReportObject& o, const StyleSheet& styles) {
     st.font = o.fontSet || !s || !s->hasFont ? o.font : s->font;
     st.align = o.align;
     st.wordWrap = o.wordWrap;
+    st.breakWords = o.canGrow && o.wordWrap;
     st.frame = o.frame.any() || !s || !s->hasFrame ? o.frame : s->frame;
     st.color = o.color != QColor(Qt::black) || !s || !s->color.isValid() ? o.color : s->color;
     st.fill = o.fill.isValid() || !s ? o.fill : s->fill;
@@ -45,17 +47,11 @@ constexpr double kUnits = 100.0; // painter units per millimetre while painting 
 constexpr double kPadX = 0.5;    // inner margin of text objects, mm
 constexpr double kPadY = 0.3;
 
-int textFlags(const ItemStyle& st) {
-    int flags = int(st.align);
-    if (st.wordWrap)
-        flags |= Qt::TextWordWrap;
-    return flags;
-}
-
 double measureTextHeight(const QString& text, const ItemStyle& st, double widthMm) {
     const QFontMetricsF fm(itemFont(st.font));
     const double w = std::max(1.0, (widthMm - 2 * kPadX) * kUnits);
-    const QRectF br = fm.boundingRect(QRectF(0, 0, w, 1e9), textFlags(st) & ~Qt::AlignVertical_Mask, text);
+    const QRectF br =
+        fm.boundingRect(QRectF(0, 0, w, 1e9), itemTextFlags(st, text, w) & ~Qt::AlignVertical_Mask, text);
     return br.height() / kUnits + 2 * kPadY;
 }
 
@@ -1091,6 +1087,19 @@ void Document::waitForFinished() {
 
 void Document::cancel() {
     m_cancel = true;
+}
+
+int itemTextFlags(const ItemStyle& st, const QString& text, double width) {
+    const int flags = int(st.align);
+    if (!st.wordWrap)
+        return flags | Qt::TextSingleLine;
+    if (!st.breakWords)
+        return flags | Qt::TextWordWrap;
+    const QFontMetricsF fm(itemFont(st.font));
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (fm.horizontalAdvance(word) > width)
+            return flags | Qt::TextWordWrap | Qt::TextWrapAnywhere;
+    return flags | Qt::TextWordWrap;
 }
 
 QFont itemFont(const FontSpec& spec) {

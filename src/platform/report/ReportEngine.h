@@ -25,6 +25,7 @@ struct ItemStyle {
     FontSpec font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool wordWrap = true;
+    bool breakWords = false; // a growing text: a word wider than the box breaks, never cut
     Frame frame;
     QColor color = Qt::black;
     QColor fill;
@@ -153,6 +154,10 @@ QImage renderPage(const Page& page, double dpi);
 
 // The font of an item in the coordinate system of the painter (0.01 mm units).
 QFont itemFont(const FontSpec& spec);
+// The drawing flags of a text item as wide as Width (painter units): its alignment
+// and, when it wraps, word wrap; a growing text also breaks inside a word where one
+// word alone is wider than the item (a long document number), so that none of it is cut.
+int itemTextFlags(const ItemStyle& st, const QString& text, double width);
 // The barcode of Zint for a code, as a one-bit-per-module image (null on bad data).
 QImage barcodeImage(const QString& type, const QString& data, bool showText, QString* error = nullptr);
 

@@ -551,12 +551,13 @@ QString displayText(const QVariant& v, const QString& format) {
         return {};
     const int id = v.metaType().id();
     const bool hasFormat = !format.trimmed().isEmpty();
+    // Without a format a number prints in its general form, with the shop's decimal comma.
     if (isDecimal(v))
-        return hasFormat ? fmt::formatDecimal(format, v.value<Decimal>()) : v.value<Decimal>().toString();
+        return fmt::formatDecimal(hasFormat ? format : QString(), v.value<Decimal>());
     if (isWhole(v))
         return hasFormat ? fmt::formatFloat(format, double(v.toLongLong())) : QString::number(v.toLongLong());
     if (id == QMetaType::Double || id == QMetaType::Float)
-        return hasFormat ? fmt::formatFloat(format, v.toDouble()) : QString::number(v.toDouble(), 'g', 15);
+        return fmt::formatFloat(hasFormat ? format : QString(), v.toDouble());
     if (id == QMetaType::Bool)
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     if (id == QMetaType::QDate)

@@ -147,13 +147,8 @@ void paintItem(QPainter& p, const PageItem& it) {
         p.setClipRect(r, Qt::IntersectClip);
         p.setFont(itemFont(st.font));
         p.setPen(st.color);
-        int flags = int(st.align);
-        if (st.wordWrap)
-            flags |= Qt::TextWordWrap;
-        else
-            flags |= Qt::TextSingleLine;
-        p.drawText(r.adjusted(kPadX * kUnits, kPadY * kUnits, -kPadX * kUnits, -kPadY * kUnits), flags,
-                   it.text);
+        const QRectF inner = r.adjusted(kPadX * kUnits, kPadY * kUnits, -kPadX * kUnits, -kPadY * kUnits);
+        p.drawText(inner, itemTextFlags(st, it.text, inner.width()), it.text);
         p.setClipping(false);
         paintFrame(p, r, st.frame);
         break;

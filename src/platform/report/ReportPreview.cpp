@@ -112,7 +112,7 @@ PreviewWindow::PreviewWindow(Report* report, std::shared_ptr<Document> doc, QWid
     m_status = new QLabel(this);
     lay->addWidget(m_status);
 
-    m_print = m_toolbar->addAction(QStringLiteral("Print"), this, &PreviewWindow::printReport);
+    m_print = m_toolbar->addAction(QStringLiteral("Cetak"), this, &PreviewWindow::printReport);
     m_print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     auto* exportMenu = new QMenu(this);
     const std::pair<const char*, ExportFormat> formats[] = {
@@ -124,7 +124,7 @@ PreviewWindow::PreviewWindow(Report* report, std::shared_ptr<Document> doc, QWid
         exportMenu->addAction(QString::fromLatin1(f.first), this, [this, fmt] { exportAs(fmt); });
     }
     auto* exportButton = new QToolButton(this);
-    exportButton->setText(QStringLiteral("Export"));
+    exportButton->setText(QStringLiteral("Ekspor"));
     exportButton->setMenu(exportMenu);
     exportButton->setPopupMode(QToolButton::InstantPopup);
     m_toolbar->addWidget(exportButton);
@@ -136,8 +136,14 @@ PreviewWindow::PreviewWindow(Report* report, std::shared_ptr<Document> doc, QWid
     m_toolbar->addSeparator();
     m_zoomIn = m_toolbar->addAction(QStringLiteral("+"), this, [this] { setZoom(m_zoom * 1.25); });
     m_zoomOut = m_toolbar->addAction(QStringLiteral("-"), this, [this] { setZoom(m_zoom / 1.25); });
+    m_zoomIn->setToolTip(QStringLiteral("Perbesar"));
+    m_zoomOut->setToolTip(QStringLiteral("Perkecil"));
+    m_first->setToolTip(QStringLiteral("Halaman pertama"));
+    m_prior->setToolTip(QStringLiteral("Halaman sebelumnya"));
+    m_next->setToolTip(QStringLiteral("Halaman berikutnya"));
+    m_last->setToolTip(QStringLiteral("Halaman terakhir"));
     m_toolbar->addSeparator();
-    m_close = m_toolbar->addAction(QStringLiteral("Close"), this, &PreviewWindow::requestClose);
+    m_close = m_toolbar->addAction(QStringLiteral("Tutup"), this, &PreviewWindow::requestClose);
 
     connect(
         m_doc.get(), &Document::pageAdded, this,
@@ -214,7 +220,7 @@ bool PreviewWindow::exportAs(ExportFormat format, const QString& fileName) {
         static const char* const filters[] = {"PDF (*.pdf)",           "CSV (*.csv)",
                                               "Excel 97-2003 (*.xls)", "OpenDocument (*.odt)",
                                               "Rich Text (*.rtf)",     "JPEG (*.jpg)"};
-        name = QFileDialog::getSaveFileName(this, QStringLiteral("Export"), QString(),
+        name = QFileDialog::getSaveFileName(this, QStringLiteral("Ekspor"), QString(),
                                             QString::fromLatin1(filters[int(format)]));
         if (name.isEmpty())
             return false;

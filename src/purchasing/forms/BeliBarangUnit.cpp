@@ -5,6 +5,7 @@
 #include "masterdata/forms/CariBarangUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbQuery.h"
+#include "platform/DisplayFormat.h"
 #include "platform/SqlLiterals.h"
 #include "sales/PenjualanUnit.h"
 #include "sales/forms/DiskonABCUnit.h"
@@ -71,7 +72,7 @@ TfrmBeliBarang::TfrmBeliBarang(QWidget* parent) : TfrmFaktur(parent) {
     dtpTglBeli = new QDateEdit(pnlHeader);
     dtpTglBeli->setObjectName(QStringLiteral("dtpTglBeli"));
     dtpTglBeli->setCalendarPopup(true);
-    dtpTglBeli->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    dtpTglBeli->setDisplayFormat(fmt::DateFormat);
     TambahHeader(QStringLiteral("Tanggal Beli"), dtpTglBeli);
     edtAlamat = new QLineEdit(pnlHeader);
     edtAlamat->setObjectName(QStringLiteral("edtAlamat"));
@@ -89,7 +90,7 @@ TfrmBeliBarang::TfrmBeliBarang(QWidget* parent) : TfrmFaktur(parent) {
     TambahHeader(QString(), new QLabel(pnlHeader));
     dtpTglJatuhTempo = new QDateEdit(pnlHeader);
     dtpTglJatuhTempo->setObjectName(QStringLiteral("dtpTglJatuhTempo"));
-    dtpTglJatuhTempo->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    dtpTglJatuhTempo->setDisplayFormat(fmt::DateFormat);
     TambahHeader(QStringLiteral("Jatuh Tempo"), dtpTglJatuhTempo);
 
     BuatGrid(QStringLiteral("belidetailtemp"), SqlBuatBeliTemp, QStringLiteral("nourut DESC"),
@@ -104,6 +105,11 @@ TfrmBeliBarang::TfrmBeliBarang(QWidget* parent) : TfrmFaktur(parent) {
               KolomBaris("kadaluarsa", "Tgl Kadaluarsa", false)},
              QStringLiteral("kode"));
     FooterSubtotal(QStringLiteral("disktotal"), QStringLiteral("subtotal"));
+    dbgTemp->setColumnFormat({QStringLiteral("qty"), QStringLiteral("hargabeli"),
+                              QStringLiteral("disknominal"), QStringLiteral("disknilai"),
+                              QStringLiteral("diskabcnominal"), QStringLiteral("disktotal"),
+                              QStringLiteral("subtotal"), QStringLiteral("hargajual")},
+                             fmt::AmountFormat);
     dbgTemp->setSearch(QStringLiteral("kode"), [this](const QString& t) { CariBarangBaris(t); });
     dbgTemp->setSearch(QStringLiteral("satuan"), [this](const QString& t) { GantiSatuanBaris(t); });
     dbgTemp->setSearch(QStringLiteral("diskabc"), [this](const QString&) { DiskonABCBaris(); });

@@ -6,6 +6,7 @@
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbQuery.h"
+#include "platform/DisplayFormat.h"
 #include "platform/SqlLiterals.h"
 #include "sales/forms/DiskonABCUnit.h"
 #include "sales/forms/TransTukarPoinUnit.h"
@@ -64,7 +65,7 @@ TfrmJualBarang::TfrmJualBarang(QWidget* parent) : TfrmFaktur(parent) {
     dtpTglJual = new QDateEdit(pnlHeader);
     dtpTglJual->setObjectName(QStringLiteral("dtpTglJual"));
     dtpTglJual->setCalendarPopup(true);
-    dtpTglJual->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    dtpTglJual->setDisplayFormat(fmt::DateFormat);
     TambahHeader(QStringLiteral("Tanggal Jual"), dtpTglJual);
     TambahHeader(QStringLiteral("Karyawan"),
                  Pilihan(QStringLiteral("Karyawan"), edtKaryawan, btnCariKaryawan));
@@ -80,7 +81,7 @@ TfrmJualBarang::TfrmJualBarang(QWidget* parent) : TfrmFaktur(parent) {
     TambahHeader(QStringLiteral("Termin"), Pilihan(QStringLiteral("Termin"), edtTermin, btnCariTermin));
     dtpTglJatuhTempo = new QDateEdit(pnlHeader);
     dtpTglJatuhTempo->setObjectName(QStringLiteral("dtpTglJatuhTempo"));
-    dtpTglJatuhTempo->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    dtpTglJatuhTempo->setDisplayFormat(fmt::DateFormat);
     TambahHeader(QStringLiteral("Jatuh Tempo"), dtpTglJatuhTempo);
     auto* harga = new QWidget(pnlHeader);
     auto* hh = new QHBoxLayout(harga);
@@ -111,6 +112,11 @@ TfrmJualBarang::TfrmJualBarang(QWidget* parent) : TfrmFaktur(parent) {
               KolomBaris("grup", "Grup"), KolomBaris("status", "Status", false)},
              QStringLiteral("kode"));
     FooterSubtotal(QStringLiteral("disktotal"), QStringLiteral("subtotal"));
+    dbgTemp->setColumnFormat({QStringLiteral("qty"), QStringLiteral("hargajual"),
+                              QStringLiteral("disknominal"), QStringLiteral("disknilai"),
+                              QStringLiteral("diskabcnominal"), QStringLiteral("disktotal"),
+                              QStringLiteral("subtotal")},
+                             fmt::AmountFormat);
     qryReward = new db::Query(KsDB ? KsDB->FDBCon : nullptr, true, this);
     qryReward->setObjectName(QStringLiteral("qryReward"));
     qryReward->setSql(QStringLiteral("SELECT * FROM rewardpoin_penukaran_temp ORDER BY idx"));

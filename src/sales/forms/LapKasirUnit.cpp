@@ -1,6 +1,7 @@
 #include "sales/forms/LapKasirUnit.h"
 #include "forms/EditAngka.h"
 #include "forms/FormRows.h"
+#include "platform/DisplayFormat.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
@@ -29,7 +30,7 @@ TfrmLapKasir::TfrmLapKasir(QWidget* parent) : TfrmTransaksi(parent) {
     TFormRows baris(atas, 4);
     dtpTanggal = new QDateTimeEdit(atas);
     dtpTanggal->setObjectName(QStringLiteral("dtpTanggal"));
-    dtpTanggal->setDisplayFormat(QStringLiteral("dddd, dd MMMM yyyy HH:mm:ss"));
+    dtpTanggal->setDisplayFormat(fmt::DateFormat + QStringLiteral(" HH:mm:ss"));
     baris.Add(QStringLiteral("Tanggal"), dtpTanggal);
     v->addWidget(atas);
 

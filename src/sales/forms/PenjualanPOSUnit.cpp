@@ -141,20 +141,14 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     edtNama = new QLineEdit(pnlTop);
     edtNama->setObjectName(QStringLiteral("edtNama"));
     edtNama->setReadOnly(true);
-    edtQty = new QDoubleSpinBox(pnlTop);
-    edtQty->setObjectName(QStringLiteral("edtQty"));
-    edtQty->setRange(0, 9999);
-    edtQty->setDecimals(4);
+    edtQty = new TSpinAngka(QStringLiteral("edtQty"), pnlTop, 9999);
     edtQty->setValue(1);
     cbbSatuan = new QComboBox(pnlTop);
     cbbSatuan->setObjectName(QStringLiteral("cbbSatuan"));
     edtTersedia = new TEditAngka(QStringLiteral("edtTersedia"), pnlTop, true);
     edtHarga = new TEditAngka(QStringLiteral("edtHarga"), pnlTop);
     edtDiskonItem = new TEditAngka(QStringLiteral("edtDiskonItem"), pnlTop, true);
-    edtBonus = new QDoubleSpinBox(pnlTop);
-    edtBonus->setObjectName(QStringLiteral("edtBonus"));
-    edtBonus->setRange(0, 9999);
-    edtBonus->setDecimals(4);
+    edtBonus = new TSpinAngka(QStringLiteral("edtBonus"), pnlTop, 9999);
     label(QStringLiteral("[F1] Kode Barang/Barcode"), edtKode, 0);
     label(QStringLiteral("Nama Barang"), edtNama, 1);
     label(QStringLiteral("Qty"), edtQty, 2);
@@ -205,24 +199,21 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     db::GridColumn qty{QStringLiteral("qty"), QStringLiteral("Qty")};
     qty.readOnly = false;
     qty.footer = F::Sum;
-    qty.footerFormat = QStringLiteral(",0.00");
+    qty.format = fmt::AmountFormat;
     db::GridColumn harga{QStringLiteral("hargajual"), QStringLiteral("Harga")};
     harga.readOnly = false;
+    harga.format = fmt::AmountFormat;
+    db::GridColumn diskon{QStringLiteral("disktotal"), QStringLiteral("Diskon")};
+    diskon.format = fmt::AmountFormat;
     db::GridColumn subtotal{QStringLiteral("subtotal"), QStringLiteral("Subtotal")};
     subtotal.footer = F::Sum;
-    subtotal.footerFormat = QStringLiteral(",0.00");
+    subtotal.format = fmt::AmountFormat;
     // Unit and barter item are picked from a list in their cells (Space or Alt+Down).
     db::GridColumn satuan{QStringLiteral("satuan"), QStringLiteral("Satuan")};
     satuan.readOnly = false;
     db::GridColumn barter{QStringLiteral("namabarangbarter"), QStringLiteral("Barang Barter")};
     barter.readOnly = false;
-    dbgTemp->setColumns({nama,
-                         qty,
-                         satuan,
-                         harga,
-                         {QStringLiteral("disktotal"), QStringLiteral("Diskon")},
-                         subtotal,
-                         barter});
+    dbgTemp->setColumns({nama, qty, satuan, harga, diskon, subtotal, barter});
     dbgTemp->view()->setItemDelegateForColumn(
         KolomSatuan,
         new db::ChoiceDelegate(
@@ -288,15 +279,18 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     btnCetakLapKasir = tombol("btnCetakLapKasir", QStringLiteral("F10 Shift Kasir"));
     btnBayar = tombol("btnBayar", QStringLiteral("F11 Bayar"));
     btnTukarPoin = tombol("btnTukarPoin", QStringLiteral("Alt+P Tukar Poin"));
-    lb->addStretch(1);
     pnlTotal = new QWidget(pnlBottom);
     auto* lt = new QHBoxLayout(pnlTotal);
+    lt->setContentsMargins(0, 0, 0, 0);
     edtTotal = new QLineEdit(pnlTotal);
     edtTotal->setObjectName(QStringLiteral("edtTotal"));
     edtTotal->setReadOnly(true);
     edtTotal->setFocusPolicy(Qt::NoFocus);
     edtTotal->setAlignment(Qt::AlignRight);
     edtTotal->setStyleSheet(QStringLiteral("QLineEdit { color: lime; background: black; font-size: 20pt; }"));
+    // The total takes the rest of the row, so that a large sale is not cut.
+    edtTotal->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    pnlTotal->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     lt->addWidget(edtTotal);
     lb->addWidget(pnlTotal);
     lay->addWidget(pnlBottom);
@@ -361,7 +355,7 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     tmrMainTimer->setInterval(1000);
     connect(tmrMainTimer, &QTimer::timeout, this, [this] {
         const QDateTime t = KsDB->ServerTime();
-        statPanel[1]->setText(FormatDateOnly(QStringLiteral("dd mmmm yyyy"), t));
+        statPanel[1]->setText(fmt::date(t));
         statPanel[2]->setText(FormatDateTimeText(QStringLiteral("HH:nn"), t));
         statPanel[0]->setText(Connection().isConnected() ? QStringLiteral("Terhubung")
                                                          : QStringLiteral("Terputus"));
@@ -449,7 +443,7 @@ void TfrmPenjualanPOS::FormShow() {
 
 void TfrmPenjualanPOS::TulisStatus() {
     const QDateTime t = KsDB->ServerTime();
-    statPanel[1]->setText(FormatDateOnly(QStringLiteral("dd mmmm yyyy"), t));
+    statPanel[1]->setText(fmt::date(t));
     statPanel[2]->setText(FormatDateTimeText(QStringLiteral("HH:nn"), t));
     statPanel[0]->setText(Connection().isConnected() ? QStringLiteral("Terhubung")
                                                      : QStringLiteral("Terputus"));
@@ -539,7 +533,7 @@ void TfrmPenjualanPOS::Cerminkan(bool TetapDiSel) {
 }
 
 void TfrmPenjualanPOS::HitungTotal() {
-    edtTotal->setText(QStringLiteral("Rp. ") + fmt::formatDecimal(QStringLiteral(",0.00"), SubTotal()));
+    edtTotal->setText(QStringLiteral("Rp. ") + fmt::amount(SubTotal()));
     dbgTemp->footer()->update();
 }
 

@@ -356,9 +356,9 @@ void TfrmPenukaranBarang::HitungTotal() {
     };
     const Decimal bs = jumlah(TempBS);
     const Decimal standard = jumlah(TempStandard);
-    edtTotalBS->setText(fmt::formatDecimal(QStringLiteral(",0.00"), bs));
-    edtTotalStandard->setText(fmt::formatDecimal(QStringLiteral(",0.00"), standard));
-    edtSelisih->setText(fmt::formatDecimal(QStringLiteral(",0.00"), bs - standard));
+    edtTotalBS->setText(fmt::amount(bs));
+    edtTotalStandard->setText(fmt::amount(standard));
+    edtSelisih->setText(fmt::amount(bs - standard));
 }
 
 // ---- lines ----

@@ -6,6 +6,7 @@
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbGrid.h"
 #include "platform/DbQuery.h"
+#include "platform/DisplayFormat.h"
 #include "sales/ReturJualSimpan.h"
 #include "sales/forms/DataJualUnit.h"
 #include "units/KsComponents.h"
@@ -49,7 +50,7 @@ TfrmReturJual::TfrmReturJual(QWidget* parent) : TfrmEntriRetur(SisiJual(), paren
     TFormRows rk(kiri, 4);
     rk.Add(QStringLiteral("No. Nota Jual"),
            BarisPilihan(kiri, QStringLiteral("Nota"), edtNoNota, btnCariNota));
-    const QString format = QStringLiteral("dd MMMM yyyy");
+    const QString format = fmt::DateFormat;
     dtpTanggalJual = FieldTanggal(kiri, "dtpTanggalJual", format);
     dtpTanggalJual->setReadOnly(true);
     dtpTanggalJual->setFocusPolicy(Qt::NoFocus);

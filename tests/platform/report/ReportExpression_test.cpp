@@ -38,7 +38,7 @@ TEST(ReportExpression, Cases) {
         const char* format;
         const char* expected;
     } cases[] = {
-        {"[Nota.qty * Nota.harga]", "", "7500.75"},
+        {"[Nota.qty * Nota.harga]", "", "7500,75"},
         {"[Nota.qty * Nota.harga]", ",0.00", "7.500,75"},
         {"Qty: [Nota.qty] pcs", "", "Qty: 3 pcs"},
         {"[Nota.\"nama barang\"]", "", "Teh"},
@@ -53,7 +53,7 @@ TEST(ReportExpression, Cases) {
         {"[COUNT()] baris", "", "7 baris"},
         {"[Nota.kosong]", "", ""},
         {"[Nota.kosong + 1]", "", "1"},
-        {"[(1 + 2) * 4 - 10 / 4]", "", "9.5"},
+        {"[(1 + 2) * 4 - 10 / 4]", "", "9,5"},
         {"[7 div 2] [7 mod 2]", "", "3 1"},
         {"['it''s' & ' ok']", "", "it's ok"},
         {"[[literal]", "", "[literal]"},

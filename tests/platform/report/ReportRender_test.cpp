@@ -3,6 +3,7 @@
 #include "platform/report/ReportExpression.h"
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -59,7 +60,7 @@ TEST(ReportRender, SummaryTotalIsExact) {
     r.report.tpl().band("Summary")->objects[2].format.clear();
     auto doc = r.report.build();
     const Page p = doc->page(0);
-    EXPECT_TRUE(findItem(p, "0.3")) << "0.1 + 0.2 kept exact, the NULL skipped";
+    EXPECT_TRUE(findItem(p, "0,3")) << "0.1 + 0.2 kept exact, the NULL skipped";
 }
 
 TEST(ReportRender, PageBreaksRepeatThePageHeaderAndColumnHeader) {
@@ -205,6 +206,38 @@ TEST(ReportRender, GrowingTextLongerThanAPageStopsAtThePageFooter) {
             EXPECT_LE(it.rect.bottom(), footerTop + 1e-6) << it.text.left(20).toStdString();
     EXPECT_TRUE(findItem(p1, "Dicetak oleh budi"));
     EXPECT_TRUE(findItem(doc->page(1), "Berikut")); // the next row on the next page
+}
+
+TEST(ReportRender, GrowingTextBreaksAWordWiderThanItsBoxInsteadOfCuttingIt) {
+    // A document number in a narrow column: every character is printed, the number
+    // taking a second line; words that fit still break only between words.
+    Template t =
+        Template::fromXml(R"(<report><page width="80" height="60" left="0" top="0" right="0" bottom="0"/>
+      <band type="MasterData" height="6" dataset="T">
+        <text left="0" top="0" width="16" height="6" grow="1">[T.no]</text>
+        <text left="20" top="0" width="30" height="6" grow="1">[T.nama]</text>
+      </band></report>)");
+    MemoryDataSource s({"no", "nama"});
+    s.addRow({QString("PST.JP2026000001"), QString("Sabun mandi wangi sekali")});
+    Report r;
+    r.tpl() = t;
+    r.addDataSet("T", &s);
+    auto doc = r.build();
+    const Page p = doc->page(0);
+    for (const QString& text : {QString("PST.JP2026000001"), QString("Sabun mandi wangi sekali")}) {
+        SCOPED_TRACE(text.toStdString());
+        const PageItem* it = findItem(p, text);
+        ASSERT_TRUE(it && it->style);
+        const double w = (it->rect.width() - 1.0) * 100, h = (it->rect.height() - 0.6) * 100;
+        const QRectF need = QFontMetricsF(itemFont(it->style->font))
+                                .boundingRect(QRectF(0, 0, w, 1e9), itemTextFlags(*it->style, text, w), text);
+        EXPECT_LE(need.width(), w + 1e-6);
+        EXPECT_LE(need.height(), h + 1e-6);
+        EXPECT_GT(it->rect.height(), 6.0); // both take a second line
+    }
+    EXPECT_FALSE(
+        itemTextFlags(*findItem(p, "Sabun mandi wangi sekali")->style, "Sabun mandi wangi sekali", 2900) &
+        Qt::TextWrapAnywhere);
 }
 
 TEST(ReportRender, TextThatMayNotGrowIsClippedToItsBox) {

@@ -214,7 +214,7 @@ TEST_F(BeliBarangWindow, APurchaseByKeyboardOnly) {
     EXPECT_EQ(f->edtSubTotal->Nilai(), D("170"));
     f->edtBiayaAngkut->setFocus();
     QTest::keyClicks(f->edtBiayaAngkut, QStringLiteral("30"));
-    EXPECT_EQ(f->edtTotal->text(), QStringLiteral("200.00"));
+    EXPECT_EQ(f->edtTotal->text(), QStringLiteral("200,00"));
     f->Memo->setFocus();
     QTest::keyClicks(f->Memo, QStringLiteral("it's \\ null"));
     Tekan(f->Memo, Qt::Key_S, Qt::ControlModifier);
@@ -235,7 +235,7 @@ TEST_F(BeliBarangWindow, APurchaseByKeyboardOnly) {
     EXPECT_EQ(f->qryTemp->rowCount(), 0);
     EXPECT_EQ(f->edtSupplier->text(), QString());
     EXPECT_EQ(f->edtNoNota->text(), QString());
-    EXPECT_EQ(f->edtTotal->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(f->edtTotal->text(), QStringLiteral("0,00"));
     EXPECT_TRUE(f->isVisible());
 }
 
@@ -467,7 +467,7 @@ TEST_F(BeliBarangWindow, ThePriceHidingTwinSavesCostPricesAndKeepsFreight) {
     KeSel(f, "satuan");
     Tekan(f->dbgTemp->view(), Qt::Key_Return);
     EXPECT_EQ(f->dbgTemp->view()->currentIndex().column(), Kolom(f, "kode"));
-    EXPECT_EQ(f->edtTotal->text(), QStringLiteral("240.00"));
+    EXPECT_EQ(f->edtTotal->text(), QStringLiteral("240,00"));
     f->btnSimpan->click();
     ASSERT_EQ(rec.texts(), QStringList{SSavedSuccessfully});
     EXPECT_EQ(
@@ -484,7 +484,7 @@ TEST_F(BeliBarangWindow, ThePriceHidingTwinSavesCostPricesAndKeepsFreight) {
     // Saved with freight in the ordinary window, edited here: the freight stays.
     const QString no = Tersimpan(PCS, "10", "5000");
     f = Buka<TfrmBeliKhusus>(no);
-    EXPECT_EQ(f->edtTotal->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(f->edtTotal->text(), QStringLiteral("10,00"));
     Ketik(f, "qty", QStringLiteral("3"));
     rec.clear();
     f->btnSimpan->click();

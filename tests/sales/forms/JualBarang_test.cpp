@@ -320,7 +320,7 @@ TEST_F(JualBarangWindow, PriceHidingTwinHidesPricesAndWritesTheSameRows) {
         f->chkKosong->setChecked(false);
         f->IsiBaris(Barang("A", "100000", "50"));
         f->HitungTotal();
-        EXPECT_EQ(f->edtTotal->text(), QStringLiteral("95,000.00"));
+        EXPECT_EQ(f->edtTotal->text(), QStringLiteral("95.000,00"));
         for (const char* c : {"hargajual", "diskpersen", "subtotal"})
             EXPECT_EQ(f->dbgTemp->model()->columns()[f->dbgTemp->model()->columnOfField(c)].visible, !khusus)
                 << c;
@@ -350,7 +350,7 @@ TEST_F(JualBarangWindow, LoadedSaleComesBackWithTradeInsAndSavesOnce) {
     EXPECT_EQ(f->NoNota, no);
     EXPECT_EQ(f->edtNoFaktur->text(), QStringLiteral("FK-9"));
     EXPECT_EQ(Baris(f), 2);
-    EXPECT_EQ(f->edtTotal->text(), QStringLiteral("200,000.00"));
+    EXPECT_EQ(f->edtTotal->text(), QStringLiteral("200.000,00"));
     f->btnSimpan->click();
     EXPECT_EQ(rec.last().text, SDataTersimpan);
     EXPECT_EQ(Rows(conn(), "SELECT COUNT(*), MAX(posting) FROM jual"),
@@ -490,7 +490,7 @@ TEST_F(JualBarangWindow, AnyCustomerPickDropsTheLinesAndTheRewards) {
         EXPECT_EQ(Hitung("SELECT COUNT(*) FROM jualdetailtemp"), 0);
         EXPECT_EQ(Hitung("SELECT COUNT(*) FROM rewardpoin_penukaran_temp"), 0);
         EXPECT_EQ(f->qryReward->rowCount(), 0);
-        EXPECT_EQ(f->edtTotal->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(f->edtTotal->text(), QStringLiteral("0,00"));
         EXPECT_EQ(f->IdPelanggan, k.Dipilih ? MEMBER : UMUM);
         if (k.Dipilih) {
             EXPECT_EQ(f->edtAlamat->text(), QStringLiteral("Jl. Mawar 1"));
@@ -920,7 +920,7 @@ TEST_F(JualBarangWindow, TheLookupFromALineWithAnItemPutsTheChoiceInItsPlace) {
                                         {"JS", "1.0000", "15000.0000", "15000.0000"}}));
     EXPECT_EQ(Rows(conn(), "SELECT nourut FROM jualdetailtemp WHERE kodebarang = 'C'").front().front(),
               nourut.toString());
-    EXPECT_EQ(f->edtTotal->text(), QStringLiteral("20,000.00"));
+    EXPECT_EQ(f->edtTotal->text(), QStringLiteral("20.000,00"));
     // Esc in the lookup leaves the line as it was.
     keBaris("C");
     DiModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
