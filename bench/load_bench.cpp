@@ -164,7 +164,7 @@ private:
                 if (const auto no = m_stasiun.SalahSatuFaktur()) {
                     ++c.Coba;
                     UnpostingPenjualan(*m_toko, *no);
-                    PostingPenjualan(*m_toko, *no, QStringLiteral("FIFO"));
+                    PostingPenjualan(*m_toko, *no, QStringLiteral("FIFO"), QStringLiteral("0"));
                     ++c.Simpan;
                 }
                 break;

@@ -599,7 +599,7 @@ private:
         const QFontMetricsF fm(itemFont(font));
         const double w = std::max(1.0, (it.rect.width() - 2 * kPadX) * kUnits);
         const QRectF need =
-            fm.boundingRect(QRectF(0, 0, w, 1e9), textFlags(*it.style) & ~Qt::AlignVertical_Mask, it.text);
+            fm.boundingRect(QRectF(0, 0, w, 1e9), itemTextFlags(*it.style, it.text, w) & ~Qt::AlignVertical_Mask, it.text);
         return need.width() <= w + 1 && need.height() / kUnits + 2 * kPadY <= it.rect.height() + 0.01;
     }
     static bool fits(const PageItem& it) { return fits(it, it.style->font); }
