@@ -272,6 +272,8 @@ TEST_F(SettingProgram, TheStationsWarehouseIsPickedByKeysAndUsedAtOnce) {
         QTimer::singleShot(0, [name] {
             auto* l = qobject_cast<TfrmData*>(QApplication::activeModalWidget());
             ASSERT_NE(l, nullptr);
+            // Keys go to the window the user sees in front.
+            ASSERT_TRUE(QTest::qWaitForWindowActive(l));
             if (name.isEmpty()) {
                 QTest::keyClick(l->edtKeyword, Qt::Key_Escape);
                 return;
