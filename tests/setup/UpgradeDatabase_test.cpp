@@ -37,7 +37,7 @@ protected:
 
 TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     const auto& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 35);
+    ASSERT_EQ(steps.size(), 38);
     EXPECT_EQ(steps.first().Tanggal, QDate(2018, 2, 2));
     EXPECT_EQ(steps[22].Tanggal, QDate(2019, 6, 20));
     for (int i = 1; i < steps.size(); ++i)
@@ -78,6 +78,18 @@ TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     EXPECT_EQ(steps[34].Tanggal, QDate(2027, 1, 2));
     EXPECT_EQ(steps[34].Statements,
               QStringList({"ALTER TABLE `barang_hpp` ADD KEY `qtypakaidulu` (`qtypakaidulu`)"}));
+    // Each item's balance per warehouse and month is kept beside its stock card by
+    // triggers, and the sale and purchase procedures read the stock before them by it.
+    EXPECT_EQ(steps[35].Tanggal, QDate(2027, 1, 10));
+    EXPECT_EQ(steps[35].Statements.size(), 18);
+    EXPECT_TRUE(steps[35].Statements.last().startsWith("CREATE PROCEDURE `sp_kartu_stok_beli`"));
+    // A document issuing stock reads the open layers by a key of their own.
+    EXPECT_EQ(steps[36].Tanggal, QDate(2027, 1, 11));
+    EXPECT_EQ(steps[36].Statements, QStringList({"ALTER TABLE `barang_hpp` ADD KEY `terbuka` "
+                                                 "(`kodebarang`,`idgudang`,`habis`,`tanggal`)"}));
+    // A party's open credit is summed from keys of its own.
+    EXPECT_EQ(steps[37].Tanggal, QDate(2027, 1, 12));
+    EXPECT_EQ(steps[37].Statements.size(), 4);
     EXPECT_EQ(NewestUpgradeStep(), steps.last().Tanggal);
     EXPECT_GT(NewestUpgradeStep(), QDate(2019, 6, 20));
 }
@@ -262,8 +274,9 @@ TEST_F(UpgradeDatabaseTest, AnEmptyApplogCountsAsEarlierThanEveryStep) {
     // Everything fails as already there but the applog row, six procedures (drop and
     // create), four layer and shortfall updates, the consignment and purchase-return
     // slices' updates, the re-made foreign key (drop and add), the modifications of
-    // jual.tanggal, of the three cost-table keys and of the held carts' number.
-    EXPECT_EQ(r.Skipped, r.Queued - 1 - 12 - 6 - 2 - 5);
+    // jual.tanggal, of the three cost-table keys and of the held carts' number, and
+    // the kept card balances' three procedures, three triggers and refill.
+    EXPECT_EQ(r.Skipped, r.Queued - 1 - 12 - 6 - 2 - 5 - 16);
     EXPECT_EQ(Value(*c, QStringLiteral("SELECT DATE(aupdate) FROM applog")).toDate(), NewestUpgradeStep());
     EXPECT_EQ(Schema(*c), *newSchema);
 }
