@@ -161,6 +161,8 @@ QString SqlKartuStok(const QDate& D1, const QDate& D2, const TSortirKartuStok* P
     // kept balance stands for the card (its row number is the card's highest), it
     // is the kept balance at the end of the month before D1's, read by key, plus the
     // rows of D1's month before D1; otherwise the pair's earlier rows are summed.
+    // (The highest row number is read as the last by key: a correlated MAX would
+    // read every row of the pair.)
     // The outer DISTINCT keeps the set whole: merged into the list, the reads would
     // run again for every row.
     const QDate awalBulan(D1.year(), D1.month(), 1);
@@ -169,7 +171,7 @@ QString SqlKartuStok(const QDate& D1, const QDate& D2, const TSortirKartuStok* P
     QString awal =
         QStringLiteral(
             "SELECT DISTINCT p.kodebarang, p.idgudang, "
-            "IF(s.nourut = (SELECT MAX(a.nourut) FROM kartu_stok a WHERE %1), "
+            "IF(s.nourut = (SELECT a.nourut FROM kartu_stok a WHERE %1 ORDER BY a.nourut DESC LIMIT 1), "
             "IFNULL((SELECT a.saldo FROM kartu_stok_saldo_bulan a WHERE %1 AND a.bulan < %2 "
             "ORDER BY a.bulan DESC LIMIT 1), 0)%3, "
             "(SELECT SUM(a.stok_in - a.stok_out) FROM kartu_stok a WHERE %1 AND a.tanggal < %4)) stokawal "

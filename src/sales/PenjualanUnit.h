@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 #include <vector>
@@ -189,6 +190,11 @@ TRewardPOS RewardDari(const db::Query& q);
 
 // Posts an unposted sale. Refused: gone, already posted.
 void PostingPenjualan(db::Connection& conn, const QString& NoNota, const QString& MetodeHPP);
+// Posts many unposted sales in the given order, PerTransaksi of them in each
+// transaction (PostingJualBanyak), with the rows posting them one by one writes.
+// A refused batch leaves the batches before it posted.
+void PostingPenjualanBanyak(db::Connection& conn, const QStringList& NoNota, const QString& MetodeHPP,
+                            int PerTransaksi = 300);
 // Unposts a posted sale; returns the journal number to take back after the commit
 // (empty when it was not posted to the journal), recorded in the same
 // transaction. Refused: gone, not posted, a return or a receipt of it.
