@@ -168,7 +168,9 @@ BEGIN
     SELECT IFNULL(MAX(k.nourut), 0) + 1 INTO v_nourut
       FROM kartu_stok k
      WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang;
-    SELECT MAX(s.saldo) INTO v_stok
+    SELECT MAX(s.saldo) - IFNULL((SELECT SUM(k.stok_in - k.stok_out) FROM kartu_stok k
+                                   WHERE k.kodetransaksi = nofaktur_in AND k.jenistransaksi = 2
+                                     AND k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang), 0) INTO v_stok
       FROM kartu_stok_saldo s
      WHERE s.kodebarang = v_kodebarang AND s.idgudang = v_idgudang AND s.nourut = v_nourut - 1;
     IF v_stok IS NULL THEN
@@ -176,11 +178,6 @@ BEGIN
         FROM kartu_stok k
        WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang
          AND NOT (k.kodetransaksi = nofaktur_in AND k.jenistransaksi = 2);
-    ELSE
-      SELECT v_stok - IFNULL(SUM(k.stok_in - k.stok_out), 0) INTO v_stok
-        FROM kartu_stok k
-       WHERE k.kodetransaksi = nofaktur_in AND k.jenistransaksi = 2
-         AND k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang;
     END IF;
     INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
                             harga_out, jenistransaksi, harga_saldo, iduser)
@@ -243,7 +240,9 @@ BEGIN
     SELECT IFNULL(MAX(k.nourut), 0) + 1 INTO v_nourut
       FROM kartu_stok k
      WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang;
-    SELECT MAX(s.saldo) INTO v_stok
+    SELECT MAX(s.saldo) - IFNULL((SELECT SUM(k.stok_in - k.stok_out) FROM kartu_stok k
+                                   WHERE k.kodetransaksi = nonota_in AND k.jenistransaksi = 1
+                                     AND k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang), 0) INTO v_stok
       FROM kartu_stok_saldo s
      WHERE s.kodebarang = v_kodebarang AND s.idgudang = v_idgudang AND s.nourut = v_nourut - 1;
     IF v_stok IS NULL THEN
@@ -251,11 +250,6 @@ BEGIN
         FROM kartu_stok k
        WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang
          AND NOT (k.kodetransaksi = nonota_in AND k.jenistransaksi = 1);
-    ELSE
-      SELECT v_stok - IFNULL(SUM(k.stok_in - k.stok_out), 0) INTO v_stok
-        FROM kartu_stok k
-       WHERE k.kodetransaksi = nonota_in AND k.jenistransaksi = 1
-         AND k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang;
     END IF;
     INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
                             harga_out, jenistransaksi, harga_saldo, iduser)
