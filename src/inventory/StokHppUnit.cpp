@@ -272,26 +272,8 @@ struct TBacaanPakai {
     QHash<QString, int> NoUrutAkhir;    // document key -> its highest slice number
 };
 
-// What the documents issue per item (and warehouse, unless semuaGudang): the open
-// layers read are those the consumption can reach, oldest first until what lies
-// before a layer covers it.
-struct TPerlu {
-    QString Kode;
-    int Gudang = 0;
-    Decimal Qty;
-};
-
 TBacaanPakai BacaPakai(db::Connection& conn, const QStringList& dokumen, bool semuaGudang,
-                       const std::map<QString, TPerlu>& perlu) {
-    QStringList kode, nilaiPerlu;
-    std::set<int> gudang;
-    for (const auto& [k, p] : perlu) {
-        kode << p.Kode;
-        gudang.insert(p.Gudang);
-        nilaiPerlu << QStringLiteral("SELECT %1 kodebarang, %2 idgudang, %3 perlu")
-                          .arg(Teks(p.Kode), AngkaBulat(p.Gudang), Angka(p.Qty));
-    }
-    kode.removeDuplicates();
+                       const QStringList& kode, const std::set<int>& gudang) {
     // One UNION, so that the three reads cost one round trip; each kind of row
     // fills its own columns and leaves the others NULL.
     enum Jenis { jLapisan, jHargaPokok, jNoUrut };
@@ -309,25 +291,12 @@ TBacaanPakai BacaPakai(db::Connection& conn, const QStringList& dokumen, bool se
         kNoUrutAkhir
     };
     const QString daftarKode = DaftarTeks(kode);
-    // A layer is read while the remainders before it (of the same item, in the
-    // same warehouse) do not cover what is issued: the item's other open layers,
-    // however many, stay on the server.
-    const QString sekat =
-        semuaGudang ? QStringLiteral("h.kodebarang") : QStringLiteral("h.kodebarang, h.idgudang");
-    QString sql =
-        QStringLiteral(
-            "SELECT 0 jenis, l.notrans, l.kodebarang, l.idgudang, l.tanggal, l.qtybrg, l.qtypakai, "
-            "l.qtypakaidulu, l.hpp, NULL hargapokok, NULL nourutakhir FROM (SELECT h.notrans, h.kodebarang, "
-            "h.idgudang, h.tanggal, h.qtybrg, h.qtypakai, h.qtypakaidulu, h.hpp, "
-            "SUM(GREATEST(h.qtybrg - h.qtypakai - h.qtypakaidulu, 0)) OVER (PARTITION BY %1 ORDER BY "
-            "h.tanggal, "
-            "h.notrans, h.idgudang ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) sebelum "
-            "FROM barang_hpp h WHERE h.habis = 0 AND h.kodebarang IN (%2)%3) l "
-            "JOIN (%4) p ON p.kodebarang = l.kodebarang%5 WHERE IFNULL(l.sebelum, 0) < p.perlu")
-            .arg(sekat, daftarKode,
-                 semuaGudang ? QString() : QStringLiteral(" AND h.idgudang IN (%1)").arg(DaftarAngka(gudang)),
-                 nilaiPerlu.join(QStringLiteral(" UNION ALL ")),
-                 semuaGudang ? QString() : QStringLiteral(" AND p.idgudang = l.idgudang"));
+    QString sql = QStringLiteral("SELECT 0 jenis, notrans, kodebarang, idgudang, tanggal, qtybrg, qtypakai, "
+                                 "qtypakaidulu, hpp, NULL hargapokok, NULL nourutakhir FROM barang_hpp "
+                                 "WHERE habis = 0 AND kodebarang IN (%1)")
+                      .arg(daftarKode);
+    if (!semuaGudang)
+        sql += QStringLiteral(" AND idgudang IN (%1)").arg(DaftarAngka(gudang));
     sql += QStringLiteral(" UNION ALL SELECT 1, NULL, kodebarang, NULL, NULL, NULL, NULL, NULL, NULL, "
                           "IFNULL(hargapokok, 0), NULL FROM barang WHERE kodebarang IN (%1)")
                .arg(daftarKode);
@@ -383,7 +352,8 @@ std::vector<THasilPakai> PakaiHPP(db::Connection& conn, const TDokumenHPP& Dokum
 std::vector<std::vector<THasilPakai>> PakaiHPPBanyak(db::Connection& conn,
                                                      const std::vector<TPakaiDokumen>& Dokumen) {
     std::vector<std::vector<THasilPakai>> hasil(Dokumen.size());
-    std::map<QString, TPerlu> perlu; // (item[, warehouse]) -> what all the documents issue
+    std::set<int> gudang;
+    std::vector<TBarisStok> semuaBaris;
     QStringList nomor;
     const bool semua = !Dokumen.empty() && Dokumen.front().Dokumen.Lingkup == lgSemuaGudang;
     for (size_t d = 0; d < Dokumen.size(); ++d) {
@@ -392,20 +362,16 @@ std::vector<std::vector<THasilPakai>> PakaiHPPBanyak(db::Connection& conn,
             throw std::logic_error("PakaiHPPBanyak: documents of one warehouse scope");
         hasil[d].resize(dok.Baris.size());
         for (size_t i = 0; i < dok.Baris.size(); ++i) {
-            const TBarisStok& b = dok.Baris[i];
-            hasil[d][i].QtyDasar = b.QtyDasar();
-            if (hasil[d][i].QtyDasar <= Decimal(0))
-                continue;
-            TPerlu& p = perlu[semua ? Kunci(b.KodeBarang) : Kunci(b.KodeBarang, b.IdGudang)];
-            p.Kode = b.KodeBarang;
-            p.Gudang = b.IdGudang;
-            p.Qty += hasil[d][i].QtyDasar;
+            hasil[d][i].QtyDasar = dok.Baris[i].QtyDasar();
+            if (hasil[d][i].QtyDasar > Decimal(0))
+                gudang.insert(dok.Baris[i].IdGudang);
         }
+        semuaBaris.insert(semuaBaris.end(), dok.Baris.begin(), dok.Baris.end());
         nomor << dok.Dokumen.NoTrans;
     }
-    if (perlu.empty())
+    if (gudang.empty())
         return hasil;
-    TBacaanPakai baca = BacaPakai(conn, nomor, semua, perlu);
+    TBacaanPakai baca = BacaPakai(conn, nomor, semua, BarangDari(semuaBaris, true), gudang);
     std::vector<Lapisan>& lap = baca.Terbuka;
     QHash<QString, std::vector<int>> kelompok; // (item[, warehouse]) -> open layers, oldest first
     for (size_t i = 0; i < lap.size(); ++i)

@@ -83,10 +83,13 @@ TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     EXPECT_EQ(steps[35].Tanggal, QDate(2027, 1, 10));
     EXPECT_EQ(steps[35].Statements.size(), 18);
     EXPECT_TRUE(steps[35].Statements.last().startsWith("CREATE PROCEDURE `sp_kartu_stok_beli`"));
-    // A document issuing stock reads the open layers by a key of their own.
+    // A document issuing stock reads the open layers by a key of their own, a receipt
+    // the unsettled shortfalls.
     EXPECT_EQ(steps[36].Tanggal, QDate(2027, 1, 11));
-    EXPECT_EQ(steps[36].Statements, QStringList({"ALTER TABLE `barang_hpp` ADD KEY `terbuka` "
-                                                 "(`kodebarang`,`idgudang`,`habis`,`tanggal`)"}));
+    EXPECT_EQ(
+        steps[36].Statements,
+        QStringList({"ALTER TABLE `barang_hpp` ADD KEY `terbuka` (`kodebarang`,`idgudang`,`habis`,`tanggal`)",
+                     "ALTER TABLE `barang_hpp_minus` ADD KEY `terbuka` (`kodebarang`,`disesuaikan`)"}));
     // A party's open credit is summed from keys of its own.
     EXPECT_EQ(steps[37].Tanggal, QDate(2027, 1, 12));
     EXPECT_EQ(steps[37].Statements.size(), 4);

@@ -579,8 +579,8 @@ BEGIN
   DECLARE v_bulan INT DEFAULT EXTRACT(YEAR_MONTH FROM NEW.`tanggal`);
   DECLARE v_ada INT;
   DECLARE v_awal DECIMAL(30,4);
-  -- The next row of a balance that stands for the card adds to it; any other row
-  -- has the balance summed afresh.
+  -- The next row of a balance that stands for the card adds to it, the first row of
+  -- a card starts it; any other row has the balance summed afresh.
   UPDATE `kartu_stok_saldo` SET `saldo` = `saldo` + v_mutasi, `nourut` = NEW.`nourut`
    WHERE `kodebarang` = NEW.`kodebarang` AND `idgudang` = NEW.`idgudang` AND `nourut` = NEW.`nourut` - 1;
   IF ROW_COUNT() > 0 THEN
@@ -596,7 +596,18 @@ BEGIN
     UPDATE `kartu_stok_saldo_bulan` SET `saldo` = `saldo` + v_mutasi
      WHERE `kodebarang` = NEW.`kodebarang` AND `idgudang` = NEW.`idgudang` AND `bulan` >= v_bulan;
   ELSE
-    CALL `sp_kartu_stok_saldo`(NEW.`kodebarang`, NEW.`idgudang`);
+    SELECT IFNULL(MAX(`nourut`), 0) INTO v_ada FROM `kartu_stok`
+     WHERE `kodebarang` = NEW.`kodebarang` AND `idgudang` = NEW.`idgudang`;
+    IF v_ada = 1 THEN
+      INSERT INTO `kartu_stok_saldo` (`kodebarang`, `idgudang`, `nourut`, `saldo`)
+      VALUES (NEW.`kodebarang`, NEW.`idgudang`, 1, v_mutasi)
+      ON DUPLICATE KEY UPDATE `nourut` = 1, `saldo` = v_mutasi;
+      DELETE FROM `kartu_stok_saldo_bulan` WHERE `kodebarang` = NEW.`kodebarang` AND `idgudang` = NEW.`idgudang`;
+      INSERT INTO `kartu_stok_saldo_bulan` (`kodebarang`, `idgudang`, `bulan`, `saldo`)
+      VALUES (NEW.`kodebarang`, NEW.`idgudang`, v_bulan, v_mutasi);
+    ELSE
+      CALL `sp_kartu_stok_saldo`(NEW.`kodebarang`, NEW.`idgudang`);
+    END IF;
   END IF;
 END$$
 DROP TRIGGER IF EXISTS `kartu_stok_saldo_hapus`$$
@@ -650,6 +661,9 @@ SELECT `kodebarang`, `idgudang`, `bulan`,
 -- warehouse, oldest first, while it holds the items' locks: this key reaches them
 -- without the item's used-up layers, however many there are.
 ALTER TABLE `barang_hpp` ADD KEY `terbuka` (`kodebarang`,`idgudang`,`habis`,`tanggal`)$$
+-- A receipt reads the unsettled shortfalls of its items the same way, not their
+-- settled ones.
+ALTER TABLE `barang_hpp_minus` ADD KEY `terbuka` (`kodebarang`,`disesuaikan`)$$
 
 -- @step 2027-01-12
 -- A party's open credit (the credit-limit check of every credit save, the open
