@@ -11,8 +11,8 @@
 //
 // Posting10000: 10,000 unposted sales (three lines each over 300 items, one line
 // in ten a box of 12, every item with 60 cost layers that cover its sales) posted
-// one by one through the list's posting function, each sale its own transaction,
-// against a set-based baseline writing the same rows for all of them in one
+// through the list's posting of many sales (300 to a transaction, each sale's rows
+// as its own posting writes them), against a set-based baseline writing the same rows for all of them in one
 // transaction: stock-card numbers, running balances and cost slices by window
 // functions, one grouped running-stock upsert, one update each for the layers, the
 // line costs and the flags (aim: 3). Each run starts from the same unposted state
@@ -267,10 +267,8 @@ void PostingOurs(benchmark::State& state) {
     QStringList nomor;
     for (int i = 1; i <= kJualPosting; ++i)
         nomor << QStringLiteral("PJ%1").arg(i, 6, 10, QLatin1Char('0'));
-    JalankanPosting(state, g_citraOurs, [&](db::Connection& c) {
-        for (const QString& no : nomor)
-            PostingPenjualan(c, no, QStringLiteral("FIFO"), QStringLiteral("1"));
-    });
+    JalankanPosting(state, g_citraOurs,
+                    [&](db::Connection& c) { PostingPenjualanBanyak(c, nomor, QStringLiteral("FIFO"), QStringLiteral("1")); });
 }
 
 // The same rows for all the sales at once. Each sale's lines are of different
@@ -311,7 +309,8 @@ void PostingBare(benchmark::State& state) {
             "c.stok_out) "
             "AS stok FROM kartu_stok c WHERE (c.kodebarang, c.idgudang) IN (SELECT kodebarang, idgudang "
             "FROM z_keluar) GROUP BY c.kodebarang, c.idgudang) a "
-            "ON a.kodebarang = k.kodebarang AND a.idgudang = k.idgudang"),
+            "ON a.kodebarang = k.kodebarang AND a.idgudang = k.idgudang ORDER BY k.kodebarang, k.idgudang, "
+            "k.ke"),
         QStringLiteral("INSERT IGNORE INTO barang_stok (kodebarang, idgudang) "
                        "SELECT DISTINCT kodebarang, idgudang FROM z_keluar"),
         QStringLiteral(

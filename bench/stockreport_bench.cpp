@@ -12,7 +12,9 @@
 // window fills its grid, beside the bare read of the same period's rows:
 //
 //   KartuStok: the stock card for one month against the bare `kartu_stok` period
-//     SELECT (aim: 2).
+//     SELECT (aim: 2), for months with 2, 17 and 22 months of history before them,
+//     and for a month from its 15th (the opening balance then adds the rows of the
+//     first half of the month).
 //   StokPertanggal: the per-date stock report (one row per open layer) against the
 //     bare SELECT of the layers open on that day (aim: 3).
 //   StokAkhir: the final stock report against a grouped `stokakhir` read (aim: 2).
@@ -56,7 +58,7 @@ void Isi(db::Connection& c) {
              "DATE_ADD('2025-01-01 08:00:00', INTERVAL n.seq * 730 DIV 250 * 24 * 60 + n.seq % 600 MINUTE), "
              "IF(n.seq % 4 = 1, 40, 0), IF(n.seq % 4 = 1, 10, 0), IF(n.seq % 4 = 1, 0, 10), "
              "IF(n.seq % 4 = 1, 0, 15), IF(n.seq % 4 = 1, 1, 2), 0, 1 "
-             "FROM barang b JOIN seq_1_to_2 g JOIN seq_1_to_250 n");
+             "FROM barang b JOIN seq_1_to_2 g JOIN seq_1_to_250 n ORDER BY b.kodebarang, g.seq, n.seq");
     // A layer per receipt, used up by the issues after it (the last ones still open).
     jalankan("INSERT INTO barang_hpp (notrans, kodebarang, tanggal, qtybrg, qtypakai, hpp, habis, tglhabis, "
              "idgudang) SELECT kodetransaksi, kodebarang, DATE(tanggal), 40, IF(nourut < 245, 40, 10), 10, "
@@ -134,10 +136,6 @@ void Rencana(const char* nama, const QString& sql) {
                      qPrintable(q.value(r, 5).toString()), qPrintable(q.value(r, 8).toString()));
 }
 
-const QString& KartuStok() {
-    static const QString sql = SqlKartuStok(kBulan1, kBulan2, nullptr);
-    return sql;
-}
 const QString& StokPertanggal() {
     static const QString sql = SqlStokPertanggal(kHari, true, true);
     return sql;
@@ -165,12 +163,18 @@ void Pasangan(const char* nama, const QString& ours, const QString& bare) {
 
 int main(int argc, char** argv) {
     conn();
-    Rencana("KartuStok", KartuStok());
+    Rencana("KartuStok", SqlKartuStok(kBulan1, kBulan2, nullptr));
     Rencana("StokPertanggal", StokPertanggal());
     Rencana("StokAkhir", StokAkhir());
-    Pasangan(
-        "KartuStok", KartuStok(),
-        QStringLiteral("SELECT * FROM kartu_stok WHERE tanggal >= '2026-06-01' AND tanggal < '2026-07-01'"));
+    // The card's months run from January 2025 to December 2026.
+    for (const QDate& d1 : {QDate(2025, 3, 1), kBulan1, QDate(2026, 11, 1), QDate(2026, 6, 15)}) {
+        const QDate d2 = d1.addMonths(1).addDays(-1);
+        Pasangan(
+            QStringLiteral("KartuStok%1").arg(d1.toString(QStringLiteral("yyyyMMdd"))).toStdString().c_str(),
+            SqlKartuStok(d1, d2, nullptr),
+            QStringLiteral("SELECT * FROM kartu_stok WHERE tanggal >= '%1' AND tanggal < '%2'")
+                .arg(d1.toString(Qt::ISODate), d2.addDays(1).toString(Qt::ISODate)));
+    }
     Pasangan("StokPertanggal", StokPertanggal(),
              QStringLiteral("SELECT * FROM barang_hpp WHERE tanggal <= '2026-06-15' "
                             "AND (tglhabis >= '2026-06-15' OR habis = 0)"));

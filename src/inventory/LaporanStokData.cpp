@@ -35,10 +35,13 @@ QString KunciAngka(const TPilihan& p) {
 QString SqlStokAkhir(const TOpsiStokAkhir& o) {
     // Running stock has one row per item and warehouse and every other join meets
     // at most one row by its key, so each row is one item and warehouse already:
-    // no grouping, which would copy every item row into a temporary table.
+    // no grouping, which would copy every item row into a temporary table. The
+    // item's columns are named: its memo (a TEXT) would send the sort to disk.
     QString sql =
         QStringLiteral(
-            "SELECT b.*, m.merk, t.tipe, s.satuan, k.kategori, hj.idharga, "
+            "SELECT b.kodebarang, b.kode, b.Barcode, b.nama, b.grup, b.idkategori, b.idtipe, b.idmerk, "
+            "b.idsatuan, b.hargapokok, b.berpajak, b.multisatuan, b.konsinyasi, b.tutup, b.iduser, "
+            "b.tgledit, b.bonus, m.merk, t.tipe, s.satuan, k.kategori, hj.idharga, "
             "IFNULL(IF(hj.idsatuan IS NULL OR hj.idsatuan = b.idsatuan OR IFNULL(bs.jumlahasli, 0) = 0, "
             "hj.hargajual, hj.hargajual / bs.jumlahasli), 0) hargajual, "
             "IFNULL(sa.stok, 0) totalstok, sa.idgudang, g.asalgudang "
@@ -154,16 +157,35 @@ QString SyaratSortirKartuStok(const TSortirKartuStok& s) {
 
 QString SqlKartuStok(const QDate& D1, const QDate& D2, const TSortirKartuStok* Panel) {
     const QString periode = SyaratPeriode(QStringLiteral("ks.tanggal"), D1, D2);
-    // The balance before D1, summed once per item and warehouse of the period by
-    // the card's key, each pair's rows read in one go. The outer DISTINCT keeps
-    // the set whole: merged into the list, the sum would run again for every row.
-    const QString awal =
+    // The balance before D1 once per item and warehouse of the period. Where the
+    // kept balance stands for the card (its row number is the card's highest), it
+    // is the kept balance at the end of the month before D1's, read by key, plus the
+    // rows of D1's month before D1; otherwise the pair's earlier rows are summed.
+    // (The highest row number is read as the last by key: a correlated MAX would
+    // read every row of the pair.)
+    // The outer DISTINCT keeps the set whole: merged into the list, the reads would
+    // run again for every row.
+    const QDate awalBulan(D1.year(), D1.month(), 1);
+    const QString bulan = QString::number(D1.year() * 100 + D1.month());
+    const QString pasangan = QStringLiteral("a.kodebarang = p.kodebarang AND a.idgudang = p.idgudang");
+    QString awal =
         QStringLiteral(
-            "SELECT DISTINCT p.kodebarang, p.idgudang, (SELECT SUM(a.stok_in - a.stok_out) FROM kartu_stok a "
-            "WHERE a.kodebarang = p.kodebarang AND a.idgudang = p.idgudang AND a.tanggal < %1) stokawal "
-            "FROM (SELECT DISTINCT kodebarang, idgudang FROM kartu_stok WHERE tanggal >= %1 AND tanggal < "
-            "%2) p")
-            .arg(Tgl(D1), Tgl(D2.addDays(1)));
+            "SELECT DISTINCT p.kodebarang, p.idgudang, "
+            "IF(s.nourut = (SELECT a.nourut FROM kartu_stok a WHERE %1 ORDER BY a.nourut DESC LIMIT 1), "
+            "IFNULL((SELECT a.saldo FROM kartu_stok_saldo_bulan a WHERE %1 AND a.bulan < %2 "
+            "ORDER BY a.bulan DESC LIMIT 1), 0)%3, "
+            "(SELECT SUM(a.stok_in - a.stok_out) FROM kartu_stok a WHERE %1 AND a.tanggal < %4)) stokawal "
+            "FROM (SELECT DISTINCT kodebarang, idgudang FROM kartu_stok WHERE tanggal >= %4 AND tanggal < "
+            "%5) p "
+            "LEFT JOIN kartu_stok_saldo s ON s.kodebarang = p.kodebarang AND s.idgudang = p.idgudang")
+            .arg(pasangan, bulan, awalBulan < D1 ? QStringLiteral(" + IFNULL(m.mutasi, 0)") : QString(),
+                 Tgl(D1), Tgl(D2.addDays(1)));
+    if (awalBulan < D1)
+        awal += QStringLiteral(
+                    " LEFT JOIN (SELECT kodebarang, idgudang, SUM(IFNULL(stok_in - stok_out, 0)) mutasi "
+                    "FROM kartu_stok WHERE tanggal >= %1 AND tanggal < %2 GROUP BY kodebarang, "
+                    "idgudang) m ON m.kodebarang = p.kodebarang AND m.idgudang = p.idgudang")
+                    .arg(Tgl(awalBulan), Tgl(D1));
     QString sql =
         QStringLiteral(
             "SELECT ks.*, b.kode, b.nama, b.idkategori, kt.kategori, st.idtipe, stt.tipe, m.idmerk, m.merk, "

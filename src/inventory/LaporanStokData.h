@@ -65,8 +65,8 @@ QString SyaratSortirKartuStok(const TSortirKartuStok& s);
 QString SyaratPeriode(const QString& Kolom, const QDate& D1, const QDate& D2);
 // The list: every stock-card row of the period with its item, warehouse, kind
 // and adjustment type, and the balance of its item and warehouse before D1
-// (`stokawal`, summed once per pair). Panel: with the panel's conditions and
-// order; otherwise the period order.
+// (`stokawal`, once per pair, from the kept monthly balances by key). Panel: with
+// the panel's conditions and order; otherwise the period order.
 QString SqlKartuStok(const QDate& D1, const QDate& D2, const TSortirKartuStok* Panel);
 // The print's second dataset "KartuStok": one row per item and warehouse of the
 // period under the panel's conditions.

@@ -4,6 +4,8 @@
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include "units/KsMessages.h"
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 
 const QString SSudahDiposting = QStringLiteral("Transaksi sudah diposting");
@@ -136,29 +138,37 @@ TKepala BacaKepala(db::Connection& conn, NDokumenStok j, const QString& no) {
     return k;
 }
 
-// The document's lines with their unit factors, read in one query.
-std::vector<TBarisStok> BacaBaris(db::Connection& conn, NDokumenStok j, const QString& no, int gudangKepala,
-                                  std::vector<int>* noUrut) {
+// The lines of documents with their unit factors, read in one query: Gudang is
+// the warehouse column or value, Syarat the condition on the lines `d`. Each line
+// is its document's number and the line.
+struct TBarisDokumen {
+    QString NoTrans;
+    TBarisStok Baris;
+    int NoUrut = 0;
+};
+std::vector<TBarisDokumen> BacaBarisDokumen(db::Connection& conn, NDokumenStok j, const QString& gudang,
+                                            const QString& gabung, const QString& syarat) {
     const TInfoDokumen& d = Info(j);
-    enum Kolom { kKode, kGudang, kQty, kSatuan, kFaktor, kNoUrut };
+    enum Kolom { kNoTrans, kKode, kGudang, kQty, kSatuan, kFaktor, kNoUrut };
     // The stock-card procedures convert the same way (a unit without a conversion
     // row, or with a factor of 0, counts 1), so card, running stock and layers agree.
     db::Query q(&conn, true);
     q.setSql(QStringLiteral(
-                 "SELECT d.kodebarang, %1, d.qty, d.idsatuan, "
-                 "IFNULL(NULLIF(s.jumlahkonv * s.jumlahasli, 0), 1), %2 FROM %3 d "
+                 "SELECT d.%1, d.kodebarang, %2, d.qty, d.idsatuan, "
+                 "IFNULL(NULLIF(s.jumlahkonv * s.jumlahasli, 0), 1), %3 FROM %4 d%5 "
                  "LEFT JOIN barang b ON b.kodebarang = d.kodebarang "
                  "LEFT JOIN barang_satuan s ON s.kodebarang = d.kodebarang AND s.idsatuan_konv = d.idsatuan "
                  "AND IFNULL(b.idsatuan, -1) <> s.idsatuan_konv "
-                 "WHERE d.%4 = %5 ORDER BY %6")
-                 .arg(d.Gudang.isEmpty() ? QStringLiteral("d.idgudang") : QString::number(gudangKepala),
-                      d.NoUrut ? QStringLiteral("d.nourut") : QStringLiteral("0"), d.Detail, d.Kunci,
-                      Teks(no), d.Urutan));
+                 "WHERE %6 ORDER BY d.%1, %7")
+                 .arg(d.Kunci, gudang, d.NoUrut ? QStringLiteral("d.nourut") : QStringLiteral("0"), d.Detail,
+                      gabung, syarat, d.Urutan));
     q.open();
-    std::vector<TBarisStok> baris;
+    std::vector<TBarisDokumen> baris;
     baris.reserve(size_t(q.rowCount()));
     for (int r = 0; r < q.rowCount(); ++r) {
-        TBarisStok b;
+        TBarisDokumen x;
+        x.NoTrans = QString::fromUtf8(q.rawValue(r, kNoTrans));
+        TBarisStok& b = x.Baris;
         b.KodeBarang = QString::fromUtf8(q.rawValue(r, kKode));
         b.IdGudang = q.rawValue(r, kGudang).toInt();
         const QByteArray qty = q.rawValue(r, kQty);
@@ -168,9 +178,23 @@ std::vector<TBarisStok> BacaBaris(db::Connection& conn, NDokumenStok j, const QS
         b.Faktor = Decimal::fromUtf8(f.constData(), std::size_t(f.size()));
         if (b.IdSatuan == 0)
             b.Faktor = Decimal(1);
-        baris.push_back(b);
+        x.NoUrut = q.rawValue(r, kNoUrut).toInt();
+        baris.push_back(std::move(x));
+    }
+    return baris;
+}
+
+// One document's lines with their unit factors.
+std::vector<TBarisStok> BacaBaris(db::Connection& conn, NDokumenStok j, const QString& no, int gudangKepala,
+                                  std::vector<int>* noUrut) {
+    const TInfoDokumen& d = Info(j);
+    std::vector<TBarisStok> baris;
+    for (const TBarisDokumen& x : BacaBarisDokumen(
+             conn, j, d.Gudang.isEmpty() ? QStringLiteral("d.idgudang") : QString::number(gudangKepala),
+             QString(), QStringLiteral("d.%1 = %2").arg(d.Kunci, Teks(no)))) {
+        baris.push_back(x.Baris);
         if (noUrut)
-            noUrut->push_back(q.rawValue(r, kNoUrut).toInt());
+            noUrut->push_back(x.NoUrut);
     }
     return baris;
 }
@@ -355,6 +379,86 @@ void PostingJual(db::Connection& conn, const QString& NoNota, const QString& Met
     const TMuat m = MulaiPosting(conn, dkPenjualan, NoNota, Asal, BatasStok);
     UbahStokAkhir(conn, m.Dokumen.Baris, -1);
     BiayaJual(conn, NoNota, m.Dokumen.Tanggal, m.Dokumen.Baris, m.NoUrut, MetodeHPP);
+    t.commit();
+}
+
+void PostingJualBanyak(db::Connection& conn, const QStringList& NoNota, const QString& MetodeHPP,
+                       bool BatasStok) {
+    if (NoNota.isEmpty())
+        return;
+    db::Transaction t(conn);
+    QStringList nomor;
+    for (const QString& no : NoNota)
+        nomor << Teks(no);
+    const QString daftar = nomor.join(QLatin1Char(','));
+    // 1. The headers, locked in ascending order before anything else, as each posting
+    //    locks its own header first; each must be there and not yet posted.
+    struct Kepala {
+        QDate Tanggal;
+        bool Posting = false;
+    };
+    QHash<QString, Kepala> kepala;
+    {
+        db::Query q(&conn, true);
+        q.setSql(QStringLiteral("SELECT nonota, tanggal, IFNULL(posting, 0) FROM jual WHERE nonota IN (%1) "
+                                "ORDER BY nonota FOR UPDATE")
+                     .arg(daftar));
+        q.open();
+        for (int r = 0; r < q.rowCount(); ++r)
+            kepala.insert(QString::fromUtf8(q.rawValue(r, 0)).toUpper(),
+                          {QDate::fromString(QString::fromLatin1(q.rawValue(r, 1).left(10)), Qt::ISODate),
+                           q.rawValue(r, 2).toInt() == 1});
+    }
+    QSet<QString> dilihat;
+    for (const QString& no : NoNota) {
+        const auto k = kepala.constFind(no.toUpper());
+        if (k == kepala.constEnd())
+            RaiseRefusal(SDokumenTidakAda);
+        if (k->Posting || dilihat.contains(no.toUpper()))
+            RaiseRefusal(SSudahDiposting);
+        dilihat.insert(no.toUpper());
+    }
+    // 2. Their lines in one read, with the header's warehouse.
+    QHash<QString, TPakaiDokumen> dokumen;
+    QHash<QString, std::vector<int>> noUrut;
+    std::vector<TBarisStok> semua;
+    for (const TBarisDokumen& x : BacaBarisDokumen(conn, dkPenjualan, QStringLiteral("j.idgudang"),
+                                                   QStringLiteral(" JOIN jual j ON j.nonota = d.nonota"),
+                                                   QStringLiteral("d.nonota IN (%1)").arg(daftar))) {
+        dokumen[x.NoTrans.toUpper()].Baris.push_back(x.Baris);
+        noUrut[x.NoTrans.toUpper()].push_back(x.NoUrut);
+        semua.push_back(x.Baris);
+    }
+    // 3. The running stock of every line's item, then the flags.
+    KunciStok(conn, semua);
+    CekQtyKolom(conn, semua);
+    if (BatasStok)
+        CekStokKeluar(conn, semua, SQtyMelebihiStok);
+    const qint64 n = conn.execute(
+        QStringLiteral(
+            "UPDATE jual SET posting = 1, posting_ak = 0 WHERE nonota IN (%1) AND IFNULL(posting, 0) <> 1")
+            .arg(daftar));
+    if (n != NoNota.size())
+        RaiseRefusal(SSudahDiposting);
+    // 4. Each sale's stock card in the given order, then the running stock and the
+    //    cost layers of all of them, consumed sale after sale.
+    std::vector<TPakaiDokumen> pakai;
+    for (const QString& no : NoNota) {
+        conn.execute(QStringLiteral("CALL %1(%2)").arg(Info(dkPenjualan).Prosedur, Teks(no)));
+        TPakaiDokumen d = dokumen.value(no.toUpper());
+        d.Dokumen = TDokumenHPP{no, kepala.value(no.toUpper()).Tanggal, jtPenjualan};
+        pakai.push_back(std::move(d));
+    }
+    UbahStokAkhir(conn, semua, -1);
+    const std::vector<std::vector<THasilPakai>> hasil = PakaiHPPBanyak(conn, pakai);
+    std::vector<THargaPokokJual> harga;
+    for (size_t d = 0; d < pakai.size(); ++d) {
+        const std::vector<Decimal> h = HargaPokokBaris(MetodeHPP, pakai[d].Baris, hasil[d]);
+        const std::vector<int>& urut = noUrut[pakai[d].Dokumen.NoTrans.toUpper()];
+        for (size_t i = 0; i < h.size(); ++i)
+            harga.push_back({pakai[d].Dokumen.NoTrans, urut[i], pakai[d].Baris[i].KodeBarang, h[i]});
+    }
+    TulisHargaPokokJual(conn, harga);
     t.commit();
 }
 

@@ -32,6 +32,7 @@
 #include "inventory/StokHppUnit.h"
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // Where a posting is started.
@@ -81,6 +82,14 @@ extern const QString SBarangTT;          // "Barang TT dapat dirubah melalui pen
 // MetodeHPP is the costing setting (pgHPP) for each line's `hargapokok`.
 void PostingJual(db::Connection& conn, const QString& NoNota, const QString& MetodeHPP,
                  NAsalPosting Asal = apDaftar, bool BatasStok = false);
+// Many sales posted from a list in one transaction, in the given order, writing
+// the rows PostingJual writes for each of them in turn: their headers locked in
+// ascending order, then the running stock of all their items, the flags, each
+// sale's stock card, the running stock, the cost layers consumed sale after sale
+// and the lines' costs. A sale gone or already posted, or a line beyond the stock on hand when
+// BatasStok, refuses them all.
+void PostingJualBanyak(db::Connection& conn, const QStringList& NoNota, const QString& MetodeHPP,
+                       bool BatasStok = false);
 // A sale its save is writing, posted in two steps around the writing of its lines,
 // with what the save holds in hand instead of reading it back: Dokumen's lines in
 // `nourut` order with their unit factors, their running stock already locked by

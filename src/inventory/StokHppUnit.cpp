@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 const QString SBarangSudahDigunakan =
     QStringLiteral("Barang sudah digunakan di penjualan tidak dapat di unposting");
@@ -127,6 +128,7 @@ struct Lapisan {
     Decimal Dulu;  // settled by this document
     bool Habis = false;
     bool HabisBaru = false;
+    QString TglHabisSql; // the date of the document that used it up
     // Literals of the key, made once per layer rather than once per statement row.
     QString NoTransSql, KodeSql, TanggalSql;
     Decimal Sisa() const { return QtyBrg - QtyPakai - QtyPakaiDulu - Ambil - Dulu; }
@@ -330,15 +332,15 @@ void UbahStokAkhir(db::Connection& conn, const std::vector<TBarisStok>& Baris, i
 namespace {
 
 // What PakaiHPP reads in its one query: the open layers of its items (oldest
-// first), each item's last cost, and the document's highest slice number so far.
+// first), each item's last cost, and each document's highest slice number so far.
 struct TBacaanPakai {
     std::vector<Lapisan> Terbuka;
     QHash<QString, Decimal> HargaPokok; // item key -> barang.hargapokok
-    int NoUrutAkhir = 0;
+    QHash<QString, int> NoUrutAkhir;    // document key -> its highest slice number
 };
 
-TBacaanPakai BacaPakai(db::Connection& conn, const TDokumenHPP& Dokumen, const QStringList& kode,
-                       const std::set<int>& gudang) {
+TBacaanPakai BacaPakai(db::Connection& conn, const QStringList& dokumen, bool semuaGudang,
+                       const QStringList& kode, const std::set<int>& gudang) {
     // One UNION, so that the three reads cost one round trip; each kind of row
     // fills its own columns and leaves the others NULL.
     enum Jenis { jLapisan, jHargaPokok, jNoUrut };
@@ -360,15 +362,16 @@ TBacaanPakai BacaPakai(db::Connection& conn, const TDokumenHPP& Dokumen, const Q
                                  "qtypakaidulu, hpp, NULL hargapokok, NULL nourutakhir FROM barang_hpp "
                                  "WHERE habis = 0 AND kodebarang IN (%1)")
                       .arg(daftarKode);
-    if (Dokumen.Lingkup != lgSemuaGudang)
+    if (!semuaGudang)
         sql += QStringLiteral(" AND idgudang IN (%1)").arg(DaftarAngka(gudang));
     sql += QStringLiteral(" UNION ALL SELECT 1, NULL, kodebarang, NULL, NULL, NULL, NULL, NULL, NULL, "
                           "IFNULL(hargapokok, 0), NULL FROM barang WHERE kodebarang IN (%1)")
                .arg(daftarKode);
-    sql += QStringLiteral(" UNION ALL SELECT 2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-                          "IFNULL(MAX(nourut), 0) FROM barang_hpp_pakai WHERE notranspakai = %1 "
-                          "ORDER BY jenis, tanggal, notrans, idgudang")
-               .arg(Teks(Dokumen.NoTrans));
+    sql +=
+        QStringLiteral(" UNION ALL SELECT 2, notranspakai, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                       "MAX(nourut) FROM barang_hpp_pakai WHERE notranspakai IN (%1) GROUP BY notranspakai "
+                       "ORDER BY jenis, tanggal, notrans, idgudang")
+            .arg(DaftarTeks(dokumen));
     TBacaanPakai out;
     Baca r(conn, sql);
     out.Terbuka.reserve(size_t(r.rows()));
@@ -378,7 +381,7 @@ TBacaanPakai BacaPakai(db::Connection& conn, const TDokumenHPP& Dokumen, const Q
             out.HargaPokok.insert(Kunci(r.teks(i, kKode)), r.desimal(i, kHargaPokok));
             break;
         case jNoUrut:
-            out.NoUrutAkhir = r.bulat(i, kNoUrutAkhir);
+            out.NoUrutAkhir.insert(Kunci(r.teks(i, kNoTrans)), r.bulat(i, kNoUrutAkhir));
             break;
         default: {
             Lapisan y;
@@ -410,73 +413,101 @@ void IsiSql(Lapisan& y) {
 
 std::vector<THasilPakai> PakaiHPP(db::Connection& conn, const TDokumenHPP& Dokumen,
                                   const std::vector<TBarisStok>& Baris) {
-    std::vector<THasilPakai> hasil(Baris.size());
+    return PakaiHPPBanyak(conn, {TPakaiDokumen{Dokumen, Baris}}).front();
+}
+
+std::vector<std::vector<THasilPakai>> PakaiHPPBanyak(db::Connection& conn,
+                                                     const std::vector<TPakaiDokumen>& Dokumen) {
+    std::vector<std::vector<THasilPakai>> hasil(Dokumen.size());
     std::set<int> gudang;
-    for (size_t i = 0; i < Baris.size(); ++i) {
-        hasil[i].QtyDasar = Baris[i].QtyDasar();
-        if (hasil[i].QtyDasar > Decimal(0))
-            gudang.insert(Baris[i].IdGudang);
+    std::vector<TBarisStok> semuaBaris;
+    QStringList nomor;
+    const bool semua = !Dokumen.empty() && Dokumen.front().Dokumen.Lingkup == lgSemuaGudang;
+    for (size_t d = 0; d < Dokumen.size(); ++d) {
+        const TPakaiDokumen& dok = Dokumen[d];
+        if (dok.Dokumen.Lingkup != Dokumen.front().Dokumen.Lingkup)
+            throw std::logic_error("PakaiHPPBanyak: documents of one warehouse scope");
+        hasil[d].resize(dok.Baris.size());
+        for (size_t i = 0; i < dok.Baris.size(); ++i) {
+            hasil[d][i].QtyDasar = dok.Baris[i].QtyDasar();
+            if (hasil[d][i].QtyDasar > Decimal(0))
+                gudang.insert(dok.Baris[i].IdGudang);
+        }
+        semuaBaris.insert(semuaBaris.end(), dok.Baris.begin(), dok.Baris.end());
+        nomor << dok.Dokumen.NoTrans;
     }
     if (gudang.empty())
         return hasil;
-    const bool semua = Dokumen.Lingkup == lgSemuaGudang;
-    TBacaanPakai baca = BacaPakai(conn, Dokumen, BarangDari(Baris, true), gudang);
+    TBacaanPakai baca = BacaPakai(conn, nomor, semua, BarangDari(semuaBaris, true), gudang);
     std::vector<Lapisan>& lap = baca.Terbuka;
     QHash<QString, std::vector<int>> kelompok; // (item[, warehouse]) -> open layers, oldest first
     for (size_t i = 0; i < lap.size(); ++i)
         kelompok[semua ? Kunci(lap[i].Kode) : Kunci(lap[i].Kode, lap[i].Gudang)].push_back(int(i));
-    int nourut = baca.NoUrutAkhir;
-    const QString doc = Teks(Dokumen.NoTrans);
-    const QString tglDoc = Tgl(Dokumen.Tanggal);
-    const QString jenis = AngkaBulat(Dokumen.JenisTransaksi);
 
-    // Oldest layers first, line by line; each slice taken is one barang_hpp_pakai row.
-    QStringList potongan;
-    std::map<QString, std::pair<const TBarisStok*, Decimal>> kurang; // (item, warehouse) -> line, quantity
-    for (size_t i = 0; i < Baris.size(); ++i) {
-        const TBarisStok& b = Baris[i];
-        THasilPakai& h = hasil[i];
-        if (h.QtyDasar <= Decimal(0))
-            continue;
-        h.HargaPokokBarang = baca.HargaPokok.value(Kunci(b.KodeBarang));
-        Decimal perlu = h.QtyDasar;
-        const auto it = kelompok.constFind(semua ? Kunci(b.KodeBarang) : Kunci(b.KodeBarang, b.IdGudang));
-        if (it != kelompok.constEnd()) {
-            for (int li : *it) {
-                if (perlu <= Decimal(0))
-                    break;
-                Lapisan& y = lap[size_t(li)];
-                if (y.Habis)
-                    continue;
-                h.AdaLapisan = true;
-                const Decimal ambil = std::max(Decimal(0), std::min(y.Sisa(), perlu));
-                if (ambil > Decimal(0)) {
-                    y.Ambil += ambil;
-                    perlu -= ambil;
-                    h.QtyLapisan += ambil;
-                    h.Biaya += ambil * y.Hpp;
-                    IsiSql(y);
-                    potongan << Tupel(
-                        {doc, y.KodeSql, AngkaBulat(++nourut), tglDoc, y.NoTransSql, jenis, Angka(ambil),
-                         Dokumen.GudangDiPotongan ? AngkaBulat(y.Gudang) : QStringLiteral("NULL"),
-                         Dokumen.GudangDiPotongan ? y.TanggalSql : QStringLiteral("NULL")});
+    // Document after document, oldest layers first, line by line; each slice taken
+    // is one barang_hpp_pakai row of its document.
+    QStringList potongan, minus;
+    for (size_t d = 0; d < Dokumen.size(); ++d) {
+        const TDokumenHPP& dokumen = Dokumen[d].Dokumen;
+        const std::vector<TBarisStok>& baris = Dokumen[d].Baris;
+        int nourut = baca.NoUrutAkhir.value(Kunci(dokumen.NoTrans));
+        const QString doc = Teks(dokumen.NoTrans);
+        const QString tglDoc = Tgl(dokumen.Tanggal);
+        const QString jenis = AngkaBulat(dokumen.JenisTransaksi);
+        std::map<QString, std::pair<const TBarisStok*, Decimal>>
+            kurang; // (item, warehouse) -> line, quantity
+        for (size_t i = 0; i < baris.size(); ++i) {
+            const TBarisStok& b = baris[i];
+            THasilPakai& h = hasil[d][i];
+            if (h.QtyDasar <= Decimal(0))
+                continue;
+            h.HargaPokokBarang = baca.HargaPokok.value(Kunci(b.KodeBarang));
+            Decimal perlu = h.QtyDasar;
+            const auto it = kelompok.constFind(semua ? Kunci(b.KodeBarang) : Kunci(b.KodeBarang, b.IdGudang));
+            if (it != kelompok.constEnd()) {
+                for (int li : *it) {
+                    if (perlu <= Decimal(0))
+                        break;
+                    Lapisan& y = lap[size_t(li)];
+                    if (y.Habis)
+                        continue;
+                    h.AdaLapisan = true;
+                    const Decimal ambil = std::max(Decimal(0), std::min(y.Sisa(), perlu));
+                    if (ambil > Decimal(0)) {
+                        y.Ambil += ambil;
+                        perlu -= ambil;
+                        h.QtyLapisan += ambil;
+                        h.Biaya += ambil * y.Hpp;
+                        IsiSql(y);
+                        potongan << Tupel(
+                            {doc, y.KodeSql, AngkaBulat(++nourut), tglDoc, y.NoTransSql, jenis, Angka(ambil),
+                             dokumen.GudangDiPotongan ? AngkaBulat(y.Gudang) : QStringLiteral("NULL"),
+                             dokumen.GudangDiPotongan ? y.TanggalSql : QStringLiteral("NULL")});
+                    }
+                    if (y.Sisa() <= Decimal(0)) {
+                        y.Habis = true;
+                        y.HabisBaru = true;
+                        y.TglHabisSql = tglDoc;
+                    }
                 }
-                if (y.Sisa() <= Decimal(0)) {
-                    y.Habis = true;
-                    y.HabisBaru = true;
+            }
+            if (perlu > Decimal(0)) {
+                h.QtyKurang = perlu;
+                h.Biaya += perlu * h.HargaPokokBarang;
+                if (dokumen.CatatKekurangan) {
+                    auto& k = kurang[Kunci(b.KodeBarang, b.IdGudang)];
+                    if (!k.first)
+                        k.first = &b;
+                    k.second += perlu;
                 }
             }
         }
-        if (perlu > Decimal(0)) {
-            h.QtyKurang = perlu;
-            h.Biaya += perlu * h.HargaPokokBarang;
-            if (Dokumen.CatatKekurangan) {
-                auto& k = kurang[Kunci(b.KodeBarang, b.IdGudang)];
-                if (!k.first)
-                    k.first = &b;
-                k.second += perlu;
-            }
-        }
+        // What the layers did not cover: one unsettled row per item and warehouse,
+        // at the item's last cost.
+        for (const auto& [k, v] : kurang)
+            minus << Tupel({doc, Teks(v.first->KodeBarang), tglDoc, Angka(v.second),
+                            Angka(baca.HargaPokok.value(Kunci(v.first->KodeBarang))),
+                            AngkaBulat(v.first->IdGudang)});
     }
 
     QStringList ubahLapisan;
@@ -484,7 +515,8 @@ std::vector<THasilPakai> PakaiHPP(db::Connection& conn, const TDokumenHPP& Dokum
         if (y.Ambil > Decimal(0) || y.HabisBaru) {
             IsiSql(y);
             ubahLapisan << Tupel({y.NoTransSql, y.KodeSql, AngkaBulat(y.Gudang), Angka(y.Ambil),
-                                  AngkaBulat(y.HabisBaru ? 1 : 0), tglDoc});
+                                  AngkaBulat(y.HabisBaru ? 1 : 0),
+                                  y.HabisBaru ? y.TglHabisSql : QStringLiteral("NULL")});
         }
     UbahBaris(
         conn,
@@ -492,25 +524,19 @@ std::vector<THasilPakai> PakaiHPP(db::Connection& conn, const TDokumenHPP& Dokum
         ubahLapisan,
         QStringLiteral("qtypakai = qtypakai + VALUES(qtypakai), habis = IF(VALUES(habis) = 1, 1, habis), "
                        "tglhabis = IF(VALUES(habis) = 1, VALUES(tglhabis), tglhabis)"));
-    if (!potongan.isEmpty())
+    // Slices in chunks: a batch of many documents stays below the server's packet limit.
+    constexpr qsizetype Potong = 2000;
+    for (qsizetype awal = 0; awal < potongan.size(); awal += Potong)
         conn.execute(QStringLiteral(
                          "INSERT INTO barang_hpp_pakai (notranspakai, kodebarang, nourut, tanggal, notrans, "
                          "jenistransaksi, qtypakai, idgudang, tglbrgmasuk) VALUES ") +
-                     potongan.join(QLatin1Char(',')));
-    // What the layers did not cover: one unsettled row per item and warehouse, at
-    // the item's last cost.
-    if (!kurang.empty()) {
-        QStringList nilai;
-        for (const auto& [k, v] : kurang)
-            nilai << Tupel({doc, Teks(v.first->KodeBarang), tglDoc, Angka(v.second),
-                            Angka(baca.HargaPokok.value(Kunci(v.first->KodeBarang))),
-                            AngkaBulat(v.first->IdGudang)});
+                     potongan.mid(awal, Potong).join(QLatin1Char(',')));
+    if (!minus.isEmpty())
         conn.execute(
             QStringLiteral(
                 "INSERT INTO barang_hpp_minus (notrans, kodebarang, tanggal, qtypakai, hpp, idgudang) "
                 "VALUES %1 ON DUPLICATE KEY UPDATE qtypakai = qtypakai + VALUES(qtypakai)")
-                .arg(nilai.join(QLatin1Char(','))));
-    }
+                .arg(minus.join(QLatin1Char(','))));
     return hasil;
 }
 

@@ -139,6 +139,16 @@ struct THasilPakai {
 std::vector<THasilPakai> PakaiHPP(db::Connection& conn, const TDokumenHPP& Dokumen,
                                   const std::vector<TBarisStok>& Baris);
 
+// Several issuing documents of one warehouse scope, consumed one after the other
+// exactly as PakaiHPP on each in turn would consume them, in one read and one write
+// per table; returns each document's results.
+struct TPakaiDokumen {
+    TDokumenHPP Dokumen;
+    std::vector<TBarisStok> Baris;
+};
+std::vector<std::vector<THasilPakai>> PakaiHPPBanyak(db::Connection& conn,
+                                                     const std::vector<TPakaiDokumen>& Dokumen);
+
 // The cost of each sales line per unit of the line's own unit, by the costing method
 // (setting pgHPP). All lines of one item share one cost per base unit, times each
 // line's unit factor: under "FIFO", when the item's lines found a layer, the cost

@@ -161,6 +161,24 @@ QString KodeBarangBaru(db::Connection& conn) {
     return kode;
 }
 
+QStringList KodeBarangBaru(db::Connection& conn, int Jumlah) {
+    QStringList kode;
+    if (Jumlah <= 0)
+        return kode;
+    auto q =
+        BukaBaca(conn, QStringLiteral("SELECT idnomor, IFNULL(prefix, ''), IFNULL(noakhir, 0) FROM tempnomor "
+                                      "WHERE tabel = 'Barang' ORDER BY idnomor LIMIT 1"));
+    if (q->isEmpty())
+        Tolak(NIsianBarang::ibLain, SNomorBarangBelumDiatur);
+    const QString prefix = q->value(0, 1).toString();
+    const qint64 akhir = q->value(0, 2).toLongLong();
+    for (int i = 1; i <= Jumlah; ++i)
+        kode << prefix + QString::number(10000000 + akhir + i).right(7);
+    conn.execute(QStringLiteral("UPDATE tempnomor SET noakhir = :akhir WHERE idnomor = :id"),
+                 {{QStringLiteral("akhir"), akhir + Jumlah}, {QStringLiteral("id"), q->value(0, 0)}});
+    return kode;
+}
+
 void CekIsianBarang(const TBarang& b) {
     auto wajib = [](NIsianBarang isian, const QString& caption, bool kosong) {
         if (kosong)

@@ -115,6 +115,10 @@ QString SimpanBarang(db::Connection& conn, const TBarang& Barang, const TPenyimp
 void KunciNomorBarang(db::Connection& conn);
 // A new internal item key from sp_kode with "Barang"; refused when empty.
 QString KodeBarangBaru(db::Connection& conn);
+// Jumlah new keys at once, those Jumlah calls of sp_kode with "Barang" would give:
+// the numbering row's prefix and the last 7 digits of 10000000 + its counter,
+// counted on one by one; the counter moves on by Jumlah. Refused as KodeBarangBaru.
+QStringList KodeBarangBaru(db::Connection& conn, int Jumlah);
 
 // One row of an item's levels, conversion units, warehouses or customer prices,
 // from the item's tables or the editor's (their columns carry the same names).

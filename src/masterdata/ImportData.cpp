@@ -353,54 +353,83 @@ void SimpanBarisUmum(db::Connection& conn, const TImporDef& def, const TBarisImp
     trans.commit();
 }
 
-// An item with its level-1 price. Item saves of every station pass the lock of
-// the item numbering first, so the find-or-insert by code never races.
-void SimpanBarisBarang(db::Connection& conn, const TImporDef& def, const TBarisImpor& b,
-                       const TPenyimpanImpor& oleh) {
-    auto v = [&](const char* header) { return b.Nilai[size_t(def.IndeksKolom(QLatin1String(header)))]; };
+// Items with their level-1 price, in one transaction: the numbering lock (item
+// saves of every station pass it first, so the find-or-insert by code never
+// races), the stored items of the rows' codes, one insert-or-update of the items
+// and one of their prices. A code met twice is one item, written as its rows one
+// after the other would leave it.
+void SimpanBarisBarang(db::Connection& conn, const TImporDef& def,
+                       const std::vector<const TBarisImpor*>& baris, const TPenyimpanImpor& oleh) {
+    const auto v = [&](const TBarisImpor& b, const char* header) {
+        return b.Nilai[size_t(def.IndeksKolom(QLatin1String(header)))];
+    };
+    const auto lit = [](const QVariant& x) { return db::Connection::literal(x); };
     db::Transaction trans(conn);
     KunciNomorBarang(conn);
-    auto q = BukaBaca(conn, QStringLiteral("SELECT kodebarang FROM barang WHERE kode = :kode FOR UPDATE"),
-                      {{QStringLiteral("kode"), v("Kode Barang")}});
-    const bool baru = q->isEmpty();
-    const QString kunci = baru ? KodeBarangBaru(conn) : q->asString(QStringLiteral("kodebarang"));
-    const db::Params p{{QStringLiteral("kunci"), kunci},
-                       {QStringLiteral("kode"), v("Kode Barang")},
-                       {QStringLiteral("barcode"), v("Barcode")},
-                       {QStringLiteral("nama"), v("Nama Barang")},
-                       {QStringLiteral("memo"), v("Memo")},
-                       {QStringLiteral("grup"), v("Jenis Transaksi")},
-                       {QStringLiteral("hpp"), v("Harga Pokok")},
-                       {QStringLiteral("pajak"), v("Berpajak")},
-                       {QStringLiteral("multi"), v("Multi Satuan")},
-                       {QStringLiteral("konsinyasi"), v("Konsinyasi")},
-                       {QStringLiteral("tutup"), v("Tutup")},
-                       {QStringLiteral("kategori"), v("Kode Kategori")},
-                       {QStringLiteral("tipe"), v("Tipe")},
-                       {QStringLiteral("merk"), v("Merk")},
-                       {QStringLiteral("satuan"), v("Kode Satuan")},
-                       {QStringLiteral("harga"), v("Harga Jual")},
-                       {QStringLiteral("user"), oleh.IdUser}};
-    if (baru)
-        conn.execute(
-            QStringLiteral("INSERT INTO barang (kodebarang, kode, Barcode, nama, memo, grup, hargapokok, "
-                           "berpajak, multisatuan, konsinyasi, tutup, idkategori, idtipe, idmerk, idsatuan, "
-                           "iduser, tgledit) VALUES (:kunci, :kode, :barcode, :nama, :memo, :grup, :hpp, "
-                           ":pajak, :multi, :konsinyasi, :tutup, :kategori, :tipe, :merk, :satuan, :user, "
-                           "CURRENT_TIMESTAMP)"),
-            p);
-    else
-        conn.execute(
-            QStringLiteral("UPDATE barang SET Barcode = :barcode, nama = :nama, memo = :memo, grup = :grup, "
-                           "hargapokok = :hpp, berpajak = :pajak, multisatuan = :multi, konsinyasi = "
-                           ":konsinyasi, tutup = :tutup, idkategori = :kategori, idtipe = :tipe, idmerk = "
-                           ":merk, idsatuan = :satuan, iduser = :user, tgledit = CURRENT_TIMESTAMP "
-                           "WHERE kodebarang = :kunci"),
-            p);
-    conn.execute(QStringLiteral("INSERT INTO barang_harga (kodebarang, idharga, hargajual, idsatuan) VALUES "
-                                "(:kunci, 1, :harga, :satuan) ON DUPLICATE KEY UPDATE hargajual = "
-                                "VALUES(hargajual), idsatuan = VALUES(idsatuan)"),
-                 p);
+    QStringList kode;
+    for (const TBarisImpor* b : baris)
+        kode << lit(v(*b, "Kode Barang"));
+    QHash<QString, QString> kunci; // code as the server compares it -> item key
+    {
+        auto q =
+            BukaBaca(conn, QStringLiteral("SELECT kode, kodebarang FROM barang WHERE kode IN (%1) FOR UPDATE")
+                               .arg(kode.join(QLatin1Char(','))));
+        for (int r = 0; r < q->rowCount(); ++r)
+            kunci.insert(q->value(r, 0).toString().trimmed().toUpper(), q->value(r, 1).toString());
+    }
+    int baru = 0;
+    QStringList kodeBaru;
+    for (const TBarisImpor* b : baris)
+        if (const QString k = v(*b, "Kode Barang").toString().trimmed().toUpper(); !kunci.contains(k)) {
+            kunci.insert(k, QString());
+            kodeBaru << k;
+            ++baru;
+        }
+    const QStringList kunciBaru = KodeBarangBaru(conn, baru);
+    for (int i = 0; i < baru; ++i)
+        kunci[kodeBaru[i]] = kunciBaru[i];
+    QStringList barang, harga;
+    for (const TBarisImpor* b : baris) {
+        const QString k = lit(kunci.value(v(*b, "Kode Barang").toString().trimmed().toUpper()));
+        barang << QLatin1Char('(') +
+                      QStringList{k,
+                                  lit(v(*b, "Kode Barang")),
+                                  lit(v(*b, "Barcode")),
+                                  lit(v(*b, "Nama Barang")),
+                                  lit(v(*b, "Memo")),
+                                  lit(v(*b, "Jenis Transaksi")),
+                                  lit(v(*b, "Harga Pokok")),
+                                  lit(v(*b, "Berpajak")),
+                                  lit(v(*b, "Multi Satuan")),
+                                  lit(v(*b, "Konsinyasi")),
+                                  lit(v(*b, "Tutup")),
+                                  lit(v(*b, "Kode Kategori")),
+                                  lit(v(*b, "Tipe")),
+                                  lit(v(*b, "Merk")),
+                                  lit(v(*b, "Kode Satuan")),
+                                  lit(oleh.IdUser),
+                                  QStringLiteral("CURRENT_TIMESTAMP")}
+                          .join(QLatin1Char(',')) +
+                      QLatin1Char(')');
+        harga
+            << QStringLiteral("(%1, 1, %2, %3)").arg(k, lit(v(*b, "Harga Jual")), lit(v(*b, "Kode Satuan")));
+    }
+    // A stored item keeps its key and its code's spelling; everything else is the row's.
+    conn.execute(
+        QStringLiteral("INSERT INTO barang (kodebarang, kode, Barcode, nama, memo, grup, hargapokok, "
+                       "berpajak, multisatuan, konsinyasi, tutup, idkategori, idtipe, idmerk, idsatuan, "
+                       "iduser, tgledit) VALUES %1 ON DUPLICATE KEY UPDATE Barcode = VALUES(Barcode), "
+                       "nama = VALUES(nama), memo = VALUES(memo), grup = VALUES(grup), "
+                       "hargapokok = VALUES(hargapokok), berpajak = VALUES(berpajak), "
+                       "multisatuan = VALUES(multisatuan), konsinyasi = VALUES(konsinyasi), "
+                       "tutup = VALUES(tutup), idkategori = VALUES(idkategori), idtipe = VALUES(idtipe), "
+                       "idmerk = VALUES(idmerk), idsatuan = VALUES(idsatuan), iduser = VALUES(iduser), "
+                       "tgledit = CURRENT_TIMESTAMP")
+            .arg(barang.join(QLatin1Char(','))));
+    conn.execute(
+        QStringLiteral("INSERT INTO barang_harga (kodebarang, idharga, hargajual, idsatuan) VALUES %1 "
+                       "ON DUPLICATE KEY UPDATE hargajual = VALUES(hargajual), idsatuan = VALUES(idsatuan)")
+            .arg(harga.join(QLatin1Char(','))));
     trans.commit();
 }
 
@@ -590,7 +619,7 @@ TDataImpor CekLembar(db::Connection& conn, const TImporDef& def, const xls::TLem
 void SimpanBarisImpor(db::Connection& conn, const TImporDef& def, const TBarisImpor& baris,
                       const TPenyimpanImpor& oleh) {
     if (def.Member == NImpor::imBarang)
-        SimpanBarisBarang(conn, def, baris, oleh);
+        SimpanBarisBarang(conn, def, {&baris}, oleh);
     else
         SimpanBarisUmum(conn, def, baris);
 }
@@ -599,15 +628,41 @@ void SimpanImpor(db::Connection& conn, const TImporDef& def, const TDataImpor& d
                  const TPenyimpanImpor& oleh, const TProgresImpor& progres) {
     const int sebut = def.IndeksKolom(def.PesanHeader);
     int selesai = 0;
-    for (const TBarisImpor& b : data.Baris) {
-        try {
-            SimpanBarisImpor(conn, def, b, oleh);
-        } catch (const std::exception& e) {
-            throw EImpor(def.Pesan + b.Nilai[size_t(sebut)].toString() + QStringLiteral("\r\n") +
-                             ErrorText(e),
-                         b.Indeks, def.PesanHeader);
+    const auto satuSatu = [&](size_t dari, size_t sampai) {
+        for (size_t i = dari; i < sampai; ++i) {
+            const TBarisImpor& b = data.Baris[i];
+            try {
+                SimpanBarisImpor(conn, def, b, oleh);
+            } catch (const std::exception& e) {
+                throw EImpor(def.Pesan + b.Nilai[size_t(sebut)].toString() + QStringLiteral("\r\n") +
+                                 ErrorText(e),
+                             b.Indeks, def.PesanHeader);
+            }
+            if (progres)
+                progres(++selesai);
         }
-        if (progres)
+    };
+    // Items go a few hundred to a transaction (one durable commit for many rows);
+    // a batch the server refuses goes back and is saved again row by row, so the
+    // rows before the failing one are written and the failing one is named. Inside
+    // a caller's transaction, which commits nothing of its own, row by row.
+    constexpr size_t Potong = 500;
+    if (def.Member != NImpor::imBarang || conn.inTransaction()) {
+        satuSatu(0, data.Baris.size());
+        return;
+    }
+    for (size_t awal = 0; awal < data.Baris.size(); awal += Potong) {
+        const size_t akhir = std::min(data.Baris.size(), awal + Potong);
+        std::vector<const TBarisImpor*> baris;
+        for (size_t i = awal; i < akhir; ++i)
+            baris.push_back(&data.Baris[i]);
+        try {
+            SimpanBarisBarang(conn, def, baris, oleh);
+        } catch (const std::exception&) {
+            satuSatu(awal, akhir);
+            continue;
+        }
+        for (size_t i = awal; i < akhir && progres; ++i)
             progres(++selesai);
     }
 }

@@ -120,16 +120,22 @@ QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
         CekStokKeluar(conn, std::vector<TBarisStok>(stok.begin(), stok.begin() + std::ptrdiff_t(nJual)),
                       SStokTidakCukup);
 
-    // 2. The customer's row, as every sale write takes it.
-    bool hitungPoin = false;
-    {
+    // 2. The customer's row, locked when the sale changes what the lock protects: the
+    // points it earns or spends and its credit. A sale to a customer who earns no
+    // points, spends none and buys for cash leaves the row unlocked, so tills selling
+    // to the walk-in customer do not wait on each other there.
+    const auto poinPelanggan = [&](bool kunci) {
         db::Query q(&conn, true);
-        q.setSql(
-            QStringLiteral("SELECT IFNULL(hitungpoin, 0) FROM pelanggan WHERE idpelanggan = %1 FOR UPDATE")
-                .arg(Kepala.IdPelanggan));
+        q.setSql(QStringLiteral("SELECT IFNULL(hitungpoin, 0) FROM pelanggan WHERE idpelanggan = %1%2")
+                     .arg(Kepala.IdPelanggan)
+                     .arg(kunci ? QStringLiteral(" FOR UPDATE") : QString()));
         q.open();
-        hitungPoin = !q.isEmpty() && q.rawValue(0, 0).toInt() == 1;
-    }
+        return !q.isEmpty() && q.rawValue(0, 0).toInt() == 1;
+    };
+    const bool kunciPelanggan = !Reward.empty() || Kepala.IdTermin != 1;
+    bool hitungPoin = poinPelanggan(kunciPelanggan);
+    if (hitungPoin && !kunciPelanggan)
+        hitungPoin = poinPelanggan(true);
     // 3. Numbers by ascending kind.
     const QString noTaking =
         barter.empty() ? QString()

@@ -628,6 +628,17 @@ void PostingPenjualan(db::Connection& conn, const QString& NoNota, const QString
     t.commit();
 }
 
+void PostingPenjualanBanyak(db::Connection& conn, const QStringList& NoNota, const QString& MetodeHPP,
+                            const QString& JualStokNol, int PerTransaksi) {
+    // Few hundred sales a transaction: one durable commit for each batch instead
+    // of each sale, while a batch's locks stay short enough for the other stations.
+    for (qsizetype awal = 0; awal < NoNota.size(); awal += PerTransaksi) {
+        db::Transaction t(conn);
+        PostingJualBanyak(conn, NoNota.mid(awal, PerTransaksi), MetodeHPP, StokDibatasi(JualStokNol));
+        t.commit();
+    }
+}
+
 QString UnpostingPenjualan(db::Connection& conn, const QString& NoNota) {
     db::Transaction t(conn);
     const TKepalaJual k = KunciKepala(conn, NoNota);

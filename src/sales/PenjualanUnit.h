@@ -22,6 +22,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 #include <vector>
@@ -192,6 +193,11 @@ TRewardPOS RewardDari(const db::Query& q);
 // on hand when selling is so limited (JualStokNol, setting pgJualStokNol).
 void PostingPenjualan(db::Connection& conn, const QString& NoNota, const QString& MetodeHPP,
                       const QString& JualStokNol);
+// Posts many unposted sales in the given order, PerTransaksi of them in each
+// transaction (PostingJualBanyak), with the rows posting them one by one writes and
+// the same stock limit. A refused batch leaves the batches before it posted.
+void PostingPenjualanBanyak(db::Connection& conn, const QStringList& NoNota, const QString& MetodeHPP,
+                            const QString& JualStokNol, int PerTransaksi = 300);
 // Unposts a posted sale; returns the journal number to take back after the commit
 // (empty when it was not posted to the journal), recorded in the same
 // transaction. Refused: gone, not posted, a return or a receipt of it.

@@ -51,6 +51,9 @@ Decimal DiskonNilaiReward(const std::vector<TRewardPOS>& Reward) {
 }
 
 void UbahPoinPelanggan(db::Connection& conn, int IdPelanggan, qint64 Tambah, qint64 Biaya) {
+    // Nothing earned and nothing spent changes nothing, and takes no lock on the row.
+    if (Tambah == 0 && Biaya == 0)
+        return;
     conn.execute(QStringLiteral(
                      "UPDATE pelanggan SET totalpoin = LEAST(IFNULL(totalpoin, 0) + :tambah - :biaya, :maks) "
                      "WHERE idpelanggan = :id AND (:biaya = 0 OR IFNULL(totalpoin, 0) + :tambah >= :biaya)"),

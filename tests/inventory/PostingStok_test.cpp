@@ -190,3 +190,82 @@ TEST_F(PostingStok, ConsignmentPostsAndUnpostsInItsLinesWarehouse) {
     EXPECT_EQ(Nilai(conn(), "SELECT posting FROM stoktaking WHERE nostoktaking = 'K1'"), D("0"));
     CekInvarian();
 }
+
+// Many sales posted from the list in one transaction write the very rows posting
+// them one by one writes: stock card, running stock, layers, slices, shortfalls,
+// line costs and flags. A sale already posted refuses its whole batch, which
+// leaves nothing written.
+TEST_F(PostingStok, ManySalesPostedTogetherWriteWhatOneByOneWrites) {
+    QStringList nomor;
+    const auto siapkan = [&] {
+        KosongkanData(conn());
+        Beli(conn(), "P1", T1, G1, {{"A", D("30"), PCS, D("10")}, {"B", D("12"), PCS, D("8")}});
+        Beli(conn(), "P2", T2, G1, {{"A", D("20"), PCS, D("12")}});
+        Beli(conn(), "P3", T2, G2, {{"C", D("5"), PCS, D("7")}});
+        // 25 unposted sales in both warehouses over A (boxes of 12 among them), B and
+        // C, an item twice in some, and more than the layers hold in the end.
+        nomor.clear();
+        for (int i = 1; i <= 25; ++i) {
+            const QString no = QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0'));
+            nomor << no;
+            conn().execute(
+                QStringLiteral("INSERT INTO jual (nonota, tanggal, idpelanggan, idgudang, idtermin, "
+                               "subtotal, iduser, posting, dari) VALUES ('%1', '2026-04-03 10:%2:00', "
+                               "1, %3, 1, 100, 1, 0, 1)")
+                    .arg(no)
+                    .arg(i, 2, 10, QLatin1Char('0'))
+                    .arg(i % 4 == 1 ? G2 : G1));
+            QStringList baris{QStringLiteral("('%1', 1, 'A', %2, %3, 240)")
+                                  .arg(no)
+                                  .arg(i % 3 + 1)
+                                  .arg(i % 5 == 0 ? BOX : PCS)};
+            if (i % 2)
+                baris << QStringLiteral("('%1', 2, 'B', 1, %2, 20)").arg(no).arg(PCS);
+            if (i % 3 == 0)
+                baris << QStringLiteral("('%1', 3, 'C', 2, %2, 20)").arg(no).arg(PCS);
+            if (i % 4 == 0)
+                baris << QStringLiteral("('%1', 4, 'A', 1, %2, 20)").arg(no).arg(PCS);
+            conn().execute(
+                "INSERT INTO jualdetail (nonota, nourut, kodebarang, qty, idsatuan, hargajual) VALUES " +
+                baris.join(','));
+        }
+    };
+    const auto keadaan = [&] {
+        QStringList out{CitraStokHpp(conn())};
+        for (const char* sql :
+             {"SELECT kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, "
+              "stok_out, harga_out, jenistransaksi, harga_saldo, iduser FROM kartu_stok "
+              "ORDER BY kodebarang, idgudang, nourut",
+              "SELECT nonota, nourut, hargapokok FROM jualdetail ORDER BY nonota, nourut",
+              "SELECT nonota, posting, posting_ak FROM jual ORDER BY nonota"})
+            for (const QStringList& r : Baris(conn(), QString::fromLatin1(sql)))
+                out << r.join('|');
+        return out.join('\n');
+    };
+    siapkan();
+    for (const QString& no : nomor)
+        PostingJual(conn(), no, MetodeHPP);
+    const QString satuSatu = keadaan();
+    EXPECT_GT(Nilai(conn(), "SELECT COUNT(*) FROM barang_hpp_minus"), D("0"));
+    CekInvarian();
+
+    siapkan();
+    for (qsizetype awal = 0; awal < nomor.size(); awal += 10) {
+        db::Transaction t(conn());
+        PostingJualBanyak(conn(), nomor.mid(awal, 10), MetodeHPP);
+        t.commit();
+    }
+    EXPECT_EQ(keadaan(), satuSatu);
+    CekInvarian();
+
+    siapkan();
+    PostingJual(conn(), "S05", MetodeHPP);
+    const QString sebelum = keadaan();
+    try {
+        PostingJualBanyak(conn(), {"S04", "S05", "S06"}, MetodeHPP);
+        ADD_FAILURE() << "posted a posted sale again";
+    } catch (const EKsRefusal& e) {
+        EXPECT_EQ(e.message(), SSudahDiposting);
+    }
+    EXPECT_EQ(keadaan(), sebelum);
+}

@@ -3,9 +3,14 @@
 // every step, and a document just posted, unposted and posted again leaves the
 // tables as they were.
 #include "StokFixture.h"
+#include "inventory/LaporanStokData.h"
 #include "platform/MessageService.h"
+#include "platform/SqlScript.h"
+#include "setup/BuatDatabaseUnit.h"
 #include "support/MessageRecorder.h"
+#include "support/StoreSchema.h"
 #include "units/KsMessages.h"
+#include <QFile>
 #include <QRandomGenerator>
 
 using namespace stoktest;
@@ -143,6 +148,47 @@ protected:
             "stok <> 0)");
         return Baris(conn(), sql).front().join(QLatin1Char('|'));
     }
+
+    // The broken rules of the kept card balances only.
+    QStringList SaldoSalah() {
+        QStringList salah;
+        for (const QString& s : CekInvarianStok(conn()))
+            if (s.startsWith(QLatin1String("kartu_stok_saldo")))
+                salah << s;
+        return salah;
+    }
+
+    // The stock card's opening balances of a period against the sums of the pairs'
+    // earlier rows; empty when they agree.
+    QString AwalKartuStok(const QDate& d1, const QDate& d2) {
+        const QString d = db::Connection::literal(QVariant(d1));
+        const auto kartu = Baris(conn(), "SELECT DISTINCT kodebarang, idgudang, stokawal + 0 FROM (" +
+                                             SqlKartuStok(d1, d2, nullptr) + ") x ORDER BY 1, 2");
+        const auto jumlah = Baris(
+            conn(),
+            "SELECT p.kodebarang, p.idgudang, IFNULL((SELECT SUM(a.stok_in - a.stok_out) FROM kartu_stok a "
+            "WHERE a.kodebarang = p.kodebarang AND a.idgudang = p.idgudang AND a.tanggal < " +
+                d +
+                "), 0) + 0 FROM (SELECT DISTINCT kodebarang, idgudang FROM kartu_stok WHERE tanggal >= " + d +
+                " AND tanggal < " + db::Connection::literal(QVariant(d2.addDays(1))) + ") p ORDER BY 1, 2");
+        return kartu == jumlah ? QString() : d1.toString(Qt::ISODate) + " berbeda";
+    }
+};
+
+// The sale and purchase procedures as they were, summing the whole card, installed
+// while it lives; the current ones come back after it.
+class TProsedurLama {
+public:
+    explicit TProsedurLama(db::Connection& c) : m_c(c) {
+        QFile f(QStringLiteral(TEST_SOURCE_DIR "/fixtures/ProsedurLama.sql"));
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error("missing fixture ProsedurLama.sql");
+        db::runSqlScript(c, QString::fromUtf8(f.readAll()), QStringLiteral("$$"));
+    }
+    ~TProsedurLama() { db::runSqlScript(m_c, SqlCreateProcedure(), QStringLiteral("$$")); }
+
+private:
+    db::Connection& m_c;
 };
 
 } // namespace
@@ -193,4 +239,69 @@ TEST_F(StokAcak, EveryRuleHoldsAfterEveryStep) {
     EXPECT_GT(Nilai(conn(), "SELECT COUNT(*) FROM barang_hpp_minus WHERE disesuaikan = 1"), D("0"));
     EXPECT_GT(Nilai(conn(), "SELECT COUNT(*) FROM barang_hpp_minus WHERE disesuaikan = 0"), D("0"));
     EXPECT_GT(Nilai(conn(), "SELECT COUNT(*) FROM barang_hpp_pakai WHERE jenistransaksi = 5"), D("0"));
+}
+
+// The sale and purchase procedures read the stock before a document from the balance
+// kept beside the card. Over a random history, with an item's code changed and the
+// card emptied on the way (neither seen by the card's triggers), they write the very
+// card rows the procedures summing the whole card wrote, and the stock card opens
+// its periods with the sums of the earlier rows.
+TEST_F(StokAcak, TheKeptBalanceWritesTheCardRowsOfTheWholeSum) {
+    MessageRecorder rec;
+    const auto riwayat = [&](bool periksa) {
+        KosongkanData(conn());
+        rnd.seed(20270110);
+        dok.clear();
+        hari = nomor = 0;
+        for (int langkah = 0; langkah < 600; ++langkah) {
+            if (langkah % 4 == 0)
+                ++hari;
+            if (periksa && (langkah == 199 || langkah == 399 || langkah == 599)) {
+                EXPECT_EQ(SaldoSalah(), QStringList()) << "langkah " << langkah;
+                for (const QDate& d1 :
+                     {QDate(2026, 2, 1), QDate(2026, 2, 17), QDate(2026, 3, 31), QDate(2026, 5, 5)})
+                    EXPECT_EQ(AwalKartuStok(d1, d1.addDays(25)), QString()) << "langkah " << langkah;
+            }
+            if (langkah == 200) {
+                // A's rows follow its new code; a new A starts a card of its own.
+                conn().execute("UPDATE barang SET kodebarang = 'Z', kode = 'Z' WHERE kodebarang = 'A'");
+                conn().execute("INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, hargapokok) "
+                               "VALUES ('A', 'A', 'Barang A', 'Barang', 1, 0)");
+                conn().execute(
+                    "INSERT INTO barang_satuan (kodebarang, jumlahkonv, idsatuan_konv, jumlahasli, "
+                    "idsatuan_asli) VALUES ('A', 1, 2, 12, 1)");
+            }
+            if (langkah == 400)
+                testsupport::emptyTables(conn(), {"kartu_stok"});
+            if (Acak(0, 99) < 12 && !dok.empty()) {
+                TDokAcak& d = dok[size_t(Acak(0, int(dok.size()) - 1))];
+                try {
+                    if (d.Posted)
+                        Unposting(conn(), d.Jenis, d.No);
+                    else
+                        Posting(conn(), d.Jenis, d.No);
+                    d.Posted = !d.Posted;
+                } catch (const EKsRefusal&) {
+                }
+            } else {
+                DokumenBaru();
+            }
+        }
+        QStringList kartu;
+        for (const QStringList& r :
+             Baris(conn(), "SELECT kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, "
+                           "stok_out, harga_out, jenistransaksi, harga_saldo, iduser FROM kartu_stok "
+                           "ORDER BY kodebarang, idgudang, nourut"))
+            kartu << r.join(QLatin1Char('|'));
+        return kartu;
+    };
+    const QStringList baru = riwayat(true);
+    EXPECT_GT(baru.size(), 150);
+    EXPECT_GT(Nilai(conn(), "SELECT COUNT(*) FROM kartu_stok_saldo_bulan WHERE kodebarang = 'B'"), D("1"));
+    QStringList lama;
+    {
+        const TProsedurLama p(conn());
+        lama = riwayat(false);
+    }
+    EXPECT_EQ(baru, lama);
 }

@@ -400,7 +400,7 @@ TEST_P(InvarianRusak, IsReported) {
     DuaLapisan();
     Jual(conn(), "S1", T3, G1, {{"A", D("20"), PCS, D("20")}});
     Beli(conn(), "P3", T4, G1, {{"A", D("2"), PCS, D("15")}});
-    ASSERT_TRUE(CekInvarianStok(conn()).isEmpty());
+    ASSERT_TRUE(CekInvarianStok(conn()).isEmpty()) << CekInvarianStok(conn()).join('\n');
     conn().execute(QString::fromLatin1(GetParam().Ubah));
     const QStringList salah = CekInvarianStok(conn());
     EXPECT_TRUE(std::any_of(salah.begin(), salah.end(), [](const QString& s) {
@@ -419,8 +419,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "pemakaian "},
         KasusRusak{"DELETE FROM barang_hpp_pakai WHERE nourut = 2", "dokumen "},
         KasusRusak{"UPDATE barang_hpp SET qtybrg = qtybrg + 1 WHERE notrans = 'P2'", "lapisan "},
-        KasusRusak{"UPDATE barang_hpp SET qtypakaidulu = 0, habis = 0 WHERE notrans = 'P3'",
-                   "penyesuaian "}));
+        KasusRusak{"UPDATE barang_hpp SET qtypakaidulu = 0, habis = 0 WHERE notrans = 'P3'", "penyesuaian "},
+        KasusRusak{"UPDATE kartu_stok_saldo SET saldo = saldo + 1 WHERE kodebarang = 'A'",
+                   "kartu_stok_saldo "},
+        KasusRusak{"UPDATE kartu_stok_saldo_bulan SET saldo = saldo - 1 WHERE kodebarang = 'A'",
+                   "kartu_stok_saldo_bulan "},
+        KasusRusak{"DELETE FROM kartu_stok_saldo_bulan WHERE kodebarang = 'A'", "kartu_stok_saldo_bulan "}));
 
 TEST_F(Hpp, LockingOutsideATransactionFailsAndWritesNothing) {
     // Its locks would end with each statement: a caller without a transaction is a fault.
@@ -463,4 +467,41 @@ TEST_F(Hpp, PurchaseReturnGivesBackToTheLayerOfItsWarehouse) {
     EXPECT_EQ(Lapisan(conn(), "ST1", "A", G1), "5/2/0/0");
     EXPECT_EQ(Lapisan(conn(), "ST1", "A", G2), "5/0/0/0");
     CekInvarian();
+}
+
+// A document issuing stock reads the open layers of its items by their key while it
+// holds the items' locks, not the items' used-up layers nor every open layer: the
+// plan of each such read (a sale's, a transfer's) reads a range of `terbuka` (by
+// equality on all its leading parts when the document has one item).
+TEST_F(Hpp, OpenLayersAreReadByTheirKey) {
+    conn().execute(
+        "INSERT INTO barang_hpp (notrans, kodebarang, tanggal, qtybrg, qtypakai, hpp, habis, tglhabis, "
+        "idgudang) SELECT CONCAT('H', n.seq), k.kode, '2025-01-01' + INTERVAL n.seq DAY, 1, "
+        "IF(k.kode IN ('A', 'B'), 1, 0), 10, k.kode IN ('A', 'B'), "
+        "IF(k.kode IN ('A', 'B'), '2025-12-31', NULL), g.seq FROM seq_1_to_300 n "
+        "JOIN (SELECT 'A' kode UNION ALL SELECT 'B' UNION ALL SELECT 'C' UNION ALL SELECT 'D') k "
+        "JOIN seq_1_to_2 g");
+    Beli(conn(), "P1", T1, G1, {{"A", D("5"), PCS, D("10")}, {"B", D("5"), PCS, D("10")}});
+    conn().execute("ANALYZE TABLE barang_hpp");
+    QStringList baca;
+    db::Connection::setStatementObserver([&](const QString& sql) {
+        if (sql.startsWith(QLatin1String("SELECT")) && sql.contains(QLatin1String("FROM barang_hpp")) &&
+            sql.contains(QLatin1String("habis = 0")))
+            baca << sql;
+    });
+    Jual(conn(), "S1", T2, G1, {{"A", D("2"), PCS, D("20")}, {"B", D("1"), PCS, D("20")}});
+    Mutasi(conn(), "M1", T3, G1, G2, {{"A", D("1"), PCS}});
+    db::Connection::setStatementObserver({});
+    ASSERT_EQ(baca.size(), 3); // the sale's, the transfer's cost of its new layer, its consumption
+    for (const QString& sql : baca) {
+        int lapisan = 0;
+        for (const QStringList& r : Baris(conn(), "EXPLAIN " + sql))
+            if (r[2] == "barang_hpp" || r[2] == "h") {
+                ++lapisan;
+                EXPECT_EQ(r[5], "terbuka") << sql.toStdString();
+                EXPECT_TRUE(r[3] == "range" || r[3] == "ref")
+                    << r[3].toStdString() << " " << sql.toStdString();
+            }
+        EXPECT_EQ(lapisan, 1) << sql.toStdString();
+    }
 }

@@ -29,7 +29,7 @@ protected:
         for (const char* t : {"karyawan", "pelanggan"})
             conn().execute(S("TRUNCATE TABLE `%1`").arg(QLatin1String(t)));
         conn().execute(S("SET FOREIGN_KEY_CHECKS = 1"));
-        for (const char* t : {"merk", "tipe", "pelanggan", "stoktaking_detail"})
+        for (const char* t : {"merk", "tipe", "pelanggan", "stoktaking_detail", "barang"})
             conn().execute(S("DROP TRIGGER IF EXISTS gagal_%1").arg(QLatin1String(t)));
     }
 
@@ -360,6 +360,45 @@ TEST_F(Import, RowCommitsStopAtTheFailingRow) {
     EXPECT_EQ(Impor(NImpor::imMerk, rows), QString());
     EXPECT_EQ(Baris(conn(), S("SELECT merk FROM merk ORDER BY idmerk")),
               (QStringList{S("Merk Satu"), S("Pertama"), S("Kedua"), S("Ketiga"), S("Keempat")}));
+}
+
+// Items are written a few hundred to a transaction; a batch the server refuses is
+// written again row by row, so the save stops at the failing row as it would row
+// by row: the rows before it stay (with keys numbered on without a gap), the
+// failing one is named, and a save after the fix adds the rest without duplicates.
+TEST_F(Import, ItemBatchesStopAtTheFailingRow) {
+    conn().execute(
+        S("CREATE TRIGGER gagal_barang BEFORE INSERT ON barang FOR EACH ROW "
+          "IF NEW.kode = 'C700' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ditolak'; END IF"));
+    std::vector<Row> rows{
+        B({S("Kode Barang"), S("Nama Barang"), S("Jenis Transaksi"), S("Harga Pokok"), S("Harga Jual"),
+           S("Kode Kategori"), S("Kode Satuan"), S("Barcode"), S("Memo"), S("Berpajak"), S("Multi Satuan"),
+           S("Konsinyasi"), S("Tutup"), S("Tipe"), S("Merk")})};
+    for (int i = 1; i <= 1200; ++i)
+        rows.push_back(B({S("C%1").arg(i), S("Nama %1").arg(i), S("Barang"), 10, i, S("MKN"), S("PCS"), Sel(),
+                          Sel(), 0, 0, 0, 0, Sel(), Sel()}));
+    const QString sebelum = Nilai(conn(), S("SELECT COUNT(*) FROM barang"));
+    const auto nomor = [&] {
+        return Nilai(conn(),
+                     S("SELECT IFNULL(noakhir, 0) FROM tempnomor WHERE tabel = 'Barang' ORDER BY idnomor "
+                       "LIMIT 1"))
+            .toInt();
+    };
+    const int awal = nomor();
+    const QString pesan = Impor(NImpor::imBarang, rows);
+    EXPECT_TRUE(pesan.contains(S("ditolak")) && pesan.contains(S("Nama 700"))) << pesan.toStdString();
+    EXPECT_EQ(Nilai(conn(), S("SELECT COUNT(*) FROM barang WHERE kode LIKE 'C%'")), S("699"));
+    EXPECT_EQ(
+        Nilai(conn(), S("SELECT COUNT(*) FROM barang_harga h JOIN barang b USING (kodebarang) "
+                        "WHERE b.kode LIKE 'C%' AND h.idharga = 1 AND h.hargajual = SUBSTRING(b.kode, 2)")),
+        S("699"));
+    conn().execute(S("DROP TRIGGER gagal_barang"));
+    EXPECT_EQ(Impor(NImpor::imBarang, rows), QString());
+    EXPECT_EQ(Nilai(conn(), S("SELECT COUNT(*) - ") + sebelum + S(" FROM barang")), S("1200"));
+    EXPECT_EQ(Nilai(conn(), S("SELECT COUNT(DISTINCT kodebarang) FROM barang WHERE kode LIKE 'C%'")),
+              S("1200"));
+    // The keys follow on from the numbering without a gap for the refused batch.
+    EXPECT_EQ(nomor(), awal + 1200);
 }
 
 // Quotes, backslashes, non-ASCII and full-length texts reach the table as typed.

@@ -431,3 +431,34 @@ TEST_F(SimpanPOS, UnitsAtTheScreensPriceLevel) {
     EXPECT_EQ(teks(SatuanJualBarang(conn(), "B", 3)), (QStringList{"1 Pcs 1 30000"}));
     EXPECT_EQ(StokGudang(conn(), "B", G1), D("0"));
 }
+
+// The customer's row is locked only where the sale changes what the lock protects:
+// points earned or spent, and credit. Another till's sale holds the row shared (its
+// header refers to it): a cash sale to the walk-in customer passes it, a member's
+// sale and a sale on credit wait for it.
+TEST_F(SimpanPOS, OnlySalesThatChangePointsOrCreditLockTheCustomer) {
+    struct Kasus {
+        int Pelanggan, Termin;
+        bool Tunggu;
+    };
+    auto lain = storefixture::Station();
+    conn().execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+    for (const Kasus& k : {Kasus{UMUM, 1, false}, Kasus{MEMBER, 1, true}, Kasus{UMUM, 2, true}}) {
+        db::Transaction tahan(*lain);
+        lain->execute(
+            QStringLiteral("SELECT totalpoin FROM pelanggan WHERE idpelanggan = %1 LOCK IN SHARE MODE")
+                .arg(k.Pelanggan));
+        const std::vector<TBarisPOS> b{Baris(1, "C", D("1"), D("5000"))};
+        try {
+            Jual(conn(), Kepala(k.Pelanggan, k.Termin), b, Tunai(b, D("5000")));
+            EXPECT_FALSE(k.Tunggu) << k.Pelanggan << "/" << k.Termin;
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(k.Tunggu) << k.Pelanggan << "/" << k.Termin;
+            EXPECT_EQ(e.code(), 1205);
+        }
+    }
+    conn().execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = DEFAULT"));
+    EXPECT_EQ(Jumlah("jual"), 1);
+    EXPECT_EQ(Poin(MEMBER), D("100"));
+    CekInvarian();
+}

@@ -37,7 +37,7 @@ protected:
 
 TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     const auto& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 37);
+    ASSERT_EQ(steps.size(), 40);
     EXPECT_EQ(steps.first().Tanggal, QDate(2018, 2, 2));
     EXPECT_EQ(steps[22].Tanggal, QDate(2019, 6, 20));
     for (int i = 1; i < steps.size(); ++i)
@@ -78,13 +78,28 @@ TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     EXPECT_EQ(steps[34].Tanggal, QDate(2027, 1, 2));
     EXPECT_EQ(steps[34].Statements,
               QStringList({"ALTER TABLE `barang_hpp` ADD KEY `qtypakaidulu` (`qtypakaidulu`)"}));
+    // Each item's balance per warehouse and month is kept beside its stock card by
+    // triggers, and the sale and purchase procedures read the stock before them by it.
+    EXPECT_EQ(steps[35].Tanggal, QDate(2027, 1, 10));
+    EXPECT_EQ(steps[35].Statements.size(), 18);
+    EXPECT_TRUE(steps[35].Statements.last().startsWith("CREATE PROCEDURE `sp_kartu_stok_beli`"));
+    // A document issuing stock reads the open layers by a key of their own, a receipt
+    // the unsettled shortfalls.
+    EXPECT_EQ(steps[36].Tanggal, QDate(2027, 1, 11));
+    EXPECT_EQ(
+        steps[36].Statements,
+        QStringList({"ALTER TABLE `barang_hpp` ADD KEY `terbuka` (`kodebarang`,`idgudang`,`habis`,`tanggal`)",
+                     "ALTER TABLE `barang_hpp_minus` ADD KEY `terbuka` (`kodebarang`,`disesuaikan`)"}));
+    // A party's open credit is summed from keys of its own.
+    EXPECT_EQ(steps[37].Tanggal, QDate(2027, 1, 12));
+    EXPECT_EQ(steps[37].Statements.size(), 4);
     // Every document save leaves its token beside the document.
-    EXPECT_EQ(steps[35].Tanggal, QDate(2027, 1, 20));
-    ASSERT_EQ(steps[35].Statements.size(), 1);
-    EXPECT_TRUE(steps[35].Statements[0].startsWith("CREATE TABLE `simpan_token`"));
+    EXPECT_EQ(steps[38].Tanggal, QDate(2027, 1, 20));
+    ASSERT_EQ(steps[38].Statements.size(), 1);
+    EXPECT_TRUE(steps[38].Statements[0].startsWith("CREATE TABLE `simpan_token`"));
     // Sales returns bring their goods back at cost: their card procedure is renewed.
-    EXPECT_EQ(steps[36].Tanggal, QDate(2027, 1, 25));
-    EXPECT_EQ(steps[36].Statements.size(), 2);
+    EXPECT_EQ(steps[39].Tanggal, QDate(2027, 1, 25));
+    EXPECT_EQ(steps[39].Statements.size(), 2);
     EXPECT_EQ(NewestUpgradeStep(), steps.last().Tanggal);
     EXPECT_GT(NewestUpgradeStep(), QDate(2019, 6, 20));
 }
@@ -266,12 +281,12 @@ TEST_F(UpgradeDatabaseTest, AnEmptyApplogCountsAsEarlierThanEveryStep) {
     c->execute(QStringLiteral("UPDATE applog SET aupdate = NULL"));
     const TUpgradeResult r = UpgradeDatabase(*c);
     EXPECT_EQ(r.Queued, 1 + StatementsAfter(QDate(2000, 1, 1)));
-    // Everything fails as already there but the applog row, seven procedures (drop
-    // and create), four layer and shortfall updates, the consignment and
-    // purchase-return slices' updates, the re-made foreign key (drop and add), the
-    // modifications of jual.tanggal, of the three cost-table keys and of the held
-    // carts' number.
-    EXPECT_EQ(r.Skipped, r.Queued - 1 - 14 - 6 - 2 - 5);
+    // Everything fails as already there but the applog row, seven procedures (drop and
+    // create), four layer and shortfall updates, the consignment and purchase-return
+    // slices' updates, the re-made foreign key (drop and add), the modifications of
+    // jual.tanggal, of the three cost-table keys and of the held carts' number, and
+    // the kept card balances' three procedures, three triggers and refill.
+    EXPECT_EQ(r.Skipped, r.Queued - 1 - 14 - 6 - 2 - 5 - 16);
     EXPECT_EQ(Value(*c, QStringLiteral("SELECT DATE(aupdate) FROM applog")).toDate(), NewestUpgradeStep());
     EXPECT_EQ(Schema(*c), *newSchema);
 }

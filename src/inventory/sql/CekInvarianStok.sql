@@ -15,6 +15,38 @@ SELECT CONCAT('stokakhir ', x.kodebarang, '/', x.idgudang, ': ', SUM(x.stok), ' 
  GROUP BY x.kodebarang, x.idgudang
 HAVING SUM(x.stok) <> SUM(x.saldo);
 
+-- A kept balance that stands for its stock card (its row number is the highest of
+-- the item's rows in the warehouse) is the card's balance, and its month rows are
+-- the card's balance at the end of each month; a month with card rows has one.
+SELECT CONCAT('kartu_stok_saldo ', s.kodebarang, '/', s.idgudang, ': ', s.saldo, ' <> kartu_stok ',
+              IFNULL(k.saldo, 0)) pesan
+  FROM kartu_stok_saldo s
+  LEFT JOIN (SELECT kodebarang, idgudang, MAX(nourut) nourut, SUM(IFNULL(stok_in - stok_out, 0)) saldo
+               FROM kartu_stok GROUP BY kodebarang, idgudang) k
+    ON k.kodebarang = s.kodebarang AND k.idgudang = s.idgudang
+ WHERE s.nourut = IFNULL(k.nourut, 0) AND s.saldo <> IFNULL(k.saldo, 0);
+
+SELECT CONCAT('kartu_stok_saldo_bulan ', b.kodebarang, '/', b.idgudang, ' ', b.bulan, ': ', b.saldo,
+              ' <> kartu_stok ', IFNULL(SUM(IFNULL(k.stok_in - k.stok_out, 0)), 0)) pesan
+  FROM kartu_stok_saldo s
+  JOIN kartu_stok_saldo_bulan b ON b.kodebarang = s.kodebarang AND b.idgudang = s.idgudang
+  LEFT JOIN kartu_stok k ON k.kodebarang = b.kodebarang AND k.idgudang = b.idgudang
+   AND EXTRACT(YEAR_MONTH FROM k.tanggal) <= b.bulan
+ WHERE s.nourut = (SELECT IFNULL(MAX(a.nourut), 0) FROM kartu_stok a
+                    WHERE a.kodebarang = s.kodebarang AND a.idgudang = s.idgudang)
+ GROUP BY b.kodebarang, b.idgudang, b.bulan, b.saldo
+HAVING b.saldo <> IFNULL(SUM(IFNULL(k.stok_in - k.stok_out, 0)), 0);
+
+SELECT CONCAT('kartu_stok_saldo_bulan ', k.kodebarang, '/', k.idgudang, ' ', EXTRACT(YEAR_MONTH FROM k.tanggal),
+              ': tidak ada') pesan
+  FROM kartu_stok k
+  JOIN kartu_stok_saldo s ON s.kodebarang = k.kodebarang AND s.idgudang = k.idgudang
+  LEFT JOIN kartu_stok_saldo_bulan b ON b.kodebarang = k.kodebarang AND b.idgudang = k.idgudang
+   AND b.bulan = EXTRACT(YEAR_MONTH FROM k.tanggal)
+ WHERE b.bulan IS NULL
+   AND s.nourut = (SELECT IFNULL(MAX(a.nourut), 0) FROM kartu_stok a
+                    WHERE a.kodebarang = s.kodebarang AND a.idgudang = s.idgudang);
+
 -- No layer has used more than it holds, and it is used up exactly when nothing remains.
 SELECT CONCAT('barang_hpp ', notrans, ' ', kodebarang, '/', idgudang, ': qtybrg ', qtybrg, ' qtypakai ', qtypakai,
               ' qtypakaidulu ', qtypakaidulu, ' habis ', habis) pesan

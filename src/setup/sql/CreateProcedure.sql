@@ -1,4 +1,4 @@
--- The ten stored procedures of the store database, in their current texts.
+-- The stored procedures of the store database, in their current texts.
 -- Statement delimiter: $$. The dated upgrade re-creates some of them from the
 -- texts in this file, so each stays one DROP and one CREATE statement.
 --
@@ -6,7 +6,9 @@
 -- line in another unit counts jumlahkonv * jumlahasli of its barang_satuan row
 -- (factor 1 for the base unit and for a unit without a row). The stock before a
 -- document is the item's balance in the warehouse without the rows this call
--- writes, so two lines of one item both see the balance before the document.
+-- writes, so two lines of one item both see the balance before the document. The
+-- balance is read from kartu_stok_saldo (kept by the card's triggers) when it
+-- stands for the card as it is, else summed from the card.
 -- Values are read with SELECT ... INTO, never SET v = (SELECT ...): the server
 -- reads a SET's subquery with shared row locks, which also lock neighbouring
 -- stock-card rows of other items and deadlock stations posting at once.
@@ -163,13 +165,20 @@ BEGIN
     END IF;
     SET v_qty = IFNULL(v_qty, 0) * v_faktor;
     SET v_harga = IFNULL(v_harga, 0) / v_faktor;
-    SELECT IFNULL(SUM(k.stok_in - k.stok_out), 0) INTO v_stok
-      FROM kartu_stok k
-     WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang
-       AND NOT (k.kodetransaksi = nofaktur_in AND k.jenistransaksi = 2);
     SELECT IFNULL(MAX(k.nourut), 0) + 1 INTO v_nourut
       FROM kartu_stok k
      WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang;
+    SELECT MAX(s.saldo) - IFNULL((SELECT SUM(k.stok_in - k.stok_out) FROM kartu_stok k
+                                   WHERE k.kodetransaksi = nofaktur_in AND k.jenistransaksi = 2
+                                     AND k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang), 0) INTO v_stok
+      FROM kartu_stok_saldo s
+     WHERE s.kodebarang = v_kodebarang AND s.idgudang = v_idgudang AND s.nourut = v_nourut - 1;
+    IF v_stok IS NULL THEN
+      SELECT IFNULL(SUM(k.stok_in - k.stok_out), 0) INTO v_stok
+        FROM kartu_stok k
+       WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang
+         AND NOT (k.kodetransaksi = nofaktur_in AND k.jenistransaksi = 2);
+    END IF;
     INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
                             harga_out, jenistransaksi, harga_saldo, iduser)
     VALUES (v_kodebarang, v_idgudang, v_nourut, nofaktur_in, v_tanggal, v_qty, v_harga, 0,
@@ -228,13 +237,20 @@ BEGIN
     END IF;
     SET v_qty = IFNULL(v_qty, 0) * v_faktor;
     SET v_harga = IFNULL(v_harga, 0) / v_faktor;
-    SELECT IFNULL(SUM(k.stok_in - k.stok_out), 0) INTO v_stok
-      FROM kartu_stok k
-     WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang
-       AND NOT (k.kodetransaksi = nonota_in AND k.jenistransaksi = 1);
     SELECT IFNULL(MAX(k.nourut), 0) + 1 INTO v_nourut
       FROM kartu_stok k
      WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang;
+    SELECT MAX(s.saldo) - IFNULL((SELECT SUM(k.stok_in - k.stok_out) FROM kartu_stok k
+                                   WHERE k.kodetransaksi = nonota_in AND k.jenistransaksi = 1
+                                     AND k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang), 0) INTO v_stok
+      FROM kartu_stok_saldo s
+     WHERE s.kodebarang = v_kodebarang AND s.idgudang = v_idgudang AND s.nourut = v_nourut - 1;
+    IF v_stok IS NULL THEN
+      SELECT IFNULL(SUM(k.stok_in - k.stok_out), 0) INTO v_stok
+        FROM kartu_stok k
+       WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang
+         AND NOT (k.kodetransaksi = nonota_in AND k.jenistransaksi = 1);
+    END IF;
     INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
                             harga_out, jenistransaksi, harga_saldo, iduser)
     VALUES (v_kodebarang, v_idgudang, v_nourut, nonota_in, v_tanggal, 0, 0, v_qty,
@@ -607,6 +623,26 @@ BEGIN
     END IF;
   END LOOP;
   CLOSE cur;
+END$$
+
+DROP PROCEDURE IF EXISTS `sp_kartu_stok_saldo`$$
+CREATE PROCEDURE `sp_kartu_stok_saldo`(IN `kodebarang_in` VARCHAR(20), IN `idgudang_in` INT)
+BEGIN
+  -- An item's kept balances in one warehouse summed afresh from its stock card:
+  -- the whole balance with the highest row number, and the balance at the end of
+  -- every month with rows.
+  DELETE FROM kartu_stok_saldo_bulan WHERE kodebarang = kodebarang_in AND idgudang = idgudang_in;
+  INSERT INTO kartu_stok_saldo_bulan (kodebarang, idgudang, bulan, saldo)
+  SELECT kodebarang_in, idgudang_in, m.bulan, SUM(m.mutasi) OVER (ORDER BY m.bulan)
+    FROM (SELECT EXTRACT(YEAR_MONTH FROM k.tanggal) bulan, SUM(IFNULL(k.stok_in - k.stok_out, 0)) mutasi
+            FROM kartu_stok k
+           WHERE k.kodebarang = kodebarang_in AND k.idgudang = idgudang_in
+           GROUP BY EXTRACT(YEAR_MONTH FROM k.tanggal)) m;
+  INSERT INTO kartu_stok_saldo (kodebarang, idgudang, nourut, saldo)
+  SELECT kodebarang_in, idgudang_in, IFNULL(MAX(k.nourut), 0), IFNULL(SUM(IFNULL(k.stok_in - k.stok_out, 0)), 0)
+    FROM kartu_stok k
+   WHERE k.kodebarang = kodebarang_in AND k.idgudang = idgudang_in
+  ON DUPLICATE KEY UPDATE nourut = VALUES(nourut), saldo = VALUES(saldo);
 END$$
 
 DROP PROCEDURE IF EXISTS `sp_kode`$$

@@ -549,6 +549,133 @@ ALTER TABLE `barang_hpp` ADD KEY `kodebarang` (`kodebarang`,`idgudang`,`tanggal`
 -- layers settle anything, and this key finds them without reading every layer.
 ALTER TABLE `barang_hpp` ADD KEY `qtypakaidulu` (`qtypakaidulu`)$$
 
+-- @step 2027-01-10
+-- Every item's balance per warehouse is kept beside its stock card, so that a
+-- document reads the stock before it by key instead of summing the item's whole
+-- history: the balance over all its card rows with the highest row number it has
+-- seen (which tells whether it still stands for the card: rows emptied or renamed
+-- without the card's triggers seeing them leave it behind, and it is then summed
+-- afresh), and the balance at the end of every month with rows, for the stock
+-- card's opening balance.
+CREATE TABLE `kartu_stok_saldo` (
+  `kodebarang` VARCHAR(20) NOT NULL,
+  `idgudang` INT(11) NOT NULL,
+  `nourut` INT(11) NOT NULL,
+  `saldo` DECIMAL(30,4) NOT NULL DEFAULT '0.0000',
+  PRIMARY KEY (`kodebarang`,`idgudang`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+CREATE TABLE `kartu_stok_saldo_bulan` (
+  `kodebarang` VARCHAR(20) NOT NULL,
+  `idgudang` INT(11) NOT NULL,
+  `bulan` INT(11) NOT NULL,
+  `saldo` DECIMAL(30,4) NOT NULL DEFAULT '0.0000',
+  PRIMARY KEY (`kodebarang`,`idgudang`,`bulan`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+-- @procedure sp_kartu_stok_saldo
+DROP TRIGGER IF EXISTS `kartu_stok_saldo_tambah`$$
+CREATE TRIGGER `kartu_stok_saldo_tambah` AFTER INSERT ON `kartu_stok` FOR EACH ROW
+BEGIN
+  DECLARE v_mutasi DECIMAL(30,4) DEFAULT IFNULL(NEW.`stok_in` - NEW.`stok_out`, 0);
+  DECLARE v_bulan INT DEFAULT EXTRACT(YEAR_MONTH FROM NEW.`tanggal`);
+  DECLARE v_ada INT;
+  DECLARE v_awal DECIMAL(30,4);
+  -- The next row of a balance that stands for the card adds to it, the first row of
+  -- a card starts it; any other row has the balance summed afresh.
+  UPDATE `kartu_stok_saldo` SET `saldo` = `saldo` + v_mutasi, `nourut` = NEW.`nourut`
+   WHERE `kodebarang` = NEW.`kodebarang` AND `idgudang` = NEW.`idgudang` AND `nourut` = NEW.`nourut` - 1;
+  IF ROW_COUNT() > 0 THEN
+    SELECT COUNT(*) INTO v_ada FROM `kartu_stok_saldo_bulan`
+     WHERE `kodebarang` = NEW.`kodebarang` AND `idgudang` = NEW.`idgudang` AND `bulan` = v_bulan;
+    IF v_ada = 0 THEN
+      SELECT IFNULL((SELECT b.`saldo` FROM `kartu_stok_saldo_bulan` b
+                      WHERE b.`kodebarang` = NEW.`kodebarang` AND b.`idgudang` = NEW.`idgudang`
+                        AND b.`bulan` < v_bulan ORDER BY b.`bulan` DESC LIMIT 1), 0) INTO v_awal;
+      INSERT INTO `kartu_stok_saldo_bulan` (`kodebarang`, `idgudang`, `bulan`, `saldo`)
+      VALUES (NEW.`kodebarang`, NEW.`idgudang`, v_bulan, v_awal);
+    END IF;
+    UPDATE `kartu_stok_saldo_bulan` SET `saldo` = `saldo` + v_mutasi
+     WHERE `kodebarang` = NEW.`kodebarang` AND `idgudang` = NEW.`idgudang` AND `bulan` >= v_bulan;
+  ELSE
+    SELECT IFNULL(MAX(`nourut`), 0) INTO v_ada FROM `kartu_stok`
+     WHERE `kodebarang` = NEW.`kodebarang` AND `idgudang` = NEW.`idgudang`;
+    IF v_ada = 1 THEN
+      INSERT INTO `kartu_stok_saldo` (`kodebarang`, `idgudang`, `nourut`, `saldo`)
+      VALUES (NEW.`kodebarang`, NEW.`idgudang`, 1, v_mutasi)
+      ON DUPLICATE KEY UPDATE `nourut` = 1, `saldo` = v_mutasi;
+      DELETE FROM `kartu_stok_saldo_bulan` WHERE `kodebarang` = NEW.`kodebarang` AND `idgudang` = NEW.`idgudang`;
+      INSERT INTO `kartu_stok_saldo_bulan` (`kodebarang`, `idgudang`, `bulan`, `saldo`)
+      VALUES (NEW.`kodebarang`, NEW.`idgudang`, v_bulan, v_mutasi);
+    ELSE
+      CALL `sp_kartu_stok_saldo`(NEW.`kodebarang`, NEW.`idgudang`);
+    END IF;
+  END IF;
+END$$
+DROP TRIGGER IF EXISTS `kartu_stok_saldo_hapus`$$
+CREATE TRIGGER `kartu_stok_saldo_hapus` AFTER DELETE ON `kartu_stok` FOR EACH ROW
+BEGIN
+  DECLARE v_mutasi DECIMAL(30,4) DEFAULT IFNULL(OLD.`stok_in` - OLD.`stok_out`, 0);
+  DECLARE v_akhir INT;
+  -- A balance that stood for the card before this row went (its highest row then
+  -- was this one or a later one) loses the row; any other is left for a fresh sum.
+  SELECT IFNULL(MAX(`nourut`), 0) INTO v_akhir FROM `kartu_stok`
+   WHERE `kodebarang` = OLD.`kodebarang` AND `idgudang` = OLD.`idgudang`;
+  UPDATE `kartu_stok_saldo`
+     SET `saldo` = IF(`nourut` = GREATEST(v_akhir, OLD.`nourut`), `saldo` - v_mutasi, `saldo`),
+         `nourut` = IF(`nourut` = GREATEST(v_akhir, OLD.`nourut`), v_akhir, -1)
+   WHERE `kodebarang` = OLD.`kodebarang` AND `idgudang` = OLD.`idgudang`;
+  UPDATE `kartu_stok_saldo_bulan` SET `saldo` = `saldo` - v_mutasi
+   WHERE `kodebarang` = OLD.`kodebarang` AND `idgudang` = OLD.`idgudang`
+     AND `bulan` >= EXTRACT(YEAR_MONTH FROM OLD.`tanggal`);
+END$$
+DROP TRIGGER IF EXISTS `kartu_stok_saldo_ubah`$$
+CREATE TRIGGER `kartu_stok_saldo_ubah` AFTER UPDATE ON `kartu_stok` FOR EACH ROW
+BEGIN
+  -- A row changed in place (never by the program's documents) leaves both balances
+  -- to a fresh sum.
+  IF NOT (NEW.`kodebarang` <=> OLD.`kodebarang` AND NEW.`idgudang` <=> OLD.`idgudang`
+          AND NEW.`nourut` <=> OLD.`nourut` AND NEW.`tanggal` <=> OLD.`tanggal`
+          AND NEW.`stok_in` <=> OLD.`stok_in` AND NEW.`stok_out` <=> OLD.`stok_out`) THEN
+    UPDATE `kartu_stok_saldo` SET `nourut` = -1
+     WHERE (`kodebarang` = OLD.`kodebarang` AND `idgudang` = OLD.`idgudang`)
+        OR (`kodebarang` = NEW.`kodebarang` AND `idgudang` = NEW.`idgudang`);
+  END IF;
+END$$
+-- The balances of the card as it stands.
+DELETE FROM `kartu_stok_saldo`$$
+INSERT INTO `kartu_stok_saldo` (`kodebarang`, `idgudang`, `nourut`, `saldo`)
+SELECT `kodebarang`, `idgudang`, MAX(`nourut`), SUM(IFNULL(`stok_in` - `stok_out`, 0))
+  FROM `kartu_stok` GROUP BY `kodebarang`, `idgudang`$$
+DELETE FROM `kartu_stok_saldo_bulan`$$
+INSERT INTO `kartu_stok_saldo_bulan` (`kodebarang`, `idgudang`, `bulan`, `saldo`)
+SELECT `kodebarang`, `idgudang`, `bulan`,
+       SUM(`mutasi`) OVER (PARTITION BY `kodebarang`, `idgudang` ORDER BY `bulan`)
+  FROM (SELECT `kodebarang`, `idgudang`, EXTRACT(YEAR_MONTH FROM `tanggal`) `bulan`,
+               SUM(IFNULL(`stok_in` - `stok_out`, 0)) `mutasi`
+          FROM `kartu_stok` GROUP BY `kodebarang`, `idgudang`, EXTRACT(YEAR_MONTH FROM `tanggal`)) m$$
+-- A sale and a purchase read the stock before them by that balance.
+-- @procedure sp_kartu_stok_jual
+-- @procedure sp_kartu_stok_beli
+
+-- @step 2027-01-11
+-- A document issuing stock reads only the open layers of its items in their
+-- warehouse, oldest first, while it holds the items' locks: this key reaches them
+-- without the item's used-up layers, however many there are.
+ALTER TABLE `barang_hpp` ADD KEY `terbuka` (`kodebarang`,`idgudang`,`habis`,`tanggal`)$$
+-- A receipt reads the unsettled shortfalls of its items the same way, not their
+-- settled ones.
+ALTER TABLE `barang_hpp_minus` ADD KEY `terbuka` (`kodebarang`,`disesuaikan`)$$
+
+-- @step 2027-01-12
+-- A party's open credit (the credit-limit check of every credit save, the open
+-- invoices of the payment windows) is summed from keys alone: its credit invoices
+-- with their amounts, and what was allocated to each.
+ALTER TABLE `jual` ADD KEY `kredit` (`idpelanggan`,`idtermin`,`subtotal`,`disknominal`,`disknilai`,
+  `diskabcnominal`,`pajaknominal`)$$
+ALTER TABLE `beli` ADD KEY `kredit` (`idsupplier`,`idtermin`,`subtotal`,`disknominal`,`disknilai`,
+  `diskabcnominal`,`pajaknominal`,`biayaangkut`)$$
+ALTER TABLE `penerimaan_penyelesaian` ADD KEY `alokasi` (`nonota`,`saldo`)$$
+ALTER TABLE `pembayaran_penyelesaian` ADD KEY `alokasi` (`nofaktur`,`saldo`)$$
+
 -- @step 2027-01-20
 -- The token of every document save, written with the document: a save whose
 -- commit answer was lost finds here whether its document stands stored.
