@@ -95,6 +95,16 @@ if [ "$own_server" = 1 ]; then
     TP_DB_STATION_DB=$(ini_section database | sed -n 's/^databasename=//p' | head -n 1)
     TP_DB_STATION_AKDB=$(ini_section databaseakuntansi | sed -n 's/^databasename=//p' | head -n 1)
     export TP_DB_STATION_USER TP_DB_STATION_PASS TP_DB_STATION_DB TP_DB_STATION_AKDB
+    # What the other stations type as "Nama Server" (the message after "Buat
+    # Database" names it): the listen address, or for every network this
+    # computer's first address; a bare host name is seldom known to the others.
+    if [ -z "${COMPUTERNAME:-}" ]; then
+      case "$PRIMATOKO_LISTEN" in
+        0.0.0.0 | ::) COMPUTERNAME=$(hostname -I 2>/dev/null | awk '{print $1}') ;;
+        *) COMPUTERNAME=$PRIMATOKO_LISTEN ;;
+      esac
+      if [ -n "$COMPUTERNAME" ]; then export COMPUTERNAME; fi
+    fi
   fi
 fi
 
