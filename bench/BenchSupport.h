@@ -185,7 +185,8 @@ inline void RegisterPair(const std::string& name, std::function<void(benchmark::
     }
 }
 
-// The console report, then for each pair the mean time of each side and their ratio.
+// The console report, then for each pair the mean time of each side and their ratio,
+// and the same for each counter in megabytes (named "..._MB") both sides report.
 class PairReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -204,6 +205,13 @@ public:
             t.total += r.GetAdjustedRealTime();
             t.runs += 1;
             t.unit = benchmark::GetTimeUnitString(r.time_unit);
+            for (const auto& [counter, value] : r.counters)
+                if (counter.size() > 3 && counter.compare(counter.size() - 3, 3, "_MB") == 0) {
+                    Sum& m = times[base + args + " " + counter];
+                    m.total += value;
+                    m.runs += 1;
+                    m.unit = "MB";
+                }
         }
     }
     void Finalize() override {
