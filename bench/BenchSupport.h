@@ -13,7 +13,9 @@
 // A program registers its pairs with RegisterPair (plain benchmarks with the
 // BENCHMARK macro) and its main ends with `return bench::RunBenchmarks(argc, argv);`
 // (a program that needs widgets creates its QApplication first; one with a
-// reporter of its own passes it as the third argument).
+// reporter of its own passes it as the third argument). Widgets use the offscreen
+// platform unless QT_QPA_PLATFORM names another: benchmarks run where there is no
+// display.
 #include "platform/DbConnection.h"
 #include "setup/BuatDatabaseUnit.h"
 #include "support/TestDatabase.h"
@@ -31,6 +33,12 @@
 #include <vector>
 
 namespace bench {
+
+inline const bool kOffscreen = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return true;
+}();
 
 // The statements db::Connection runs on every new session.
 inline const char* const kSessionSetup[] = {

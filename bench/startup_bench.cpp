@@ -66,8 +66,6 @@ void Mulai(benchmark::State& state, const char* sisi) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sisi=ours") == 0)
             Anak(argc, argv, true);
