@@ -13,7 +13,9 @@
 // A program registers its pairs with RegisterPair (plain benchmarks with the
 // BENCHMARK macro) and its main ends with `return bench::RunBenchmarks(argc, argv);`
 // (a program that needs widgets creates its QApplication first; one with a
-// reporter of its own passes it as the third argument).
+// reporter of its own passes it as the third argument). Widgets use the offscreen
+// platform unless QT_QPA_PLATFORM names another: benchmarks run where there is no
+// display.
 #include "platform/DbConnection.h"
 #include "setup/BuatDatabaseUnit.h"
 #include "support/TestDatabase.h"
@@ -31,6 +33,12 @@
 #include <vector>
 
 namespace bench {
+
+inline const bool kOffscreen = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return true;
+}();
 
 // The statements db::Connection runs on every new session.
 inline const char* const kSessionSetup[] = {
@@ -185,7 +193,8 @@ inline void RegisterPair(const std::string& name, std::function<void(benchmark::
     }
 }
 
-// The console report, then for each pair the mean time of each side and their ratio.
+// The console report, then for each pair the mean time of each side and their ratio,
+// and the same for each counter in megabytes (named "..._MB") both sides report.
 class PairReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -204,6 +213,13 @@ public:
             t.total += r.GetAdjustedRealTime();
             t.runs += 1;
             t.unit = benchmark::GetTimeUnitString(r.time_unit);
+            for (const auto& [counter, value] : r.counters)
+                if (counter.size() > 3 && counter.compare(counter.size() - 3, 3, "_MB") == 0) {
+                    Sum& m = times[base + args + " " + counter];
+                    m.total += value;
+                    m.runs += 1;
+                    m.unit = "MB";
+                }
         }
     }
     void Finalize() override {

@@ -235,6 +235,7 @@ void BM_StockBatched(benchmark::State& state) {
 
 // Reading the item workbook into the preview grid of the import window.
 void BM_ReadIntoGrid(benchmark::State& state) {
+    testsupport::installKsDB(); // the window reads through the database module
     const QString path = ItemBook();
     auto rss = [] {
         QFile f(S("/proc/self/statm"));

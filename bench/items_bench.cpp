@@ -179,8 +179,6 @@ void BM_DaftarBarangJendela_Ours(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     auto us = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); };
     // Whole-list reads take long: a second each side is enough.

@@ -4,7 +4,8 @@
 //   of the same rows: aim within 1.5x;
 // - one keystroke's filter and footer against a plain case-insensitive scan of the
 //   rows' joined texts: aim within 2x (time per keystroke is what the user waits);
-// - the re-read after the keyword pause against the bare fetch.
+// - the re-read after the keyword pause against the bare fetch, and against the
+//   list's own first read (RereadPerOpen: aim within 1.2x).
 // The shared reporter prints the ratios (ours / bare) after the run.
 #include "BenchSupport.h"
 #include "platform/DbGrid.h"
@@ -57,12 +58,17 @@ struct List {
     db::Query q{KsDB->FDBCon};
     db::Grid grid;
     QString keyword;
+    QByteArray key; // the keyword folded, once per keyword as the window does
     List() {
         q.setSql(QString::fromLatin1(kSql));
         grid.setQuery(&q);
         q.setFilterRecord([this](const db::Query& ds, int row) {
-            return keyword.trimmed().isEmpty() || ds.searchText(row).contains(keyword.toUpper());
+            return keyword.trimmed().isEmpty() || ds.rowContains(row, key);
         });
+    }
+    void setKeyword(const QString& k) {
+        keyword = k;
+        key = db::Query::searchKey(k);
     }
     void footer() { grid.setFooterSimpleText(QString::number(q.rowCount()) + QStringLiteral(" data")); }
 };
@@ -94,7 +100,7 @@ void BM_Keystroke_Ours(benchmark::State& state) {
     list.q.setFiltered(true);
     int i = 0;
     for (auto _ : state) {
-        list.keyword = kKeys[i++ % 2];
+        list.setKeyword(kKeys[i++ % 2]);
         list.q.refilter();
         list.footer();
     }
@@ -129,7 +135,7 @@ void BM_Reread_Ours(benchmark::State& state) {
     prepare();
     List list;
     list.q.open();
-    list.keyword = QStringLiteral("pelanggan 4");
+    list.setKeyword(QStringLiteral("pelanggan 4"));
     list.q.setFiltered(true);
     for (auto _ : state) {
         list.q.refresh();
@@ -146,12 +152,11 @@ void BM_Reread_Bare(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     auto ms = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); };
     bench::RegisterPair("Open", BM_Open_Ours, BM_Open_Bare, ms);
     bench::RegisterPair("Keystroke", BM_Keystroke_Ours, BM_Keystroke_Bare, ms);
     bench::RegisterPair("Reread", BM_Reread_Ours, BM_Reread_Bare, ms);
+    bench::RegisterPair("RereadPerOpen", BM_Reread_Ours, BM_Open_Ours, ms);
     return bench::RunBenchmarks(argc, argv);
 }

@@ -85,11 +85,7 @@ const QString kTeks = QStringLiteral("Barang 42 ");
 
 std::unique_ptr<db::Query> Saran(db::Connection& c) {
     auto q = std::make_unique<db::Query>(&c, true);
-    q->setSql(SqlSaranOrder());
-    const db::Params p = ParamSaranOrder(kTeks, 2);
-    for (auto it = p.begin(); it != p.end(); ++it)
-        q->setParam(it.key(), it.value());
-    q->open();
+    BukaSaranOrder(*q, kTeks, 2);
     return q;
 }
 
@@ -162,7 +158,8 @@ void Explain(const char* judul, const QString& sql, const db::Params& p = {}) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    Explain("saran", SqlSaranOrder(), ParamSaranOrder(kTeks, 2));
+    Explain("saran", QString(SqlSaranOrder()).replace(QStringLiteral("{Kunci}"), QStringLiteral("TRUE")),
+            ParamSaranOrder(kTeks, 2));
     Explain("batas kredit",
             QStringLiteral(
                 "SELECT (SELECT SUM(f.subtotal) FROM jual f WHERE f.idpelanggan = 7 AND f.idtermin <> 1), "

@@ -82,8 +82,6 @@ void BM_List_Bare(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::RegisterPair("RedemptionMonth", BM_List_Ours, BM_List_Bare,
                         [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });

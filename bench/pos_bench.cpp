@@ -10,12 +10,14 @@
 //
 // Barcode: what Enter on a scanned barcode reads before the item shows with its
 // units and stock (the item the code lookup finds, its units at the price level,
-// the station's stock: ScanBarangPOS, one statement) against the bare indexed
-// select of the item by barcode (aim: 3).
+// the station's stock: ScanBarangPOS, one statement once the station's copy of the
+// items is read) against the bare indexed select of the item by barcode (aim: 1.5).
+// The copy is read before the timing; katalog_ms and katalog_MB give what reading
+// it cost once (time, and growth of the resident size).
 //
 // Saran: one refresh of the suggestion list for a typed text (the text bound)
 // against a bare LIKE over the same columns; the refresh runs on the screen's
-// thread, so its time is the longest stall while typing (aim: under 100 ms).
+// thread, so its time is the longest stall while typing (aim: under 20 ms).
 #include "BenchSupport.h"
 #include "platform/DbQuery.h"
 #include "sales/BarangPOS.h"
@@ -23,6 +25,7 @@
 #include "setup/BuatDatabaseUnit.h"
 #include "support/TestDatabase.h"
 #include "units/TypeUnit.h"
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -191,6 +194,18 @@ QString Barcode(int i) {
 
 void BarcodeOurs(benchmark::State& state) {
     auto& c = conn();
+    static double katalogMs = -1, katalogMB = 0;
+    if (katalogMs < 0) {
+        bench::ResetPeak();
+        const double mb = bench::PeakMB();
+        QElapsedTimer t;
+        t.start();
+        ScanBarangPOS(c, Barcode(1), 1, 1);
+        katalogMs = double(t.nsecsElapsed()) / 1e6;
+        katalogMB = bench::PeakMB() - mb;
+    }
+    state.counters["katalog_ms"] = katalogMs;
+    state.counters["katalog_MB"] = katalogMB;
     int i = 0;
     for (auto _ : state) {
         i = i % kBarang + 7919;
@@ -215,13 +230,13 @@ const QString kTeks = QStringLiteral("Barang 1999");
 
 void SaranOurs(benchmark::State& state) {
     auto& c = conn();
+    {
+        db::Query q(&c, true); // the station's copy of the items, read once
+        BukaSaranBarangPOS(q, kTeks, 1, 1, false);
+    }
     for (auto _ : state) {
         db::Query q(&c, true);
-        q.setSql(SqlSaranBarang(false));
-        const db::Params p = ParamSaranBarang(kTeks, 1, 1);
-        for (auto it = p.cbegin(); it != p.cend(); ++it)
-            q.setParam(it.key(), it.value());
-        q.open();
+        BukaSaranBarangPOS(q, kTeks, 1, 1, false);
         benchmark::DoNotOptimize(q.rowCount());
     }
 }

@@ -182,8 +182,6 @@ void Shift_Bare(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::RegisterPair("LaporanKasirPerBarang", Kasir_Ours, Kasir_Bare,
                         [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });

@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QProcess>
@@ -192,6 +193,50 @@ const QColor kPanelColors[] = {QColor(0, 0, 128), QColor(47, 136, 167), QColor(4
 
 const QString kLogin = QStringLiteral("Login : ");
 
+// A picture of the style, read at its first paint: most of the menu's pages are not
+// shown at the start, and reading every picture (each in several sizes) cost a
+// large part of it.
+class TIkonGaya : public QIconEngine {
+public:
+    TIkonGaya(const QStyle* style, QStyle::StandardPixmap sp) : m_style(style), m_sp(sp) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        ikon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return ikon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return ikon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return ikon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return ikon().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new TIkonGaya(*this); }
+    bool isNull() override { return false; }
+
+private:
+    QIcon& ikon() {
+        if (m_ikon.isNull())
+            m_ikon = m_style->standardIcon(m_sp);
+        return m_ikon;
+    }
+    const QStyle* m_style;
+    QStyle::StandardPixmap m_sp;
+    QIcon m_ikon;
+};
+
+// One icon a picture: its copies share what was read.
+QIcon standardIcon(const QStyle* style, QStyle::StandardPixmap sp) {
+    static QHash<std::pair<const QStyle*, int>, QIcon> icons;
+    auto it = icons.find({style, int(sp)});
+    if (it == icons.end())
+        it = icons.insert({style, int(sp)}, QIcon(new TIkonGaya(style, sp)));
+    return it.value();
+}
+
 // The menu's icons: the style's own pictures, by action where one fits, else by category.
 QIcon actionIcon(const QStyle* style, const QString& name, const QString& category) {
     static const QHash<QString, QStyle::StandardPixmap> byName = {
@@ -216,7 +261,7 @@ QIcon actionIcon(const QStyle* style, const QString& name, const QString& catego
         {"7. Akuntansi", QStyle::SP_FileDialogDetailedView},
         {"8. Utility", QStyle::SP_BrowserReload},
     };
-    return style->standardIcon(byName.value(name, byCategory.value(category, QStyle::SP_FileIcon)));
+    return standardIcon(style, byName.value(name, byCategory.value(category, QStyle::SP_FileIcon)));
 }
 
 QDateTime serverTime() {
@@ -514,7 +559,7 @@ void TfrmMenuUtama::CreateStatusBar() {
         auto* panel = new TStatusPanel(i, kPanelWidths[i], bar);
         panel->setTextColor(kPanelColors[i]);
         if (icons[i] != QStyle::SP_CustomBase)
-            panel->setIcon(style()->standardIcon(icons[i]));
+            panel->setIcon(standardIcon(style(), icons[i]));
         bar->addWidget(panel);
         m_panels << panel;
     }

@@ -489,7 +489,12 @@ bool TfrmData::qryDaftarFilterRecord(int row) const {
     const QString keyword = edtKeyword->text();
     if (keyword.trimmed().isEmpty())
         return true;
-    return qryDaftar->searchText(row).contains(keyword.toUpper());
+    // Folded once per keyword, not once per row.
+    if (keyword != m_keyword) {
+        m_keyword = keyword;
+        m_keywordKey = db::Query::searchKey(keyword);
+    }
+    return qryDaftar->rowContains(row, m_keywordKey);
 }
 
 void TfrmData::edtKeywordChange() {

@@ -146,6 +146,8 @@ private:
     bool m_pilihMode = false;
     QString m_filterText;
     QString m_filterField, m_filterValue;
+    mutable QString m_keyword;       // the keyword last matched
+    mutable QByteArray m_keywordKey; // and its search key
 };
 
 // Opens a list window from the main menu: without the view right of Menu an error

@@ -25,12 +25,6 @@ void TSaranKetik::Segarkan() {
             m_grid->hide();
         return;
     }
-    const auto [sql, params] = m_sql(teks);
-    m_query->close();
-    m_query->setSql(sql);
-    m_query->clearParams();
-    for (auto it = params.begin(); it != params.end(); ++it)
-        m_query->setParam(it.key(), it.value());
-    m_query->open();
+    m_sql(*m_query, teks);
     m_grid->setVisible(!m_query->isEmpty());
 }

@@ -4,13 +4,10 @@
 // steady typing refreshes once a second, never once a key); when it fires and the
 // edit still has text and the focus, the suggestion query is opened again on the
 // statement and bound values the window gives for that text, and the grid shows
-// when it found rows. An emptied edit hides the grid. One statement per refresh,
-// nothing else.
-#include "platform/DbConnection.h"
+// when it found rows. An emptied edit hides the grid.
 #include <QObject>
 #include <QString>
 #include <functional>
-#include <utility>
 
 class QLineEdit;
 class QWidget;
@@ -22,8 +19,8 @@ class Query;
 
 class TSaranKetik : public QObject {
 public:
-    // The statement and its bound values for the typed (trimmed) text.
-    using Perintah = std::function<std::pair<QString, db::Params>(const QString& teks)>;
+    // Opens the suggestion query for the typed (trimmed) text.
+    using Perintah = std::function<void(db::Query& query, const QString& teks)>;
 
     // The window (Owner) runs the refresh as its handler, so a failure shows as
     // any of its handlers' does.

@@ -1,5 +1,6 @@
 #include "masterdata/TambahBarangData.h"
 #include "masterdata/SqlNilai.h"
+#include "platform/SqlLiterals.h"
 
 const std::vector<TTabelTempBarang>& TabelTempBarang() {
     static const std::vector<TTabelTempBarang> tabel{
@@ -116,13 +117,8 @@ void TambahHargaPelanggan(db::Connection& conn, int IdPelanggan, const QString& 
 
 std::vector<TPelangganRingkas> CariPelangganNama(db::Connection& conn, const QString& Teks) {
     db::Query q(&conn, true);
-    q.setSql(QStringLiteral("SELECT idpelanggan, nama FROM pelanggan WHERE nama LIKE CONCAT('%', :teks, '%') "
-                            "ORDER BY nama"));
-    QString teks = Teks.trimmed();
-    teks.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    q.setParam(QStringLiteral("teks"), teks);
+    q.setSql(QStringLiteral("SELECT idpelanggan, nama FROM pelanggan WHERE nama LIKE :teks ORDER BY nama"));
+    q.setParam(QStringLiteral("teks"), db::lit::LikeMemuat(Teks.trimmed()));
     q.open();
     std::vector<TPelangganRingkas> out;
     for (q.first(); !q.eof(); q.next())

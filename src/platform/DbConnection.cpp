@@ -274,6 +274,33 @@ MYSQL_RES* Connection::queryResult(const QString& sql, bool streamRows) {
     return r;
 }
 
+void Connection::forEachRow(
+    const QString& sql,
+    const std::function<void(const char* const* fields, const unsigned long* lengths)>& row) {
+    MYSQL_RES* r = queryResult(sql, true);
+    if (!r)
+        return;
+    try {
+        while (MYSQL_ROW f = mysql_fetch_row(r))
+            row(f, mysql_fetch_lengths(r));
+    } catch (...) {
+        mysql_free_result(r); // reads what is left of the result
+        drainResults(sql);
+        throw;
+    }
+    // A failure part-way (a lost session) ends the rows early.
+    struct Free {
+        MYSQL_RES* r;
+        ~Free() { mysql_free_result(r); }
+    };
+    {
+        const Free free{r};
+        if (mysql_errno(m_mysql) != 0)
+            throwError(sql);
+    }
+    drainResults(sql);
+}
+
 quint64 Connection::lastInsertId() const {
     return m_mysql ? mysql_insert_id(m_mysql) : 0;
 }

@@ -96,6 +96,11 @@ public:
     // draining the others. The caller frees the result with mysql_free_result.
     MYSQL_RES* queryResult(const QString& sql, bool streamRows = false);
     [[noreturn]] void throwError(const QString& statement = {});
+    // Runs a statement and hands each row to Row as the server sends it, keeping
+    // none: for reading a large result into a structure of the caller's. Fields are
+    // the server's text (nullptr for NULL) with their lengths.
+    void forEachRow(const QString& sql,
+                    const std::function<void(const char* const* fields, const unsigned long* lengths)>& row);
 
     // Every statement text this process sends passes through here first (tests use
     // it to prove that secrets never stand in SQL text).

@@ -757,7 +757,7 @@ void Grid::applyFilters() {
     for (auto it = m_columnFilters.cbegin(); it != m_columnFilters.cend(); ++it)
         if (!it.value().trimmed().isEmpty() && it.key() < m_model->columnCount())
             tests->append({m_model->columns()[it.key()].field, it.value()});
-    const QString search = searchText().trimmed().toUpper();
+    const QByteArray search = Query::searchKey(searchText().trimmed());
     if (tests->isEmpty() && search.isEmpty()) {
         if (q->hasViewFilter())
             q->setViewFilter({});
@@ -768,7 +768,7 @@ void Grid::applyFilters() {
             if (row == 0 || (!tests->isEmpty() && tests->front().index < 0))
                 for (ColumnTest& t : *tests)
                     t.index = ds.fieldIndex(t.field);
-            if (!search.isEmpty() && !ds.searchText(row).contains(search))
+            if (!search.isEmpty() && !ds.rowContains(row, search))
                 return false;
             for (const ColumnTest& t : *tests) {
                 if (t.index < 0)

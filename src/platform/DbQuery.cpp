@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <mysql.h>
 
 namespace db {
@@ -12,9 +13,11 @@ struct Query::Row {
     std::size_t lenOffset = 0;            // first column length in m_lengths
     std::unique_ptr<QVariantList> values; // set once a row was appended or edited
     Bookmark id = 0;
-    std::size_t seq = 0;    // place in read order, for lifting a filter
-    mutable QString search; // searchText, built on first use
-    mutable bool hasSearch = false;
+    std::size_t seq = 0; // place in read order, for lifting a filter
+    // Where the row's search text lies in the query's m_searchText (-1: not yet
+    // built since the row was read or changed).
+    mutable qsizetype searchAt = -1;
+    mutable qsizetype searchLen = 0;
 };
 
 namespace {
@@ -167,6 +170,7 @@ QVariant Query::param(const QString& name) const {
 void Query::releaseResult() {
     m_rows.clear();
     m_filteredOut.clear();
+    m_searchText.clear();
     m_lengths.clear();
     m_fields.clear();
     m_editBuffer.reset();
@@ -275,19 +279,42 @@ void Query::refresh() {
     for (int i = 0; i < fieldCount(); ++i)
         if (m_fields[std::size_t(i)].primaryKey && m_fields[std::size_t(i)].table == table)
             keyCols.push_back(i);
-    auto keyOf = [this, &keyCols](int row) {
-        QByteArray k;
-        for (int c : keyCols)
-            k += rawValue(row, c) + '\x1f';
-        return k;
+    // The key of a row written into k (reused: no allocation a row).
+    auto keyOf = [this, &keyCols](int row, QByteArray& k) {
+        k.clear();
+        const Row& r = *m_rows[std::size_t(row)];
+        for (int c : keyCols) {
+            if (r.values)
+                k += (*r.values)[c].toString().toUtf8();
+            else if (const char* p = r.raw[c])
+                k.append(p, qsizetype(m_lengths[r.lenOffset + std::size_t(c)]));
+            k += '\x1f';
+        }
     };
-    QHash<QByteArray, Bookmark> oldIds;
+    // The old rows' keys, one after another, found by their hash: a list of tens of
+    // thousands of rows is re-read after every pause in typing.
+    struct OldKey {
+        std::size_t hash;
+        qsizetype at, len;
+        Bookmark id;
+        bool operator<(const OldKey& o) const { return hash < o.hash; }
+    };
+    QByteArray oldKeyText, k;
+    std::vector<OldKey> oldKeys;
     std::vector<Bookmark> oldOrder;
+    oldOrder.reserve(std::size_t(rowCount()));
+    if (!keyCols.empty())
+        oldKeys.reserve(std::size_t(rowCount()));
     for (int i = 0; i < rowCount(); ++i) {
-        if (!keyCols.empty())
-            oldIds.insert(keyOf(i), m_rows[std::size_t(i)]->id);
+        if (!keyCols.empty()) {
+            keyOf(i, k);
+            oldKeys.push_back({qHash(k), oldKeyText.size(), k.size(), m_rows[std::size_t(i)]->id});
+            oldKeyText += k;
+        }
         oldOrder.push_back(m_rows[std::size_t(i)]->id);
     }
+    std::stable_sort(oldKeys.begin(), oldKeys.end());
+    std::vector<char> taken(oldKeys.size(), 0);
     const Bookmark current = bookmark();
     const int row = m_current;
     const QString sortField = m_sortField;
@@ -302,10 +329,16 @@ void Query::refresh() {
             sameKeys.push_back(c);
     if (!keyCols.empty() && sameKeys == keyCols) {
         for (int i = 0; i < rowCount(); ++i) {
-            auto it = oldIds.find(keyOf(i));
-            if (it != oldIds.end()) {
-                m_rows[std::size_t(i)]->id = it.value();
-                oldIds.erase(it);
+            keyOf(i, k);
+            const std::size_t h = qHash(k);
+            for (auto it = std::lower_bound(oldKeys.begin(), oldKeys.end(), OldKey{h, 0, 0, 0});
+                 it != oldKeys.end() && it->hash == h; ++it) {
+                char& t = taken[std::size_t(it - oldKeys.begin())];
+                if (!t && QByteArrayView(oldKeyText.constData() + it->at, it->len) == k) {
+                    m_rows[std::size_t(i)]->id = it->id;
+                    t = 1;
+                    break;
+                }
             }
         }
     } else {
@@ -748,7 +781,7 @@ void Query::post() {
     }
     Row& row = *m_rows[std::size_t(m_current)];
     row.values = std::move(m_editBuffer->values);
-    row.hasSearch = false;
+    row.searchAt = -1;
     m_editBuffer.reset();
     m_editRow = -1;
     m_modified.clear();
@@ -801,33 +834,100 @@ void Query::setState(State s) {
     emit stateChanged();
 }
 
-const QString& Query::searchText(int row) const {
-    static const QString none;
+namespace {
+
+// Copies n bytes, a to z made upper case eight at a time; returns the bytes or-ed
+// together (a byte at or above 0x80 means other than ASCII, whose copy is not
+// folded: the caller folds that text as a whole).
+quint64 foldAscii(const uchar* in, std::size_t n, uchar* out) {
+    constexpr quint64 ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    quint64 all = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 x;
+        std::memcpy(&x, in + i, 8);
+        all |= x;
+        // The high bit of each byte from 'a' up, and of each byte above 'z': no
+        // carry crosses bytes below 0x80.
+        const quint64 fromA = x + ones * (0x80 - 'a'), aboveZ = x + ones * (0x80 - 'z' - 1);
+        x ^= ((fromA & ~aboveZ) & highs) >> 2;
+        std::memcpy(out + i, &x, 8);
+    }
+    for (; i < n; ++i) {
+        const uchar u = in[i];
+        all |= u;
+        out[i] = uchar(u - (uchar(u - 'a') < 26 ? 'a' - 'A' : 0));
+    }
+    return all;
+}
+
+} // namespace
+
+QByteArray Query::searchKey(const QString& keyword) {
+    return keyword.toUpper().toUtf8();
+}
+
+bool Query::rowContains(int row, const QByteArray& key) const {
     if (row < 0 || row >= rowCount())
-        return none;
+        return false;
     const Row& r = *m_rows[std::size_t(row)];
-    if (!r.hasSearch) {
-        QByteArray text;
-        for (int c = 0; c < fieldCount(); ++c) {
-            if (r.values) {
+    if (r.searchAt < 0) {
+        // Built where it is kept, folded while copied: a list filters every row it
+        // reads again after each pause in typing, and a text and an upper-case copy
+        // per row cost more than the read. Other than ASCII goes through QString's
+        // own upper case, as the keyword does.
+        const qsizetype at = m_searchText.size();
+        bool ascii = true;
+        if (r.values) {
+            for (int c = 0; c < fieldCount(); ++c) {
                 const QVariant& v = (*r.values)[c];
                 if (!v.isNull()) {
                     if (v.metaType() == QMetaType::fromType<Decimal>())
-                        text += v.value<Decimal>().toString().toUtf8();
+                        m_searchText += v.value<Decimal>().toString().toUtf8();
                     else if (v.typeId() == QMetaType::QDateTime)
-                        text += v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+                        m_searchText +=
+                            v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
                     else
-                        text += v.toString().toUtf8();
+                        m_searchText += v.toString().toUtf8();
                 }
-            } else if (const char* p = r.raw[c]) {
-                text.append(p, qsizetype(m_lengths[r.lenOffset + std::size_t(c)]));
+                m_searchText += '|';
             }
-            text += '|';
+            ascii = false; // folded below, as a whole
+        } else {
+            const unsigned long* lens = m_lengths.data() + r.lenOffset;
+            qsizetype len = fieldCount();
+            for (int c = 0; c < fieldCount(); ++c)
+                len += qsizetype(lens[c]);
+            if (m_searchText.capacity() < at + len) {
+                // Room for the texts of every row read, once.
+                qsizetype all = 0;
+                for (unsigned long l : m_lengths)
+                    all += qsizetype(l) + 1;
+                m_searchText.reserve(std::max(at + len, all + all / 8));
+            }
+            m_searchText.resize(at + len);
+            uchar* out = reinterpret_cast<uchar*>(m_searchText.data() + at);
+            quint64 high = 0;
+            for (int c = 0; c < fieldCount(); ++c) {
+                if (const char* p = r.raw[c]) {
+                    high |= foldAscii(reinterpret_cast<const uchar*>(p), lens[c], out);
+                    out += lens[c];
+                }
+                *out++ = '|';
+            }
+            ascii = (high & 0x8080808080808080ULL) == 0;
         }
-        r.search = QString::fromUtf8(text).toUpper();
-        r.hasSearch = true;
+        if (!ascii) {
+            const QByteArray folded =
+                QString::fromUtf8(m_searchText.constData() + at, m_searchText.size() - at).toUpper().toUtf8();
+            m_searchText.truncate(at);
+            m_searchText += folded;
+        }
+        r.searchAt = at;
+        r.searchLen = m_searchText.size() - at;
     }
-    return r.search;
+    return memmem(m_searchText.constData() + r.searchAt, std::size_t(r.searchLen), key.constData(),
+                  std::size_t(key.size())) != nullptr;
 }
 
 void Query::setFiltered(bool on) {

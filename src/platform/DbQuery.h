@@ -160,9 +160,11 @@ public:
     // an empty function removes it.
     void setViewFilter(std::function<bool(const Query&, int row)> accept);
     bool hasViewFilter() const { return bool(m_viewFilter); }
-    // The row's fields as the server sent them (NULL empty), each followed by "|",
-    // in upper case; built once per read of the row.
-    const QString& searchText(int row) const;
+    // True when the row's text holds Key (made by searchKey, once per search): the
+    // row's fields as the server sent them (NULL empty), each followed by "|", in
+    // upper case; built once per read of the row.
+    bool rowContains(int row, const QByteArray& key) const;
+    static QByteArray searchKey(const QString& keyword);
 
 signals:
     void opened();
@@ -207,6 +209,7 @@ private:
     bool m_filtered = false;
     std::size_t m_nextSeq = 0;
     std::vector<unsigned long> m_lengths; // column lengths of the fetched rows
+    mutable QByteArray m_searchText;      // the rows' search texts, one after another
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;

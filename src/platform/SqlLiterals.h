@@ -24,4 +24,13 @@ inline QString L(int i) {
     return QString::number(i);
 }
 
+// The LIKE pattern that finds Text anywhere, its own %, _ and \ taken as they are
+// (bound as a value, never pasted).
+inline QString LikeMemuat(QString Text) {
+    Text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + Text + QLatin1Char('%');
+}
+
 } // namespace db::lit

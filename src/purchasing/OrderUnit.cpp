@@ -2,6 +2,7 @@
 #include "finance/FinanceSql.h"
 #include "finance/PembayaranUnit.h"
 #include "inventory/PostingStokUnit.h"
+#include "masterdata/KatalogBarang.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include "platform/SqlLiterals.h"
@@ -445,21 +446,22 @@ QString SqlSaranOrder() {
                "  WHERE bs.`kodebarang` = b.`kodebarang`), 0), 0) AS totalstok "
                "FROM `barang` b LEFT JOIN `satuan` s ON s.`idsatuan` = b.`idsatuan` "
                "WHERE b.`bonus` = 0 AND b.`tutup` = 0 "
-               "AND (b.`kode` LIKE :teks OR b.`Barcode` LIKE :teks OR b.`nama` LIKE :teks) "
+               "AND (b.`kode` LIKE :teks OR b.`Barcode` LIKE :teks OR b.`nama` LIKE :teks) AND {Kunci} "
                "AND (:harga = 0 OR EXISTS (SELECT 1 FROM `barang_harga` x WHERE x.`kodebarang` = "
                "b.`kodebarang` "
                "  AND x.`idharga` = :harga)) "
-               "ORDER BY b.`nama` LIMIT 200")
+               "ORDER BY b.`nama`, b.`kodebarang` LIMIT 200")
         .arg(SqlHargaDasar);
 }
 
 db::Params ParamSaranOrder(const QString& teks, int idHarga) {
-    QString t = teks;
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return {{QStringLiteral("teks"), QLatin1Char('%') + t + QLatin1Char('%')},
-            {QStringLiteral("harga"), idHarga}};
+    return {{QStringLiteral("teks"), db::lit::LikeMemuat(teks)}, {QStringLiteral("harga"), idHarga}};
+}
+
+void BukaSaranOrder(db::Query& Query, const QString& teks, int idHarga) {
+    BukaSaranKatalog(
+        Query, teks, SqlSaranOrder(), ParamSaranOrder(teks, idHarga),
+        [](const TBarangKatalog& b) { return b.Bonus.value_or(1) == 0 && b.Tutup.value_or(1) == 0; });
 }
 
 std::vector<TSatuanOrder> SatuanOrder(db::Connection& conn, const QString& kodebarang, int idHarga,

@@ -18,6 +18,10 @@
 #include <QVariant>
 #include <vector>
 
+namespace db {
+class Query;
+}
+
 struct TSisiBayar;
 
 // The tables, columns, kind and texts of one side.
@@ -184,9 +188,11 @@ TOrderTersimpan BacaOrder(db::Connection& conn, const TSisiOrder& sisi, const QS
 // or name holds the text, one row per item, priced per base unit at the customer's
 // level (level 1 without one), with `totalstok` (goods: stock in the item's
 // warehouse; services 0). Columns kodebarang, kode, Barcode, nama, grup, idsatuan,
-// satuan, hargajual, totalstok. The text is bound.
+// satuan, hargajual, totalstok; at most 200 by name. The text is bound. The
+// statement itself (its "{Kunci}" as BukaSaranKatalog fills it) and its values:
 QString SqlSaranOrder();
 db::Params ParamSaranOrder(const QString& teks, int idHarga);
+void BukaSaranOrder(db::Query& Query, const QString& teks, int idHarga);
 
 // The item's price per base unit at the level (0: the lowest level), as the
 // suggestions show it; 0 when it has none.

@@ -1,6 +1,8 @@
 #include "sales/BarangPOS.h"
 #include "masterdata/BarangData.h"
+#include "masterdata/KatalogBarang.h"
 #include "platform/DbQuery.h"
+#include "platform/SqlLiterals.h"
 #include <map>
 
 namespace {
@@ -29,52 +31,38 @@ TBarangPOS BarangPOS(db::Connection& conn, const QString& KodeBarang) {
 
 namespace {
 
-// The unit and price columns of an item's rows: the base unit, each conversion
-// unit, and each price level with the unit it is priced in, joined (an item has a
-// handful of each), the level chosen here: plain indexed joins, no subquery to
-// run while the cashier waits on a scan. Item b.
-const QString KolomSatuan =
-    QStringLiteral("b.idsatuan, sb.satuan, k.idsatuan_konv, sk.satuan, "
-                   "IFNULL(NULLIF(k.jumlahkonv * k.jumlahasli, 0), 1), h.idharga, h.hargajual, h.idsatuan");
-const QString JoinSatuan = QStringLiteral(
-    " LEFT JOIN satuan sb ON sb.idsatuan = b.idsatuan "
-    "LEFT JOIN barang_satuan k ON k.kodebarang = b.kodebarang AND k.idsatuan_konv <> IFNULL(b.idsatuan, -1) "
-    "LEFT JOIN satuan sk ON sk.idsatuan = k.idsatuan_konv "
-    "LEFT JOIN barang_harga h ON h.kodebarang = b.kodebarang");
-
-// The units from the rows' unit and price columns, starting at column c.
-std::vector<TSatuanPOS> SatuanDari(const db::Query& q, int c, int IdHarga) {
+// The units of an item read from the station's copy: the base unit, then each
+// conversion unit once (its largest factor), by unit id; the price of level
+// IdHarga, else of the lowest level the item has.
+std::vector<TSatuanPOS> SatuanDari(const TBacaanKatalog& d, int IdHarga) {
     std::vector<TSatuanPOS> satuan;
-    if (q.isEmpty())
+    if (!d.Barang)
         return satuan;
-    // Units: the base unit, then each conversion unit once (its largest factor),
-    // by unit id. The price: level IdHarga's, else the lowest level's.
-    satuan.push_back({q.value(0, c).toInt(), q.value(0, c + 1).toString(), Decimal(1), Decimal()});
+    const std::optional<int> dasar = d.Barang->IdSatuan;
+    satuan.push_back({dasar.value_or(0), d.NamaSatuan, Decimal(1), Decimal()});
     std::map<int, TSatuanPOS> konversi;
-    int level = -1, satuanRow = 0;
-    Decimal hargaRow;
-    for (int r = 0; r < q.rowCount(); ++r) {
-        if (!q.value(r, c + 5).isNull()) {
-            const int l = q.value(r, c + 5).toInt();
-            if (level < 0 || (l == IdHarga) > (level == IdHarga) ||
-                ((l == IdHarga) == (level == IdHarga) && l < level)) {
-                level = l;
-                hargaRow = Angka(q, r, c + 6);
-                satuanRow = q.value(r, c + 7).toInt();
-            }
-        }
-        if (q.value(r, c + 2).isNull())
+    for (const auto& [k, nama] : d.Konversi) {
+        if (k.IdSatuan == dasar.value_or(-1))
             continue;
-        const int id = q.value(r, c + 2).toInt();
-        const Decimal f = Angka(q, r, c + 4);
-        auto it = konversi.find(id);
+        auto it = konversi.find(k.IdSatuan);
         if (it == konversi.end())
-            konversi.emplace(id, TSatuanPOS{id, q.value(r, c + 3).toString(), f, Decimal()});
-        else if (it->second.Faktor < f)
-            it->second.Faktor = f;
+            konversi.emplace(k.IdSatuan, TSatuanPOS{k.IdSatuan, nama, k.Faktor, Decimal()});
+        else if (it->second.Faktor < k.Faktor)
+            it->second.Faktor = k.Faktor;
     }
     for (const auto& [id, s] : konversi)
         satuan.push_back(s);
+    int level = -1, satuanRow = 0;
+    Decimal hargaRow;
+    for (const THargaKatalog& h : d.Harga) {
+        const int l = h.IdHarga;
+        if (level < 0 || (l == IdHarga) > (level == IdHarga) ||
+            ((l == IdHarga) == (level == IdHarga) && l < level)) {
+            level = l;
+            hargaRow = h.Harga;
+            satuanRow = h.IdSatuan.value_or(0);
+        }
+    }
     Decimal faktorRow = Decimal(1);
     for (const TSatuanPOS& s : satuan)
         if (s.IdSatuan == satuanRow)
@@ -90,36 +78,17 @@ std::vector<TSatuanPOS> SatuanDari(const db::Query& q, int c, int IdHarga) {
 } // namespace
 
 std::vector<TSatuanPOS> SatuanJualBarang(db::Connection& conn, const QString& KodeBarang, int IdHarga) {
-    db::Query q(&conn, true);
-    q.setSql(QStringLiteral("SELECT ") + KolomSatuan + QStringLiteral(" FROM barang b") + JoinSatuan +
-             QStringLiteral(" WHERE b.kodebarang = :kode"));
-    q.setParam(QStringLiteral("kode"), KodeBarang);
-    q.open();
-    return SatuanDari(q, 0, IdHarga);
+    return SatuanDari(BacaBarangKatalog(conn, KodeBarang, 0, true), IdHarga);
 }
 
 TScanPOS ScanBarangPOS(db::Connection& conn, const QString& Code, int IdHarga, int IdGudang) {
+    const TBacaanKatalog d = BacaBarangKatalog(conn, Code, IdGudang);
     TScanPOS s;
-    // An empty scan would match every item saved without a barcode.
-    if (Code.trimmed().isEmpty())
+    if (!d.Barang)
         return s;
-    static const QString sql =
-        QStringLiteral("SELECT b.kodebarang, b.kode, b.nama, b.grup, st.stok, ") + KolomSatuan +
-        QStringLiteral(" FROM barang b LEFT JOIN stokakhir st ON st.kodebarang = "
-                       "b.kodebarang AND st.idgudang = :gudang") +
-        JoinSatuan + QStringLiteral(" WHERE b.kodebarang = ") + SqlNilaiKunciBarangKode();
-    db::Query q(&conn, true);
-    q.setSql(sql);
-    q.setParam(QStringLiteral("kode"), Code);
-    q.setParam(QStringLiteral("gudang"), IdGudang);
-    q.open();
-    if (q.isEmpty())
-        return s;
-    s.Barang = {q.value(0, 0).toString(), q.value(0, 1).toString(), q.value(0, 2).toString(),
-                q.value(0, 3).toString()};
-    if (!q.value(0, 4).isNull())
-        s.Stok = Angka(q, 0, 4);
-    s.Satuan = SatuanDari(q, 5, IdHarga);
+    s.Barang = {d.Barang->KodeBarang, d.Barang->Kode, d.Barang->Nama, d.Barang->Grup};
+    s.Stok = d.Stok.value_or(Decimal(0));
+    s.Satuan = SatuanDari(d, IdHarga);
     return s;
 }
 
@@ -181,17 +150,22 @@ QString SqlSaranBarang(bool HanyaAdaStok) {
                "IF(v.p = 1 AND b.grup = 'Barang', %1, 0) AS totalstok "
                "FROM barang b JOIN (SELECT 1 AS p UNION ALL SELECT 2) v "
                "ON (v.p = 1 AND %2) OR (v.p = 2 AND b.grup = 'Jasa') "
-               "WHERE (b.kode LIKE :teks OR b.Barcode LIKE :teks OR b.nama LIKE :teks) "
-               "ORDER BY nama LIMIT 200")
+               "WHERE (b.kode LIKE :teks OR b.Barcode LIKE :teks OR b.nama LIKE :teks) AND {Kunci} "
+               "ORDER BY b.nama, b.kodebarang LIMIT 200")
         .arg(stok, barang);
 }
 
 db::Params ParamSaranBarang(const QString& Teks, int IdHarga, int IdGudang) {
-    QString t = Teks;
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return {{QStringLiteral("teks"), QLatin1Char('%') + t + QLatin1Char('%')},
+    return {{QStringLiteral("teks"), db::lit::LikeMemuat(Teks)},
             {QStringLiteral("harga"), IdHarga},
             {QStringLiteral("gudang"), IdGudang}};
+}
+
+void BukaSaranBarangPOS(db::Query& Query, const QString& Teks, int IdHarga, int IdGudang, bool HanyaAdaStok) {
+    // The statement refuses closed and bonus items unless they are services.
+    BukaSaranKatalog(Query, Teks, SqlSaranBarang(HanyaAdaStok), ParamSaranBarang(Teks, IdHarga, IdGudang),
+                     [](const TBarangKatalog& b) {
+                         return (b.Bonus.value_or(1) == 0 && b.Tutup.value_or(1) == 0) ||
+                                b.Grup.compare(QLatin1String("Jasa"), Qt::CaseInsensitive) == 0;
+                     });
 }

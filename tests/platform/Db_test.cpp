@@ -457,6 +457,45 @@ TEST_F(DbTest, RefreshKeepsBookmarksByPrimaryKeyAndRowsOnFailure) {
     EXPECT_EQ(q.asString("kode"), "B2");
 }
 
+TEST_F(DbTest, RowTextMatchesInUpperCaseAcrossFieldsAndAfterEdits) {
+    // The rule of the lists' keyword: the row's fields as sent (NULL empty), each
+    // followed by "|", hold the keyword, both in upper case.
+    con->execute(QStringLiteral("INSERT INTO barang_t (kode, nama, harga) VALUES ('S1', 'Straße Café', 1), "
+                                "('S2', 'ıi kecil', 2), ('S3', NULL, 3)"));
+    Query q(con.get());
+    q.setSql(QStringLiteral("SELECT id, kode, nama, harga FROM barang_t ORDER BY kode"));
+    q.open();
+    auto cocok = [&](const QString& keyword) {
+        const QByteArray key = Query::searchKey(keyword);
+        QStringList hasil;
+        for (int r = 0; r < q.rowCount(); ++r) {
+            QString teks;
+            for (int c = 0; c < q.fieldCount(); ++c)
+                teks += QString::fromUtf8(q.rawValue(r, c)) + QLatin1Char('|');
+            const bool aturan = teks.toUpper().contains(keyword.toUpper());
+            EXPECT_EQ(q.rowContains(r, key), aturan) << teks.toStdString() << " / " << keyword.toStdString();
+            if (aturan)
+                hasil << q.value(r, 1).toString();
+        }
+        return hasil;
+    };
+    EXPECT_EQ(cocok(QStringLiteral("BERAS")), QStringList({"B1"}));
+    EXPECT_EQ(cocok(QStringLiteral("straSSe caf")), QStringList({"S1"}));
+    EXPECT_EQ(cocok(QStringLiteral("CAFÉ")), QStringList({"S1"}));
+    EXPECT_EQ(cocok(QStringLiteral("café|1")), QStringList({"S1"}));
+    EXPECT_EQ(cocok(QStringLiteral("Ii")), QStringList({"S2"}));
+    EXPECT_EQ(cocok(QStringLiteral("s3||")), QStringList({"S3"}));
+    EXPECT_EQ(cocok(QStringLiteral("b2 ")), QStringList());
+    // An edited row is matched by its new values.
+    ASSERT_TRUE(q.locate(QStringLiteral("kode"), QStringLiteral("B1")));
+    EXPECT_TRUE(q.rowContains(q.recNo(), Query::searchKey(QStringLiteral("beras"))));
+    q.edit();
+    q.setValue(QStringLiteral("nama"), QStringLiteral("Gula"));
+    q.post();
+    EXPECT_FALSE(q.rowContains(q.recNo(), Query::searchKey(QStringLiteral("beras"))));
+    EXPECT_TRUE(q.rowContains(q.recNo(), Query::searchKey(QStringLiteral("b1|gula|"))));
+}
+
 TEST(DecimalTest, ExactArithmeticAndText) {
     struct Case {
         const char* text;

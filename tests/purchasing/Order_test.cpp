@@ -316,11 +316,7 @@ TEST_F(OrderTest, SuggestionsAndUnitsFollowTheSidesPriceLevel) {
     db::Connection& c = conn();
     auto saran = [&](const QString& teks, int harga) {
         db::Query q(&c, true);
-        q.setSql(SqlSaranOrder());
-        const db::Params p = ParamSaranOrder(teks, harga);
-        for (auto it = p.begin(); it != p.end(); ++it)
-            q.setParam(it.key(), it.value());
-        q.open();
+        BukaSaranOrder(q, teks, harga);
         QStringList out;
         for (q.first(); !q.eof(); q.next())
             out << q.asString("kodebarang") + "|" + q.asDecimal("hargajual").toString() + "|" +

@@ -5,6 +5,7 @@
 #include "sales/PenjualanUnit.h"
 #include "sales/PoinUnit.h"
 #include "sales/PosFixture.h"
+#include "support/StoreFixture.h"
 
 using namespace postest;
 
@@ -165,17 +166,26 @@ TEST_F(SimpanPOS, TheCounterStoresItsPricesUnrounded) {
         (std::vector<QStringList>{{"1500.5000", "3001.0000"}}));
 }
 
-TEST_F(SimpanPOS, OneReadOfAScannedCodeShowsWhatTheThreeReadsShow) {
+TEST_F(SimpanPOS, OneReadOfAScannedCodeShowsTheItemItsUnitsAndStock) {
     Beli(conn(), "P1", QDate(2026, 12, 1), {{"A", {D("5"), D("10")}}});
     long statements = 0;
     db::Connection::setStatementObserver([&](const QString&) { ++statements; });
-    // Key, barcode, a level with and without prices of its own, a service, an item
-    // without price or stock row, unknown and empty codes.
+    // The station's copy of the items is read at the first scan; every later scan
+    // is one statement. Key, barcode, a level with and without prices of its own,
+    // a service, an item without price or stock row, unknown and empty codes.
+    ScanBarangPOS(conn(), QStringLiteral("A"), 1, G1);
     const struct {
         const char* code;
         int level;
-    } cases[] = {{"A", 1},  {"8990001", 2}, {"8990002", 3}, {"B", 2},
-                 {"JS", 1}, {"X", 1},       {"9999", 1},    {" ", 1}};
+        QStringList satuan;
+    } cases[] = {{"A", 1, {"1 Pcs 1 20000", "2 Box 12 240000"}},
+                 {"8990001", 2, {"1 Pcs 1 18000", "2 Box 12 216000"}},
+                 {"8990002", 3, {"1 Pcs 1 30000"}},
+                 {"b", 2, {"1 Pcs 1 35000"}},
+                 {"JS", 1, {"1 Pcs 1 15000"}},
+                 {"X", 1, {"1 Pcs 1 0", "2 Box 12 0"}},
+                 {"9999", 1, {}},
+                 {" ", 1, {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         statements = 0;
@@ -187,13 +197,47 @@ TEST_F(SimpanPOS, OneReadOfAScannedCodeShowsWhatTheThreeReadsShow) {
         const TBarangPOS b = kode.isEmpty() ? TBarangPOS{} : BarangPOS(conn(), kode);
         EXPECT_EQ(QStringList({s.Barang.KodeBarang, s.Barang.Kode, s.Barang.Nama, s.Barang.Grup}),
                   QStringList({b.KodeBarang, b.Kode, b.Nama, b.Grup}));
-        EXPECT_EQ(teks(s.Satuan),
-                  teks(b.KodeBarang.isEmpty() ? std::vector<TSatuanPOS>{}
-                                              : SatuanJualBarang(conn(), b.KodeBarang, c.level)));
+        EXPECT_EQ(teks(s.Satuan), c.satuan);
         EXPECT_EQ(s.Stok, StokGudang(conn(), b.KodeBarang, G1));
     }
     db::Connection::setStatementObserver({});
     EXPECT_EQ(ScanBarangPOS(conn(), "8990001", 1, G1).Stok, D("5"));
+}
+
+TEST_F(SimpanPOS, TheCounterSeesWhatAnotherStationChangedAtItsNextScan) {
+    ScanBarangPOS(conn(), QStringLiteral("A"), 1, G1);
+    auto lain = storefixture::Station();
+    auto scan = [&](const char* code, int level = 1) {
+        const TScanPOS s = ScanBarangPOS(conn(), QString::fromLatin1(code), level, G1);
+        return QStringList({s.Barang.KodeBarang, s.Barang.Nama}) + teks(s.Satuan);
+    };
+    lain->execute(QStringLiteral("UPDATE satuan SET satuan = 'Dus' WHERE idsatuan = 2"));
+    EXPECT_EQ(scan("A"), QStringList({"A", "Barang A", "1 Pcs 1 20000", "2 Dus 12 240000"}));
+    lain->execute(
+        QStringLiteral("UPDATE barang_harga SET hargajual = 21000 WHERE kodebarang = 'A' AND idharga = 1"));
+    lain->execute(QStringLiteral("UPDATE barang_satuan SET jumlahasli = 10 WHERE kodebarang = 'A'"));
+    EXPECT_EQ(scan("8990001"), QStringList({"A", "Barang A", "1 Pcs 1 21000", "2 Dus 10 210000"}));
+    lain->execute(QStringLiteral("INSERT INTO barang_harga (kodebarang, idharga, idsatuan, hargajual) VALUES "
+                                 "('B', 2, 1, 33000)"));
+    EXPECT_EQ(scan("B", 2), QStringList({"B", "Barang B", "1 Pcs 1 33000"}));
+    lain->execute(
+        QStringLiteral("UPDATE barang SET Barcode = '8990009', nama = 'Barang Bee' WHERE kodebarang = 'B'"));
+    EXPECT_EQ(scan("8990002"), QStringList({"", ""}));
+    EXPECT_EQ(scan("8990009"), QStringList({"B", "Barang Bee", "1 Pcs 1 35000"}));
+    // A new item whose key is another item's barcode: the key comes first.
+    lain->execute(
+        QStringLiteral("INSERT INTO barang (kodebarang, kode, Barcode, nama, grup, idsatuan, bonus, tutup) "
+                       "VALUES ('8990001', 'N', NULL, 'Barang N', 'Barang', 1, 0, 0)"));
+    EXPECT_EQ(scan("8990001"), QStringList({"8990001", "Barang N", "1 Pcs 1 0"}));
+    lain->execute(QStringLiteral("DELETE FROM barang_harga WHERE kodebarang = 'C'"));
+    lain->execute(QStringLiteral("DELETE FROM barang WHERE kodebarang = 'C'"));
+    EXPECT_EQ(scan("C"), QStringList({"", ""}));
+    // A change inside another station's open transaction is not there yet.
+    lain->startTransaction();
+    lain->execute(QStringLiteral("UPDATE barang_harga SET hargajual = 1 WHERE kodebarang = 'JS'"));
+    EXPECT_EQ(scan("JS"), QStringList({"JS", "Jasa Servis", "1 Pcs 1 15000"}));
+    lain->commit();
+    EXPECT_EQ(scan("JS"), QStringList({"JS", "Jasa Servis", "1 Pcs 1 1"}));
 }
 
 TEST_F(SimpanPOS, SuggestionsForTheTypedText) {
@@ -225,11 +269,7 @@ TEST_F(SimpanPOS, SuggestionsForTheTypedText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.teks);
         db::Query q(&conn(), true);
-        q.setSql(SqlSaranBarang(c.adaStok));
-        const db::Params p = ParamSaranBarang(c.teks, c.level, G1);
-        for (auto it = p.cbegin(); it != p.cend(); ++it)
-            q.setParam(it.key(), it.value());
-        q.open();
+        BukaSaranBarangPOS(q, c.teks, c.level, G1, c.adaStok);
         QStringList rows;
         for (int r = 0; r < q.rowCount(); ++r) {
             const QByteArray h = q.rawValue(r, 4), s = q.rawValue(r, 5);
@@ -240,6 +280,74 @@ TEST_F(SimpanPOS, SuggestionsForTheTypedText) {
         }
         EXPECT_EQ(rows, c.rows);
     }
+}
+
+TEST_F(SimpanPOS, SuggestionsGiveTheRowsOfTheStatementOverEveryItem) {
+    // Names in mixed case, with accents, wildcards and other scripts; more matches
+    // than the list holds; closed, bonus and priceless items; stock on some.
+    QStringList rows, harga, stok;
+    for (int i = 1; i <= 700; ++i) {
+        const QString k = QStringLiteral("K%1").arg(i, 4, 10, QLatin1Char('0'));
+        const QString nama = i % 7 == 0   ? QStringLiteral("Kopi CAFÉ %1").arg(i)
+                             : i % 5 == 0 ? QStringLiteral("teh_%1%%").arg(i)
+                             : i % 3 == 0 ? QStringLiteral("Gula Jawa %1").arg(i)
+                                          : QStringLiteral("gula pasir %1 咖啡").arg(i);
+        rows << QStringLiteral("(%1, %2, %3, %4, %5, 1, %6, %7)")
+                    .arg(Teks(k), Teks(QStringLiteral("k%1").arg(i)),
+                         i % 4 == 0 ? QStringLiteral("NULL") : Teks(QStringLiteral("899%1").arg(i)),
+                         Teks(nama), Teks(i % 11 == 0 ? "Jasa" : "Barang"))
+                    .arg(i % 13 == 0 ? 1 : 0)
+                    .arg(i % 17 == 0 ? 1 : 0);
+        if (i % 9 != 0)
+            harga << QStringLiteral("(%1, %2, 1, %3)").arg(Teks(k)).arg(1 + i % 2).arg(1000 + i);
+        if (i % 2 == 0)
+            stok << QStringLiteral("(%1, 1, %2)").arg(Teks(k)).arg(i % 6);
+    }
+    conn().execute(
+        QStringLiteral("INSERT INTO barang (kodebarang, kode, Barcode, nama, grup, idsatuan, bonus, "
+                       "tutup) VALUES ") +
+        rows.join(','));
+    conn().execute(
+        QStringLiteral("INSERT INTO barang_harga (kodebarang, idharga, idsatuan, hargajual) VALUES ") +
+        harga.join(','));
+    conn().execute(QStringLiteral("INSERT INTO stokakhir (kodebarang, idgudang, stok) VALUES ") +
+                   stok.join(','));
+    auto baris = [](db::Query& q) {
+        QStringList out;
+        for (int r = 0; r < q.rowCount(); ++r) {
+            QStringList f;
+            for (int c = 0; c < q.fieldCount(); ++c)
+                f << QString::fromUtf8(q.rawValue(r, c));
+            out << f.join('|');
+        }
+        return out;
+    };
+    int penuh = 0;
+    for (const char* t : {"gula", "GULA", "gula p", "Jawa 1", "cafe", "CAFÉ", "é", "咖啡", "_", "%", "h_1",
+                          "k1", "K001", "8991", "99", "a", " 2", "tidak ada", "\\"}) {
+        for (const bool adaStok : {false, true})
+            for (const int level : {1, 2}) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(t)).arg(adaStok).arg(level));
+                const QString teks = QString::fromUtf8(t);
+                db::Query kita(&conn(), true), semua(&conn(), true);
+                BukaSaranBarangPOS(kita, teks, level, G1, adaStok);
+                semua.setSql(
+                    SqlSaranBarang(adaStok).replace(QStringLiteral("{Kunci}"), QStringLiteral("TRUE")));
+                const db::Params p = ParamSaranBarang(teks, level, G1);
+                for (auto it = p.cbegin(); it != p.cend(); ++it)
+                    semua.setParam(it.key(), it.value());
+                semua.open();
+                EXPECT_EQ(baris(kita), baris(semua));
+                penuh += semua.rowCount() == 200 ? 1 : 0;
+            }
+    }
+    EXPECT_GT(penuh, 0);
+    // Another station renames an item: the next refresh finds it by its new name.
+    auto lain = storefixture::Station();
+    lain->execute(QStringLiteral("UPDATE barang SET nama = 'Sirup Melon' WHERE kodebarang = 'K0002'"));
+    db::Query q(&conn(), true);
+    BukaSaranBarangPOS(q, QStringLiteral("melon"), 1, G1, false);
+    EXPECT_EQ(baris(q).join(';').section('|', 0, 0), QStringLiteral("K0002"));
 }
 
 TEST_F(SimpanPOS, ASaleOf130Slices) {

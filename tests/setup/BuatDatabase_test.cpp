@@ -43,11 +43,11 @@ TEST_F(BuatDatabaseTest, NewDatabaseHasSchemaProceduresLevelSeedAndRights) {
     EXPECT_TRUE(
         Value(*c, QStringLiteral("SELECT @@SESSION.sql_mode")).toString().contains("STRICT_TRANS_TABLES"));
 
-    // 51 tables of the schema script and 24 of the dated steps.
+    // 51 tables of the schema script and 26 of the dated steps.
     EXPECT_EQ(Value(*c, QStringLiteral(
                             "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE()"))
                   .toInt(),
-              75);
+              77);
     EXPECT_EQ(
         Rows(*c, QStringLiteral("SELECT routine_name FROM information_schema.routines "
                                 "WHERE routine_schema = DATABASE() ORDER BY 1")),

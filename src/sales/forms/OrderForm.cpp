@@ -323,8 +323,8 @@ TfrmOrder::TfrmOrder(const TSisiFormOrder& sisi, QWidget* parent) : TfrmTransaks
     chkCetakNota->setObjectName(QStringLiteral("chkCetakNota"));
     pnlButton->layout()->addWidget(chkCetakNota);
 
-    m_saran = new TSaranKetik(this, edtKode, dbg1, qrySaran, [this](const QString& teks) {
-        return std::pair{SqlSaranOrder(), ParamSaranOrder(teks, Sisi.LevelHarga ? IdHarga : 0)};
+    m_saran = new TSaranKetik(this, edtKode, dbg1, qrySaran, [this](db::Query& q, const QString& teks) {
+        BukaSaranOrder(q, teks, Sisi.LevelHarga ? IdHarga : 0);
     });
     tmr1 = m_saran->Timer();
     // Leaving the code edit hides the suggestions, unless they took the focus.

@@ -346,9 +346,8 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     OnTrigger(_NotaLayout, [this] { _NotaLayoutExecute(); });
     OnTrigger(_DesainLapKasir, [this] { _DesainLapKasirExecute(); });
 
-    m_saran = new TSaranKetik(this, edtKode, dbg1, qrySaran, [this](const QString& teks) {
-        return std::pair{SqlSaranBarang(Pengaturan[pgJualStokNol] == QLatin1String("0")),
-                         ParamSaranBarang(teks, IdHarga, IdGudang)};
+    m_saran = new TSaranKetik(this, edtKode, dbg1, qrySaran, [this](db::Query& q, const QString& teks) {
+        BukaSaranBarangPOS(q, teks, IdHarga, IdGudang, Pengaturan[pgJualStokNol] == QLatin1String("0"));
     });
     tmr1 = m_saran->Timer();
     tmrMainTimer = new QTimer(this);

@@ -38,6 +38,9 @@ TRUNCATE TABLE `penerimaan_penyelesaian`;
 TRUNCATE TABLE `penerimaan_terbayar`;
 TRUNCATE TABLE `user_hakakses`;
 TRUNCATE TABLE `settingakun`;
+-- Emptying fires no trigger: the stations' copies of the items are told here.
+TRUNCATE TABLE `barang_versi`;
+UPDATE `versidata` SET `barang` = UUID_SHORT(), `satuan` = UUID_SHORT() WHERE `id` = 1;
 
 INSERT INTO `gudang` (`idgudang`, `asalgudang`) VALUES
   (1, 'Etalase'),

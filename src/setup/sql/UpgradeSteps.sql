@@ -692,3 +692,59 @@ CREATE TABLE `simpan_token` (
 -- Goods a sales return takes back re-enter stock at the cost they left with, per
 -- base unit from the sale line's own unit, not at the sale price.
 -- @procedure sp_kartu_stok_returjual
+
+-- @step 2027-02-16
+-- Stations keep the items' codes, names and flags and the unit names in memory,
+-- and the counter each item's units and prices; they ask these versions whether
+-- their copy is still current. `versidata` changes with every change of an item's
+-- codes, name, group, base unit or flags and of the units; `barang_versi` with
+-- every change of an item's prices or conversion units. A version is a fresh
+-- UUID_SHORT(), never reused on this server, so a copy taken from another
+-- database never passes for current.
+CREATE TABLE `versidata` (
+  `id` TINYINT(4) NOT NULL,
+  `barang` BIGINT(20) UNSIGNED NOT NULL,
+  `satuan` BIGINT(20) UNSIGNED NOT NULL,
+  PRIMARY KEY (`id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+INSERT IGNORE INTO `versidata` (`id`, `barang`, `satuan`) VALUES (1, UUID_SHORT(), UUID_SHORT())$$
+CREATE TABLE `barang_versi` (
+  `kodebarang` VARCHAR(20) NOT NULL,
+  `versi` BIGINT(20) UNSIGNED NOT NULL,
+  PRIMARY KEY (`kodebarang`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+CREATE OR REPLACE TRIGGER `barang_versidata_tambah` AFTER INSERT ON `barang` FOR EACH ROW
+  UPDATE `versidata` SET `barang` = UUID_SHORT() WHERE `id` = 1$$
+CREATE OR REPLACE TRIGGER `barang_versidata_ubah` AFTER UPDATE ON `barang` FOR EACH ROW
+  IF NOT (BINARY NEW.`kodebarang` <=> BINARY OLD.`kodebarang` AND BINARY NEW.`kode` <=> BINARY OLD.`kode`
+          AND BINARY NEW.`Barcode` <=> BINARY OLD.`Barcode` AND BINARY NEW.`nama` <=> BINARY OLD.`nama`
+          AND NEW.`grup` <=> OLD.`grup` AND NEW.`idsatuan` <=> OLD.`idsatuan`
+          AND NEW.`bonus` <=> OLD.`bonus` AND NEW.`tutup` <=> OLD.`tutup`) THEN
+    UPDATE `versidata` SET `barang` = UUID_SHORT() WHERE `id` = 1;
+  END IF$$
+CREATE OR REPLACE TRIGGER `barang_versidata_hapus` AFTER DELETE ON `barang` FOR EACH ROW
+  UPDATE `versidata` SET `barang` = UUID_SHORT() WHERE `id` = 1$$
+CREATE OR REPLACE TRIGGER `satuan_versidata_tambah` AFTER INSERT ON `satuan` FOR EACH ROW
+  UPDATE `versidata` SET `satuan` = UUID_SHORT() WHERE `id` = 1$$
+CREATE OR REPLACE TRIGGER `satuan_versidata_ubah` AFTER UPDATE ON `satuan` FOR EACH ROW
+  UPDATE `versidata` SET `satuan` = UUID_SHORT() WHERE `id` = 1$$
+CREATE OR REPLACE TRIGGER `satuan_versidata_hapus` AFTER DELETE ON `satuan` FOR EACH ROW
+  UPDATE `versidata` SET `satuan` = UUID_SHORT() WHERE `id` = 1$$
+CREATE OR REPLACE TRIGGER `barang_harga_versi_tambah` AFTER INSERT ON `barang_harga` FOR EACH ROW
+  INSERT INTO `barang_versi` (`kodebarang`, `versi`) VALUES (NEW.`kodebarang`, UUID_SHORT())
+    ON DUPLICATE KEY UPDATE `versi` = VALUES(`versi`)$$
+CREATE OR REPLACE TRIGGER `barang_harga_versi_ubah` AFTER UPDATE ON `barang_harga` FOR EACH ROW
+  INSERT INTO `barang_versi` (`kodebarang`, `versi`) VALUES (OLD.`kodebarang`, UUID_SHORT()),
+    (NEW.`kodebarang`, UUID_SHORT()) ON DUPLICATE KEY UPDATE `versi` = VALUES(`versi`)$$
+CREATE OR REPLACE TRIGGER `barang_harga_versi_hapus` AFTER DELETE ON `barang_harga` FOR EACH ROW
+  INSERT INTO `barang_versi` (`kodebarang`, `versi`) VALUES (OLD.`kodebarang`, UUID_SHORT())
+    ON DUPLICATE KEY UPDATE `versi` = VALUES(`versi`)$$
+CREATE OR REPLACE TRIGGER `barang_satuan_versi_tambah` AFTER INSERT ON `barang_satuan` FOR EACH ROW
+  INSERT INTO `barang_versi` (`kodebarang`, `versi`) VALUES (NEW.`kodebarang`, UUID_SHORT())
+    ON DUPLICATE KEY UPDATE `versi` = VALUES(`versi`)$$
+CREATE OR REPLACE TRIGGER `barang_satuan_versi_ubah` AFTER UPDATE ON `barang_satuan` FOR EACH ROW
+  INSERT INTO `barang_versi` (`kodebarang`, `versi`) VALUES (OLD.`kodebarang`, UUID_SHORT()),
+    (NEW.`kodebarang`, UUID_SHORT()) ON DUPLICATE KEY UPDATE `versi` = VALUES(`versi`)$$
+CREATE OR REPLACE TRIGGER `barang_satuan_versi_hapus` AFTER DELETE ON `barang_satuan` FOR EACH ROW
+  INSERT INTO `barang_versi` (`kodebarang`, `versi`) VALUES (OLD.`kodebarang`, UUID_SHORT())
+    ON DUPLICATE KEY UPDATE `versi` = VALUES(`versi`)$$
