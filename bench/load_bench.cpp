@@ -450,8 +450,8 @@ int main(int argc, char** argv) {
             std::printf("      %s\n", s.simplified().toUtf8().constData());
         rusak = rusak || !salahAturan.isEmpty();
     }
-    // Not yet a rule of every path that takes stock out (transfers take no limit):
-    // shown, not counted.
+    // Not a rule: unposting a purchase whose goods were sold and a stock adjustment
+    // may take stock below zero by design; shown, not counted.
     const QStringList minus =
         Baris(*periksa, QStringLiteral("SELECT kodebarang, idgudang, stok FROM stokakhir WHERE stok < 0"));
     std::printf("  %-34s %lld baris\n", "(info) stok minus", static_cast<long long>(minus.size()));
