@@ -60,7 +60,9 @@ QString SqlStokAkhir(const TOpsiStokAkhir& o) {
                  SyaratPilihan(o.Merk.Semua, QStringLiteral("b.idmerk"), KunciTeks(o.Merk)));
     if (!o.TampilkanNol)
         sql += QStringLiteral(" HAVING totalstok>%1").arg(o.MinStok);
-    sql += QStringLiteral(" ORDER BY kategori, merk, tipe , nama ASC ");
+    // Without the grouping the server no longer hands an item's warehouses over in
+    // key order: the order it had is stated.
+    sql += QStringLiteral(" ORDER BY kategori, merk, tipe , nama ASC, b.kodebarang, sa.idgudang ");
     return sql;
 }
 
