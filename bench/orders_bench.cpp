@@ -16,9 +16,9 @@
 #include "finance/PembayaranUnit.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
-#include "purchasing/OrderUnit.h"
 #include "setup/BuatDatabaseUnit.h"
 #include "support/TestDatabase.h"
+#include "trade/OrderUnit.h"
 #include "units/TypeUnit.h"
 #include <QElapsedTimer>
 #include <algorithm>

@@ -8,6 +8,7 @@
 #include "platform/DbTransaction.h"
 #include "platform/SqlLiterals.h"
 #include "purchasing/BeliSql.h"
+#include "trade/OrderUnit.h"
 #include "units/BatasKolom.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
@@ -19,11 +20,6 @@ const QString SSupplierHarusDiisi = QStringLiteral("Supplier harus diisi");
 const QString SBeliDiproses =
     QStringLiteral("Pembelian sudah diretur atau sudah ada pembayaran, tidak dapat di unposting");
 const QString SDataSudahDigunakan = QStringLiteral("Data sudah digunakan, jadi tidak bisa dihapus");
-
-QString TeksBatasHutang(const QString& namaSupplier) {
-    return QStringLiteral("Hutang anda terhadap supplier ") + namaSupplier +
-           QStringLiteral(" sudah mencapai batas, Silakan anda bayar tagihan terlebih dahulu");
-}
 
 static void initResources() {
     Q_INIT_RESOURCE(purchasing_sql);

@@ -22,8 +22,6 @@ extern const QString STransaksiDiposting;    // "Transaksi sudah diposting"
 extern const QString STransaksiBelumPosting; // "Transaksi belum diposting"
 extern const QString SBeliDiproses;          // a purchase with a return or a payment
 extern const QString SDataSudahDigunakan;    // "Data sudah digunakan, jadi tidak bisa dihapus"
-// "Hutang anda terhadap supplier " + name + " sudah mencapai batas, ..."
-QString TeksBatasHutang(const QString& namaSupplier);
 
 // ---------------------------------------------------------------------------
 // Arithmetic

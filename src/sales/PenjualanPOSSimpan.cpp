@@ -4,8 +4,8 @@
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include "platform/SqlLiterals.h"
-#include "sales/PenjualanHitung.h"
 #include "sales/PenjualanUnit.h"
+#include "trade/PenjualanHitung.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QStringList>

@@ -10,8 +10,8 @@
 #include "platform/DbTransaction.h"
 #include "platform/SqlLiterals.h"
 #include "purchasing/PembelianUnit.h"
-#include "sales/PenjualanHitung.h"
 #include "sales/PenjualanPOSSimpan.h"
+#include "trade/PenjualanHitung.h"
 #include "units/BatasKolom.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
@@ -396,10 +396,6 @@ void GantiSatuan(TBarisJual& b, int IdSatuan, const QString& Satuan, Decimal Fak
     b.Satuan = Satuan;
     b.HargaJual = Faktor * b.HargaJualTemp;
     b.Hitung();
-}
-
-QDate JatuhTempo(const QDate& Tanggal, int Tahun, int Bulan, int Hari) {
-    return Tanggal.addYears(Tahun).addMonths(Bulan).addDays(Hari);
 }
 
 // ---------------------------------------------------------------------------

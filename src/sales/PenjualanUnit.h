@@ -16,8 +16,8 @@
 #include "inventory/StokHppUnit.h"
 #include "platform/DbConnection.h"
 #include "platform/Decimal.h"
-#include "purchasing/OrderUnit.h"
 #include "sales/PoinUnit.h"
+#include "trade/OrderUnit.h"
 #include "units/BatasKolom.h"
 #include <QDate>
 #include <QDateTime>
@@ -113,9 +113,6 @@ std::optional<Decimal> PotongQty(Decimal Qty, Decimal Faktor, Decimal Lainnya, D
 // A line's unit changed to one of factor Faktor: the price follows the base
 // price, the percent discount its new price.
 void GantiSatuan(TBarisJual& b, int IdSatuan, const QString& Satuan, Decimal Faktor);
-
-// The due date of a term: the invoice date + years, then months, then days.
-QDate JatuhTempo(const QDate& Tanggal, int Tahun, int Bulan, int Hari);
 
 // ---------------------------------------------------------------------------
 // Save

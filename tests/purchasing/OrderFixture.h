@@ -3,7 +3,7 @@
 // supplier with and without credit limits, for the order writer and its windows:
 // every test starts from empty orders, sales, purchases and their allocations.
 #include "purchasing/BeliFixture.h"
-#include "purchasing/OrderUnit.h"
+#include "trade/OrderUnit.h"
 
 namespace ordertest {
 

@@ -2,6 +2,7 @@
 // refusals that write nothing, the credit limit, and the list's posting toggle
 // and delete.
 #include "BeliFixture.h"
+#include "trade/OrderUnit.h"
 
 using namespace belitest;
 

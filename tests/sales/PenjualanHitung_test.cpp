@@ -1,7 +1,7 @@
 // The arithmetic of lines, bill discounts, rounding and points, exact at four places.
-#include "sales/PenjualanHitung.h"
 #include "sales/PoinUnit.h"
 #include "sales/PosFixture.h"
+#include "trade/PenjualanHitung.h"
 
 TEST(PenjualanHitung, RoundingToTheHundredHalfToEven) {
     struct Kasus {

@@ -2,6 +2,7 @@
 // database: amounts, stock, cost, points, redemptions, the trade-in purchase, the
 // credit limit and the refusals that write nothing.
 #include "sales/JualFixture.h"
+#include "trade/PenjualanHitung.h"
 #include <QRandomGenerator>
 #include <QThread>
 #include <atomic>

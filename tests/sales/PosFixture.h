@@ -6,9 +6,9 @@
 #include "inventory/PostingStokUnit.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
-#include "sales/PenjualanHitung.h"
 #include "sales/PenjualanPOSSimpan.h"
 #include "support/StoreFixture.h"
+#include "trade/PenjualanHitung.h"
 #include "units/TypeUnit.h"
 #include <gtest/gtest.h>
 

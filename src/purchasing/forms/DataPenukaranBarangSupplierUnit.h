@@ -1,6 +1,6 @@
 #pragma once
 // The supplier exchange list ("Data Penukaran Barang Supplier", menu 29).
-#include "sales/forms/DataPenukaranBarangForm.h"
+#include "trade/forms/DataPenukaranBarangForm.h"
 
 class TfrmDataPenukaranBarangSupplier : public TfrmDataPenukaranBarang {
     Q_OBJECT

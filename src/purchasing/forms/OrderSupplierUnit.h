@@ -1,7 +1,7 @@
 #pragma once
 // The supplier order window and list: the order base classes with the supplier side.
-#include "sales/forms/DataOrderForm.h"
-#include "sales/forms/OrderForm.h"
+#include "trade/forms/DataOrderForm.h"
+#include "trade/forms/OrderForm.h"
 
 class TfrmOrderSupplier : public TfrmOrder {
     Q_OBJECT

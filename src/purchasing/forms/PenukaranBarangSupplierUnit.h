@@ -1,7 +1,7 @@
 #pragma once
 // The supplier exchange entry ("Penukaran Barang Supplier"): the exchange entry on
 // the supplier side, the returned goods optionally taken from a purchase.
-#include "sales/forms/PenukaranBarangForm.h"
+#include "trade/forms/PenukaranBarangForm.h"
 #include <functional>
 
 class TfrmPenukaranBarangSupplier : public TfrmPenukaranBarang {

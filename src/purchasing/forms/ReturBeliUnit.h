@@ -6,7 +6,7 @@
 // goes through SimpanReturPembelian.
 #include "purchasing/PembelianUnit.h"
 #include "purchasing/ReturBeliSimpan.h"
-#include "sales/forms/EntriReturForm.h"
+#include "trade/forms/EntriReturForm.h"
 
 class TfrmReturBeli : public TfrmEntriRetur {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #pragma once
 // The customer exchange list ("Data Penukaran Barang Pelanggan", menu 28).
-#include "sales/forms/DataPenukaranBarangForm.h"
+#include "trade/forms/DataPenukaranBarangForm.h"
 
 class TfrmDataPenukaranBarangPembeli : public TfrmDataPenukaranBarang {
     Q_OBJECT

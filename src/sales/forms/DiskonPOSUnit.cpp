@@ -1,7 +1,7 @@
 #include "sales/forms/DiskonPOSUnit.h"
 #include "forms/EditAngka.h"
 #include "forms/FormRows.h"
-#include "sales/PenjualanHitung.h"
+#include "trade/PenjualanHitung.h"
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 // The customer order window and list: the order base classes with the customer side.
-#include "sales/forms/DataOrderForm.h"
-#include "sales/forms/OrderForm.h"
+#include "trade/forms/DataOrderForm.h"
+#include "trade/forms/OrderForm.h"
 
 class TfrmOrderPelanggan : public TfrmOrder {
     Q_OBJECT

@@ -3,7 +3,7 @@
 #include "forms/FormRows.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbQuery.h"
-#include "sales/PenjualanHitung.h"
+#include "trade/PenjualanHitung.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The customer exchange entry ("Penukaran Barang Pelanggan"): the exchange entry
 // on the customer side, the returned goods optionally taken from a sale.
-#include "sales/forms/PenukaranBarangForm.h"
+#include "trade/forms/PenukaranBarangForm.h"
 #include <functional>
 
 class TfrmPenukaranBarangPembeli : public TfrmPenukaranBarang {

@@ -4,7 +4,7 @@
 // what the sale still has to give back in the line's unit ("Qty Jual"); the save
 // goes through SimpanReturJual, which checks that again under the sale's lock.
 #include "masterdata/BarangData.h"
-#include "sales/forms/EntriReturForm.h"
+#include "trade/forms/EntriReturForm.h"
 
 class TfrmReturJual : public TfrmEntriRetur {
     Q_OBJECT

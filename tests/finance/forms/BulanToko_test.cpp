@@ -15,12 +15,12 @@
 #include "purchasing/PembelianUnit.h"
 #include "purchasing/ReturBeliSimpan.h"
 #include "sales/LapKasirData.h"
-#include "sales/PenjualanHitung.h"
 #include "sales/PenjualanPOSSimpan.h"
 #include "sales/PenjualanUnit.h"
 #include "sales/ReturJualSimpan.h"
 #include "sales/forms/LaporanKasirUnit.h"
 #include "support/KertasUji.h"
+#include "trade/PenjualanHitung.h"
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDir>

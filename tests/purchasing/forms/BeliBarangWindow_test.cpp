@@ -9,6 +9,7 @@
 #include "purchasing/PembelianUnit.h"
 #include "purchasing/forms/BeliBarangUnit.h"
 #include "purchasing/forms/DataBeliUnit.h"
+#include "trade/OrderUnit.h"
 #include "units/KsDBModule.h"
 #include <QCheckBox>
 #include <QDateEdit>

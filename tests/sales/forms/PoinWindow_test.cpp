@@ -8,7 +8,6 @@
 #include "platform/DbEditGrid.h"
 #include "sales/PoinUnit.h"
 #include "sales/forms/DataPenukaranPoinUnit.h"
-#include "sales/forms/DiskonABCUnit.h"
 #include "sales/forms/JenisReward.h"
 #include "sales/forms/PembayaranKasirUnit.h"
 #include "sales/forms/PenjualanPOSPendingUnit.h"
@@ -17,6 +16,7 @@
 #include "sales/forms/TransBarterUnit.h"
 #include "sales/forms/TransTukarPoinUnit.h"
 #include "support/ListWindows.h"
+#include "trade/forms/DiskonABCUnit.h"
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>

@@ -6,9 +6,9 @@
 #include "inventory/PostingStokUnit.h"
 #include "platform/DbError.h"
 #include "platform/DbQuery.h"
-#include "sales/PenukaranBarangUnit.h"
 #include "support/RowsText.h"
 #include "support/StoreSchema.h"
+#include "trade/PenukaranBarangUnit.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <atomic>

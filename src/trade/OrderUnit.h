@@ -2,8 +2,7 @@
 // The one writer of customer and supplier orders: the line and document
 // arithmetic the order window shows, the window's line table, the save of a new or
 // loaded order, the list's posting toggle and delete. Both sides are one code over
-// a description of their tables (TSisiOrder); it lives here so that the sales side
-// reaches it too.
+// a description of their tables (TSisiOrder), on the floor both sides stand on.
 //
 // An order is a record of its own: it moves no stock and writes no stock card,
 // cost layer, sale, purchase, receivable, debt or journal, and nothing turns it
@@ -45,6 +44,8 @@ const TSisiOrder& SisiOrderSupplier();
 
 // "Jumlah hutang pelanggan " + name + " telah mencapai batas, ..."
 QString TeksBatasPiutang(const QString& namaPelanggan);
+// "Hutang anda terhadap supplier " + name + " sudah mencapai batas, ..."
+QString TeksBatasHutang(const QString& namaSupplier);
 
 // ---------------------------------------------------------------------------
 // Arithmetic

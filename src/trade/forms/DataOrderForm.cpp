@@ -1,4 +1,4 @@
-#include "sales/forms/DataOrderForm.h"
+#include "trade/forms/DataOrderForm.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbGrid.h"
 #include "platform/DbQuery.h"

@@ -1,4 +1,4 @@
-#include "sales/forms/DataPenukaranBarangForm.h"
+#include "trade/forms/DataPenukaranBarangForm.h"
 #include "inventory/forms/SortirPanel.h"
 #include "masterdata/forms/CariBarangUnit.h"
 #include "units/KsComponents.h"

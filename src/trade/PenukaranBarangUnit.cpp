@@ -1,4 +1,4 @@
-#include "sales/PenukaranBarangUnit.h"
+#include "trade/PenukaranBarangUnit.h"
 #include "inventory/PostingStokUnit.h"
 #include "inventory/StokHppUnit.h"
 #include "platform/DbQuery.h"

@@ -1,7 +1,7 @@
-#include "sales/forms/DiskonABCUnit.h"
+#include "trade/forms/DiskonABCUnit.h"
 #include "forms/EditAngka.h"
 #include "platform/DisplayFormat.h"
-#include "sales/PenjualanHitung.h"
+#include "trade/PenjualanHitung.h"
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "sales/PenjualanHitung.h"
+#include "trade/PenjualanHitung.h"
 #include <QStringList>
 
 namespace {
@@ -55,6 +55,10 @@ Decimal PembulatanRatusan(Decimal Jumlah) {
     if (2 * r > ratus || (2 * r == ratus && (q % 2 != 0)))
         ++q;
     return Decimal::fromUnits(q * ratus) - Jumlah;
+}
+
+QDate JatuhTempo(const QDate& Tanggal, int Tahun, int Bulan, int Hari) {
+    return Tanggal.addYears(Tahun).addMonths(Bulan).addDays(Hari);
 }
 
 THitungPembayaran HitungPembayaran(const TInputPembayaran& In) {

@@ -1,4 +1,4 @@
-#include "sales/forms/EntriReturForm.h"
+#include "trade/forms/EntriReturForm.h"
 #include "platform/DbConnection.h"
 #include "platform/DbGrid.h"
 #include "platform/DbQuery.h"
@@ -7,8 +7,8 @@
 #include "units/KsMessages.h"
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QLineEdit>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "purchasing/OrderUnit.h"
+#include "trade/OrderUnit.h"
 #include "finance/FinanceSql.h"
 #include "finance/PembayaranUnit.h"
 #include "inventory/PostingStokUnit.h"
@@ -6,7 +6,6 @@
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include "platform/SqlLiterals.h"
-#include "purchasing/PembelianUnit.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QStringList>
@@ -14,6 +13,11 @@
 QString TeksBatasPiutang(const QString& namaPelanggan) {
     return QStringLiteral("Jumlah hutang pelanggan ") + namaPelanggan +
            QStringLiteral(" telah mencapai batas, silakan ingatkan pelanggan yang dimaksud");
+}
+
+QString TeksBatasHutang(const QString& namaSupplier) {
+    return QStringLiteral("Hutang anda terhadap supplier ") + namaSupplier +
+           QStringLiteral(" sudah mencapai batas, Silakan anda bayar tagihan terlebih dahulu");
 }
 
 const TSisiOrder& SisiOrderPelanggan() {

@@ -1,4 +1,4 @@
-#include "sales/forms/PenukaranBarangForm.h"
+#include "trade/forms/PenukaranBarangForm.h"
 #include "forms/FormFields.h"
 #include "forms/FormRows.h"
 #include "masterdata/DataMasterUnit.h"

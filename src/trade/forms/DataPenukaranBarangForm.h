@@ -6,7 +6,7 @@
 // toggle of the stock-card rows, delete, the note (kind 12 or 13), the list print
 // and the "Sortir >>" category filter.
 #include "forms/DataDtlOptForm.h"
-#include "sales/PenukaranBarangUnit.h"
+#include "trade/PenukaranBarangUnit.h"
 #include <functional>
 
 class TSortirPanel;

@@ -7,7 +7,7 @@
 // then says "Data berhasil disimpan", prints the note and runs the list's filter.
 #include "forms/TransaksiForm.h"
 #include "platform/Decimal.h"
-#include "purchasing/OrderUnit.h"
+#include "trade/OrderUnit.h"
 #include <functional>
 
 class QCheckBox;

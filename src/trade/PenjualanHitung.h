@@ -3,6 +3,7 @@
 // four places: the cashier screen, its dialogs, invoices and purchases share it so
 // that every window shows and stores the same amounts.
 #include "platform/Decimal.h"
+#include <QDate>
 #include <QString>
 
 // ---- one line ----
@@ -34,6 +35,11 @@ struct TPersenABC {
     Decimal a, b, c;
 };
 TPersenABC BacaDiskonABC(const QString& Teks);
+
+// ---- terms ----
+
+// The due date of a term: the invoice date + years, then months, then days.
+QDate JatuhTempo(const QDate& Tanggal, int Tahun, int Bulan, int Hari);
 
 // ---- rounding ----
 

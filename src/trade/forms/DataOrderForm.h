@@ -5,7 +5,7 @@
 // and layout, "Status Barang" and the list report. Every write goes through the
 // widget-free order functions; each action checks its own right.
 #include "forms/DataDtlOptForm.h"
-#include "sales/forms/OrderForm.h"
+#include "trade/forms/OrderForm.h"
 
 class TfrmDataOrder : public TfrmDataDtlOpt {
     Q_OBJECT

@@ -11,7 +11,7 @@
 // return date and BS warehouse locked, the exchange part forced on).
 #include "inventory/forms/EntriStokForm.h"
 #include "masterdata/BarangData.h"
-#include "sales/PenukaranBarangUnit.h"
+#include "trade/PenukaranBarangUnit.h"
 #include "units/KsComponents.h"
 
 class QCheckBox;
