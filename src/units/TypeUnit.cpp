@@ -730,11 +730,11 @@ void PrintNota(int Kind, const QVariant& Key, int Mode, const QString& FileName)
     }
     const TNotaSQL nota = NotaSQL(Kind, key, FileName);
     if (nota.Sql.isEmpty()) {
-        ShowWarning(QStringLiteral("Setting nota belum tersedia"), false);
+        ShowWarning(QStringLiteral("Setting nota belum tersedia"));
         return;
     }
     if (!nota.KeyFit && Mode != srDesign) {
-        ShowWarning(QStringLiteral("Data tidak ditemukan"), false);
+        ShowWarning(QStringLiteral("Data tidak ditemukan"));
         return;
     }
     auto open = [&](const QString& sql) {
@@ -765,5 +765,5 @@ void PrintNota(int Kind, const QVariant& Key, int Mode, const QString& FileName)
     if (query->rowCount() > 0 || Mode == srDesign)
         report.Execute();
     else
-        ShowWarning(QStringLiteral("Data tidak ditemukan"), false);
+        ShowWarning(QStringLiteral("Data tidak ditemukan"));
 }

@@ -705,7 +705,7 @@ void TfrmPenjualanPOS::AmbilSaran() {
     if (kode.isEmpty()) {
         KosongkanEntri();
         edtKode->setFocus();
-        ShowWarning(SBarangTidakAda, true);
+        AbortWithWarning(SBarangTidakAda);
     }
     AmbilBarang(kode);
     edtQty->setFocus();
@@ -731,7 +731,7 @@ void TfrmPenjualanPOS::edtKodeKeyDown() {
         }
         KosongkanEntri();
         edtKode->setFocus();
-        ShowWarning(SBarangTidakAda, true);
+        AbortWithWarning(SBarangTidakAda);
     }
     AmbilBarang(b, b.KodeBarang, &scan);
     edtNama->setFocus();
@@ -761,7 +761,7 @@ void TfrmPenjualanPOS::btnTambahClick() {
         const Decimal perlu =
             QtyDasarDiKeranjang(m_kode, m_satuan) + (bonus.isZero() ? qty : bonus) * satuan.Faktor;
         if (edtTersedia->Nilai() < perlu)
-            ShowWarning(QStringLiteral("Jumlah Barang melebihi dari jumlah barang yang tersedia!"), true);
+            AbortWithWarning(QStringLiteral("Jumlah Barang melebihi dari jumlah barang yang tersedia!"));
     }
     int n = 1;
     for (const TBarisPOS& b : m_keranjang)
