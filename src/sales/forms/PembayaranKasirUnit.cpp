@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 const QString SPembayaranKurang =
@@ -194,7 +195,7 @@ void TfrmPembayaranKasir::FormShow() {
 void TfrmPembayaranKasir::Hitung() {
     if (m_hitung)
         return;
-    m_hitung = true;
+    const QScopedValueRollback hitung(m_hitung, true);
     TInputPembayaran in;
     in.SubTotal = edtSubTotal->Nilai();
     in.DiskPersen = edtDiskonPersen->Nilai();
@@ -216,7 +217,6 @@ void TfrmPembayaranKasir::Hitung() {
         edtBayar->SetNilai(h.TotalTransaksi);
     }
     edtKembali->SetNilai(edtBayar->Nilai() - edtTotalTransaksi->Nilai());
-    m_hitung = false;
 }
 
 bool TfrmPembayaranKasir::FormKeyPress(QKeyEvent* event) {

@@ -35,6 +35,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -903,10 +904,12 @@ void TfrmPenjualanPOS::dbgTempColumns4EditButtonDown() {
 void TfrmPenjualanPOS::dbgTempExit() {
     // The grid writes what an open cell holds; the line follows at once, not after
     // the event loop, for the key that comes next (F11 saves the cart as it stands).
-    m_postKeranjang = true;
     m_dipost = false;
-    const bool ok = dbgTemp->postPending();
-    m_postKeranjang = false;
+    bool ok;
+    {
+        const QScopedValueRollback postKeranjang(m_postKeranjang, true);
+        ok = dbgTemp->postPending();
+    }
     if (!ok)
         throw AbortAction();
     if (std::exchange(m_dipost, false) && qryTemp->recNo() >= 0)
@@ -1106,11 +1109,7 @@ void TfrmPenjualanPOS::btnPendingClick() {
 void TfrmPenjualanPOS::btnBayarClick() {
     if (m_membayar || Saving())
         return; // a second F11 while the payment or the save runs
-    m_membayar = true;
-    struct Selesai {
-        bool& f;
-        ~Selesai() { f = false; }
-    } selesai{m_membayar};
+    const QScopedValueRollback membayar(m_membayar, true);
     dbgTempExit();
     CheckRequired(edtKode, QStringLiteral("Detail barang yang dijual"), m_keranjang.empty());
 
