@@ -2,6 +2,7 @@
 #include "forms/DaftarKolom.h"
 #include "forms/EditAngka.h"
 #include "forms/SaranKetik.h"
+#include "inventory/StokHppUnit.h"
 #include "masterdata/DataMasterUnit.h"
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
@@ -34,8 +35,8 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QScopedValueRollback>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -348,7 +349,7 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     OnTrigger(_DesainLapKasir, [this] { _DesainLapKasirExecute(); });
 
     m_saran = new TSaranKetik(this, edtKode, dbg1, qrySaran, [this](db::Query& q, const QString& teks) {
-        BukaSaranBarangPOS(q, teks, IdHarga, IdGudang, Pengaturan[pgJualStokNol] == QLatin1String("0"));
+        BukaSaranBarangPOS(q, teks, IdHarga, IdGudang, StokDibatasi(Pengaturan[pgJualStokNol]));
     });
     tmr1 = m_saran->Timer();
     tmrMainTimer = new QTimer(this);
@@ -757,7 +758,7 @@ void TfrmPenjualanPOS::btnTambahClick() {
     const Decimal qty = Decimal::fromDouble(edtQty->value());
     const Decimal bonus = Decimal::fromDouble(edtBonus->value());
     const TSatuanPOS& satuan = m_satuan[size_t(cbbSatuan->currentIndex())];
-    if (Pengaturan[pgJualStokNol] == QLatin1String("0") && m_grup.toUpper() == QLatin1String("BARANG")) {
+    if (StokDibatasi(Pengaturan[pgJualStokNol]) && m_grup.toUpper() == QLatin1String("BARANG")) {
         // The cart's own lines of the item count too.
         const Decimal perlu =
             QtyDasarDiKeranjang(m_kode, m_satuan) + (bonus.isZero() ? qty : bonus) * satuan.Faktor;
@@ -837,7 +838,7 @@ void TfrmPenjualanPOS::UbahSatuanBaris(int NoUrut, int IdSatuan) {
     for (const TSatuanPOS& s : satuan)
         if (s.IdSatuan == IdSatuan) {
             // A service holds no stock: like adding its line, its unit is never refused.
-            if (Pengaturan[pgJualStokNol] == QLatin1String("0") &&
+            if (StokDibatasi(Pengaturan[pgJualStokNol]) &&
                 BarangPOS(Connection(), b->KodeBarang).Grup.toUpper() == QLatin1String("BARANG") &&
                 // The item's other lines in the cart count too, each in its own unit.
                 QtyDasarDiKeranjang(b->KodeBarang, satuan, NoUrut) + b->Qty * s.Faktor >
@@ -950,7 +951,7 @@ bool TfrmPenjualanPOS::FormKeyDown(QKeyEvent* event) {
             f.IdGudang = IdGudang;
             f.Bonus = false;
             f.IdHarga = IdHarga;
-            f.StokDiAtasNol = Pengaturan[pgJualStokNol] == QLatin1String("0");
+            f.StokDiAtasNol = StokDibatasi(Pengaturan[pgJualStokNol]);
             f.TambahJasa = true;
             const TDataBarang b = CariBarangPOS(edtKode->text(), f);
             if (!b.kodebarang.isEmpty()) {
@@ -1139,7 +1140,7 @@ void TfrmPenjualanPOS::btnBayarClick() {
 
     const THasilPembayaranKasir bayar =
         ShowPembayaranKasir(QStringLiteral("abc"), QStringLiteral("jual"), SubTotal(), Decimal(1));
-    if (bayar.ok != 1)
+    if (!bayar.ok)
         return;
 
     TKepalaPOS k;
@@ -1156,7 +1157,7 @@ void TfrmPenjualanPOS::btnBayarClick() {
     k.PengaliPoin = Pengaturan[pgPengali];
     k.JualStokNol = Pengaturan[pgJualStokNol];
 
-    TSaveStep step = langkah(bayar.cetak == QLatin1String("Y"));
+    TSaveStep step = langkah(bayar.cetak);
     const std::vector<TBarisPOS> baris = m_keranjang;
     const std::vector<TRewardPOS> reward = m_reward;
     step.Write = [k, baris, bayar, reward](db::Connection& c) -> QVariant {
