@@ -152,16 +152,6 @@ std::optional<int> StoreIdValue() {
 // ---------------------------------------------------------------------------
 // settings
 
-QString CompanyKey(NCompany m) {
-    return QLatin1String(CompanyKeys[m]);
-}
-QString PengaturanKey(NPengaturan m) {
-    return QLatin1String(PengaturanKeys[m]);
-}
-QString NumericKey(NNumeric m) {
-    return QLatin1String(NumericKeys[m]);
-}
-
 QByteArray CompanySettingsText() {
     return settingsText(CompanyKeys, [](size_t i) { return Company[i]; });
 }

@@ -477,11 +477,3 @@ int ShowBayarDetail(const TSisiForm& sisi, const QVariant& key, std::function<vo
     return TfrmTransaksi::OpenDocument([&sisi] { return new TfrmBayarDetail(sisi); }, key,
                                        std::move(onAfterSaved));
 }
-
-int ShowPembayaranHutangDetail(const QVariant& key, std::function<void()> onAfterSaved) {
-    return ShowBayarDetail(SisiFormHutang(), key, std::move(onAfterSaved));
-}
-
-int ShowPenerimaanPiutangDetail(const QVariant& key, std::function<void()> onAfterSaved) {
-    return ShowBayarDetail(SisiFormPiutang(), key, std::move(onAfterSaved));
-}
