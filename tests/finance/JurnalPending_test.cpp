@@ -214,7 +214,9 @@ TEST_F(JurnalPendingTest, ConnectionLostBetweenSteps) {
             const unsigned long korban = store ? s->threadId() : a->threadId();
             const auto r = [&] {
                 const testsupport::KillDuringPosting kill(conn(), korban, step);
-                return PostingJurnal(*s, *a, sjArusKas, {key}, 1);
+                auto hasil = PostingJurnal(*s, *a, sjArusKas, {key}, 1);
+                EXPECT_TRUE(kill.fired());
+                return hasil;
             }();
             ASSERT_EQ(r.size(), 1u);
             const QString where = QStringLiteral(" WHERE `nomor` = '%1'").arg(key);

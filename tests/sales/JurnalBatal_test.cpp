@@ -35,6 +35,7 @@ protected:
         {
             const testsupport::KillDuringPosting kill(conn(), korban, 3);
             PostingJurnal(*s, ak(), kind, {key}, 1);
+            EXPECT_TRUE(kill.fired());
         }
         ASSERT_EQ(JumlahJurnal(key), 1);
         ASSERT_EQ(

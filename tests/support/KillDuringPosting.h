@@ -13,8 +13,8 @@ class KillDuringPosting {
 public:
     KillDuringPosting(db::Connection& killer, unsigned long victim, int step) {
         db::Connection::setStatementObserver(
-            [&killer, victim, step, stage = 0, done = false](const QString& sql) mutable {
-                if (done)
+            [this, &killer, victim, step, stage = 0](const QString& sql) mutable {
+                if (m_fired)
                     return;
                 static const QRegularExpression mark(QStringLiteral("^UPDATE `\\w+` SET `\\w+` = 1 WHERE "));
                 bool kill = false;
@@ -39,7 +39,7 @@ public:
                         kill = true;
                 }
                 if (kill) {
-                    done = true;
+                    m_fired = true;
                     killer.execute(QStringLiteral("KILL %1").arg(victim));
                 }
             });
@@ -47,6 +47,11 @@ public:
     ~KillDuringPosting() { db::Connection::setStatementObserver({}); }
     KillDuringPosting(const KillDuringPosting&) = delete;
     KillDuringPosting& operator=(const KillDuringPosting&) = delete;
+    // Whether the posting reached the step.
+    bool fired() const { return m_fired; }
+
+private:
+    bool m_fired = false;
 };
 
 } // namespace testsupport
