@@ -263,18 +263,7 @@ void SimpanSettingAkun(db::Connection& store, const std::vector<TKodeAkun>& role
     t.commit();
 }
 
-QString GetNomorJurnal(db::Connection& ak) {
-    ak.execute(QStringLiteral("CALL `sp_kode`(:t, @nomor_jurnal)"),
-               {{QStringLiteral("t"), QStringLiteral("Jurnal Umum")}});
-    const QString n = Nilai(ak, QStringLiteral("SELECT @nomor_jurnal")).toString();
-    if (n.isEmpty())
-        RaiseError(QStringLiteral("Nomor jurnal tidak didapat dari database akuntansi"));
-    return n;
-}
-
 // ---------------------------------------------------------------------------
-
-std::function<void(int)> SeamPostingJurnal;
 
 namespace {
 
@@ -497,11 +486,6 @@ QStringList NomorJurnal(db::Connection& ak, qsizetype n) {
     return out;
 }
 
-void Seam(int step) {
-    if (SeamPostingJurnal)
-        SeamPostingJurnal(step);
-}
-
 // How many documents come before the first that cannot be posted.
 size_t Sebelum(const std::vector<TBacaan>& baca, size_t batas) {
     size_t n = 0;
@@ -545,7 +529,6 @@ bool PostingKelompok(db::Connection& store, db::Connection& ak, NSumberJurnal ki
                               .arg(q(t.Tabel), q(t.Kunci), kasus, daftar),
                           p);
             ts->commit();
-            Seam(1);
             ts.emplace(store);
             baca = BacaJurnal(store, kind, keys, akun);
             for (size_t i = 0; i < n; ++i)
@@ -573,7 +556,6 @@ bool PostingKelompok(db::Connection& store, db::Connection& ak, NSumberJurnal ki
                 TulisJurnalAk(ak, tulis, idUser);
                 ta.commit();
             }
-            Seam(2);
             db::Params pk;
             const qint64 m =
                 store.execute(QStringLiteral("UPDATE %1 SET %3 = 1 WHERE %2 IN (%4) AND %3 = 0")
@@ -581,7 +563,6 @@ bool PostingKelompok(db::Connection& store, db::Connection& ak, NSumberJurnal ki
                               pk);
             if (m != qint64(tulis.size()))
                 RaiseRefusal(QStringLiteral("Transaksi sudah diposting"));
-            Seam(3);
         }
         ts->commit();
     } catch (const std::exception& e) {
@@ -611,14 +592,6 @@ void CekJenis(NSumberJurnal kind) {
 }
 
 } // namespace
-
-TJurnal BuatJurnal(db::Connection& store, NSumberJurnal kind, const QString& key) {
-    CekJenis(kind);
-    TBacaan b = std::move(BacaJurnal(store, kind, {key}, BacaAkun(store)).front());
-    if (!b.Salah.isEmpty())
-        RaiseRefusal(b.Salah);
-    return b.J;
-}
 
 THasilPosting PostingSatu(db::Connection& store, db::Connection& ak, NSumberJurnal kind, const QString& key,
                           qint32 idUser) {

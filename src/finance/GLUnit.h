@@ -74,10 +74,6 @@ struct TKodeAkun {
 void SimpanSettingAkun(db::Connection& store, const std::vector<TKodeAkun>& roles,
                        const std::vector<TKodeAkun>& banks, const std::vector<TKodeAkun>& items);
 
-// The next journal number from the accounting database's `sp_kode`("Jurnal
-// Umum"); an empty answer throws.
-QString GetNomorJurnal(db::Connection& ak);
-
 // ---------------------------------------------------------------------------
 // Journals
 
@@ -97,13 +93,12 @@ struct TJurnal {
     QString Peringatan;              // not empty: nothing to post (zero amount), with its warning
 };
 
-// Reads one document and builds its journal with the checks of its poster, in
-// order: "Data tidak ditemukan", "detail data penjualan tidak ada" (sales),
+// A document's journal is built with the checks of its poster, in order: "Data
+// tidak ditemukan", "detail data penjualan tidak ada" (sales),
 // "Periode tidak valid", "Transaksi belum diposting", "Transaksi sudah diposting",
 // "Item transaksi masih kosong" (cash entries); a zero or negative amount gives a
 // journal with Peringatan set and no lines. The lines balance exactly or it throws
 // "Jurnal tidak seimbang". Kinds without a poster throw "Belum tersedia".
-TJurnal BuatJurnal(db::Connection& store, NSumberJurnal kind, const QString& key);
 
 enum class NHasilPosting { hpPosted, hpSkipped, hpFailed };
 struct THasilPosting {
@@ -133,11 +128,6 @@ constexpr qsizetype UkuranKelompokJurnal = 500;
 std::vector<THasilPosting> PostingJurnal(db::Connection& store, db::Connection& ak, NSumberJurnal kind,
                                          const QStringList& keys, qint32 idUser, bool stopOnError = false,
                                          const std::function<void(qsizetype)>& Kemajuan = {});
-
-// Called, when set, between the steps of a posting (tests kill connections there):
-// 1 the numbers kept in the store, 2 the journals committed in the accounting
-// database, 3 the documents marked but the store not yet committed.
-extern std::function<void(int)> SeamPostingJurnal;
 
 // Records, inside the caller's store transaction, that a document's journal must
 // be taken back. Nothing happens for an empty number.

@@ -9,42 +9,48 @@
 #include <map>
 
 const TSisiBayar& SisiHutang() {
-    static const TSisiBayar s{
-        9,
-        sjPembayaranHutang,
-        QStringLiteral("pembayaran"),
-        QStringLiteral("idpembayaran"),
-        QStringLiteral("idsupplier"),
-        QStringLiteral("pembayaran_penyelesaian"),
-        QStringLiteral("pembayaran_terbayar"),
-        QStringLiteral("beli"),
-        QStringLiteral("nofaktur"),
-        QStringLiteral("pembayaran"),
-        true,
-        QStringLiteral("Jumlah bayar anda melebihi total hutang anda"),
-        QStringLiteral("\r\nNo.Faktur : "),
-        QStringLiteral("Maaf, total hutang yang akan dibayarkan dan Nominal pembayaran tidak "
-                       "sama, Silakan Isi data kembali dengan benar")};
+    static const TSisiBayar s{.Kind = 9,
+                              .Sumber = sjPembayaranHutang,
+                              .Tabel = QStringLiteral("pembayaran"),
+                              .KunciDok = QStringLiteral("idpembayaran"),
+                              .Pihak = QStringLiteral("idsupplier"),
+                              .TabelPihak = QStringLiteral("supplier"),
+                              .KolomBatas = QStringLiteral("maxhutang"),
+                              .KolomSisa = QStringLiteral("sisaHutang"),
+                              .Alokasi = QStringLiteral("pembayaran_penyelesaian"),
+                              .Terbayar = QStringLiteral("pembayaran_terbayar"),
+                              .Faktur = QStringLiteral("beli"),
+                              .Kunci = QStringLiteral("nofaktur"),
+                              .Flag = QStringLiteral("pembayaran"),
+                              .DenganAngkut = true,
+                              .TeksLebih = QStringLiteral("Jumlah bayar anda melebihi total hutang anda"),
+                              .LabelFaktur = QStringLiteral("\r\nNo.Faktur : "),
+                              .TeksTidakSama = QStringLiteral(
+                                  "Maaf, total hutang yang akan dibayarkan dan Nominal pembayaran tidak "
+                                  "sama, Silakan Isi data kembali dengan benar")};
     return s;
 }
 
 const TSisiBayar& SisiPiutang() {
     static const TSisiBayar s{
-        10,
-        sjPenerimaanPiutang,
-        QStringLiteral("penerimaan"),
-        QStringLiteral("idpenerimaan"),
-        QStringLiteral("idpelanggan"),
-        QStringLiteral("penerimaan_penyelesaian"),
-        QStringLiteral("penerimaan_terbayar"),
-        QStringLiteral("jual"),
-        QStringLiteral("nonota"),
-        QStringLiteral("penerimaan"),
-        false,
-        QStringLiteral("Jumlah diterima anda melebihi total piutang anda"),
-        QStringLiteral("\r\nNo.Nota : "),
-        QStringLiteral("Maaf, total piutang yang akan dibayarkan dan nominal diterima tidak "
-                       "sama, Silakan Isi data kembali dengan benar")};
+        .Kind = 10,
+        .Sumber = sjPenerimaanPiutang,
+        .Tabel = QStringLiteral("penerimaan"),
+        .KunciDok = QStringLiteral("idpenerimaan"),
+        .Pihak = QStringLiteral("idpelanggan"),
+        .TabelPihak = QStringLiteral("pelanggan"),
+        .KolomBatas = QStringLiteral("maxpiutang"),
+        .KolomSisa = QStringLiteral("sisapiutang"),
+        .Alokasi = QStringLiteral("penerimaan_penyelesaian"),
+        .Terbayar = QStringLiteral("penerimaan_terbayar"),
+        .Faktur = QStringLiteral("jual"),
+        .Kunci = QStringLiteral("nonota"),
+        .Flag = QStringLiteral("penerimaan"),
+        .DenganAngkut = false,
+        .TeksLebih = QStringLiteral("Jumlah diterima anda melebihi total piutang anda"),
+        .LabelFaktur = QStringLiteral("\r\nNo.Nota : "),
+        .TeksTidakSama = QStringLiteral("Maaf, total piutang yang akan dibayarkan dan nominal diterima tidak "
+                                        "sama, Silakan Isi data kembali dengan benar")};
     return s;
 }
 
@@ -184,9 +190,7 @@ TSqlSaldo SqlSaldoFaktur(const TSisiBayar& sisi, const QVariant& idPihak, const 
 }
 
 TSqlSaldo SqlDaftarSaldo(const TSisiBayar& sisi, const TSqlSaldo& saldo, bool perPihak) {
-    const bool hutang = &sisi == &SisiHutang();
     auto q = [](const QString& name) { return db::Connection::quoteName(name); };
-    const QString tabel = hutang ? QStringLiteral("supplier") : QStringLiteral("pelanggan");
     TSqlSaldo s;
     s.Params = saldo.Params;
     s.Sql =
@@ -195,8 +199,8 @@ TSqlSaldo SqlDaftarSaldo(const TSisiBayar& sisi, const TSqlSaldo& saldo, bool pe
                        "'+', ''), t.`bataswaktu`), ''), '') AS bataswaktulengkap, p.`nama` AS %3, "
                        "t.`idpihak` AS %4 FROM (%5) t LEFT JOIN %3 p ON p.%4 = t.`idpihak` "
                        "ORDER BY %6t.`jatuhtempo`, t.`faktur`")
-            .arg(q(sisi.Kunci), hutang ? QStringLiteral("sisaHutang") : QStringLiteral("sisapiutang"),
-                 q(tabel), q(sisi.Pihak), saldo.Sql, perPihak ? QStringLiteral("t.`idpihak`, ") : QString());
+            .arg(q(sisi.Kunci), sisi.KolomSisa, q(sisi.TabelPihak), q(sisi.Pihak), saldo.Sql,
+                 perPihak ? QStringLiteral("t.`idpihak`, ") : QString());
     return s;
 }
 
@@ -354,6 +358,42 @@ THasilBayar SimpanBayar(db::Connection& conn, const TSisiBayar& s, const TDokBay
     return hasil;
 }
 
+TKepalaBayar MuatBayar(db::Connection& conn, const TSisiBayar& s, const QVariant& id,
+                       const TTempBayar& temp) {
+    const auto q = &db::Connection::quoteName;
+    conn.execute(QStringLiteral("DELETE FROM %1").arg(q(temp.Alokasi)));
+    conn.execute(QStringLiteral("DELETE FROM %1").arg(q(temp.Terbayar)));
+    auto h =
+        Buka(conn,
+             QStringLiteral("SELECT d.*, p.`nama` FROM %1 d LEFT JOIN %2 p ON p.%3 = d.%3 WHERE d.%4 = :id")
+                 .arg(q(s.Tabel), q(s.TabelPihak), q(s.Pihak), q(s.KunciDok)),
+             {{QStringLiteral("id"), id}});
+    if (h->isEmpty())
+        RaiseError(QStringLiteral("Data tidak ditemukan"));
+    TKepalaBayar k;
+    k.Id = h->asString(s.KunciDok);
+    k.Tanggal = h->asDate(QStringLiteral("tanggal"));
+    k.IdPihak = h->value(s.Pihak);
+    k.NamaPihak = h->asString(QStringLiteral("nama"));
+    k.NoReferensi = h->asString(QStringLiteral("noreferensi"));
+    k.Memo = h->asString(QStringLiteral("memo"));
+    const db::Params p{{QStringLiteral("id"), k.Id}};
+    conn.execute(
+        QStringLiteral("INSERT INTO %1 (%2, `nourut`, `tipetransaksi`, %3, %4, `total`, `sisa`) "
+                       "SELECT a.%2, a.`nourut`, a.`tipetransaksi`, a.%5, a.`saldo`, a.`saldo` + a.`sisa`, "
+                       "a.`sisa` FROM %6 a WHERE a.%2 = :id ORDER BY a.`nourut`")
+            .arg(q(temp.Alokasi), q(s.KunciDok), q(temp.Faktur), q(temp.Jumlah), q(s.Kunci), q(s.Alokasi)),
+        p);
+    conn.execute(
+        QStringLiteral("INSERT INTO %1 (%2, `nourut`, %3, `metodebayar`, `nomordokumen`, `tgldokumen`, "
+                       "`idbank`, `namabank`) SELECT t.%2, t.`nourut`, t.`saldo`, t.`metodebayar`, "
+                       "t.`nomordokumen`, t.`tgldokumen`, t.`idbank`, b.`namabank` FROM %4 t "
+                       "LEFT JOIN `bank` b ON b.`idbank` = t.`idbank` WHERE t.%2 = :id ORDER BY t.`nourut`")
+            .arg(q(temp.Terbayar), q(s.KunciDok), q(temp.Jumlah), q(s.Terbayar)),
+        p);
+    return k;
+}
+
 QString HapusBayar(db::Connection& conn, const TSisiBayar& s, const QString& id) {
     db::Transaction t(conn);
     QStringList lama = FakturLama(conn, s, id);
@@ -427,10 +467,9 @@ Decimal SisaKreditPihak(db::Connection& conn, const TSisiBayar& sisi, qint32 idP
 
 TBatasKredit CekBatasKredit(db::Connection& conn, const TSisiBayar& sisi, qint32 idPihak,
                             const QVariant& idTermin, Decimal total, const QString& kecuali) {
-    const bool hutang = &sisi == &SisiHutang();
     QHash<QString, QString> nama = Nama(sisi);
-    nama[QStringLiteral("Tabel")] = hutang ? QStringLiteral("`supplier`") : QStringLiteral("`pelanggan`");
-    nama[QStringLiteral("Batas")] = hutang ? QStringLiteral("`maxhutang`") : QStringLiteral("`maxpiutang`");
+    nama[QStringLiteral("Tabel")] = db::Connection::quoteName(sisi.TabelPihak);
+    nama[QStringLiteral("Batas")] = db::Connection::quoteName(sisi.KolomBatas);
     auto q = Buka(conn, SqlFinance(QStringLiteral("KunciPihak"), nama), {{QStringLiteral("pihak"), idPihak}});
     TBatasKredit b;
     if (q->isEmpty())

@@ -23,6 +23,9 @@ struct TSisiBayar {
     QString Tabel;         // "pembayaran"
     QString KunciDok;      // "idpembayaran"
     QString Pihak;         // "idsupplier"
+    QString TabelPihak;    // "supplier": the party's own table
+    QString KolomBatas;    // "maxhutang": the party's credit limit
+    QString KolomSisa;     // "sisaHutang": the open amount's column in balance lists
     QString Alokasi;       // "pembayaran_penyelesaian"
     QString Terbayar;      // "pembayaran_terbayar"
     QString Faktur;        // "beli"
@@ -121,6 +124,30 @@ struct THasilBayar {
 // flag of every invoice touched, old and new, becomes whether an allocation of it
 // remains.
 THasilBayar SimpanBayar(db::Connection& conn, const TSisiBayar& sisi, const TDokBayar& dok);
+
+// The temp tables a window edits a document in, with the columns that differ
+// between the sides.
+struct TTempBayar {
+    QString Alokasi;  // "pembayaranPenyelesaianTemp"
+    QString Terbayar; // "pembayaranTerbayarTemp"
+    QString Jumlah;   // "jumlahbayar" / "jumlahterima"
+    QString Faktur;   // the invoice column shown: "nofaktur" / "nonota"
+};
+
+struct TKepalaBayar {
+    QString Id;
+    QDate Tanggal;
+    QVariant IdPihak;
+    QString NamaPihak;
+    QString NoReferensi;
+    QString Memo;
+};
+
+// Reads a stored document's header and refills the window's temp tables from its
+// allocations and means of payment, in their order. A document that is gone
+// throws "Data tidak ditemukan".
+TKepalaBayar MuatBayar(db::Connection& conn, const TSisiBayar& sisi, const QVariant& id,
+                       const TTempBayar& temp);
 
 // Deletes an unposted document with its rows; flags as above. Returns the journal
 // number to take back (empty when none).

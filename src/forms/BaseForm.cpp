@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -310,12 +311,7 @@ protected:
                 return true;
             // The control (and, when it ignores the key, its parents) get the key
             // now, so the window sees it only once however far it travels.
-            struct Delivering {
-                QKeyEvent*& slot;
-                QKeyEvent* outer;
-                ~Delivering() { slot = outer; } // also when a handler throws
-            } delivering{m_delivering, m_delivering};
-            m_delivering = ke;
+            const QScopedValueRollback delivering(m_delivering, ke); // also when a handler throws
             QCoreApplication::sendEvent(watched, ke);
             ke->accept();
             return true;

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -106,12 +107,8 @@ void TfrmDataDtl::PostRow() {
         return;
     // The row's checks show their messages and may wait for the user: they run
     // before the transaction opens, and the write itself does not run them again.
-    std::function<void()> checks = std::exchange(qryDaftar->beforePost, {});
-    struct Restore {
-        db::Query* q;
-        std::function<void()>& f;
-        ~Restore() { q->beforePost = std::move(f); }
-    } restore{qryDaftar, checks};
+    const std::function<void()> checks = qryDaftar->beforePost;
+    const QScopedValueRollback restore(qryDaftar->beforePost, std::function<void()>());
     if (checks)
         checks();
     if (!qryDaftar->isEditing()) // a check cancelled the row
@@ -244,17 +241,11 @@ void TfrmDataDtl::qryDaftarBeforePost() {
     for (int i = 0; i < m_timeEdits.size(); ++i)
         if (m_timeEdits[i]->link()->value().isNull())
             times << i;
-    m_filling = true; // the pickers keep what they show while they fill
-    try {
-        for (int i : dates)
-            DateEditChange(i);
-        for (int i : times)
-            TimeEditChange(i);
-    } catch (...) {
-        m_filling = false;
-        throw;
-    }
-    m_filling = false;
+    const QScopedValueRollback filling(m_filling, true); // the pickers keep what they show while they fill
+    for (int i : dates)
+        DateEditChange(i);
+    for (int i : times)
+        TimeEditChange(i);
 }
 
 void TfrmDataDtl::qryDaftarAfterPost() {

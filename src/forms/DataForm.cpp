@@ -370,19 +370,19 @@ void TfrmData::_RefreshExecute() {
 
 void TfrmData::_InsertExecute() {
     if (!RightTambah)
-        ShowError(SAksesDitolak, true);
+        AbortWithError(SAksesDitolak);
 }
 
 void TfrmData::_EditExecute() {
     if (qryDaftar->isOpen() && !qryDaftar->isEmpty() && !RightUbah)
-        ShowError(SAksesDitolak, true);
+        AbortWithError(SAksesDitolak);
 }
 
 void TfrmData::_DeleteExecute() {
     if (!qryDaftar->isOpen() || qryDaftar->isEmpty())
         throw AbortAction();
     if (!RightHapus)
-        ShowError(SAksesDitolak, true);
+        AbortWithError(SAksesDitolak);
     if (!Confirm(QStringLiteral("Yakin ingin menghapus data?")))
         throw AbortAction();
 }
@@ -396,7 +396,7 @@ void TfrmData::_CetakExecute() {
             throw AbortAction();
     }
     if (!RightCetak)
-        ShowError(SAksesDitolak, true);
+        AbortWithError(SAksesDitolak);
     Report->Preview();
 }
 
@@ -405,7 +405,7 @@ void TfrmData::_LayoutExecute() {
         throw AbortAction();
     // The layout is shared by every station: only who may print may change it.
     if (!RightCetak)
-        ShowError(SAksesDitolak, true);
+        AbortWithError(SAksesDitolak);
     Report->Design();
 }
 

@@ -118,7 +118,7 @@ void TDocListOption::AddPeriodVariables(QStringList& names, QVariantList& values
 
 void TDocListOption::CheckReprintRight() const {
     if (!m_frm->RightCetak)
-        ShowError(SAksesDitolak, true);
+        AbortWithError(SAksesDitolak);
 }
 
 void TDocListOption::AddPanel(QWidget* panel) {

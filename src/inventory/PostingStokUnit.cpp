@@ -357,19 +357,6 @@ void UnpostingTaking(db::Connection& conn, NDokumenStok j, const QString& no) {
 
 } // namespace
 
-TDokumenStok MuatDokumenStok(db::Connection& conn, NDokumenStok Jenis, const QString& NoTrans) {
-    const TKepala k = BacaKepala(conn, Jenis, NoTrans);
-    TDokumenStok d;
-    d.NoTrans = NoTrans;
-    if (!k.Ada)
-        return d;
-    d.Tanggal = k.Tanggal;
-    d.IdGudang = k.IdGudang;
-    d.IdGudangTujuan = k.IdGudangTujuan;
-    d.Baris = BacaBaris(conn, Jenis, NoTrans, k.IdGudang, nullptr);
-    return d;
-}
-
 // ---------------------------------------------------------------------------
 // Sales
 

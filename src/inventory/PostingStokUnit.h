@@ -62,9 +62,6 @@ struct TDokumenStok {
         Baris; // line order, unit factors filled; adjustment lines carry their own warehouse
 };
 
-// The stored document with its lines (no lines when the document does not exist).
-TDokumenStok MuatDokumenStok(db::Connection& conn, NDokumenStok Jenis, const QString& NoTrans);
-
 // Texts of the refusals.
 extern const QString SSudahDiposting;    // another station posted it first
 extern const QString SSudahDiunposting;  // another station unposted it first

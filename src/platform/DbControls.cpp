@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -193,14 +194,8 @@ QVariant FieldLink::value() const {
 bool FieldLink::write(const QVariant& v) {
     if (!editing() || fieldIndex() < 0)
         return false;
-    m_writing = true;
-    try {
-        m_query->setValue(m_field, v);
-    } catch (...) {
-        m_writing = false;
-        throw;
-    }
-    m_writing = false;
+    const QScopedValueRollback writing(m_writing, true);
+    m_query->setValue(m_field, v);
     return true;
 }
 
@@ -260,17 +255,16 @@ DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent) {
         if (m_maxLength > 0 && t.size() > m_maxLength) {
             // Text columns stop at their length, as single-line edits do.
             t.truncate(m_maxLength);
-            m_loading = true;
+            const QScopedValueRollback loading(m_loading, true);
             setPlainText(t);
             moveCursor(QTextCursor::End);
-            m_loading = false;
         }
         m_link->write(t);
     });
 }
 
 void DbMemo::load() {
-    m_loading = true;
+    const QScopedValueRollback loading(m_loading, true);
     const int i = m_link->fieldIndex();
     if (i >= 0) {
         const FieldDef& f = m_link->query()->fieldDef(i);
@@ -278,7 +272,6 @@ void DbMemo::load() {
             f.type == FieldType::String && f.charLength > 0 && f.charLength < 65535 ? f.charLength : 0;
     }
     setPlainText(m_link->value().toString());
-    m_loading = false;
 }
 
 void DbMemo::setEditMode(bool editing) {
@@ -304,9 +297,8 @@ void DbCheckBox::setValues(const QVariant& checked, const QVariant& unchecked) {
 }
 
 void DbCheckBox::load() {
-    m_loading = true;
+    const QScopedValueRollback loading(m_loading, true);
     setChecked(sameValue(m_link->value(), m_checked));
-    m_loading = false;
 }
 
 void DbCheckBox::setEditMode(bool editing) {
@@ -326,16 +318,17 @@ DbComboBox::DbComboBox(QWidget* parent) : QComboBox(parent) {
 }
 
 void DbComboBox::setChoices(const QStringList& items, const QVariantList& values) {
-    m_loading = true;
-    clear();
-    addItems(items);
-    m_values = values;
-    m_loading = false;
+    {
+        const QScopedValueRollback loading(m_loading, true);
+        clear();
+        addItems(items);
+        m_values = values;
+    }
     load();
 }
 
 void DbComboBox::load() {
-    m_loading = true;
+    const QScopedValueRollback loading(m_loading, true);
     const QVariant v = m_link->value();
     int found = -1;
     if (!v.isNull())
@@ -343,7 +336,6 @@ void DbComboBox::load() {
             if (sameValue(i < m_values.size() ? m_values[i] : QVariant(itemText(i)), v))
                 found = i;
     setCurrentIndex(found);
-    m_loading = false;
 }
 
 void DbComboBox::setEditMode(bool editing) {
@@ -435,7 +427,7 @@ int DbRadioGroup::itemIndex() const {
 }
 
 void DbRadioGroup::load() {
-    m_loading = true;
+    const QScopedValueRollback loading(m_loading, true);
     const QVariant v = m_link->value();
     m_group->setExclusive(false);
     for (QAbstractButton* b : m_group->buttons()) {
@@ -443,7 +435,6 @@ void DbRadioGroup::load() {
         b->setChecked(!v.isNull() && sameValue(id < m_values.size() ? m_values[id] : QVariant(b->text()), v));
     }
     m_group->setExclusive(true);
-    m_loading = false;
 }
 
 void DbRadioGroup::setEditMode(bool editing) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -421,7 +422,7 @@ QLineEdit* GridTitleFilter::edit(int column) {
 
 void GridTitleFilter::place() {
     // The footer knows where each column stands on screen; the fields stand there too.
-    m_placing = true;
+    const QScopedValueRollback placing(m_placing, true);
     for (int c = 0; c < m_grid->model()->columnCount(); ++c) {
         const QRect r = m_grid->footer()->panelRect(c);
         QLineEdit* e = r.isEmpty() ? m_edits.value(c) : edit(c);
@@ -434,7 +435,6 @@ void GridTitleFilter::place() {
     for (auto it = m_edits.begin(); it != m_edits.end(); ++it)
         if (it.key() >= m_grid->model()->columnCount())
             it.value()->hide();
-    m_placing = false;
 }
 
 void GridTitleFilter::resizeEvent(QResizeEvent*) {
@@ -590,13 +590,12 @@ void Grid::syncCurrent() {
         row = q->rowCount();
     if (row < 0 || row >= m_model->rowCount())
         return;
-    m_syncing = true;
+    const QScopedValueRollback syncing(m_syncing, true);
     const int col = std::max(0, m_view->currentIndex().column());
     const QModelIndex idx = m_model->index(row, std::min(col, std::max(0, m_model->columnCount() - 1)));
     m_view->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect |
                                                        QItemSelectionModel::Rows);
     m_view->scrollTo(idx);
-    m_syncing = false;
 }
 
 void Grid::setFooterSimple(bool on) {

@@ -55,10 +55,10 @@ struct THasilPembayaranKasir {
     QString diskabc = QStringLiteral("0+0+0");
     QString nokartu;
     QString jenisbayar = QStringLiteral("Cash");
-    QString cetak = QStringLiteral("N");
+    bool cetak = false; // confirmed with the key that prints the receipt
     int idbank = 0;
     int idjenisbayar = 0;
-    int ok = 0;
+    bool ok = false; // confirmed, not cancelled
 };
 
 // The sale's header as the screen holds it, with the settings the save follows.

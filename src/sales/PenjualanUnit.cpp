@@ -22,7 +22,6 @@
 
 const QString SJualDiproses =
     QStringLiteral("Penjualan sudah diretur atau sudah ada penerimaan, tidak dapat di unposting");
-const QString SDuplikasiData = QStringLiteral("Terjadi duplikasi data\r\nPesan : ");
 const QString SDataSudahDipakai = QStringLiteral("Data sudah digunakan, jadi tidak bisa dihapus");
 const QString SDataTersimpan = QStringLiteral("Your data has been saved successfully.");
 

@@ -29,7 +29,6 @@
 
 // Refusal and message texts.
 extern const QString SJualDiproses;     // a sale with a return or a receipt cannot be unposted
-extern const QString SDuplikasiData;    // "Terjadi duplikasi data\r\nPesan : "
 extern const QString SDataSudahDipakai; // "Data sudah digunakan, jadi tidak bisa dihapus"
 extern const QString SDataTersimpan;    // "Your data has been saved successfully."
 

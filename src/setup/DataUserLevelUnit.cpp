@@ -192,7 +192,7 @@ void TfrmDataUserLevel::_EditExecute() {
 
 void TfrmDataUserLevel::_DeleteExecute() {
     if (qryDaftar->isOpen() && !qryDaftar->isEmpty() && RowLevelId() < 2)
-        ShowWarning(SAdministratorTidakDapatDihapus, true);
+        AbortWithWarning(SAdministratorTidakDapatDihapus);
     TfrmDataDtl::_DeleteExecute();
 }
 

@@ -169,7 +169,7 @@ void TfrmDataUser::_EditExecute() {
 
 void TfrmDataUser::_DeleteExecute() {
     if (qryDaftar->isOpen() && !qryDaftar->isEmpty() && IsLastAdministrator(*KsDB->FDBCon, RowUserId()))
-        ShowWarning(SAdministratorTidakDapatDihapus, true);
+        AbortWithWarning(SAdministratorTidakDapatDihapus);
     TfrmDataDtl::_DeleteExecute();
 }
 

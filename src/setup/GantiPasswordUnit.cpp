@@ -38,12 +38,12 @@ void TfrmGantiPassword::btnOKClick() {
     try {
         // Only the digest is stored, so the old password is checked against it.
         if (!CheckUserPassword(conn, CurrentUser.IdUser, edtPwdLama->text())) {
-            ShowWarning(QStringLiteral("Password lama salah"), false);
+            ShowWarning(QStringLiteral("Password lama salah"));
             edtPwdLama->setFocus();
             return;
         }
         if (edtPwdBaru->text() != edtRePwd->text()) {
-            ShowWarning(QStringLiteral("Password baru tidak sama"), false);
+            ShowWarning(QStringLiteral("Password baru tidak sama"));
             edtPwdBaru->setFocus();
             return;
         }

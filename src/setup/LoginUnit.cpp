@@ -56,8 +56,7 @@ void TfrmLogin::btnOKClick() {
     const bool ok = SignInUser(conn, edtUsername->text(), edtPassword->text(), user);
     if (!ok) {
         edtUsername->setFocus();
-        ShowError(QStringLiteral("Username atau password login salah"), true);
-        return;
+        AbortWithError(QStringLiteral("Username atau password login salah"));
     }
     g_lastUsername = edtUsername->text();
     edtPassword->clear(); // nothing keeps the typed password after sign-in

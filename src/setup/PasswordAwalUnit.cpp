@@ -47,8 +47,8 @@ void TfrmPasswordAwal::btnOKClick() {
         if (p.first->text() != p.again->text()) {
             p.again->clear();
             p.again->setFocus();
-            ShowWarning(QStringLiteral("Ulangan password %1 tidak sama, ketik ulang password %1").arg(p.user),
-                        true);
+            AbortWithWarning(
+                QStringLiteral("Ulangan password %1 tidak sama, ketik ulang password %1").arg(p.user));
         }
     }
     SetModalResult(mrOk);

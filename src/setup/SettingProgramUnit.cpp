@@ -519,8 +519,7 @@ void TfrmSettingProgram::SetRadioValue(QGroupBox* group, const QString& value) {
 
 int ShowSettingProgram(const QAction* titleFrom, db::Connection* conn) {
     if (!HasRight(3, haStatus)) {
-        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"), true);
-        return mrCancel;
+        AbortWithError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
     }
     auto* frm = TfrmBase::Create<TfrmSettingProgram>(conn);
     if (titleFrom)

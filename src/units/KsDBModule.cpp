@@ -243,23 +243,6 @@ bool ExecSQL(const QString& sql, db::Connection* conn) {
     return true;
 }
 
-bool RunSQL(const QString& sql, db::Connection* conn) {
-    return ExecSQL(sql, conn);
-}
-
-std::unique_ptr<db::StoredProc> OpenStoredProc(const QString& name, const QVariantList& params,
-                                               db::Connection* conn) {
-    db::Connection* c = pick(conn);
-    if (!c)
-        return nullptr;
-    auto p = std::make_unique<db::StoredProc>(c);
-    p->setProcName(name);
-    p->setParams(params);
-    if (!name.isEmpty())
-        p->execute();
-    return p;
-}
-
 void RefreshQuery(db::Query* ds, int mode) {
     if (!ds)
         return;

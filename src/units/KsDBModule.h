@@ -80,9 +80,6 @@ void HubungkanAkuntansi();
 std::unique_ptr<db::Query> OpenQuery(const QString& sql, db::Connection* conn = nullptr);
 std::unique_ptr<db::Query> OpenReadOnlyQuery(const QString& sql, db::Connection* conn = nullptr);
 bool ExecSQL(const QString& sql, db::Connection* conn = nullptr);
-bool RunSQL(const QString& sql, db::Connection* conn = nullptr);
-std::unique_ptr<db::StoredProc> OpenStoredProc(const QString& name, const QVariantList& params,
-                                               db::Connection* conn = nullptr);
 // Mode 0 keeps the row by bookmark, 1 by the first field's value, 2 goes to the
 // first row, 3 leaves the row where the refresh put it.
 void RefreshQuery(db::Query* dataSet, int mode);

@@ -14,16 +14,22 @@ void ShowInfo(const QString& msg) {
     MessageService::instance().show(MessageKind::Information, msg);
 }
 
-void ShowWarning(const QString& msg, bool abortAfter) {
+void ShowWarning(const QString& msg) {
     MessageService::instance().show(MessageKind::Warning, msg);
-    if (abortAfter)
-        throw AbortAction();
 }
 
-void ShowError(const QString& msg, bool abortAfter) {
+void ShowError(const QString& msg) {
     MessageService::instance().show(MessageKind::Error, msg);
-    if (abortAfter)
-        throw AbortAction();
+}
+
+void AbortWithWarning(const QString& msg) {
+    ShowWarning(msg);
+    throw AbortAction();
+}
+
+void AbortWithError(const QString& msg) {
+    ShowError(msg);
+    throw AbortAction();
 }
 
 void RaiseError(const QString& msg) {
@@ -51,8 +57,7 @@ bool CheckRequired(QWidget* control, const QString& caption, bool isEmpty) {
         }
         control->setFocus(Qt::OtherFocusReason);
     }
-    ShowWarning(caption + QStringLiteral(" harus diisi"), true);
-    return false; // not reached
+    AbortWithWarning(caption + QStringLiteral(" harus diisi"));
 }
 
 QString ErrorText(const std::exception& e) {
@@ -115,7 +120,7 @@ bool HandleDBError(QObject* sender, const std::exception& e) {
                QStringLiteral("Kode : ") + QString::number(code);
         break;
     }
-    ShowWarning(text, false);
+    ShowWarning(text);
     return true;
 }
 
@@ -123,9 +128,9 @@ void ShowDBError(QObject* sender, const std::exception& e) {
     if (dynamic_cast<const AbortAction*>(&e))
         return;
     if (auto* r = dynamic_cast<const EKsRefusal*>(&e)) {
-        ShowWarning(r->message(), false);
+        ShowWarning(r->message());
         return;
     }
     if (!HandleDBError(sender, e))
-        ShowWarning(ErrorText(e), false);
+        ShowWarning(ErrorText(e));
 }

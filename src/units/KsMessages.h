@@ -33,8 +33,11 @@ extern const QString SSavedSuccessfully; // "Your data has been saved successful
 
 bool Confirm(const QString& msg);
 void ShowInfo(const QString& msg);
-void ShowWarning(const QString& msg, bool abortAfter = false);
-void ShowError(const QString& msg, bool abortAfter = false);
+void ShowWarning(const QString& msg);
+void ShowError(const QString& msg);
+// Show the message, then end the action silently (AbortAction).
+[[noreturn]] void AbortWithWarning(const QString& msg);
+[[noreturn]] void AbortWithError(const QString& msg);
 [[noreturn]] void RaiseError(const QString& msg);
 // Throws EKsRefusal carrying msg.
 [[noreturn]] void RaiseRefusal(const QString& msg);

@@ -152,16 +152,6 @@ std::optional<int> StoreIdValue() {
 // ---------------------------------------------------------------------------
 // settings
 
-QString CompanyKey(NCompany m) {
-    return QLatin1String(CompanyKeys[m]);
-}
-QString PengaturanKey(NPengaturan m) {
-    return QLatin1String(PengaturanKeys[m]);
-}
-QString NumericKey(NNumeric m) {
-    return QLatin1String(NumericKeys[m]);
-}
-
 QByteArray CompanySettingsText() {
     return settingsText(CompanyKeys, [](size_t i) { return Company[i]; });
 }
@@ -730,11 +720,11 @@ void PrintNota(int Kind, const QVariant& Key, int Mode, const QString& FileName)
     }
     const TNotaSQL nota = NotaSQL(Kind, key, FileName);
     if (nota.Sql.isEmpty()) {
-        ShowWarning(QStringLiteral("Setting nota belum tersedia"), false);
+        ShowWarning(QStringLiteral("Setting nota belum tersedia"));
         return;
     }
     if (!nota.KeyFit && Mode != srDesign) {
-        ShowWarning(QStringLiteral("Data tidak ditemukan"), false);
+        ShowWarning(QStringLiteral("Data tidak ditemukan"));
         return;
     }
     auto open = [&](const QString& sql) {
@@ -765,5 +755,5 @@ void PrintNota(int Kind, const QVariant& Key, int Mode, const QString& FileName)
     if (query->rowCount() > 0 || Mode == srDesign)
         report.Execute();
     else
-        ShowWarning(QStringLiteral("Data tidak ditemukan"), false);
+        ShowWarning(QStringLiteral("Data tidak ditemukan"));
 }

@@ -62,11 +62,6 @@ inline std::array<QString, PengaturanCount> Pengaturan;
 inline std::array<double, NumericCount> Numeric{};
 inline QByteArray Logo; // JPEG bytes; empty when there is no logo
 
-// The member names without their two-letter prefix, as stored ("Nama", "UkuranNota", "NoNota").
-QString CompanyKey(NCompany m);
-QString PengaturanKey(NPengaturan m);
-QString NumericKey(NNumeric m);
-
 // Reads every row of `setting` into the values above (a missing row leaves its
 // values as they are).
 void LoadSettings(db::Connection& conn);

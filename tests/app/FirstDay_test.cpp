@@ -24,6 +24,7 @@
 #include "setup/SettingDBUnit.h"
 #include "setup/SettingProgramUnit.h"
 #include "support/EntryWindows.h"
+#include "support/KeptGlobals.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "units/KsDBModule.h"
@@ -162,13 +163,15 @@ std::function<void(TfrmData*)> choose(const QString& keyword) {
 
 class FirstDay : public ::testing::Test {
 protected:
+    testsupport::KeptGlobals kept;
     void SetUp() override {
         Edition = 1;
         CurrentUser = TUser{};
         Company = {};
         Pengaturan = {};
         StoreId.clear();
-        m_appPath = AppPath;
+        kept.keep(AppPath);
+        kept.keep(Company);
         AppPath = dir.path() + QLatin1Char('/');
         ImagesPath = dir.filePath(QStringLiteral("images")) + QLatin1Char('/');
         ReportPath = QStringLiteral(TEST_SOURCE_DIR "/../../report/");
@@ -194,10 +197,6 @@ protected:
         report::Report::setPrintToFile({});
         KsDB->FDBCon->disconnect();
         KsDB->SetSettingFile(m_settingFile);
-        AppPath = m_appPath;
-        CurrentUser = TUser{};
-        Company = {};
-        StoreId.clear();
         dropShop();
         testsupport::installKsDB();
     }
@@ -232,7 +231,7 @@ protected:
     QTemporaryDir dir;
     MessageRecorder rec;
     Script script;
-    QString m_appPath, m_settingFile;
+    QString m_settingFile;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/MenuUtamaUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
+#include "support/KeptGlobals.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "units/KsComponents.h"
@@ -18,6 +19,8 @@
 // Ctrl+P prints a list and opens the cashier screen from the main menu: inside a
 // list its own key wins.
 TEST(ListShortcut, CtrlPInAListPrintsAndOpensNoCashierScreen) {
+    testsupport::KeptGlobals kept;
+    kept.keep(Edition);
     MessageRecorder rec;
     auto* conn = testsupport::installKsDB()->FDBCon;
     conn->execute("CREATE TABLE IF NOT EXISTS gudang (idgudang INT AUTO_INCREMENT PRIMARY KEY, "
@@ -55,5 +58,4 @@ TEST(ListShortcut, CtrlPInAListPrintsAndOpensNoCashierScreen) {
     ASSERT_TRUE(gudang->Report);
     EXPECT_TRUE(gudang->Report->IsShowing());
     EXPECT_EQ(rec.count(), 0) << rec.texts();
-    CurrentUser = TUser{};
 }

@@ -7,6 +7,7 @@
 #include "setup/DataUserUnit.h"
 #include "setup/LoginUnit.h"
 #include "setup/SettingProgramUnit.h"
+#include "support/KeptGlobals.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "units/KsDBModule.h"
@@ -26,11 +27,13 @@ namespace {
 
 class MenuHooksSignIn : public ::testing::Test {
 protected:
+    testsupport::KeptGlobals kept;
     MessageRecorder rec;
     std::unique_ptr<TfrmMenuUtama> frm;
     db::Connection* conn = nullptr;
 
     void SetUp() override {
+        kept.keep(Company);
         Edition = 1;
         CurrentUser = TUser{};
         Company = {};
@@ -51,11 +54,7 @@ protected:
         InstallMenuHooks(*frm);
         frm->SetLogin(false);
     }
-    void TearDown() override {
-        frm.reset();
-        CurrentUser = TUser{};
-        Company = {};
-    }
+    void TearDown() override { frm.reset(); }
     void addUser(int id, const char* uname, int level) {
         conn->execute(
             QStringLiteral(

@@ -1,6 +1,7 @@
 #include "app/MenuUtamaUnit.h"
 #include "platform/DisplayFormat.h"
 #include "platform/IniFile.h"
+#include "support/KeptGlobals.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "units/KsDBModule.h"
@@ -33,12 +34,14 @@ const QString kConnectQuestion = "Ganti setting database kemudian mencoba terkon
 
 class MenuUtamaTest : public ::testing::Test {
 protected:
+    testsupport::KeptGlobals kept;
     MessageRecorder rec;
     QTemporaryDir tmp;
     QString savedSettingFile;
     std::unique_ptr<TfrmMenuUtama> frm;
 
     void SetUp() override {
+        kept.keep(Edition);
         Edition = 1;
         CurrentUser = TUser{};
         Company = {};
@@ -58,8 +61,6 @@ protected:
     void TearDown() override {
         frm.reset();
         KsDB->SetSettingFile(savedSettingFile);
-        Edition = 1;
-        CurrentUser = TUser{};
     }
     QAction* act(const char* name) { return frm->Action(QString::fromLatin1(name)); }
     // The window shown (its first show run) and active.

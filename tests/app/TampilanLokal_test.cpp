@@ -13,6 +13,7 @@
 #include "sales/forms/JualBarangUnit.h"
 #include "sales/forms/PenjualanPOSUnit.h"
 #include "support/EntryWindows.h"
+#include "support/KeptGlobals.h"
 #include "support/ListWindows.h"
 #include "support/MessageRecorder.h"
 #include <QAction>
@@ -48,6 +49,7 @@ void Cuplikan(QWidget* w, const char* name) {
 
 class TampilanLokal : public JualTest {
 protected:
+    testsupport::KeptGlobals kept;
     MessageRecorder rec;
     QList<QPointer<QWidget>> opened;
     void SetUp() override {
@@ -65,10 +67,7 @@ protected:
             delete w.data();
         CloseAllForms();
         testsupport::Settle();
-        CurrentUser = TUser();
-        StoreId.clear();
         SetComputerClock({});
-        ReportPath.clear();
         QApplication::setWindowIcon(QIcon());
         JualTest::TearDown();
     }

@@ -2,6 +2,7 @@
 // batch that posts that list in chunks.
 #include "FinanceFixture.h"
 #include "finance/KasUnit.h"
+#include "support/KillDuringPosting.h"
 #include "units/KsMessages.h"
 #include <random>
 
@@ -211,12 +212,12 @@ TEST_F(JurnalPendingTest, ConnectionLostBetweenSteps) {
             auto s = Store();
             auto a = Akuntansi();
             const unsigned long korban = store ? s->threadId() : a->threadId();
-            SeamPostingJurnal = [&](int at) {
-                if (at == step)
-                    conn().execute(QStringLiteral("KILL %1").arg(korban));
-            };
-            const auto r = PostingJurnal(*s, *a, sjArusKas, {key}, 1);
-            SeamPostingJurnal = {};
+            const auto r = [&] {
+                const testsupport::KillDuringPosting kill(conn(), korban, step);
+                auto hasil = PostingJurnal(*s, *a, sjArusKas, {key}, 1);
+                EXPECT_TRUE(kill.fired());
+                return hasil;
+            }();
             ASSERT_EQ(r.size(), 1u);
             const QString where = QStringLiteral(" WHERE `nomor` = '%1'").arg(key);
             const bool posted =

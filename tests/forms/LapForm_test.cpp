@@ -4,6 +4,7 @@
 #include "LapUji.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
+#include "support/KeptGlobals.h"
 #include "support/MessageRecorder.h"
 #include "support/StoreFixture.h"
 #include "units/KsComponents.h"
@@ -27,6 +28,7 @@ void settle() {
 
 class LapTest : public ::testing::Test {
 protected:
+    testsupport::KeptGlobals kept;
     void SetUp() override {
         storefixture::Install();
         storefixture::Seed(
@@ -196,5 +198,4 @@ TEST_F(LapTest, TheDesignerNeedsThePrintRight) {
     f->_Layout->trigger();
     EXPECT_EQ(messages.texts(), QStringList{"Anda tidak diperkenankan mengakses menu ini"});
     EXPECT_TRUE(f->_Layout->isEnabled());
-    CurrentUser = TUser();
 }

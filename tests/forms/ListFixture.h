@@ -3,6 +3,7 @@
 // database, a signed-in user with every right on menu 5 and a message recorder.
 #include "forms/DataDtlForm.h"
 #include "platform/DbConnection.h"
+#include "support/KeptGlobals.h"
 #include "support/ListWindows.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
@@ -58,6 +59,7 @@ public:
 
 class ListFixture : public ::testing::Test {
 protected:
+    testsupport::KeptGlobals kept;
     MessageRecorder rec;
     db::Connection* conn = nullptr;
     QList<QPointer<QWidget>> opened;
@@ -91,7 +93,6 @@ protected:
         for (auto& w : opened)
             delete w.data();
         SetComputerClock({});
-        CurrentUser = TUser{};
     }
 
     template <class T = TfrmUjiList> T* openList() { return testsupport::OpenList<T>(opened); }

@@ -4,6 +4,7 @@
 #include "PenyesuaianUji.h"
 #include "platform/DbTransaction.h"
 #include "platform/report/Report.h"
+#include "support/KeptGlobals.h"
 #include "support/MessageRecorder.h"
 #include "support/StoreFixture.h"
 #include "support/TestDatabase.h"
@@ -37,6 +38,7 @@ void typeText(QWidget* w, const QString& text) {
 
 class TransaksiTest : public ::testing::Test {
 protected:
+    testsupport::KeptGlobals kept;
     void SetUp() override {
         storefixture::Install();
         station = storefixture::Station();
@@ -60,7 +62,6 @@ protected:
         report::Report::setPrintToFile({});
         CloseAllForms();
         settle();
-        CurrentUser = TUser();
     }
     TfrmPenyesuaianUji* shown() {
         auto* f = TfrmBase::Create<TfrmPenyesuaianUji>();

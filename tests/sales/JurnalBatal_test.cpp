@@ -5,6 +5,7 @@
 #include "purchasing/PembelianUnit.h"
 #include "sales/JualFixture.h"
 #include "support/AkuntansiFixture.h"
+#include "support/KillDuringPosting.h"
 
 using namespace jualtest;
 
@@ -31,12 +32,11 @@ protected:
     void JurnalTanpaTanda(NSumberJurnal kind, const QString& key) {
         auto s = fintest::Store();
         const unsigned long korban = s->threadId();
-        SeamPostingJurnal = [&](int at) {
-            if (at == 3)
-                conn().execute(QStringLiteral("KILL %1").arg(korban));
-        };
-        PostingJurnal(*s, ak(), kind, {key}, 1);
-        SeamPostingJurnal = {};
+        {
+            const testsupport::KillDuringPosting kill(conn(), korban, 3);
+            PostingJurnal(*s, ak(), kind, {key}, 1);
+            EXPECT_TRUE(kill.fired());
+        }
         ASSERT_EQ(JumlahJurnal(key), 1);
         ASSERT_EQ(
             Text(conn(), QStringLiteral("SELECT CONCAT(IFNULL(posting_ak, 0), '|', IFNULL(nojurnal, '')) "

@@ -190,7 +190,7 @@ inline THasilPembayaranKasir Tunai(const std::vector<TBarisPOS>& baris, Decimal 
     p.pembulatan = h.Pembulatan;
     p.bayar = bayar;
     p.kembalian = bayar - h.TotalTransaksi;
-    p.ok = 1;
+    p.ok = true;
     return p;
 }
 

@@ -21,7 +21,7 @@ protected:
         for (const TBarisJual& b : baris)
             cart.push_back(postest::Baris(b.NoUrut, b.KodeBarang, b.Qty, b.HargaJual, b.IdSatuan));
         THasilPembayaranKasir bayar;
-        bayar.ok = 1;
+        bayar.ok = true;
         return Jual(conn(), Kepala(pelanggan), cart, bayar);
     }
     // Each writer gets the same lines; the refusal of each, "" when it saved.

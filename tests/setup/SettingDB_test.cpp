@@ -3,6 +3,7 @@
 #include "setup/PasswordAwalUnit.h"
 #include "setup/SettingDBUnit.h"
 #include "setup/UpgradeDatabaseUnit.h"
+#include "support/KeptGlobals.h"
 #include "support/MessageRecorder.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
@@ -35,6 +36,7 @@ void Click(QAbstractButton* b) {
 
 class SettingDB : public ::testing::Test {
 protected:
+    testsupport::KeptGlobals kept;
     static void SetUpTestSuite() {
         s_store = Create(QStringLiteral("sdb")).release();
         RunScript(*s_store, QString::fromUtf8(backupfx::SampleRows), QStringLiteral(";"), {});
@@ -46,7 +48,7 @@ protected:
             Drop(QString::fromLatin1(s));
     }
     void SetUp() override {
-        m_oldAppPath = AppPath;
+        kept.keep(AppPath);
         AppPath = app.path() + QLatin1Char('/');
         IniFile conf(app.filePath(QStringLiteral("primatoko.conf")));
         conf.setValue(QStringLiteral("builtinserver"), QStringLiteral("password"), SBuiltinPassword);
@@ -58,9 +60,7 @@ protected:
     }
     void TearDown() override {
         delete frm.data();
-        AppPath = m_oldAppPath;
         KsDB->SetSettingFile(m_oldSettingFile);
-        CurrentUser = TUser();
         testsupport::installKsDB(); // back on this program's own database
     }
     QString SettingFile() const { return app.filePath(QStringLiteral("setting.ini")); }
@@ -106,7 +106,7 @@ protected:
     QTemporaryDir app;
     MessageRecorder messages;
     QPointer<TfrmSettingDB> frm;
-    QString m_oldAppPath, m_oldSettingFile;
+    QString m_oldSettingFile;
     static inline db::Connection* s_store = nullptr;
 };
 

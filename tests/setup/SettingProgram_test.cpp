@@ -3,6 +3,7 @@
 #include "platform/DbGrid.h"
 #include "platform/IniFile.h"
 #include "setup/SettingProgramUnit.h"
+#include "support/KeptGlobals.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -52,6 +53,9 @@ protected:
 
     void SetUp() override {
         SignInFixture::SetUp();
+        kept.keep(Edition);
+        kept.keep(Logo);
+        kept.keep(ReloadMainBackground);
         Edition = 1;
         Pengaturan.fill(QString());
         Logo.clear();
@@ -66,10 +70,7 @@ protected:
         ReloadMainBackground = [this] { ++reloads; };
     }
     void TearDown() override {
-        ReloadMainBackground = {};
         KsDB->SetSettingFile(savedSettingFile);
-        Edition = 1;
-        Logo.clear();
         SignInFixture::TearDown();
     }
     // Runs the dialog with the steps; returns its modal result.

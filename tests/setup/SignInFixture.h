@@ -5,6 +5,7 @@
 #include "platform/DbConnection.h"
 #include "platform/MessageService.h"
 #include "platform/SqlScript.h"
+#include "support/KeptGlobals.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "units/KsDBModule.h"
@@ -19,6 +20,7 @@
 
 class SignInFixture : public ::testing::Test {
 public:
+    testsupport::KeptGlobals kept;
     // Passwords with quotes, backslashes and non-ASCII characters.
     static QString adminPwd() { return QStringLiteral("adm'in\\\"rahasia"); }
     static QString kasirPwd() { return QStringLiteral("kasír ✓ ' or ''='"); }
@@ -46,10 +48,7 @@ protected:
         CurrentUser = TUser{};
         Company = {};
     }
-    void TearDown() override {
-        db::Connection::setStatementObserver({});
-        CurrentUser = TUser{};
-    }
+    void TearDown() override { db::Connection::setStatementObserver({}); }
     void addUser(int id, const QString& uname, const QString& pwd, int level, int aktif) {
         conn->execute(QStringLiteral("insert into `user` (iduser, uname, nama, pwd, idlevel, aktif) "
                                      "values (:id, :u, :n, :p, :l, :a)"),

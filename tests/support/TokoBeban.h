@@ -313,7 +313,7 @@ private:
         }
         THasilPembayaranKasir bayar;
         bayar.bayar = SubTotalPOS(baris);
-        bayar.ok = 1;
+        bayar.ok = true;
         d.Tulis = [k, baris, bayar](db::Connection& c) {
             return QVariant(SimpanPenjualanPOS(c, k, baris, bayar, {}));
         };

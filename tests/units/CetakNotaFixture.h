@@ -3,6 +3,7 @@
 // checkout's report folder, prints without a dialog going to a scratch PDF, a
 // signed-in user with every right, and the company texts put back afterwards.
 #include "platform/report/Report.h"
+#include "support/KeptGlobals.h"
 #include "support/MessageRecorder.h"
 #include "support/StoreFixture.h"
 #include "units/KsReport.h"
@@ -14,22 +15,19 @@
 
 class CetakNotaTest : public ::testing::Test {
 protected:
+    testsupport::KeptGlobals kept;
     void SetUp() override {
         storefixture::Install();
         ReportPath = QStringLiteral(TEST_SOURCE_DIR "/../../report/");
         pdf = tmp.filePath("nota.pdf");
         report::Report::setPrintToFile(pdf);
-        savedCompany = Company;
+        kept.keep(Company);
         CurrentUser = TUser();
         for (int m = 1; m <= MenuCount; ++m)
             CurrentUser.Hak[size_t(m)] = AllRights;
         CurrentUser.IdUser = 1;
     }
-    void TearDown() override {
-        report::Report::setPrintToFile({});
-        Company = savedCompany;
-        CurrentUser = TUser();
-    }
+    void TearDown() override { report::Report::setPrintToFile({}); }
     // Prints one document into the PDF; false when none came out.
     bool cetak(int kind, const QVariant& key, const QString& file = {}) {
         QFile::remove(pdf);
@@ -40,5 +38,4 @@ protected:
     QTemporaryDir tmp;
     QString pdf;
     MessageRecorder messages;
-    std::array<QString, CompanyCount> savedCompany;
 };

@@ -33,7 +33,7 @@ TEST(ExceptionHookTest, ErrorsLeavingEventHandlersReachTheHookAndSilentEndsDoNot
     Application::setExceptionHook([](QObject* sender, const std::exception& e) { ShowDBError(sender, e); });
     QObject target;
     QTimer::singleShot(0, &target, [] { RaiseError(QStringLiteral("Kode barang tidak ditemukan")); });
-    QTimer::singleShot(0, &target, [] { ShowWarning(QStringLiteral("cek"), true); });
+    QTimer::singleShot(0, &target, [] { AbortWithWarning(QStringLiteral("cek")); });
     QTest::qWait(50);
     ASSERT_EQ(rec.count(), 2);
     EXPECT_EQ(rec.entries[0].text, "Kode barang tidak ditemukan");

@@ -340,8 +340,8 @@ TEST(KsMessagesTest, BoxesKindsAndSilentEnd) {
     EXPECT_FALSE(Confirm(QStringLiteral("lagi?")));
     EXPECT_FALSE(Confirm(QStringLiteral("default")));
     ShowInfo(QStringLiteral("info"));
-    EXPECT_NO_THROW(ShowWarning(QStringLiteral("w"), false));
-    EXPECT_THROW(ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"), true), AbortAction);
+    EXPECT_NO_THROW(ShowWarning(QStringLiteral("w")));
+    EXPECT_THROW(AbortWithError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini")), AbortAction);
     EXPECT_THROW(RaiseError(QStringLiteral("salah")), EKsError);
     ASSERT_EQ(rec.count(), 6);
     EXPECT_EQ(rec.entries[0].kind, MessageKind::Confirmation);

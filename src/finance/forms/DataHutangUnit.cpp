@@ -30,7 +30,7 @@ TfrmDataHutangPiutang::TfrmDataHutangPiutang(const TSisiForm& sisi, QWidget* par
     C batas = Kolom(QStringLiteral("bataswaktulengkap"), QStringLiteral("Batas Waktu"));
     batas.align = Qt::AlignRight | Qt::AlignVCenter;
     dbgDaftar->setColumns(
-        {Kolom(sisi.Data.Kunci, sisi.JudulFakturTerbuka), Kolom(sisi.TabelPihak, sisi.JudulPihakTerbuka),
+        {Kolom(sisi.Data.Kunci, sisi.JudulFakturTerbuka), Kolom(sisi.Data.TabelPihak, sisi.JudulPihakTerbuka),
          Kolom(QStringLiteral("tanggal"), QStringLiteral("Tanggal|") + sisi.JudulTanggalTerbuka),
          Kolom(QStringLiteral("jatuhtempo"), QStringLiteral("Tanggal|Jatuh Tempo")), batas,
          KolomJumlah(QStringLiteral("total"), sisi.JudulTotalTerbuka),

@@ -25,11 +25,10 @@ TfrmDataBayar::TfrmDataBayar(const TSisiForm& sisi, QWidget* parent, QObject* ow
     setObjectName(QLatin1String(sisi.KelasDaftar).mid(1));
     setWindowTitle(sisi.JudulDaftar);
     pnlDetail->hide();
-    qryDaftar->setSql(
-        QStringLiteral("SELECT d.*, p.`nama`, CAST(d.`memo` AS CHAR(255)) memo1, "
-                       "COALESCE(SUM(a.`saldo`),0) AS total FROM %1 d "
-                       "LEFT JOIN %2 p ON p.%3 = d.%3 LEFT JOIN %4 a ON a.%5 = d.%5")
-            .arg(Q(s.Tabel), Q(sisi.TabelPihak), Q(sisi.KunciPihak), Q(s.Alokasi), Q(s.KunciDok)));
+    qryDaftar->setSql(QStringLiteral("SELECT d.*, p.`nama`, CAST(d.`memo` AS CHAR(255)) memo1, "
+                                     "COALESCE(SUM(a.`saldo`),0) AS total FROM %1 d "
+                                     "LEFT JOIN %2 p ON p.%3 = d.%3 LEFT JOIN %4 a ON a.%5 = d.%5")
+                          .arg(Q(s.Tabel), Q(s.TabelPihak), Q(s.Pihak), Q(s.Alokasi), Q(s.KunciDok)));
     using C = db::GridColumn;
     C no = Kolom(s.KunciDok, sisi.JudulNo);
     no.footer = C::Footer::Count;
@@ -235,7 +234,7 @@ void TfrmDataBayar::_OnPrepareReportExecute() {
     const TSisiBayar& s = Sisi.Data;
     qryLaporan->setSql(QStringLiteral("SELECT d.*, p.`nama` FROM %1 d LEFT JOIN %2 p ON p.%3 = d.%3 "
                                       "WHERE d.`tanggal` BETWEEN :d1 AND :d2 ORDER BY d.`tanggal`, d.%4")
-                           .arg(Q(s.Tabel), Q(Sisi.TabelPihak), Q(Sisi.KunciPihak), Q(s.KunciDok)));
+                           .arg(Q(s.Tabel), Q(s.TabelPihak), Q(s.Pihak), Q(s.KunciDok)));
     qryLaporan->setParam(QStringLiteral("d1"), dtp1->date());
     qryLaporan->setParam(QStringLiteral("d2"), dtp2->date());
     qryLaporan->open();

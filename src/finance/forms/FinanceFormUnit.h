@@ -28,8 +28,6 @@ struct TSisiForm {
     QString JudulLain;     // "No Faktur" (receipts: the sale's invoice number)
     QString LabelPihak;    // "Nama Supplier"
     QString PihakWajib;    // "Supplier": the caption before " harus diisi"
-    QString TabelPihak;    // "supplier"
-    QString KunciPihak;    // "idsupplier"
     QString JudulTotal;    // "Total Hutang"
     QString JudulSisa;     // "Sisa Hutang"
     QString JudulDibayar;  // "Jumlah Dibayar"

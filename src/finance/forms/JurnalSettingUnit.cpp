@@ -120,8 +120,7 @@ void TfrmJurnalSetting::btnOKClick() {
 
 void ShowJurnalSetting() {
     if (!HasRight(37, haStatus)) {
-        ShowError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"), true);
-        return;
+        AbortWithError(QStringLiteral("Anda tidak diperkenankan mengakses menu ini"));
     }
     if (IsFormExists(QStringLiteral("TfrmJurnalSetting")))
         return;

@@ -232,38 +232,17 @@ void TfrmBayarDetail::Bersihkan() {
 }
 
 void TfrmBayarDetail::Muat() {
-    const TSisiBayar& s = Sisi.Data;
-    db::Connection& c = Connection();
-    c.execute(QStringLiteral("DELETE FROM %1").arg(Q(Sisi.TempAlokasi)));
-    c.execute(QStringLiteral("DELETE FROM %1").arg(Q(Sisi.TempTerbayar)));
-    auto h =
-        Buka(c,
-             QStringLiteral("SELECT d.*, p.`nama` FROM %1 d LEFT JOIN %2 p ON p.%3 = d.%3 WHERE d.%4 = :id")
-                 .arg(Q(s.Tabel), Q(Sisi.TabelPihak), Q(Sisi.KunciPihak), Q(s.KunciDok)),
-             {{QStringLiteral("id"), Key}});
-    if (h->isEmpty())
-        RaiseError(QStringLiteral("Data tidak ditemukan"));
-    IdDokumen = h->asString(s.KunciDok);
-    dtpTglPembayaran->setDate(h->asDate(QStringLiteral("tanggal")));
-    IdPihak = h->value(Sisi.KunciPihak);
-    edtNamaPihak->setText(h->asString(QStringLiteral("nama")));
-    edtNoReferensi->setText(h->asString(QStringLiteral("noreferensi")));
-    mmoMemo->setPlainText(h->asString(QStringLiteral("memo")));
-    const db::Params id{{QStringLiteral("id"), IdDokumen}};
-    c.execute(
-        QStringLiteral("INSERT INTO %1 (%2, `nourut`, `tipetransaksi`, %3, %4, `total`, `sisa`) "
-                       "SELECT a.%2, a.`nourut`, a.`tipetransaksi`, a.%5, a.`saldo`, a.`saldo` + a.`sisa`, "
-                       "a.`sisa` FROM %6 a WHERE a.%2 = :id ORDER BY a.`nourut`")
-            .arg(Q(Sisi.TempAlokasi), Q(s.KunciDok), Q(Sisi.FakturTampil), Q(Sisi.Jumlah), Q(s.Kunci),
-                 Q(s.Alokasi)),
-        id);
-    c.execute(
-        QStringLiteral("INSERT INTO %1 (%2, `nourut`, %3, `metodebayar`, `nomordokumen`, `tgldokumen`, "
-                       "`idbank`, `namabank`) SELECT t.%2, t.`nourut`, t.`saldo`, t.`metodebayar`, "
-                       "t.`nomordokumen`, t.`tgldokumen`, t.`idbank`, b.`namabank` FROM %4 t "
-                       "LEFT JOIN `bank` b ON b.`idbank` = t.`idbank` WHERE t.%2 = :id ORDER BY t.`nourut`")
-            .arg(Q(Sisi.TempTerbayar), Q(s.KunciDok), Q(Sisi.Jumlah), Q(s.Terbayar)),
-        id);
+    const TKepalaBayar h = MuatBayar(Connection(), Sisi.Data, Key,
+                                     {.Alokasi = Sisi.TempAlokasi,
+                                      .Terbayar = Sisi.TempTerbayar,
+                                      .Jumlah = Sisi.Jumlah,
+                                      .Faktur = Sisi.FakturTampil});
+    IdDokumen = h.Id;
+    dtpTglPembayaran->setDate(h.Tanggal);
+    IdPihak = h.IdPihak;
+    edtNamaPihak->setText(h.NamaPihak);
+    edtNoReferensi->setText(h.NoReferensi);
+    mmoMemo->setPlainText(h.Memo);
     RefreshQuery(qryPenyelesaian, 2);
     RefreshQuery(qryTerbayar, 2);
     HitungTotal();
@@ -497,12 +476,4 @@ void TfrmBayarDetail::btnSimpanClick() {
 int ShowBayarDetail(const TSisiForm& sisi, const QVariant& key, std::function<void()> onAfterSaved) {
     return TfrmTransaksi::OpenDocument([&sisi] { return new TfrmBayarDetail(sisi); }, key,
                                        std::move(onAfterSaved));
-}
-
-int ShowPembayaranHutangDetail(const QVariant& key, std::function<void()> onAfterSaved) {
-    return ShowBayarDetail(SisiFormHutang(), key, std::move(onAfterSaved));
-}
-
-int ShowPenerimaanPiutangDetail(const QVariant& key, std::function<void()> onAfterSaved) {
-    return ShowBayarDetail(SisiFormPiutang(), key, std::move(onAfterSaved));
 }

@@ -66,6 +66,4 @@ private:
     bool m_aturan = false;
 };
 
-int ShowPembayaranHutangDetail(const QVariant& key, std::function<void()> onAfterSaved);
-int ShowPenerimaanPiutangDetail(const QVariant& key, std::function<void()> onAfterSaved);
 int ShowBayarDetail(const TSisiForm& sisi, const QVariant& key, std::function<void()> onAfterSaved);

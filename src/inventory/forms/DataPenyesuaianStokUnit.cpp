@@ -187,7 +187,7 @@ void TfrmDataPenyesuaianStok::_DeleteExecute() {
 
 void TfrmDataPenyesuaianStok::_HapusTotal0Execute() {
     if (!RightHapus)
-        ShowError(SAksesDitolak, true);
+        AbortWithError(SAksesDitolak);
     if (!Confirm(QStringLiteral("Yakin ingin menghapus data penyesuaian tanpa detail?")))
         return;
     JalankanHapus([] { HapusPenyesuaianKosong(*KsDB->FDBCon); });

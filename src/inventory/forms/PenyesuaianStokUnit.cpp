@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -112,9 +113,10 @@ void TfrmPenyesuaianStok::_OnClearFormExecute() {
     NoStokTaking.clear();
     edtMemo->clear();
     edtSubTotal->clear();
-    m_mengisi = true;
-    dtpTglPenyesuaian->setDate(KsDB->ServerTime().date());
-    m_mengisi = false;
+    {
+        const QScopedValueRollback mengisi(m_mengisi, true);
+        dtpTglPenyesuaian->setDate(KsDB->ServerTime().date());
+    }
     IsiKaryawanPengguna();
     Connection().execute(QStringLiteral("TRUNCATE TABLE stoktaking_detailtemp"));
     BacaTemp();
@@ -130,9 +132,10 @@ void TfrmPenyesuaianStok::_OnClearFormExecute() {
 void TfrmPenyesuaianStok::Muat(const QString& no) {
     const TKepalaPenyesuaian h = MuatPenyesuaianStok(Connection(), no);
     NoStokTaking = h.NoStokTaking;
-    m_mengisi = true;
-    dtpTglPenyesuaian->setDate(h.Tanggal);
-    m_mengisi = false;
+    {
+        const QScopedValueRollback mengisi(m_mengisi, true);
+        dtpTglPenyesuaian->setDate(h.Tanggal);
+    }
     IdKaryawan = h.IdKaryawan ? QVariant(h.IdKaryawan) : QVariant();
     edtKaryawan->setText(h.NamaKaryawan);
     edtMemo->setText(h.Memo);
@@ -362,9 +365,10 @@ void TfrmPenyesuaianStok::dtpTglPenyesuaianChange() {
         BacaTemp();
         TanggalMasuk = dtpTglPenyesuaian->date();
     } else {
-        m_mengisi = true;
-        dtpTglPenyesuaian->setDate(TanggalMasuk);
-        m_mengisi = false;
+        {
+            const QScopedValueRollback mengisi(m_mengisi, true);
+            dtpTglPenyesuaian->setDate(TanggalMasuk);
+        }
         dtpTglPenyesuaian->setFocus();
     }
 }

@@ -318,8 +318,8 @@ void TfrmDataBarang::LoadList() {
 void TfrmDataBarang::btnFilterClick() {
     if (!chkNilaiNol->isChecked() && !BacaBatasStok(edtNilaiStok->text())) {
         edtNilaiStok->setFocus();
-        ShowWarning(QStringLiteral("'%1' is not a valid floating point value").arg(edtNilaiStok->text()),
-                    true);
+        AbortWithWarning(
+            QStringLiteral("'%1' is not a valid floating point value").arg(edtNilaiStok->text()));
     }
     const TFilterDaftarBarang f = Filter();
     m_gudangDetail = f.Gudang;
@@ -495,7 +495,7 @@ void TfrmDataBarang::_CetakBarcodeExecute() {
 
 void TfrmDataBarang::_LayoutBarcodeExecute() {
     if (!RightCetak)
-        ShowError(SAksesDitolak, true);
+        AbortWithError(SAksesDitolak);
     LabelBarcode(srDesign);
 }
 
@@ -505,7 +505,7 @@ void TfrmDataBarang::_BatalBarcodeExecute() {
 
 void TfrmDataBarang::_LayoutBarcode1Execute() {
     if (!RightCetak)
-        ShowError(SAksesDitolak, true);
+        AbortWithError(SAksesDitolak);
     const QString kode = KodeBarangSekarang();
     if (!kode.isEmpty())
         PrintNota(17, kode, srDesign);
@@ -519,7 +519,7 @@ void TfrmDataBarang::_CetakLabelExecute() {
 
 void TfrmDataBarang::_LayoutCetakLabelExecute() {
     if (!RightCetak)
-        ShowError(SAksesDitolak, true);
+        AbortWithError(SAksesDitolak);
     const QString kode = KodeBarangSekarang();
     if (!kode.isEmpty())
         PrintNota(20, kode, srDesign);

@@ -177,7 +177,7 @@ void TfrmDataPelanggan::btnCetakIDCardClick() {
 void TfrmDataPelanggan::btn1Click() {
     // The card's layout is shared by every station: only who may print may change it.
     if (!RightCetak)
-        ShowError(SAksesDitolak, true);
+        AbortWithError(SAksesDitolak);
     PrintCard(srDesign);
 }
 

@@ -61,11 +61,6 @@ public:
 
 // Openers: a Null key needs the right to add on the member's menu, a key the right
 // to edit; the after-save handler is bound and never run.
-int ShowImportKaryawan(const QVariant& key = {}, std::function<void()> afterSaved = {});
 int ShowImportPelanggan(const QVariant& key = {}, std::function<void()> afterSaved = {});
-int ShowImportSuplier(const QVariant& key = {}, std::function<void()> afterSaved = {});
-int ShowImportKategori(const QVariant& key = {}, std::function<void()> afterSaved = {});
-int ShowImportSatuan(const QVariant& key = {}, std::function<void()> afterSaved = {});
 int ShowImportMerk(const QVariant& key = {}, std::function<void()> afterSaved = {});
-int ShowImportTipe(const QVariant& key = {}, std::function<void()> afterSaved = {});
 int ShowImportBarang(const QVariant& key = {}, std::function<void()> afterSaved = {});

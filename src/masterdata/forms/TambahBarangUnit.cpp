@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -300,13 +301,12 @@ TfrmTambahBarang::TfrmTambahBarang(QWidget* parent) : TfrmTransaksi(parent) {
     connect(qryBarangHarga, &db::Query::stateChanged, this, [this] {
         if (qryBarangHarga->state() != db::Query::State::Edit || m_aturSatuan)
             return;
-        m_aturSatuan = true;
+        const QScopedValueRollback aturSatuan(m_aturSatuan, true);
         RunHandler(this, [this] {
             qryBarangHarga->setValue(QStringLiteral("idsatuan"),
                                      IdSatuanDasar() ? QVariant(IdSatuanDasar()) : QVariant());
             qryBarangHarga->setValue(QStringLiteral("satuan"), edtSatuan->text());
         });
-        m_aturSatuan = false;
     });
     dbgridHarga->setSearch(QStringLiteral("satuan"), [this](const QString& text) {
         const TDataSatuan s = PilihDataSatuan(text);
@@ -317,12 +317,11 @@ TfrmTambahBarang::TfrmTambahBarang(QWidget* parent) : TfrmTransaksi(parent) {
         const bool tanpaHarga =
             qryBarangHarga->isNull(QStringLiteral("hargajual")) && !qryBarangHarga->isEditing();
         qryBarangHarga->edit();
-        m_aturSatuan = true;
+        const QScopedValueRollback aturSatuan(m_aturSatuan, true);
         qryBarangHarga->setValue(QStringLiteral("idsatuan"), s.idsatuan);
         qryBarangHarga->setValue(QStringLiteral("satuan"), s.satuan);
         if (tanpaHarga || qryBarangHarga->value(QStringLiteral("hargajual")).isNull())
             qryBarangHarga->setValue(QStringLiteral("hargajual"), QVariant::fromValue(Decimal(0)));
-        m_aturSatuan = false;
     });
     auto levelDipilih = [this] {
         if (!qryBarangHarga->isEmpty() && qryBarangHarga->recNo() >= 0)

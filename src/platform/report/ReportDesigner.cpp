@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QToolButton>
@@ -512,7 +513,7 @@ void Designer::setSelectedFormat(const QString& format) {
 }
 
 void Designer::refreshProperties() {
-    m_loading = true;
+    const QScopedValueRollback loading(m_loading, true);
     const ReportObject* o = selectedObject();
     const Band* b = selectedBand();
     m_selLabel->setText(o   ? objectKindName(o->kind) + ": " + o->name
@@ -548,7 +549,6 @@ void Designer::refreshProperties() {
         m_bandDataset->setText(b->dataset);
         m_bandCondition->setText(b->condition);
     }
-    m_loading = false;
 }
 
 void Designer::applyProperties() {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
@@ -229,11 +230,9 @@ bool PreviewWindow::exportAs(ExportFormat format, const QString& fileName) {
 }
 
 bool PreviewWindow::printReport() {
-    const bool old = m_report->printDialog;
-    m_report->printDialog = true;
+    const QScopedValueRollback dialog(m_report->printDialog, true);
     bool printed = false;
     const bool ok = shownOnError([&] { printed = m_report->print(m_doc); });
-    m_report->printDialog = old;
     return ok && printed;
 }
 

@@ -71,7 +71,7 @@ TfrmDataReturBeli::TfrmDataReturBeli(QWidget* parent) : TfrmDataDtlEntri(parent)
     SetPostingToggle(_Posting, QStringLiteral("noreturbeli"), {_Edit, _Delete},
                      [this](const QString& no, bool posted) {
                          if (!RightUbah)
-                             ShowError(SAksesDitolak, true);
+                             AbortWithError(SAksesDitolak);
                          if (posted)
                              UnpostingReturPembelian(*KsDB->FDBCon, no);
                          else

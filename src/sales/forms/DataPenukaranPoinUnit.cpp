@@ -70,7 +70,7 @@ void TfrmDataPenukaranPoin::_DeleteExecute() {
     if (!HasRow())
         return;
     if (!RightHapus)
-        ShowError(SAksesDitolak, true);
+        AbortWithError(SAksesDitolak);
     if (!qryDaftar->isNull(QStringLiteral("nonota"))) {
         ShowWarning(SDihapusMelaluiPenjualan);
         return;

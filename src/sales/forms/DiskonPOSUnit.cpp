@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 TfrmDiskonPOS::TfrmDiskonPOS(QWidget* parent) : TfrmTransaksi(parent) {
     setObjectName(QStringLiteral("frmDiskonPOS"));
@@ -67,7 +68,7 @@ void TfrmDiskonPOS::FormCreate() {
 void TfrmDiskonPOS::Hitung() {
     if (m_hitung)
         return;
-    m_hitung = true;
+    const QScopedValueRollback hitung(m_hitung, true);
     const Decimal p = edtHargaJual->Nilai();
     const TDiskonABC abc = HitungDiskonABC(p, edta->Nilai(), edtb->Nilai(), edtC->Nilai());
     edtA->SetNilai(abc.A);
@@ -79,7 +80,6 @@ void TfrmDiskonPOS::Hitung() {
     edtPersenNominal->SetNilai(n.DiskNominal);
     edtDiskonKeseluruhan->SetNilai(n.DiskTotal);
     edtTotalKeseluruhan->SetNilai(p - n.DiskTotal);
-    m_hitung = false;
 }
 
 bool TfrmDiskonPOS::FormKeyPress(QKeyEvent* event) {
@@ -104,15 +104,16 @@ void TfrmDiskonPOS::Isi(Decimal Harga) {
 }
 
 void TfrmDiskonPOS::IsiUbah(const QString& DiskonABC, Decimal Harga, Decimal DiskPersen, Decimal DiskNilai) {
-    m_hitung = true;
-    edtHargaJual->SetNilai(Harga);
-    edtDiskonPersen->SetNilai(DiskPersen);
-    edtDiskonNilai->SetNilai(DiskNilai);
-    const TPersenABC abc = BacaDiskonABC(DiskonABC);
-    edta->SetNilai(abc.a);
-    edtb->SetNilai(abc.b);
-    edtC->SetNilai(abc.c);
-    m_hitung = false;
+    {
+        const QScopedValueRollback hitung(m_hitung, true);
+        edtHargaJual->SetNilai(Harga);
+        edtDiskonPersen->SetNilai(DiskPersen);
+        edtDiskonNilai->SetNilai(DiskNilai);
+        const TPersenABC abc = BacaDiskonABC(DiskonABC);
+        edta->SetNilai(abc.a);
+        edtb->SetNilai(abc.b);
+        edtC->SetNilai(abc.c);
+    }
     Hitung();
 }
 

@@ -379,7 +379,7 @@ void TfrmJualBarang::HitungTotal() {
 }
 
 bool TfrmJualBarang::CekStok() const {
-    return Khusus || Pengaturan[pgJualStokNol] == QLatin1String("0");
+    return Khusus || StokDibatasi(Pengaturan[pgJualStokNol]);
 }
 
 Decimal TfrmJualBarang::QtyBarisLain() const {
@@ -448,7 +448,7 @@ void TfrmJualBarang::CariBarangBaris(const QString& Keyword) {
         b = CariBarangHargaPelanggan(Keyword, f);
     } else {
         f.IdHarga = IdHarga;
-        f.StokDiAtasNol = !Khusus && Pengaturan[pgJualStokNol] == QLatin1String("0");
+        f.StokDiAtasNol = !Khusus && StokDibatasi(Pengaturan[pgJualStokNol]);
         b = CariBarang(Keyword, f);
     }
     if (b.kodebarang.isEmpty()) {

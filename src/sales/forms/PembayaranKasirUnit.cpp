@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 const QString SPembayaranKurang =
@@ -102,10 +103,10 @@ TfrmPembayaranKasir::TfrmPembayaranKasir(QWidget* parent) : TfrmTransaksi(parent
                              QKeySequence(Qt::Key_F11));
     _Diskon =
         NewAction(QStringLiteral("_Diskon"), QStringLiteral("Diskon"), QKeySequence(Qt::ALT | Qt::Key_D));
-    OnTrigger(_SimpanCetak, [this] { Konfirmasi(QStringLiteral("Y")); });
+    OnTrigger(_SimpanCetak, [this] { Konfirmasi(true); });
     OnTrigger(_Diskon, [this] { edtDiskonPersen->setFocus(); });
     // The save-and-print button saves without printing when clicked; only F11 prints.
-    OnClick(btnSimpanCetak, [this] { Konfirmasi(QStringLiteral("N")); });
+    OnClick(btnSimpanCetak, [this] { Konfirmasi(false); });
     OnClick(btnTambahJenisBayar, [this] {
         const TDataJenisBayar j = PilihDataJenisBayar(QStringLiteral("NewData"));
         if (j.idjenisbayar.isNull())
@@ -194,7 +195,7 @@ void TfrmPembayaranKasir::FormShow() {
 void TfrmPembayaranKasir::Hitung() {
     if (m_hitung)
         return;
-    m_hitung = true;
+    const QScopedValueRollback hitung(m_hitung, true);
     TInputPembayaran in;
     in.SubTotal = edtSubTotal->Nilai();
     in.DiskPersen = edtDiskonPersen->Nilai();
@@ -216,7 +217,6 @@ void TfrmPembayaranKasir::Hitung() {
         edtBayar->SetNilai(h.TotalTransaksi);
     }
     edtKembali->SetNilai(edtBayar->Nilai() - edtTotalTransaksi->Nilai());
-    m_hitung = false;
 }
 
 bool TfrmPembayaranKasir::FormKeyPress(QKeyEvent* event) {
@@ -233,19 +233,19 @@ bool TfrmPembayaranKasir::FormKeyPress(QKeyEvent* event) {
     return TfrmTransaksi::FormKeyPress(event);
 }
 
-bool TfrmPembayaranKasir::Konfirmasi(const QString& Cetak) {
+bool TfrmPembayaranKasir::Konfirmasi(bool cetak) {
     if (edtKembali->Nilai() < Decimal(0)) {
         ShowWarning(SPembayaranKurang);
         edtBayar->setFocus();
         return false;
     }
-    m_cetak = Cetak;
+    m_cetak = cetak;
     SetModalResult(mrOk);
     return true;
 }
 
 void TfrmPembayaranKasir::btnSimpanClick() {
-    Konfirmasi(QStringLiteral("N"));
+    Konfirmasi(false);
 }
 
 THasilPembayaranKasir TfrmPembayaranKasir::Hasil() const {
@@ -266,7 +266,7 @@ THasilPembayaranKasir TfrmPembayaranKasir::Hasil() const {
     h.jenisbayar = rbNonCash->isChecked() ? QStringLiteral("Non Cash") : QStringLiteral("Cash");
     h.idjenisbayar = cbxJenisBayar->currentData().toInt();
     h.cetak = m_cetak;
-    h.ok = 1;
+    h.ok = true;
     return h;
 }
 
@@ -277,6 +277,6 @@ THasilPembayaranKasir ShowPembayaranKasir(const QString&, const QString&, Decima
     if (f->ShowModal() == mrOk)
         h = f->Hasil();
     else
-        h.ok = 0;
+        h.ok = false;
     return h;
 }

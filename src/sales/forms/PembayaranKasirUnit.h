@@ -39,9 +39,9 @@ private:
     void Hitung();
     void UbahJenisBayar();
     void IsiDaftar();
-    bool Konfirmasi(const QString& Cetak);
+    bool Konfirmasi(bool cetak);
     bool m_hitung = false;
-    QString m_cetak = QStringLiteral("N");
+    bool m_cetak = false;
     QList<QWidget*> m_jumlah; // what a cashier without prices never sees
 };
 

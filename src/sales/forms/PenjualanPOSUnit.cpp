@@ -2,6 +2,7 @@
 #include "forms/DaftarKolom.h"
 #include "forms/EditAngka.h"
 #include "forms/SaranKetik.h"
+#include "inventory/StokHppUnit.h"
 #include "masterdata/DataMasterUnit.h"
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
@@ -34,6 +35,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -347,7 +349,7 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     OnTrigger(_DesainLapKasir, [this] { _DesainLapKasirExecute(); });
 
     m_saran = new TSaranKetik(this, edtKode, dbg1, qrySaran, [this](db::Query& q, const QString& teks) {
-        BukaSaranBarangPOS(q, teks, IdHarga, IdGudang, Pengaturan[pgJualStokNol] == QLatin1String("0"));
+        BukaSaranBarangPOS(q, teks, IdHarga, IdGudang, StokDibatasi(Pengaturan[pgJualStokNol]));
     });
     tmr1 = m_saran->Timer();
     tmrMainTimer = new QTimer(this);
@@ -705,7 +707,7 @@ void TfrmPenjualanPOS::AmbilSaran() {
     if (kode.isEmpty()) {
         KosongkanEntri();
         edtKode->setFocus();
-        ShowWarning(SBarangTidakAda, true);
+        AbortWithWarning(SBarangTidakAda);
     }
     AmbilBarang(kode);
     edtQty->setFocus();
@@ -731,7 +733,7 @@ void TfrmPenjualanPOS::edtKodeKeyDown() {
         }
         KosongkanEntri();
         edtKode->setFocus();
-        ShowWarning(SBarangTidakAda, true);
+        AbortWithWarning(SBarangTidakAda);
     }
     AmbilBarang(b, b.KodeBarang, &scan);
     edtNama->setFocus();
@@ -756,12 +758,12 @@ void TfrmPenjualanPOS::btnTambahClick() {
     const Decimal qty = Decimal::fromDouble(edtQty->value());
     const Decimal bonus = Decimal::fromDouble(edtBonus->value());
     const TSatuanPOS& satuan = m_satuan[size_t(cbbSatuan->currentIndex())];
-    if (Pengaturan[pgJualStokNol] == QLatin1String("0") && m_grup.toUpper() == QLatin1String("BARANG")) {
+    if (StokDibatasi(Pengaturan[pgJualStokNol]) && m_grup.toUpper() == QLatin1String("BARANG")) {
         // The cart's own lines of the item count too.
         const Decimal perlu =
             QtyDasarDiKeranjang(m_kode, m_satuan) + (bonus.isZero() ? qty : bonus) * satuan.Faktor;
         if (edtTersedia->Nilai() < perlu)
-            ShowWarning(QStringLiteral("Jumlah Barang melebihi dari jumlah barang yang tersedia!"), true);
+            AbortWithWarning(QStringLiteral("Jumlah Barang melebihi dari jumlah barang yang tersedia!"));
     }
     int n = 1;
     for (const TBarisPOS& b : m_keranjang)
@@ -836,7 +838,7 @@ void TfrmPenjualanPOS::UbahSatuanBaris(int NoUrut, int IdSatuan) {
     for (const TSatuanPOS& s : satuan)
         if (s.IdSatuan == IdSatuan) {
             // A service holds no stock: like adding its line, its unit is never refused.
-            if (Pengaturan[pgJualStokNol] == QLatin1String("0") &&
+            if (StokDibatasi(Pengaturan[pgJualStokNol]) &&
                 BarangPOS(Connection(), b->KodeBarang).Grup.toUpper() == QLatin1String("BARANG") &&
                 // The item's other lines in the cart count too, each in its own unit.
                 QtyDasarDiKeranjang(b->KodeBarang, satuan, NoUrut) + b->Qty * s.Faktor >
@@ -903,10 +905,12 @@ void TfrmPenjualanPOS::dbgTempColumns4EditButtonDown() {
 void TfrmPenjualanPOS::dbgTempExit() {
     // The grid writes what an open cell holds; the line follows at once, not after
     // the event loop, for the key that comes next (F11 saves the cart as it stands).
-    m_postKeranjang = true;
     m_dipost = false;
-    const bool ok = dbgTemp->postPending();
-    m_postKeranjang = false;
+    bool ok;
+    {
+        const QScopedValueRollback postKeranjang(m_postKeranjang, true);
+        ok = dbgTemp->postPending();
+    }
     if (!ok)
         throw AbortAction();
     if (std::exchange(m_dipost, false) && qryTemp->recNo() >= 0)
@@ -947,7 +951,7 @@ bool TfrmPenjualanPOS::FormKeyDown(QKeyEvent* event) {
             f.IdGudang = IdGudang;
             f.Bonus = false;
             f.IdHarga = IdHarga;
-            f.StokDiAtasNol = Pengaturan[pgJualStokNol] == QLatin1String("0");
+            f.StokDiAtasNol = StokDibatasi(Pengaturan[pgJualStokNol]);
             f.TambahJasa = true;
             const TDataBarang b = CariBarangPOS(edtKode->text(), f);
             if (!b.kodebarang.isEmpty()) {
@@ -1106,11 +1110,7 @@ void TfrmPenjualanPOS::btnPendingClick() {
 void TfrmPenjualanPOS::btnBayarClick() {
     if (m_membayar || Saving())
         return; // a second F11 while the payment or the save runs
-    m_membayar = true;
-    struct Selesai {
-        bool& f;
-        ~Selesai() { f = false; }
-    } selesai{m_membayar};
+    const QScopedValueRollback membayar(m_membayar, true);
     dbgTempExit();
     CheckRequired(edtKode, QStringLiteral("Detail barang yang dijual"), m_keranjang.empty());
 
@@ -1140,7 +1140,7 @@ void TfrmPenjualanPOS::btnBayarClick() {
 
     const THasilPembayaranKasir bayar =
         ShowPembayaranKasir(QStringLiteral("abc"), QStringLiteral("jual"), SubTotal(), Decimal(1));
-    if (bayar.ok != 1)
+    if (!bayar.ok)
         return;
 
     TKepalaPOS k;
@@ -1157,7 +1157,7 @@ void TfrmPenjualanPOS::btnBayarClick() {
     k.PengaliPoin = Pengaturan[pgPengali];
     k.JualStokNol = Pengaturan[pgJualStokNol];
 
-    TSaveStep step = langkah(bayar.cetak == QLatin1String("Y"));
+    TSaveStep step = langkah(bayar.cetak);
     const std::vector<TBarisPOS> baris = m_keranjang;
     const std::vector<TRewardPOS> reward = m_reward;
     step.Write = [k, baris, bayar, reward](db::Connection& c) -> QVariant {

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,9 +64,8 @@ TfrmReward::TfrmReward(QWidget* parent) : TfrmTransaksi(parent) {
             column == qryTemp->fieldIndex(QStringLiteral("jenisreward")) ||
             qryTemp->value(QStringLiteral("jenisreward")).toString() == Jenis())
             return;
-        m_mengatur = true;
+        const QScopedValueRollback mengatur(m_mengatur, true);
         qryTemp->setValue(QStringLiteral("jenisreward"), Jenis());
-        m_mengatur = false;
     });
     DeclareTempTable(QStringLiteral("reward_temp"), QString::fromLatin1(SqlBuatTemp), qryTemp);
     SetHook(_OnClearForm, [this] { _OnClearFormExecute(); });
@@ -117,9 +117,10 @@ void TfrmReward::_caribarangExecute() {
         else
             qryTemp->edit();
     }
-    m_mengatur = true;
-    qryTemp->setValue(QStringLiteral("jenisreward"), SGratis);
-    m_mengatur = false;
+    {
+        const QScopedValueRollback mengatur(m_mengatur, true);
+        qryTemp->setValue(QStringLiteral("jenisreward"), SGratis);
+    }
     qryTemp->setValue(QStringLiteral("kodebarang"), b.kodebarang);
     qryTemp->setValue(QStringLiteral("kode"), b.kode);
     qryTemp->setValue(QStringLiteral("namabarang"), b.nama.left(50));

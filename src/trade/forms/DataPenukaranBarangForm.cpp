@@ -132,7 +132,7 @@ TfrmDataPenukaranBarang::TfrmDataPenukaranBarang(NSisiPenukaran sisi, QWidget* p
     SetPostingToggle(_Posting, Sisi.KolomNomor, {_Edit, _Delete}, [this, s](const QString& no, bool posted) {
         // Moving stock-card rows is an edit of the document.
         if (!RightUbah)
-            ShowError(SAksesDitolak, true);
+            AbortWithError(SAksesDitolak);
         if (posted)
             UnpostingPenukaran(*KsDB->FDBCon, *s, no);
         else
@@ -214,7 +214,7 @@ void TfrmDataPenukaranBarang::_TukarExecute() {
         return;
     // Recording a later phase is an edit of the document.
     if (!RightUbah)
-        ShowError(SAksesDitolak, true);
+        AbortWithError(SAksesDitolak);
     BukaDanSaring(KunciDokumen(), QStringLiteral("Penukaran"));
 }
 

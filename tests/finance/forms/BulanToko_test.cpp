@@ -167,7 +167,7 @@ protected:
         bayar.pembulatan = h.Pembulatan;
         bayar.bayar = Rp(dibayar);
         bayar.kembalian = bayar.bayar - h.TotalTransaksi;
-        bayar.ok = 1;
+        bayar.ok = true;
         db::Transaction t(conn());
         const QString no = SimpanPenjualanPOS(conn(), k, cart, bayar, {});
         t.commit();

@@ -4,6 +4,7 @@
 // message recorder. Each test starts from empty documents.
 #include "../FinanceFixture.h"
 #include "forms/DataForm.h"
+#include "support/KeptGlobals.h"
 #include "support/ListWindows.h"
 #include "support/MessageRecorder.h"
 #include "units/KsComponents.h"
@@ -18,9 +19,11 @@
 
 class FinanceForms : public fintest::FinanceTest {
 protected:
+    testsupport::KeptGlobals kept;
     MessageRecorder rec;
 
     void SetUp() override {
+        kept.keep(Edition);
         FinanceTest::SetUp();
         ReportPath = QStringLiteral(TEST_SOURCE_DIR "/../../../report/");
         testsupport::SignInAllRights();
@@ -34,8 +37,6 @@ protected:
         for (QWidget* w : OpenForms())
             delete w;
         QApplication::processEvents();
-        CurrentUser = TUser{};
-        Edition = 1;
         SetComputerClock({});
     }
     static db::Connection& ui() { return *KsDB->FDBCon; }

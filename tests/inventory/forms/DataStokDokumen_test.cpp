@@ -7,6 +7,7 @@
 #include "inventory/PostingStokUnit.h"
 #include "inventory/forms/DataMutasiBarangUnit.h"
 #include "inventory/forms/DataPenyesuaianStokUnit.h"
+#include "support/KeptGlobals.h"
 #include "support/ListWindows.h"
 #include "support/MessageRecorder.h"
 #include "support/StoreFixture.h"
@@ -28,6 +29,7 @@ const QDate T1(2026, 6, 1), T2(2026, 6, 2);
 
 class DataStokDokumen : public ::testing::Test {
 protected:
+    testsupport::KeptGlobals kept;
     // Other test suites of this program share the store database: no document of
     // ours outlives its test.
     static void Kosongkan() {
@@ -62,6 +64,8 @@ protected:
         waktuServer = KsDB->ServerTime();
         KsDB->SetServerTime(QDateTime(T2, QTime(9, 0)));
         SetComputerClock([] { return QDateTime(T2, QTime(9, 0)); });
+        kept.keep(TfrmDataPenyesuaianStok::BukaEntri);
+        kept.keep(TfrmDataMutasiBarang::BukaEntri);
         TfrmDataPenyesuaianStok::BukaEntri = [this](bool k, const QString& key,
                                                     std::function<void()> refresh) {
             dibuka << QStringLiteral("%1:%2").arg(k ? "konsinyasi" : "penyesuaian", key);
@@ -78,8 +82,6 @@ protected:
         CloseAllForms();
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
-        TfrmDataPenyesuaianStok::BukaEntri = bukaPenyesuaian;
-        TfrmDataMutasiBarang::BukaEntri = bukaMutasi;
         SetComputerClock({});
     }
     static QString Penyesuaian(const QDate& tgl, std::vector<TBarisPenyesuaian> baris, int tipe = 2) {
@@ -122,8 +124,6 @@ protected:
     }
     MessageRecorder rec;
     QDateTime waktuServer;
-    decltype(TfrmDataPenyesuaianStok::BukaEntri) bukaPenyesuaian = TfrmDataPenyesuaianStok::BukaEntri;
-    decltype(TfrmDataMutasiBarang::BukaEntri) bukaMutasi = TfrmDataMutasiBarang::BukaEntri;
     QList<QPointer<QWidget>> opened;
     QStringList dibuka;
     std::function<void()> segarkan;

@@ -4,6 +4,7 @@
 // few units, categories, warehouses, a brand, a type and customers; a user holding
 // every right; helpers to answer modal pickers and to type as the keyboard does.
 #include "forms/DataForm.h"
+#include "support/KeptGlobals.h"
 #include "support/MessageRecorder.h"
 #include "support/StoreFixture.h"
 #include "units/KsComponents.h"
@@ -22,6 +23,7 @@ namespace barangform {
 
 class BarangFormTest : public ::testing::Test {
 protected:
+    testsupport::KeptGlobals kept;
     void SetUp() override {
         storefixture::Install();
         storefixture::Seed(
@@ -76,7 +78,6 @@ protected:
         for (QWidget* w : OpenForms())
             delete w;
         QCoreApplication::processEvents();
-        CurrentUser = TUser{};
     }
 
     static db::Connection& conn() { return *KsDB->FDBCon; }

@@ -3,6 +3,7 @@
 // filter the server refuses.
 #include "masterdata/forms/CariBarangUnit.h"
 #include "platform/DbQuery.h"
+#include "support/KeptGlobals.h"
 #include "support/MessageRecorder.h"
 #include "support/StoreFixture.h"
 #include "units/KsFunctions.h"
@@ -25,6 +26,7 @@ namespace {
 // Customer 5 has A at 2400 a box.
 class CariBarangWindow : public ::testing::Test {
 protected:
+    testsupport::KeptGlobals kept;
     void SetUp() override {
         storefixture::Install();
         storefixture::Seed(
@@ -52,6 +54,7 @@ protected:
         CurrentUser.IdLevel = 2;
         CurrentUser.Hak[MenuBarang] = NHakActions(haStatus);
         CurrentUser.Hak[MenuPenjualanBarang] = NHakActions(haStatus);
+        kept.keep(HookTambahBarang);
         editor = HookTambahBarang;
         HookTambahBarang = {};
     }
@@ -62,10 +65,8 @@ protected:
                            {"DELETE FROM barang_harga", "DELETE FROM barang_harga_pelanggan",
                             "DELETE FROM barang_satuan", "DELETE FROM barang_stok", "DELETE FROM stokakhir",
                             "DELETE FROM jualdetail", "DELETE FROM rewardpoin", "DELETE FROM barang"});
-        HookTambahBarang = editor;
         CloseAllForms();
         QCoreApplication::processEvents();
-        CurrentUser = TUser{};
     }
 
     // Runs Step in the lookup window once it is up (the call that opens it returns

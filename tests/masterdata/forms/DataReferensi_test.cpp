@@ -4,6 +4,7 @@
 #include "platform/SqlScript.h"
 #include "setup/BuatDatabaseUnit.h"
 #include "setup/UpgradeDatabaseUnit.h"
+#include "support/KeptGlobals.h"
 #include "support/ListWindows.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
@@ -23,6 +24,7 @@
 // The store schema once per program; each test starts from its own rows.
 class RefFixture : public ::testing::Test {
 protected:
+    testsupport::KeptGlobals kept;
     MessageRecorder rec;
     db::Connection* conn = nullptr;
 
@@ -46,7 +48,6 @@ protected:
     void TearDown() override {
         for (QWidget* w : OpenForms())
             delete w;
-        CurrentUser = TUser{};
     }
     QVariant value(const QString& sql) {
         db::Query q(conn, true);

@@ -3,6 +3,7 @@
 #include "masterdata/forms/ImportDataUnit.h"
 #include "masterdata/forms/ImportStokAwalUnit.h"
 #include "support/ImportSheet.h"
+#include "support/KeptGlobals.h"
 #include "support/MessageRecorder.h"
 #include "support/StoreFixture.h"
 #include "units/KsDBModule.h"
@@ -31,6 +32,7 @@ QString S(const char* t) {
 
 class ImportWindow : public ::testing::Test {
 protected:
+    testsupport::KeptGlobals kept;
     MessageRecorder rec;
     QTemporaryDir dir;
     db::Connection* conn = nullptr;
@@ -56,7 +58,6 @@ protected:
                 forms << w;
         for (const QPointer<QWidget>& w : forms)
             delete w.data();
-        CurrentUser = TUser{};
     }
     QString value(const QString& sql) { return storefixture::Value(*conn, sql).toString(); }
     QString file(const QString& name, const QByteArray& bytes) { return Tulis(dir.filePath(name), bytes); }

@@ -2,6 +2,7 @@
 #include "forms/PeriodPanel.h"
 #include "masterdata/forms/LapDaftarBarangUnit.h"
 #include "platform/DbQuery.h"
+#include "support/KeptGlobals.h"
 #include "support/MessageRecorder.h"
 #include "support/StoreFixture.h"
 #include "units/KsComponents.h"
@@ -19,6 +20,7 @@ namespace {
 
 class LapDaftarBarangTest : public ::testing::Test {
 protected:
+    testsupport::KeptGlobals kept;
     void SetUp() override {
         storefixture::Install();
         storefixture::Seed(
@@ -44,7 +46,6 @@ protected:
         SetComputerClock({});
         CloseAllForms();
         QCoreApplication::processEvents();
-        CurrentUser = TUser{};
     }
     static QStringList Baris(db::Query* q) {
         QStringList out;

@@ -4,6 +4,7 @@
 // clocks set; no purchase or return outlives its test.
 #include "purchasing/PembelianUnit.h"
 #include "support/EntryWindows.h"
+#include "support/KeptGlobals.h"
 #include "support/ListWindows.h"
 #include "support/MessageRecorder.h"
 #include "support/StoreFixture.h"
@@ -38,6 +39,7 @@ inline TBarisBeli BarisBeli(const char* kode, int qty, int satuan, int harga) {
 
 class BeliFormTest : public ::testing::Test {
 protected:
+    testsupport::KeptGlobals kept;
     MessageRecorder rec;
     QList<QPointer<QWidget>> opened;
     db::Connection* conn = nullptr;
@@ -77,7 +79,6 @@ protected:
             delete w.data();
         CloseAllForms();
         testsupport::Settle();
-        CurrentUser = TUser{};
         SetComputerClock({});
         db::Connection::setStatementObserver({});
     }

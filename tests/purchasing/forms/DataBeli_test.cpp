@@ -3,6 +3,7 @@
 // picker's data.
 #include "purchasing/PembelianUnit.h"
 #include "purchasing/forms/DataBeliUnit.h"
+#include "support/KeptGlobals.h"
 #include "support/ListWindows.h"
 #include "support/MessageRecorder.h"
 #include "support/StoreFixture.h"
@@ -19,6 +20,7 @@ const QDate TGL(2026, 5, 4);
 
 class DataBeli : public ::testing::Test {
 protected:
+    testsupport::KeptGlobals kept;
     MessageRecorder rec;
     QList<QPointer<QWidget>> opened;
     db::Connection* conn = nullptr;
@@ -47,7 +49,6 @@ protected:
     void TearDown() override {
         for (auto& w : opened)
             delete w.data();
-        CurrentUser = TUser{};
         SetComputerClock({});
     }
     QString Simpan(const char* kode, int termin = 1) {

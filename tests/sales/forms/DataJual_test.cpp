@@ -5,6 +5,7 @@
 #include "sales/JualFixture.h"
 #include "sales/forms/DataJualUnit.h"
 #include "sales/forms/PosWindow.h"
+#include "support/KeptGlobals.h"
 #include "support/ListWindows.h"
 #include "units/KsFunctions.h"
 #include <QPushButton>
@@ -15,9 +16,11 @@ namespace {
 
 class DataJual : public JualTest {
 protected:
+    testsupport::KeptGlobals kept;
     MessageRecorder rec;
     QList<QPointer<QWidget>> opened;
     void SetUp() override {
+        kept.keep(TfrmDataJual::BukaPenjualan);
         JualTest::SetUp();
         testsupport::SignInAllRights();
         const QDateTime jam(HARI_INI, QTime(9, 0));
@@ -27,9 +30,7 @@ protected:
     void TearDown() override {
         for (auto& w : opened)
             delete w.data();
-        CurrentUser = TUser{};
         SetComputerClock({});
-        TfrmDataJual::BukaPenjualan = nullptr;
         JualTest::TearDown();
     }
     TfrmDataJual* Buka() { return testsupport::OpenList<TfrmDataJual>(opened); }

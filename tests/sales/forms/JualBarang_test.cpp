@@ -9,6 +9,7 @@
 #include "sales/forms/JualBarangUnit.h"
 #include "sales/forms/PosWindow.h"
 #include "support/EntryWindows.h"
+#include "support/KeptGlobals.h"
 #include "support/StoreFixture.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,9 +31,11 @@ namespace {
 
 class JualBarangWindow : public JualTest {
 protected:
+    testsupport::KeptGlobals kept;
     MessageRecorder rec;
     QList<QPointer<QWidget>> opened;
     void SetUp() override {
+        kept.keep(TfrmJualBarang::TukarPoinPenjualan);
         JualTest::SetUp();
         CurrentUser = TUser();
         CurrentUser.IdUser = 1;
@@ -46,10 +49,6 @@ protected:
         for (auto& w : opened)
             delete w.data();
         settle();
-        CurrentUser = TUser();
-        StoreId.clear();
-        TfrmJualBarang::TukarPoinPenjualan = nullptr;
-        ReportPath.clear();
         JualTest::TearDown();
     }
     template <class T = TfrmJualBarang> T* Buka(const QString& key = {}) {

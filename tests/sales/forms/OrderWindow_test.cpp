@@ -11,6 +11,7 @@
 #include "purchasing/forms/OrderSupplierUnit.h"
 #include "sales/forms/OrderPelangganUnit.h"
 #include "support/EntryWindows.h"
+#include "support/KeptGlobals.h"
 #include "support/ListWindows.h"
 #include "support/MessageRecorder.h"
 #include "support/StoreFixture.h"
@@ -90,6 +91,7 @@ const Sisi& Supplier() {
 
 class OrderWindow : public ::testing::Test {
 protected:
+    testsupport::KeptGlobals kept;
     MessageRecorder rec;
     QTemporaryDir tmp;
     int selesai = 0;
@@ -122,7 +124,6 @@ protected:
                   "AND table_name = 'karyawan_sembunyi'")
                 .toInt())
             conn->execute("RENAME TABLE karyawan_sembunyi TO karyawan");
-        CurrentUser = TUser{};
         SetComputerClock({});
     }
     // The window as its list opens it, not modal, with the after-save counted.

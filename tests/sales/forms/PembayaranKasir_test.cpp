@@ -47,7 +47,7 @@ TEST_F(Pembayaran, RoundingAndTheChain) {
             Tekan(Qt::Key_Return); // the total tendered exactly
             Tekan(Qt::Key_S, Qt::ControlModifier);
         });
-        EXPECT_EQ(h.ok, 1);
+        EXPECT_TRUE(h.ok);
         EXPECT_EQ(h.pembulatan, D(k.Pembulatan));
         EXPECT_EQ(h.bayar, D(k.Total));
         EXPECT_EQ(h.kembalian, D("0"));
@@ -73,7 +73,7 @@ TEST_F(Pembayaran, RoundingAndTheChain) {
     // 79,750 goes to the even 79,800.
     EXPECT_EQ(h.pembulatan, D("50"));
     EXPECT_EQ(h.kembalian, D("200"));
-    EXPECT_EQ(h.cetak, "Y");
+    EXPECT_TRUE(h.cetak);
 }
 
 TEST_F(Pembayaran, TooLittleTenderedStaysOpen) {
@@ -90,22 +90,22 @@ TEST_F(Pembayaran, TooLittleTenderedStaysOpen) {
         EXPECT_EQ(QApplication::focusWidget(), f->edtBayar);
         Tekan(Qt::Key_Escape);
     });
-    EXPECT_EQ(h.ok, 0);
+    EXPECT_FALSE(h.ok);
 }
 
 TEST_F(Pembayaran, OnlyTheF11KeyPrints) {
     struct Kasus {
         const char* Nama;
         std::function<void(TfrmPembayaranKasir*)> Konfirmasi;
-        const char* Cetak;
+        bool Cetak;
     };
     for (const Kasus& k :
-         {Kasus{"F11", [](TfrmPembayaranKasir*) { Tekan(Qt::Key_F11); }, "Y"},
-          Kasus{"Ctrl+S", [](TfrmPembayaranKasir*) { Tekan(Qt::Key_S, Qt::ControlModifier); }, "N"},
-          Kasus{"Simpan", [](TfrmPembayaranKasir* f) { f->btnSimpan->click(); }, "N"},
-          Kasus{"Simpan Cetak", [](TfrmPembayaranKasir* f) { f->btnSimpanCetak->click(); }, "N"}}) {
+         {Kasus{"F11", [](TfrmPembayaranKasir*) { Tekan(Qt::Key_F11); }, true},
+          Kasus{"Ctrl+S", [](TfrmPembayaranKasir*) { Tekan(Qt::Key_S, Qt::ControlModifier); }, false},
+          Kasus{"Simpan", [](TfrmPembayaranKasir* f) { f->btnSimpan->click(); }, false},
+          Kasus{"Simpan Cetak", [](TfrmPembayaranKasir* f) { f->btnSimpanCetak->click(); }, false}}) {
         const THasilPembayaranKasir h = Bayar("50000", k.Konfirmasi);
-        EXPECT_EQ(h.ok, 1) << k.Nama;
+        EXPECT_TRUE(h.ok) << k.Nama;
         EXPECT_EQ(h.cetak, k.Cetak) << k.Nama;
     }
 }
@@ -142,7 +142,7 @@ TEST_F(Pembayaran, ACashierWithoutPricesSeesNoAmounts) {
         EXPECT_FALSE(f->_Diskon->isEnabled());
         Tekan(Qt::Key_F11);
     });
-    EXPECT_EQ(h.ok, 1);
+    EXPECT_TRUE(h.ok);
     EXPECT_EQ(h.bayar, D("12300"));
     EXPECT_EQ(h.kembalian, D("0"));
 }

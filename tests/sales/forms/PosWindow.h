@@ -3,6 +3,7 @@
 // the station's warehouse, every message recorded and prints going to a file.
 #include "platform/report/Report.h"
 #include "sales/PosFixture.h"
+#include "support/KeptGlobals.h"
 #include "support/MessageRecorder.h"
 #include "units/KsComponents.h"
 #include <QApplication>
@@ -47,6 +48,7 @@ inline void Tekan(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
 
 class PosWindowTest : public PosTest {
 protected:
+    testsupport::KeptGlobals kept;
     void SetUp() override {
         PosTest::SetUp();
         ReportPath = QStringLiteral(TEST_SOURCE_DIR "/../../../report/");
@@ -58,8 +60,6 @@ protected:
         report::Report::setPrintToFile({});
         CloseAllForms();
         settle();
-        CurrentUser = TUser();
-        StoreId.clear();
     }
     // User 2 (level 2, employee 1) with these rights on menus 20 and 21.
     static void Kasir(NHakActions hak20, NHakActions hak21) {

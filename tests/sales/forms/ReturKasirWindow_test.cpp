@@ -13,6 +13,7 @@
 #include "sales/forms/LaporanKasirUnit.h"
 #include "sales/forms/PenjualanPOSUnit.h"
 #include "sales/forms/ReturJualUnit.h"
+#include "support/KeptGlobals.h"
 #include "support/ListWindows.h"
 #include "units/KsDBModule.h"
 #include <QCheckBox>
@@ -36,17 +37,15 @@ protected:
         for (const char* t : {"returjual_detail", "returjual", "lapkasir"})
             conn().execute(QStringLiteral("DELETE FROM `%1`").arg(QLatin1String(t)));
         PosWindowTest::SetUp();
+        kept.keep(TfrmLapKasir::PilihUser);
+        kept.keep(TfrmReturJual::PilihBarang);
         conn().execute("INSERT IGNORE INTO user (iduser, uname, nama, idlevel, aktif) "
                        "VALUES (3, 'kasir2', 'Kasir Dua', 2, 1)");
         KsDB->SetServerTime(Sekarang);
         CurrentUser.Hak[26] = AllRights;
         CurrentUser.Hak[41] = AllRights;
     }
-    void TearDown() override {
-        TfrmLapKasir::PilihUser = {};
-        TfrmReturJual::PilihBarang = {};
-        PosWindowTest::TearDown();
-    }
+    void TearDown() override { PosWindowTest::TearDown(); }
     QString JualA(const char* qty = "5") {
         Beli(conn(), "P1", QDate(2026, 12, 1), {{"A", {D("20"), D("10")}}});
         const std::vector<TBarisPOS> cart{Baris(1, "A", D(qty), D("20000"))};
