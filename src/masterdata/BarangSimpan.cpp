@@ -4,6 +4,7 @@
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include "units/BatasKolom.h"
+#include "units/KsSQL.h"
 #include <QSet>
 #include <memory>
 
@@ -94,47 +95,48 @@ void TulisBarang(db::Connection& conn, const QString& kunci, const TBarang& b, c
 void TulisRincian(db::Connection& conn, const QString& kunci, const TBarang& b) {
     const db::Params p{{QStringLiteral("kunci"), kunci}};
     conn.execute(QStringLiteral("DELETE FROM barang_harga WHERE kodebarang = :kunci"), p);
-    QStringList harga;
+    TKsSQL harga;
+    harga.TableName = QStringLiteral("barang_harga");
     for (const THargaLevel& h : b.Harga)
         if (h.HargaJual && h.IdSatuan != 0)
-            harga << TupelSql({kunci, h.IdHarga, QVariant::fromValue(*h.HargaJual), h.IdSatuan});
-    SisipBanyak(conn,
-                QStringLiteral("INSERT INTO barang_harga (kodebarang, idharga, hargajual, idsatuan) VALUES "),
-                harga);
+            harga.AddRow({{"kodebarang", kunci},
+                          {"idharga", h.IdHarga},
+                          {"hargajual", *h.HargaJual},
+                          {"idsatuan", h.IdSatuan}});
+    harga.ExecInsert(conn);
 
     // Unticking "Multi Satuan" keeps the stored conversion units.
     if (b.MultiSatuan) {
         conn.execute(QStringLiteral("DELETE FROM barang_satuan WHERE kodebarang = :kunci"), p);
-        QStringList satuan;
+        TKsSQL satuan;
+        satuan.TableName = QStringLiteral("barang_satuan");
         for (const TSatuanKonversi& s : b.Satuan)
             if (s.IdSatuanKonv != 0)
-                satuan << TupelSql({kunci, QVariant::fromValue(s.JumlahKonv), s.IdSatuanKonv,
-                                    QVariant::fromValue(s.JumlahAsli),
-                                    s.IdSatuanAsli ? s.IdSatuanAsli : b.IdSatuan});
-        SisipBanyak(
-            conn,
-            QStringLiteral("INSERT INTO barang_satuan (kodebarang, jumlahkonv, idsatuan_konv, jumlahasli, "
-                           "idsatuan_asli) VALUES "),
-            satuan);
+                satuan.AddRow({{"kodebarang", kunci},
+                               {"jumlahkonv", s.JumlahKonv},
+                               {"idsatuan_konv", s.IdSatuanKonv},
+                               {"jumlahasli", s.JumlahAsli},
+                               {"idsatuan_asli", s.IdSatuanAsli ? s.IdSatuanAsli : b.IdSatuan}});
+        satuan.ExecInsert(conn);
     }
 
     conn.execute(QStringLiteral("DELETE FROM barang_stok WHERE kodebarang = :kunci"), p);
-    QStringList gudang;
+    TKsSQL gudang;
+    gudang.TableName = QStringLiteral("barang_stok");
+    gudang.InsertMode = 1;
     for (const TGudangBarang& g : b.Gudang)
-        gudang << TupelSql({kunci, g.IdGudang});
-    SisipBanyak(conn, QStringLiteral("INSERT IGNORE INTO barang_stok (kodebarang, idgudang) VALUES "),
-                gudang);
+        gudang.AddRow({{"kodebarang", kunci}, {"idgudang", g.IdGudang}});
+    gudang.ExecInsert(conn);
 
     conn.execute(QStringLiteral("DELETE FROM barang_harga_pelanggan WHERE kodebarang = :kunci"), p);
-    QStringList pelanggan;
+    TKsSQL pelanggan;
+    pelanggan.TableName = QStringLiteral("barang_harga_pelanggan");
     for (const THargaPelanggan& h : b.HargaPelanggan)
-        pelanggan << TupelSql({kunci, h.IdPelanggan, QVariant::fromValue(h.HargaJual),
-                               h.IdSatuan ? QVariant(h.IdSatuan) : QVariant()});
-    SisipBanyak(
-        conn,
-        QStringLiteral("INSERT INTO barang_harga_pelanggan (kodebarang, idpelanggan, hargajual, idsatuan) "
-                       "VALUES "),
-        pelanggan);
+        pelanggan.AddRow({{"kodebarang", kunci},
+                          {"idpelanggan", h.IdPelanggan},
+                          {"hargajual", h.HargaJual},
+                          {"idsatuan", h.IdSatuan ? QVariant(h.IdSatuan) : QVariant()}});
+    pelanggan.ExecInsert(conn);
 }
 
 } // namespace
