@@ -428,7 +428,7 @@ TEST_F(JualBarangWindow, ALostConnectionRefillsTheLinesAndTheChosenRewards) {
     auto* st = stasiun.get();
     auto siap = std::make_shared<bool>(true);
     db::Connection::setStatementObserver([st, id, siap](const QString& sql) {
-        if (*siap && sql.startsWith("INSERT INTO rewardpoin_penukaran (")) {
+        if (*siap && sql.startsWith("INSERT INTO rewardpoin_penukaran ")) {
             *siap = false;
             st->execute(QStringLiteral("KILL %1").arg(id));
         }
