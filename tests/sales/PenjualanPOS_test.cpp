@@ -81,8 +81,8 @@ TEST_F(SimpanPOS, StockCardRunningStockAndLayers) {
     EXPECT_EQ(Stok("A"), D("7"));
     EXPECT_EQ(Rows(conn(), "SELECT stok_out + 0 FROM kartu_stok WHERE kodetransaksi = " + db::lit::L(no)),
               (std::vector<QStringList>{{"8.0000"}}));
-    EXPECT_EQ(Rows(conn(), "SELECT qtypakai + 0 FROM barang_hpp_pakai WHERE notranspakai = " + db::lit::L(no) +
-                               " ORDER BY nourut"),
+    EXPECT_EQ(Rows(conn(), "SELECT qtypakai + 0 FROM barang_hpp_pakai WHERE notranspakai = " +
+                               db::lit::L(no) + " ORDER BY nourut"),
               (std::vector<QStringList>{{"5.0000"}, {"3.0000"}}));
     EXPECT_EQ(HargaPokok(no, 1), D("10.75"));
     CekInvarian();
@@ -90,7 +90,8 @@ TEST_F(SimpanPOS, StockCardRunningStockAndLayers) {
     const std::vector<TBarisPOS> box{Baris(1, "A", D("2"), D("230000"), BOX)};
     const QString no2 = Jual(conn(), Kepala(), box, Tunai(box, D("460000")));
     EXPECT_EQ(Stok("A"), D("-17"));
-    EXPECT_EQ(Nilai(conn(), "SELECT qtypakai FROM barang_hpp_minus WHERE notrans = " + db::lit::L(no2)), D("17"));
+    EXPECT_EQ(Nilai(conn(), "SELECT qtypakai FROM barang_hpp_minus WHERE notrans = " + db::lit::L(no2)),
+              D("17"));
     CekInvarian();
 }
 

@@ -3,10 +3,10 @@
 // items with units and cost layers, customers with points, an employee for the
 // cashier, and readers for what a sale stored. Fresh data for every test.
 #include "inventory/InvarianStok.h"
-#include "platform/SqlLiterals.h"
 #include "inventory/PostingStokUnit.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "platform/SqlLiterals.h"
 #include "sales/PenjualanHitung.h"
 #include "sales/PenjualanPOSSimpan.h"
 #include "support/StoreFixture.h"

@@ -140,8 +140,8 @@ TEST_F(DataJual, PeriodEdgeSortFiltersAndFooters) {
     const QString b = Simpan(Faktur({BarisJual(1, "B", "2", "35000")}));
     conn().execute("UPDATE jual SET tanggal = '2026-12-31 23:30:00' WHERE nonota = " + db::lit::L(b));
     Simpan(Faktur({BarisJual(1, "C", "1", "5000")}));
-    conn().execute("UPDATE jual SET tanggal = '2027-01-01 00:00:00' WHERE nonota NOT IN (" + db::lit::L(a) + "," +
-                   db::lit::L(b) + ")");
+    conn().execute("UPDATE jual SET tanggal = '2027-01-01 00:00:00' WHERE nonota NOT IN (" + db::lit::L(a) +
+                   "," + db::lit::L(b) + ")");
     auto* f = Buka();
     EXPECT_EQ(f->qryDaftar->rowCount(), 2);
     EXPECT_EQ(f->qryDaftar->asString("nonota"), b); // newest first

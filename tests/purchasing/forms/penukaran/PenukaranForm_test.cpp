@@ -268,13 +268,14 @@ TEST_F(Penukaran, CustomerExchangeByKeyboard) {
     EXPECT_EQ(segar, 1);
     const QString no = Nilai("SELECT nopenukaranpelanggan FROM penukaran_pelanggan");
     EXPECT_EQ(
-        IsiTabel("SELECT nopenjualan, idpelanggan, penukaran, tglpengembalian, tglpenukaran, idgudangstandart, "
-             "idgudangbs, catatan, idkaryawan, posting FROM penukaran_pelanggan"),
+        IsiTabel(
+            "SELECT nopenjualan, idpelanggan, penukaran, tglpengembalian, tglpenukaran, idgudangstandart, "
+            "idgudangbs, catatan, idkaryawan, posting FROM penukaran_pelanggan"),
         "|1|1|2026-06-02|2026-06-02|1|3|catatan \\ 'kutip' ñ|1|1");
     EXPECT_EQ(IsiTabel("SELECT kodebarang, nourut, qty, harga FROM penukaran_pelanggan_bs"),
               "A|1|3.0000|1235.0000");
     EXPECT_EQ(IsiTabel("SELECT kodebarang, idgudang, jenistransaksi, stok_in, stok_out FROM kartu_stok "
-                   "ORDER BY jenistransaksi"),
+                       "ORDER BY jenistransaksi"),
               "A|3|9|3.0000|0.0000\nC|1|10|0.0000|1.0000");
     // The window stays open for the next exchange, cleared.
     EXPECT_TRUE(f->isVisible());
@@ -562,7 +563,8 @@ TEST_F(Penukaran, ExchangePhaseWindow) {
     rec.clear();
     Tekan(f, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(rec.texts(), QStringList({SSavedSuccessfully}));
-    EXPECT_EQ(IsiTabel("SELECT jenistransaksi, COUNT(*) FROM kartu_stok GROUP BY jenistransaksi"), "9|1\n10|1");
+    EXPECT_EQ(IsiTabel("SELECT jenistransaksi, COUNT(*) FROM kartu_stok GROUP BY jenistransaksi"),
+              "9|1\n10|1");
     // A stale second window of the same phase writes nothing.
     TPenukaran lagi = d;
     lagi.Nomor = no;
