@@ -180,9 +180,11 @@ QString GetSettingAkun(db::Connection& store, NAkunSetting role) {
     QString kode = Nilai(store, sql, p).toString();
     if (!kode.isEmpty())
         return kode;
-    store.execute(
-        QStringLiteral("INSERT IGNORE INTO `settingakun` (`idsetting`, `nama`) VALUES (:id, :nama)"),
-        {{QStringLiteral("id"), int(role)}, {QStringLiteral("nama"), NamaSettingAkun(role)}});
+    TKsSQL baris;
+    baris.TableName = QStringLiteral("`settingakun`");
+    baris.InsertMode = 1;
+    baris.AddRow({{"`idsetting`", int(role)}, {"`nama`", NamaSettingAkun(role)}});
+    baris.ExecInsert(store);
     return Nilai(store, sql, p).toString();
 }
 
@@ -644,10 +646,12 @@ void CatatJurnalBatal(db::Connection& store, NSumberJurnal kind, const QString& 
                       const QString& noJurnal) {
     if (noJurnal.isEmpty())
         return;
-    store.execute(
-        QStringLiteral("INSERT INTO `jurnalbatal` (`nojurnal`, `sumber`, `notrans`) VALUES (:n, :s, :k) "
-                       "ON DUPLICATE KEY UPDATE `sumber` = VALUES(`sumber`), `notrans` = VALUES(`notrans`)"),
-        {{QStringLiteral("n"), noJurnal}, {QStringLiteral("s"), int(kind)}, {QStringLiteral("k"), key}});
+    TKsSQL baris;
+    baris.TableName = QStringLiteral("`jurnalbatal`");
+    baris.InsertMode = 2;
+    baris.SetNoUpdateFields({QStringLiteral("`nojurnal`")});
+    baris.AddRow({{"`nojurnal`", noJurnal}, {"`sumber`", int(kind)}, {"`notrans`", key}});
+    baris.ExecInsert(store);
 }
 
 QString CatatJurnalBatal(db::Connection& store, NSumberJurnal kind, const QString& key) {

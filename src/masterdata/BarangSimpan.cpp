@@ -50,46 +50,34 @@ void CekGudangBerstok(db::Connection& conn, const TBarang& b) {
 
 void TulisBarang(db::Connection& conn, const QString& kunci, const TBarang& b, const TPenyimpanBarang& oleh,
                  bool baru) {
-    const db::Params p{{QStringLiteral("kunci"), kunci},
-                       {QStringLiteral("kode"), b.Kode},
-                       {QStringLiteral("barcode"), b.Barcode},
-                       {QStringLiteral("nama"), b.Nama},
-                       {QStringLiteral("memo"), b.Memo},
-                       {QStringLiteral("tipe"), Opsional(b.IdTipe)},
-                       {QStringLiteral("kategori"), Opsional(b.IdKategori)},
-                       {QStringLiteral("satuan"), IdAtauNull(b.IdSatuan)},
-                       {QStringLiteral("hpp"), QVariant::fromValue(b.HargaPokok)},
-                       {QStringLiteral("pajak"), int(b.Berpajak)},
-                       {QStringLiteral("multi"), int(b.MultiSatuan)},
-                       {QStringLiteral("konsinyasi"), int(b.Konsinyasi)},
-                       {QStringLiteral("tutup"), int(b.Tutup)},
-                       {QStringLiteral("bonus"), int(b.Bonus)},
-                       {QStringLiteral("user"), oleh.IdUser},
-                       {QStringLiteral("grup"), b.Grup},
-                       {QStringLiteral("merk"), Opsional(b.IdMerk)}};
+    const TFieldValues kolom{{"kode", b.Kode},
+                             {"Barcode", b.Barcode},
+                             {"nama", b.Nama},
+                             {"memo", b.Memo},
+                             {"idtipe", Opsional(b.IdTipe)},
+                             {"idkategori", Opsional(b.IdKategori)},
+                             {"idsatuan", IdAtauNull(b.IdSatuan)},
+                             {"hargapokok", b.HargaPokok},
+                             {"berpajak", int(b.Berpajak)},
+                             {"multisatuan", int(b.MultiSatuan)},
+                             {"konsinyasi", int(b.Konsinyasi)},
+                             {"tutup", int(b.Tutup)},
+                             {"bonus", int(b.Bonus)},
+                             {"iduser", oleh.IdUser},
+                             {"grup", b.Grup},
+                             {"idmerk", Opsional(b.IdMerk)},
+                             {"tgledit", CodeSQL("CURRENT_TIMESTAMP")}};
     if (baru) {
-        conn.execute(
-            QStringLiteral("INSERT INTO barang (kodebarang, kode, Barcode, nama, memo, idtipe, idkategori, "
-                           "idsatuan, hargapokok, berpajak, multisatuan, konsinyasi, tutup, bonus, iduser, "
-                           "grup, idmerk, tgledit) VALUES (:kunci, :kode, :barcode, :nama, :memo, :tipe, "
-                           ":kategori, :satuan, :hpp, :pajak, :multi, :konsinyasi, :tutup, :bonus, :user, "
-                           ":grup, :merk, CURRENT_TIMESTAMP)"),
-            p);
+        InsertData(conn, QStringLiteral("barang"), TFieldValues{{"kodebarang", kunci}} + kolom);
         return;
     }
     // Checked above under the numbering lock: the item exists unless another
     // station deleted it meanwhile.
     if (BukaBaca(conn, QStringLiteral("SELECT kodebarang FROM barang WHERE kodebarang = :kunci FOR UPDATE"),
-                 p)
+                 {{QStringLiteral("kunci"), kunci}})
             ->isEmpty())
         Tolak(NIsianBarang::ibLain, QStringLiteral("Data barang tidak ditemukan, mungkin sudah dihapus"));
-    conn.execute(
-        QStringLiteral("UPDATE barang SET kode = :kode, Barcode = :barcode, nama = :nama, memo = :memo, "
-                       "idtipe = :tipe, idkategori = :kategori, idsatuan = :satuan, hargapokok = :hpp, "
-                       "berpajak = :pajak, multisatuan = :multi, konsinyasi = :konsinyasi, tutup = :tutup, "
-                       "bonus = :bonus, iduser = :user, grup = :grup, idmerk = :merk, "
-                       "tgledit = CURRENT_TIMESTAMP WHERE kodebarang = :kunci"),
-        p);
+    UpdateData(conn, QStringLiteral("barang"), kolom, {{"kodebarang", kunci}});
 }
 
 void TulisRincian(db::Connection& conn, const QString& kunci, const TBarang& b) {

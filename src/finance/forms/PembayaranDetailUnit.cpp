@@ -9,6 +9,7 @@
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -294,10 +295,11 @@ void TfrmBayarDetail::IsiFaktur() {
               saldo.Params);
     RefreshQuery(qryPenyelesaian, 2);
     HitungTotal();
-    c.execute(QStringLiteral("INSERT INTO %1 (%2, `metodebayar`, `nomordokumen`, `tgldokumen`) "
-                             "VALUES (:jumlah, 'Cash', '', CURRENT_DATE())")
-                  .arg(Name(Sisi.TempTerbayar), Name(Sisi.Jumlah)),
-              {{QStringLiteral("jumlah"), QVariant::fromValue(TotalDibayar())}});
+    InsertData(c, Name(Sisi.TempTerbayar),
+               {{Name(Sisi.Jumlah), TotalDibayar()},
+                {"`metodebayar`", QStringLiteral("Cash")},
+                {"`nomordokumen`", QString()},
+                {"`tgldokumen`", CodeSQL("CURRENT_DATE()")}});
     RefreshQuery(qryTerbayar, 2);
     HitungTotal();
     InputStarted = true;

@@ -126,11 +126,11 @@ void TfrmTransBarter::_CariBarangExecute(const QString& Keyword) {
     const TDataBarang b = CariBarang(Keyword, SatuBaris());
     if (b.kodebarang.isEmpty())
         return;
-    Connection().execute(QStringLiteral("INSERT IGNORE INTO barangbarter_temp (kodebarang, kode, namabarang) "
-                                        "VALUES (:k, :kode, :nama)"),
-                         {{QStringLiteral("k"), b.kodebarang},
-                          {QStringLiteral("kode"), b.kode},
-                          {QStringLiteral("nama"), b.nama.left(50)}});
+    TKsSQL baris;
+    baris.TableName = QStringLiteral("barangbarter_temp");
+    baris.InsertMode = 1;
+    baris.AddRow({{"kodebarang", b.kodebarang}, {"kode", b.kode}, {"namabarang", b.nama.left(50)}});
+    baris.ExecInsert(Connection());
     RefreshQuery(qryBarangBarter, 2);
     qryBarangBarter->locate(QStringLiteral("kodebarang"), b.kodebarang);
 }
