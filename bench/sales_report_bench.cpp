@@ -69,7 +69,7 @@ void prepare() {
     Company[cpNama] = "Toko Bench";
 }
 
-QString Teks(const QString& sql, const db::Params& p) {
+QString TeksTerikat(const QString& sql, const db::Params& p) {
     return KsDB->FDBCon->bindParams(sql, p);
 }
 
@@ -105,7 +105,7 @@ void BM_LaporanJual(benchmark::State& state) {
     host.resize(1000, 700);
     host.show();
     for (auto _ : state) {
-        const double fetch = bareFetchMs(Teks(sql, p));
+        const double fetch = bareFetchMs(TeksTerikat(sql, p));
         QElapsedTimer t;
         t.start();
         db::Query q(KsDB->FDBCon, true);
@@ -130,7 +130,7 @@ void BM_LaporanJual(benchmark::State& state) {
         state.counters["pdf_ms"] = t.nsecsElapsed() / 1e6;
         state.counters["first_page_per_fetch"] = firstPage / fetch;
         state.counters["rows"] = q.rowCount();
-        state.counters["tanggal_key"] = KunciTanggal(Teks(sql, p));
+        state.counters["tanggal_key"] = KunciTanggal(TeksTerikat(sql, p));
         r.ClosePreview();
     }
 }
@@ -159,7 +159,7 @@ void Kasir_Bare(benchmark::State& state) {
     prepare();
     TPilihan semua;
     const TSqlLaporan s = SqlLaporanKasir(lkPenjualan, QDate(2026, 6, 1), QDate(2026, 6, 30), semua);
-    const QString sql = Teks(s.Sql, s.Params);
+    const QString sql = TeksTerikat(s.Sql, s.Params);
     for (auto _ : state)
         bareFetchMs(sql);
 }

@@ -1,6 +1,7 @@
 #include "finance/DSSModule.h"
 #include "finance/FinanceSql.h"
 #include "platform/DbQuery.h"
+#include "units/KsSQL.h"
 #include <QStringList>
 #include <stdexcept>
 
@@ -16,13 +17,13 @@ struct TBulan {
     TBulan berikut() const { return bulan == 12 ? TBulan{1, tahun + 1} : TBulan{bulan + 1, tahun}; }
 };
 
-// The forecast at month number x as a literal whose rounding to a whole number is
+// The forecast at month number x as an amount whose rounding to a whole number is
 // that of the exact value: truncated toward zero to four places, it stays on the
 // same side of every half; "0" below zero.
-QString NilaiForecast(const std::vector<Decimal>& y, long long x) {
+Decimal NilaiForecast(const std::vector<Decimal>& y, long long x) {
     const Int n = Int(y.size());
     if (n == 0)
-        return QStringLiteral("0");
+        return Decimal();
     Int sx = 0, sy = 0, sxy = 0, sx2 = 0;
     for (Int k = 1; k <= n; ++k) {
         const Int v = y[size_t(k - 1)].units();
@@ -46,11 +47,11 @@ QString NilaiForecast(const std::vector<Decimal>& y, long long x) {
         q = -q;
     }
     if (p <= 0)
-        return QStringLiteral("0");
+        return Decimal();
     const Int units = p / q;
     if (units > Int(std::numeric_limits<std::int64_t>::max()))
         throw std::overflow_error("Nilai forecast melebihi batas angka");
-    return Decimal::fromUnits(std::int64_t(units)).toSqlString();
+    return Decimal::fromUnits(std::int64_t(units));
 }
 
 } // namespace
@@ -67,41 +68,41 @@ void HitungForecast(db::Connection& conn, const QString& Table, int StartMonth, 
             .arg(t));
 
     std::vector<Decimal> y;
-    QStringList rows;
+    TKsSQL sql;
+    sql.TableName = t;
     const TBulan last{LastMonth, LastYear};
     for (TBulan m{StartMonth, StartYear}; m <= last; m = m.berikut()) {
         const long long k = (long long)y.size() + 1;
         const Decimal v = size_t(k - 1) < Values.size() ? Values[size_t(k - 1)] : Decimal();
         y.push_back(v);
-        rows << QStringLiteral("(%1, %2, %3, %4, %5, %6)")
-                    .arg(m.bulan)
-                    .arg(m.tahun)
-                    .arg(k)
-                    .arg(k * k)
-                    .arg(v.toSqlString(), (v * Decimal(k)).toSqlString());
+        sql.AddRow({{"`bulan`", m.bulan},
+                    {"`tahun`", m.tahun},
+                    {"`Xi`", k},
+                    {"`Xi2`", k * k},
+                    {"`Yi`", v},
+                    {"`XiYi`", v * Decimal(k)}});
     }
-    if (!rows.isEmpty())
-        conn.execute(QStringLiteral("INSERT INTO %1 (`bulan`, `tahun`, `Xi`, `Xi2`, `Yi`, `XiYi`) VALUES %2")
-                         .arg(t, rows.join(QStringLiteral(", "))));
+    sql.ExecInsert(conn);
 
     // Nothing is forecast when the end lies before the last observed month.
     if (EndYear < LastYear)
         return;
-    rows.clear();
+    // A month forecast again keeps no product of the observed months.
+    sql.Clear();
+    sql.TableName = t;
+    sql.InsertMode = 2;
+    sql.SetNoUpdateFields({QStringLiteral("`bulan`"), QStringLiteral("`tahun`"), QStringLiteral("`Xi`")});
     long long x = (long long)y.size();
     const TBulan end{EndMonth, EndYear};
     for (TBulan m = last.berikut(); m <= end; m = m.berikut()) {
         ++x;
-        rows << QStringLiteral("(%1, %2, %3, ROUND(%4))")
-                    .arg(m.bulan)
-                    .arg(m.tahun)
-                    .arg(x)
-                    .arg(NilaiForecast(y, x));
+        sql.AddRow({{"`bulan`", m.bulan},
+                    {"`tahun`", m.tahun},
+                    {"`Xi`", x},
+                    {"`Yi`", CodeSQL("ROUND(%1)", FloatToSQL(NilaiForecast(y, x)))},
+                    {"`XiYi`", QVariant()}});
     }
-    if (!rows.isEmpty())
-        conn.execute(QStringLiteral("INSERT INTO %1 (`bulan`, `tahun`, `Xi`, `Yi`) VALUES %2 "
-                                    "ON DUPLICATE KEY UPDATE `Yi` = VALUES(`Yi`), `XiYi` = VALUES(`XiYi`)")
-                         .arg(t, rows.join(QStringLiteral(", "))));
+    sql.ExecInsert(conn);
 }
 
 std::vector<Decimal> PenjualanBulanan(db::Connection& conn, const QDate& dari, const QDate& sampai) {

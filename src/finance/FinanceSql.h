@@ -9,8 +9,6 @@
 
 // The text of :/finance/sql/<name>.sql with each {Key} replaced by its value.
 QString SqlFinance(const QString& name, const QHash<QString, QString>& names = {});
-// A list of SQL literals for an IN (...) clause; "NULL" for an empty list.
-QString DaftarLiteral(const QStringList& values);
 // The statements of a script, split at ";" at line ends.
 QStringList PisahSql(const QString& script);
 // A read-only query of sql with its bound values, open at its first row.

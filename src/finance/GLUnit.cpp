@@ -2,7 +2,9 @@
 #include "finance/FinanceSql.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "platform/SqlLiterals.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -10,6 +12,8 @@
 #include <optional>
 
 namespace {
+using db::lit::List;
+using db::lit::Name;
 
 QVariant Nilai(db::Connection& conn, const QString& sql, const db::Params& p = {}) {
     auto q = Buka(conn, sql, p);
@@ -68,43 +72,34 @@ void HapusJurnalAk(db::Connection& ak, const QString& noJurnal) {
 // The journals of one chunk in the accounting database, with set statements: the
 // headers in one upsert, their lines replaced by one delete and one insert.
 void TulisJurnalAk(db::Connection& ak, const std::vector<const TJurnal*>& js, qint32 idUser) {
-    db::Params p{{QStringLiteral("u"), idUser}};
-    QStringList kepala, nomor, baris;
-    int nb = 0;
-    for (size_t i = 0; i < js.size(); ++i) {
-        const TJurnal& j = *js[i];
-        const QString s = QString::number(i);
-        kepala << QStringLiteral("(:n%1, 0, :u, :t%1, :nama%1, :nt%1, :nb%1)").arg(s);
-        nomor << QStringLiteral(":n") + s;
-        p.insert(QStringLiteral("n") + s, j.NoJurnal);
-        p.insert(QStringLiteral("t") + s, j.Tanggal);
-        p.insert(QStringLiteral("nama") + s, j.NamaTransaksi);
-        p.insert(QStringLiteral("nt") + s, j.NoTrans);
-        p.insert(QStringLiteral("nb") + s, j.NoBukti);
-        for (const TBarisTulis& l : Gabungkan(j.Baris)) {
-            const QString b = QString::number(nb++);
-            baris << QStringLiteral("(:n%1, :k%2, :d%2, :c%2, :v%2, 1, 1)").arg(s, b);
-            p.insert(QStringLiteral("k") + b, l.Kode);
-            p.insert(QStringLiteral("d") + b, QVariant::fromValue(l.Debit));
-            p.insert(QStringLiteral("c") + b, QVariant::fromValue(l.Kredit));
-            p.insert(QStringLiteral("v") + b, QVariant::fromValue(l.Nominal));
-        }
+    TKsSQL kepala, baris;
+    kepala.TableName = QStringLiteral("`ak_jurnal`");
+    kepala.InsertMode = 2;
+    kepala.SetNoUpdateFields({QStringLiteral("`nojurnal`")});
+    baris.TableName = QStringLiteral("`ak_jurnal_detail`");
+    QStringList nomor;
+    for (const TJurnal* j : js) {
+        kepala.AddRow({{"`nojurnal`", j->NoJurnal},
+                       {"`jenis`", 0},
+                       {"`iduser`", idUser},
+                       {"`tanggal`", j->Tanggal},
+                       {"`nama_transaksi`", j->NamaTransaksi},
+                       {"`notrans`", j->NoTrans},
+                       {"`nobukti`", j->NoBukti}});
+        nomor << j->NoJurnal;
+        for (const TBarisTulis& l : Gabungkan(j->Baris))
+            baris.AddRow({{"`nojurnal`", j->NoJurnal},
+                          {"`kodeakun`", l.Kode},
+                          {"`jumlah_debit`", l.Debit},
+                          {"`jumlah_kredit`", l.Kredit},
+                          {"`nominal`", l.Nominal},
+                          {"`kurs`", 1},
+                          {"`idmatauang`", 1}});
     }
-    ak.execute(QStringLiteral("INSERT INTO `ak_jurnal` (`nojurnal`, `jenis`, `iduser`, `tanggal`, "
-                              "`nama_transaksi`, `notrans`, `nobukti`) VALUES ") +
-                   kepala.join(QLatin1Char(',')) +
-                   QStringLiteral(" ON DUPLICATE KEY UPDATE `jenis` = VALUES(`jenis`), `iduser` = "
-                                  "VALUES(`iduser`), `tanggal` = VALUES(`tanggal`), `nama_transaksi` = "
-                                  "VALUES(`nama_transaksi`), `notrans` = VALUES(`notrans`), `nobukti` = "
-                                  "VALUES(`nobukti`)"),
-               p);
-    ak.execute(QStringLiteral("DELETE FROM `ak_jurnal_detail` WHERE `nojurnal` IN (") +
-                   nomor.join(QLatin1Char(',')) + QLatin1Char(')'),
-               p);
-    ak.execute(QStringLiteral("INSERT INTO `ak_jurnal_detail` (`nojurnal`, `kodeakun`, `jumlah_debit`, "
-                              "`jumlah_kredit`, `nominal`, `kurs`, `idmatauang`) VALUES ") +
-                   baris.join(QLatin1Char(',')),
-               p);
+    ak.execute(kepala.InsertSQL());
+    ak.execute(QStringLiteral("DELETE FROM `ak_jurnal_detail` WHERE `nojurnal` IN (") + List(nomor) +
+               QLatin1Char(')'));
+    ak.execute(baris.InsertSQL());
 }
 
 // Markers ":k0, :k1, ..." for an IN list and their bound keys.
@@ -185,23 +180,23 @@ QString GetSettingAkun(db::Connection& store, NAkunSetting role) {
     QString kode = Nilai(store, sql, p).toString();
     if (!kode.isEmpty())
         return kode;
-    store.execute(
-        QStringLiteral("INSERT IGNORE INTO `settingakun` (`idsetting`, `nama`) VALUES (:id, :nama)"),
-        {{QStringLiteral("id"), int(role)}, {QStringLiteral("nama"), NamaSettingAkun(role)}});
+    TKsSQL baris;
+    baris.TableName = QStringLiteral("`settingakun`");
+    baris.InsertMode = 1;
+    baris.AddRow({{"`idsetting`", int(role)}, {"`nama`", NamaSettingAkun(role)}});
+    baris.ExecInsert(store);
     return Nilai(store, sql, p).toString();
 }
 
 void IsiSettingAkun(db::Connection& store) {
-    db::Params p;
-    QStringList rows;
-    for (int r = asKas; r <= asBiayaAngkut; ++r) {
-        rows << QStringLiteral("(%1, NULL, :n%1)").arg(r);
-        p.insert(QStringLiteral("n%1").arg(r), NamaSettingAkun(NAkunSetting(r)));
-    }
-    store.execute(QStringLiteral("INSERT INTO `settingakun` (`idsetting`, `kodeakun`, `nama`) VALUES ") +
-                      rows.join(QLatin1Char(',')) +
-                      QStringLiteral(" ON DUPLICATE KEY UPDATE `nama` = VALUES(`nama`)"),
-                  p);
+    TKsSQL sql;
+    sql.TableName = QStringLiteral("`settingakun`");
+    sql.InsertMode = 2;
+    sql.SetNoUpdateFields({QStringLiteral("`idsetting`"), QStringLiteral("`kodeakun`")});
+    for (int r = asKas; r <= asBiayaAngkut; ++r)
+        sql.AddRow(
+            {{"`idsetting`", r}, {"`kodeakun`", QVariant()}, {"`nama`", NamaSettingAkun(NAkunSetting(r))}});
+    store.execute(sql.InsertSQL());
 }
 
 void BuatSettingAkun(db::Connection& store) {
@@ -244,18 +239,14 @@ void SimpanSettingAkun(db::Connection& store, const std::vector<TKodeAkun>& role
     const auto upsert = [&](const char* tabel, const char* kunci, const std::vector<TKodeAkun>& rows) {
         if (rows.empty())
             return;
-        db::Params p;
-        QStringList v;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            v << QStringLiteral("(:i%1, :k%1)").arg(i);
-            p.insert(QStringLiteral("i%1").arg(i), rows[i].Id);
-            p.insert(QStringLiteral("k%1").arg(i), rows[i].Kode);
-        }
-        store.execute(QStringLiteral("INSERT INTO `%1` (`%2`, `kodeakun`) VALUES ")
-                              .arg(QLatin1String(tabel), QLatin1String(kunci)) +
-                          v.join(QLatin1Char(',')) +
-                          QStringLiteral(" ON DUPLICATE KEY UPDATE `kodeakun` = VALUES(`kodeakun`)"),
-                      p);
+        const QString kolomKunci = Name(QLatin1String(kunci));
+        TKsSQL sql;
+        sql.TableName = Name(QLatin1String(tabel));
+        sql.InsertMode = 2;
+        sql.SetNoUpdateFields({kolomKunci});
+        for (const TKodeAkun& r : rows)
+            sql.AddRow({{kolomKunci, r.Id}, {"`kodeakun`", r.Kode}});
+        store.execute(sql.InsertSQL());
     };
     upsert("settingakun", "idsetting", roles);
     upsert("bank", "idbank", banks);
@@ -269,7 +260,6 @@ namespace {
 
 // The source statement of a kind for n keys (markers :k0..).
 QString SqlSumber(NSumberJurnal kind, const QString& daftar) {
-    const auto q = &db::Connection::quoteName;
     switch (kind) {
     case sjPembelian:
         return SqlFinance(QStringLiteral("JurnalPembelian"), {{QStringLiteral("Daftar"), daftar}});
@@ -280,11 +270,11 @@ QString SqlSumber(NSumberJurnal kind, const QString& daftar) {
         const bool hutang = kind == sjPembayaranHutang;
         return SqlFinance(QStringLiteral("JurnalBayar"),
                           {{QStringLiteral("Tabel"),
-                            q(hutang ? QStringLiteral("pembayaran") : QStringLiteral("penerimaan"))},
+                            Name(hutang ? QStringLiteral("pembayaran") : QStringLiteral("penerimaan"))},
                            {QStringLiteral("KunciDok"),
-                            q(hutang ? QStringLiteral("idpembayaran") : QStringLiteral("idpenerimaan"))},
-                           {QStringLiteral("Terbayar"), q(hutang ? QStringLiteral("pembayaran_terbayar")
-                                                                 : QStringLiteral("penerimaan_terbayar"))},
+                            Name(hutang ? QStringLiteral("idpembayaran") : QStringLiteral("idpenerimaan"))},
+                           {QStringLiteral("Terbayar"), Name(hutang ? QStringLiteral("pembayaran_terbayar")
+                                                                    : QStringLiteral("penerimaan_terbayar"))},
                            {QStringLiteral("Daftar"), daftar}});
     }
     case sjReturBeli:
@@ -292,15 +282,17 @@ QString SqlSumber(NSumberJurnal kind, const QString& daftar) {
         const bool beli = kind == sjReturBeli;
         return SqlFinance(
             QStringLiteral("JurnalRetur"),
-            {{QStringLiteral("Retur"), q(beli ? QStringLiteral("returbeli") : QStringLiteral("returjual"))},
+            {{QStringLiteral("Retur"),
+              Name(beli ? QStringLiteral("returbeli") : QStringLiteral("returjual"))},
              {QStringLiteral("ReturDetail"),
-              q(beli ? QStringLiteral("returbeli_detail") : QStringLiteral("returjual_detail"))},
+              Name(beli ? QStringLiteral("returbeli_detail") : QStringLiteral("returjual_detail"))},
              {QStringLiteral("Kunci"),
-              q(beli ? QStringLiteral("noreturbeli") : QStringLiteral("noreturjual"))},
-             {QStringLiteral("Asal"), q(beli ? QStringLiteral("nofaktur") : QStringLiteral("nonota"))},
+              Name(beli ? QStringLiteral("noreturbeli") : QStringLiteral("noreturjual"))},
+             {QStringLiteral("Asal"), Name(beli ? QStringLiteral("nofaktur") : QStringLiteral("nonota"))},
              {QStringLiteral("AsalDetail"),
-              q(beli ? QStringLiteral("belidetail") : QStringLiteral("jualdetail"))},
-             {QStringLiteral("Harga"), q(beli ? QStringLiteral("hargabeli") : QStringLiteral("hargapokok"))},
+              Name(beli ? QStringLiteral("belidetail") : QStringLiteral("jualdetail"))},
+             {QStringLiteral("Harga"),
+              Name(beli ? QStringLiteral("hargabeli") : QStringLiteral("hargapokok"))},
              {QStringLiteral("Daftar"), daftar}});
     }
     case sjArusKas:
@@ -503,7 +495,6 @@ size_t Sebelum(const std::vector<TBacaan>& baca, size_t batas) {
 bool PostingKelompok(db::Connection& store, db::Connection& ak, NSumberJurnal kind, const QStringList& keys,
                      qint32 idUser, const TAkun& akun, std::vector<THasilPosting>& out) {
     const TDokJurnal& t = DokJurnal().at(kind);
-    const auto q = &db::Connection::quoteName;
     std::vector<TBacaan> baca;
     size_t n = 0;
     try {
@@ -526,7 +517,7 @@ bool PostingKelompok(db::Connection& store, db::Connection& ak, NSumberJurnal ki
             const QString daftar = DaftarKunci(tanpa, p, QStringLiteral("t"));
             store.execute(QStringLiteral("UPDATE %1 SET `nojurnal` = CASE %2%3 END WHERE %2 IN (%4) AND "
                                          "IFNULL(`nojurnal`, '') = ''")
-                              .arg(q(t.Tabel), q(t.Kunci), kasus, daftar),
+                              .arg(Name(t.Tabel), Name(t.Kunci), kasus, daftar),
                           p);
             ts->commit();
             ts.emplace(store);
@@ -559,7 +550,7 @@ bool PostingKelompok(db::Connection& store, db::Connection& ak, NSumberJurnal ki
             db::Params pk;
             const qint64 m =
                 store.execute(QStringLiteral("UPDATE %1 SET %3 = 1 WHERE %2 IN (%4) AND %3 = 0")
-                                  .arg(q(t.Tabel), q(t.Kunci), q(t.Flag), DaftarKunci(kunci, pk)),
+                                  .arg(Name(t.Tabel), Name(t.Kunci), Name(t.Flag), DaftarKunci(kunci, pk)),
                               pk);
             if (m != qint64(tulis.size()))
                 RaiseRefusal(QStringLiteral("Transaksi sudah diposting"));
@@ -628,10 +619,12 @@ void CatatJurnalBatal(db::Connection& store, NSumberJurnal kind, const QString& 
                       const QString& noJurnal) {
     if (noJurnal.isEmpty())
         return;
-    store.execute(
-        QStringLiteral("INSERT INTO `jurnalbatal` (`nojurnal`, `sumber`, `notrans`) VALUES (:n, :s, :k) "
-                       "ON DUPLICATE KEY UPDATE `sumber` = VALUES(`sumber`), `notrans` = VALUES(`notrans`)"),
-        {{QStringLiteral("n"), noJurnal}, {QStringLiteral("s"), int(kind)}, {QStringLiteral("k"), key}});
+    TKsSQL baris;
+    baris.TableName = QStringLiteral("`jurnalbatal`");
+    baris.InsertMode = 2;
+    baris.SetNoUpdateFields({QStringLiteral("`nojurnal`")});
+    baris.AddRow({{"`nojurnal`", noJurnal}, {"`sumber`", int(kind)}, {"`notrans`", key}});
+    baris.ExecInsert(store);
 }
 
 QString CatatJurnalBatal(db::Connection& store, NSumberJurnal kind, const QString& key) {
@@ -664,7 +657,7 @@ int AmbilKembali(db::Connection& store, db::Connection& ak, const QString& where
             HapusJurnalAk(ak, n);
         ta.commit();
     }
-    store.execute(QStringLiteral("DELETE FROM `jurnalbatal` WHERE `nojurnal` IN (") + DaftarLiteral(nomor) +
+    store.execute(QStringLiteral("DELETE FROM `jurnalbatal` WHERE `nojurnal` IN (") + List(nomor) +
                   QLatin1Char(')'));
     ts.commit();
     return int(nomor.size());
@@ -712,10 +705,9 @@ QStringList CekInvarianJurnal(db::Connection& store, db::Connection& ak) {
         for (q->first(); !q->eof(); q->next())
             batal.insert(q->asString(QStringLiteral("nojurnal")));
     }
-    const auto qn = &db::Connection::quoteName;
     for (const auto& [kind, t] : DokJurnal()) {
         auto q = Buka(store, QStringLiteral("SELECT %1, IFNULL(`nojurnal`, ''), %2 FROM %3")
-                                 .arg(qn(t.Kunci), qn(t.Flag), qn(t.Tabel)));
+                                 .arg(Name(t.Kunci), Name(t.Flag), Name(t.Tabel)));
         for (q->first(); !q->eof(); q->next()) {
             const QString key = q->value(0).toString(), n = q->value(1).toString();
             const bool flag = q->value(2).toLongLong() == 1;

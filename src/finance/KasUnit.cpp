@@ -4,6 +4,7 @@
 #include "platform/DbTransaction.h"
 #include "units/BatasKolom.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 
 namespace {
@@ -46,36 +47,26 @@ THasilKas SimpanKas(db::Connection& conn, const TKas& kas) {
 
     db::Transaction t(conn);
     THasilKas hasil;
-    db::Params p{{QStringLiteral("tanggal"), kas.Tanggal},
-                 {QStringLiteral("masuk"), QVariant::fromValue(kas.Keluar ? Decimal(0) : kas.Nominal)},
-                 {QStringLiteral("keluar"), QVariant::fromValue(kas.Keluar ? kas.Nominal : Decimal(0))},
-                 {QStringLiteral("nobukti"), kas.NoBukti},
-                 {QStringLiteral("ket"), kas.Keterangan},
-                 {QStringLiteral("user"), kas.IdUser},
-                 {QStringLiteral("item"), kas.IdItemTransaksi},
-                 {QStringLiteral("bank"), kas.IdBank}};
+    const TFieldValues kolom{{"`tanggal`", kas.Tanggal},
+                             {"`masuk`", kas.Keluar ? Decimal(0) : kas.Nominal},
+                             {"`keluar`", kas.Keluar ? kas.Nominal : Decimal(0)},
+                             {"`nobukti`", kas.NoBukti},
+                             {"`keterangan`", kas.Keterangan},
+                             {"`iduser`", kas.IdUser},
+                             {"`iditemtransaksi`", kas.IdItemTransaksi},
+                             {"`idbank`", kas.IdBank},
+                             {"`posted`", 0}};
     if (kas.Nomor.isEmpty()) {
         hasil.Nomor = GetNomorOtomatis(conn, 19, QStringLiteral("aruskas"), QStringLiteral("nomor"),
                                        QStringLiteral("tanggal"), kas.Tanggal.date());
-        p.insert(QStringLiteral("nomor"), hasil.Nomor);
-        conn.execute(
-            QStringLiteral("INSERT INTO `aruskas` (`nomor`, `tanggal`, `masuk`, `keluar`, `nobukti`, "
-                           "`keterangan`, `iduser`, `iditemtransaksi`, `idbank`, `posted`) "
-                           "VALUES (:nomor, :tanggal, :masuk, :keluar, :nobukti, :ket, :user, :item, "
-                           ":bank, 0)"),
-            p);
+        InsertData(conn, QStringLiteral("`aruskas`"), TFieldValues{{"`nomor`", hasil.Nomor}} + kolom);
     } else {
         const TKasLama lama = Kunci(conn, kas.Nomor);
         if (!lama.Ada)
             RaiseRefusal(QStringLiteral("Data tidak ditemukan"));
         hasil.Nomor = kas.Nomor;
-        p.insert(QStringLiteral("nomor"), kas.Nomor);
         // The journal follows the entry: an edited entry is pending again.
-        conn.execute(QStringLiteral("UPDATE `aruskas` SET `tanggal` = :tanggal, `masuk` = :masuk, "
-                                    "`keluar` = :keluar, `nobukti` = :nobukti, `keterangan` = :ket, "
-                                    "`iduser` = :user, `iditemtransaksi` = :item, `idbank` = :bank, "
-                                    "`posted` = 0 WHERE `nomor` = :nomor"),
-                     p);
+        UpdateData(conn, QStringLiteral("`aruskas`"), kolom, {{"`nomor`", kas.Nomor}});
         hasil.NoJurnal = lama.NoJurnal;
         CatatJurnalBatal(conn, sjArusKas, kas.Nomor, lama.NoJurnal);
     }

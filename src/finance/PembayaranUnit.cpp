@@ -2,8 +2,10 @@
 #include "finance/FinanceSql.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "platform/SqlLiterals.h"
 #include "units/BatasKolom.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 #include <QSet>
 #include <map>
@@ -55,17 +57,18 @@ const TSisiBayar& SisiPiutang() {
 }
 
 namespace {
+using db::lit::List;
+using db::lit::Name;
 
 QHash<QString, QString> Nama(const TSisiBayar& s, const QString& daftar = {}) {
-    const auto q = &db::Connection::quoteName;
-    return {{QStringLiteral("Tabel"), q(s.Tabel)},
-            {QStringLiteral("KunciDok"), q(s.KunciDok)},
-            {QStringLiteral("Pihak"), q(s.Pihak)},
-            {QStringLiteral("Alokasi"), q(s.Alokasi)},
-            {QStringLiteral("Terbayar"), q(s.Terbayar)},
-            {QStringLiteral("Faktur"), q(s.Faktur)},
-            {QStringLiteral("Kunci"), q(s.Kunci)},
-            {QStringLiteral("Flag"), q(s.Flag)},
+    return {{QStringLiteral("Tabel"), Name(s.Tabel)},
+            {QStringLiteral("KunciDok"), Name(s.KunciDok)},
+            {QStringLiteral("Pihak"), Name(s.Pihak)},
+            {QStringLiteral("Alokasi"), Name(s.Alokasi)},
+            {QStringLiteral("Terbayar"), Name(s.Terbayar)},
+            {QStringLiteral("Faktur"), Name(s.Faktur)},
+            {QStringLiteral("Kunci"), Name(s.Kunci)},
+            {QStringLiteral("Flag"), Name(s.Flag)},
             {QStringLiteral("Angkut"), s.DenganAngkut ? QStringLiteral("+ f.`biayaangkut`") : QString()},
             {QStringLiteral("Daftar"), daftar}};
 }
@@ -133,7 +136,7 @@ std::map<QString, TFakturKunci> KunciFaktur(db::Connection& conn, const TSisiBay
     if (keys.isEmpty())
         return out;
     keys.sort();
-    auto q = Buka(conn, SqlFinance(QStringLiteral("KunciFaktur"), Nama(s, DaftarLiteral(keys))));
+    auto q = Buka(conn, SqlFinance(QStringLiteral("KunciFaktur"), Nama(s, List(keys))));
     for (q->first(); !q->eof(); q->next())
         out[q->asString(QStringLiteral("faktur"))] = {q->asInteger(QStringLiteral("idpihak")),
                                                       q->value(QStringLiteral("idtermin")),
@@ -153,17 +156,15 @@ QStringList FakturLama(db::Connection& conn, const TSisiBayar& s, const QString&
 void TulisFlag(db::Connection& conn, const TSisiBayar& s, const QStringList& keys) {
     if (keys.isEmpty())
         return;
-    const auto q = &db::Connection::quoteName;
     conn.execute(QStringLiteral("UPDATE %1 f SET f.%2 = EXISTS (SELECT 1 FROM %3 a WHERE a.%4 = f.%4) "
                                 "WHERE f.%4 IN (%5)")
-                     .arg(q(s.Faktur), q(s.Flag), q(s.Alokasi), q(s.Kunci), DaftarLiteral(keys)));
+                     .arg(Name(s.Faktur), Name(s.Flag), Name(s.Alokasi), Name(s.Kunci), List(keys)));
 }
 
 void HapusBaris(db::Connection& conn, const TSisiBayar& s, const QString& id) {
-    const auto q = &db::Connection::quoteName;
     const db::Params p{{QStringLiteral("id"), id}};
-    conn.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(q(s.Alokasi), q(s.KunciDok)), p);
-    conn.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(q(s.Terbayar), q(s.KunciDok)), p);
+    conn.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(Name(s.Alokasi), Name(s.KunciDok)), p);
+    conn.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(Name(s.Terbayar), Name(s.KunciDok)), p);
 }
 
 QStringList Gabung(QStringList a, const QStringList& b) {
@@ -190,7 +191,6 @@ TSqlSaldo SqlSaldoFaktur(const TSisiBayar& sisi, const QVariant& idPihak, const 
 }
 
 TSqlSaldo SqlDaftarSaldo(const TSisiBayar& sisi, const TSqlSaldo& saldo, bool perPihak) {
-    auto q = [](const QString& name) { return db::Connection::quoteName(name); };
     TSqlSaldo s;
     s.Params = saldo.Params;
     s.Sql =
@@ -199,7 +199,7 @@ TSqlSaldo SqlDaftarSaldo(const TSisiBayar& sisi, const TSqlSaldo& saldo, bool pe
                        "'+', ''), t.`bataswaktu`), ''), '') AS bataswaktulengkap, p.`nama` AS %3, "
                        "t.`idpihak` AS %4 FROM (%5) t LEFT JOIN %3 p ON p.%4 = t.`idpihak` "
                        "ORDER BY %6t.`jatuhtempo`, t.`faktur`")
-            .arg(q(sisi.Kunci), sisi.KolomSisa, q(sisi.TabelPihak), q(sisi.Pihak), saldo.Sql,
+            .arg(Name(sisi.Kunci), sisi.KolomSisa, Name(sisi.TabelPihak), Name(sisi.Pihak), saldo.Sql,
                  perPihak ? QStringLiteral("t.`idpihak`, ") : QString());
     return s;
 }
@@ -268,7 +268,7 @@ THasilBayar SimpanBayar(db::Connection& conn, const TSisiBayar& s, const TDokBay
     // document's own old rows.
     std::map<QString, Decimal> lain;
     if (!baru.isEmpty()) {
-        auto q = Buka(conn, SqlFinance(QStringLiteral("TerbayarLain"), Nama(s, DaftarLiteral(baru))),
+        auto q = Buka(conn, SqlFinance(QStringLiteral("TerbayarLain"), Nama(s, List(baru))),
                       {{QStringLiteral("id"), dok.Id}});
         for (q->first(); !q->eof(); q->next())
             lain[q->asString(QStringLiteral("faktur"))] = q->asDecimal(QStringLiteral("terbayar"));
@@ -286,72 +286,52 @@ THasilBayar SimpanBayar(db::Connection& conn, const TSisiBayar& s, const TDokBay
             Tolak(s, a.Faktur);
         sisaSetelah.push_back(setelah);
     }
-
-    const auto q = &db::Connection::quoteName;
-    const db::Params kepala{{QStringLiteral("tanggal"), dok.Tanggal},
-                            {QStringLiteral("pihak"), dok.IdPihak},
-                            {QStringLiteral("ref"), dok.NoReferensi.trimmed()},
-                            {QStringLiteral("memo"), dok.Memo.trimmed()}};
+    const TFieldValues kepala{{"`tanggal`", dok.Tanggal},
+                              {Name(s.Pihak), dok.IdPihak},
+                              {"`noreferensi`", dok.NoReferensi.trimmed()},
+                              {"`memo`", dok.Memo.trimmed()},
+                              {"`posting`", 1}};
     if (dok.Id.isEmpty()) {
         hasil.Id =
             GetNomorOtomatis(conn, s.Kind, s.Tabel, s.KunciDok, QStringLiteral("tanggal"), dok.Tanggal);
-        db::Params p = kepala;
-        p.insert(QStringLiteral("id"), hasil.Id);
-        conn.execute(QStringLiteral("INSERT INTO %1 (%2, `tanggal`, %3, `noreferensi`, `memo`, `posting`) "
-                                    "VALUES (:id, :tanggal, :pihak, :ref, :memo, 1)")
-                         .arg(q(s.Tabel), q(s.KunciDok), q(s.Pihak)),
-                     p);
+        InsertData(conn, Name(s.Tabel), TFieldValues{{Name(s.KunciDok), hasil.Id}} + kepala);
     } else {
         hasil.Id = dok.Id;
-        db::Params p = kepala;
-        p.insert(QStringLiteral("id"), dok.Id);
         // A re-save posts the document again; a journal it had is taken back.
-        conn.execute(QStringLiteral("UPDATE %1 SET `tanggal` = :tanggal, %3 = :pihak, `noreferensi` = :ref, "
-                                    "`memo` = :memo, `posting` = 1, `posting_ak` = 0 "
-                                    "WHERE %2 = :id AND `posting` = 0")
-                         .arg(q(s.Tabel), q(s.KunciDok), q(s.Pihak)),
-                     p);
+        UpdateData(conn, Name(s.Tabel), kepala + TFieldValues{{"`posting_ak`", 0}},
+                   {{Name(s.KunciDok), dok.Id}, {"`posting`", 0}});
         HapusBaris(conn, s, dok.Id);
         CatatJurnalBatal(conn, s.Sumber, dok.Id, hasil.NoJurnal);
     }
 
     // Rows as a whole, numbered 1..n, one statement per table.
-    db::Params p{{QStringLiteral("id"), hasil.Id}};
     if (!dok.Alokasi.empty()) {
-        QStringList rows;
-        for (size_t i = 0; i < dok.Alokasi.size(); ++i) {
-            const QString n = QString::number(i);
-            rows << QStringLiteral("(:id, %1, :t%2, :f%2, :j%2, :j%2, :s%2)").arg(i + 1).arg(n);
-            p.insert(QStringLiteral("t") + n, dok.Alokasi[i].TipeTransaksi);
-            p.insert(QStringLiteral("f") + n, dok.Alokasi[i].Faktur);
-            p.insert(QStringLiteral("j") + n, QVariant::fromValue(dok.Alokasi[i].Jumlah));
-            p.insert(QStringLiteral("s") + n, QVariant::fromValue(sisaSetelah[i]));
-        }
-        conn.execute(
-            QStringLiteral("INSERT INTO %1 (%2, `nourut`, `tipetransaksi`, %3, `saldo`, `bayar`, `sisa`) "
-                           "VALUES ")
-                    .arg(q(s.Alokasi), q(s.KunciDok), q(s.Kunci)) +
-                rows.join(QLatin1Char(',')),
-            p);
+        TKsSQL sql;
+        sql.TableName = Name(s.Alokasi);
+        for (size_t i = 0; i < dok.Alokasi.size(); ++i)
+            sql.AddRow({{Name(s.KunciDok), hasil.Id},
+                        {"`nourut`", int(i + 1)},
+                        {"`tipetransaksi`", dok.Alokasi[i].TipeTransaksi},
+                        {Name(s.Kunci), dok.Alokasi[i].Faktur},
+                        {"`saldo`", dok.Alokasi[i].Jumlah},
+                        {"`bayar`", dok.Alokasi[i].Jumlah},
+                        {"`sisa`", sisaSetelah[i]}});
+        conn.execute(sql.InsertSQL());
     }
     if (!dok.CaraBayar.empty()) {
-        db::Params pb{{QStringLiteral("id"), hasil.Id}};
-        QStringList rows;
+        TKsSQL sql;
+        sql.TableName = Name(s.Terbayar);
         for (size_t i = 0; i < dok.CaraBayar.size(); ++i) {
             const TCaraBayar& c = dok.CaraBayar[i];
-            const QString n = QString::number(i);
-            rows << QStringLiteral("(:id, %1, :j%2, :m%2, :n%2, :d%2, :b%2)").arg(i + 1).arg(n);
-            pb.insert(QStringLiteral("j") + n, QVariant::fromValue(c.Jumlah));
-            pb.insert(QStringLiteral("m") + n, c.Metode.isEmpty() ? QVariant() : QVariant(c.Metode));
-            pb.insert(QStringLiteral("n") + n, c.NomorDokumen);
-            pb.insert(QStringLiteral("d") + n, c.TglDokumen.isValid() ? QVariant(c.TglDokumen) : QVariant());
-            pb.insert(QStringLiteral("b") + n, c.IdBank);
+            sql.AddRow({{Name(s.KunciDok), hasil.Id},
+                        {"`nourut`", int(i + 1)},
+                        {"`saldo`", c.Jumlah},
+                        {"`metodebayar`", c.Metode.isEmpty() ? QVariant() : QVariant(c.Metode)},
+                        {"`nomordokumen`", c.NomorDokumen},
+                        {"`tgldokumen`", c.TglDokumen.isValid() ? QVariant(c.TglDokumen) : QVariant()},
+                        {"`idbank`", c.IdBank}});
         }
-        conn.execute(QStringLiteral("INSERT INTO %1 (%2, `nourut`, `saldo`, `metodebayar`, `nomordokumen`, "
-                                    "`tgldokumen`, `idbank`) VALUES ")
-                             .arg(q(s.Terbayar), q(s.KunciDok)) +
-                         rows.join(QLatin1Char(',')),
-                     pb);
+        conn.execute(sql.InsertSQL());
     }
     TulisFlag(conn, s, Gabung(lama, baru));
     t.commit();
@@ -360,13 +340,12 @@ THasilBayar SimpanBayar(db::Connection& conn, const TSisiBayar& s, const TDokBay
 
 TKepalaBayar MuatBayar(db::Connection& conn, const TSisiBayar& s, const QVariant& id,
                        const TTempBayar& temp) {
-    const auto q = &db::Connection::quoteName;
-    conn.execute(QStringLiteral("DELETE FROM %1").arg(q(temp.Alokasi)));
-    conn.execute(QStringLiteral("DELETE FROM %1").arg(q(temp.Terbayar)));
+    conn.execute(QStringLiteral("DELETE FROM %1").arg(Name(temp.Alokasi)));
+    conn.execute(QStringLiteral("DELETE FROM %1").arg(Name(temp.Terbayar)));
     auto h =
         Buka(conn,
              QStringLiteral("SELECT d.*, p.`nama` FROM %1 d LEFT JOIN %2 p ON p.%3 = d.%3 WHERE d.%4 = :id")
-                 .arg(q(s.Tabel), q(s.TabelPihak), q(s.Pihak), q(s.KunciDok)),
+                 .arg(Name(s.Tabel), Name(s.TabelPihak), Name(s.Pihak), Name(s.KunciDok)),
              {{QStringLiteral("id"), id}});
     if (h->isEmpty())
         RaiseError(QStringLiteral("Data tidak ditemukan"));
@@ -382,14 +361,14 @@ TKepalaBayar MuatBayar(db::Connection& conn, const TSisiBayar& s, const QVariant
         QStringLiteral("INSERT INTO %1 (%2, `nourut`, `tipetransaksi`, %3, %4, `total`, `sisa`) "
                        "SELECT a.%2, a.`nourut`, a.`tipetransaksi`, a.%5, a.`saldo`, a.`saldo` + a.`sisa`, "
                        "a.`sisa` FROM %6 a WHERE a.%2 = :id ORDER BY a.`nourut`")
-            .arg(q(temp.Alokasi), q(s.KunciDok), q(temp.Faktur), q(temp.Jumlah), q(s.Kunci), q(s.Alokasi)),
+            .arg(Name(temp.Alokasi), Name(s.KunciDok), Name(temp.Faktur), Name(temp.Jumlah), Name(s.Kunci), Name(s.Alokasi)),
         p);
     conn.execute(
         QStringLiteral("INSERT INTO %1 (%2, `nourut`, %3, `metodebayar`, `nomordokumen`, `tgldokumen`, "
                        "`idbank`, `namabank`) SELECT t.%2, t.`nourut`, t.`saldo`, t.`metodebayar`, "
                        "t.`nomordokumen`, t.`tgldokumen`, t.`idbank`, b.`namabank` FROM %4 t "
                        "LEFT JOIN `bank` b ON b.`idbank` = t.`idbank` WHERE t.%2 = :id ORDER BY t.`nourut`")
-            .arg(q(temp.Terbayar), q(s.KunciDok), q(temp.Jumlah), q(s.Terbayar)),
+            .arg(Name(temp.Terbayar), Name(s.KunciDok), Name(temp.Jumlah), Name(s.Terbayar)),
         p);
     return k;
 }

@@ -4,6 +4,7 @@
 #include "platform/DbTransaction.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 #include <QAction>
 #include <QApplication>
@@ -163,19 +164,16 @@ void TfrmTransaksi::RestoreSession() {
         db::Query* lines = t.lines;
         if (!lines || !lines->isOpen() || lines->rowCount() == 0)
             continue;
-        QStringList columns;
-        for (const QString& f : lines->fieldNames())
-            columns << db::Connection::quoteName(f);
-        QStringList rows;
+        const QStringList columns = lines->fieldNames();
+        TKsSQL sql;
+        sql.TableName = db::Connection::quoteName(t.name);
         for (int r = 0; r < lines->rowCount(); ++r) {
-            QStringList values;
+            TFieldValues row;
             for (int c = 0; c < lines->fieldCount(); ++c)
-                values << db::Connection::literal(lines->value(r, c));
-            rows << QLatin1Char('(') + values.join(QLatin1Char(',')) + QLatin1Char(')');
+                row.append({db::Connection::quoteName(columns[c]), lines->value(r, c)});
+            sql.AddRow(row);
         }
-        conn.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                         .arg(db::Connection::quoteName(t.name), columns.join(QLatin1Char(',')),
-                              rows.join(QLatin1Char(','))));
+        conn.execute(sql.InsertSQL());
     }
     ShowWarning(SKoneksiUlang);
 }

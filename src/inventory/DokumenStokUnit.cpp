@@ -3,8 +3,10 @@
 #include "inventory/StokHppUnit.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "platform/SqlLiterals.h"
 #include "units/BatasKolom.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 #include <QSet>
 #include <QStringList>
@@ -29,19 +31,11 @@ const QString SqlBuatMutasiTemp =
                    "PRIMARY KEY (kodebarang)) DEFAULT CHARSET=utf8");
 
 namespace {
+using db::lit::DateOrNull;
+using db::lit::L;
 
 constexpr int KindPenyesuaian = 3;
 constexpr int KindMutasi = 4;
-
-QString Lit(const QVariant& v) {
-    return db::Connection::literal(v);
-}
-QString Lit(const QString& s) {
-    return db::Connection::literal(QVariant(s));
-}
-QString Lit(const QDate& d) {
-    return d.isValid() ? db::Connection::literal(QVariant(d)) : QStringLiteral("NULL");
-}
 
 Decimal DesimalDari(const db::Query& q, int r, int k) {
     const QByteArray t = q.rawValue(r, k);
@@ -57,7 +51,7 @@ QString Potong(const QString& s, int n) {
 // there unposted; otherwise the save, delete or posting writes nothing.
 void KunciBelumPosting(db::Connection& conn, const QString& tabel, const QString& kunci, const QString& no) {
     db::Query q(&conn, true);
-    q.setSql(QStringLiteral("SELECT posting FROM %1 WHERE %2 = %3 FOR UPDATE").arg(tabel, kunci, Lit(no)));
+    q.setSql(QStringLiteral("SELECT posting FROM %1 WHERE %2 = %3 FOR UPDATE").arg(tabel, kunci, L(no)));
     q.open();
     if (q.isEmpty())
         RaiseRefusal(SDokumenTidakAda);
@@ -89,7 +83,7 @@ TKepalaPenyesuaian BacaKepalaPenyesuaian(db::Connection& conn, const QString& no
                             "k.nama namakaryawan, s.posting FROM stoktaking s "
                             "LEFT JOIN stoktaking_tipe st ON st.id = s.idtipe "
                             "LEFT JOIN karyawan k ON k.idkaryawan = s.idkaryawan WHERE s.nostoktaking = %1")
-                 .arg(Lit(no)));
+                 .arg(L(no)));
     q.open();
     if (q.isEmpty())
         RaiseRefusal(SDokumenTidakAda);
@@ -111,7 +105,7 @@ TKepalaPenyesuaian BacaKepalaPenyesuaian(db::Connection& conn, const QString& no
 // Stock at a date
 
 QString SqlStokPadaTanggal(const QString& KodeBarang, const QString& IdGudang, const QDate& Tanggal) {
-    return SqlStokPadaTanggal(KodeBarang, IdGudang, Lit(Tanggal));
+    return SqlStokPadaTanggal(KodeBarang, IdGudang, DateOrNull(Tanggal));
 }
 
 QString SqlStokPadaTanggal(const QString& KodeBarang, const QString& IdGudang, const QString& Tanggal) {
@@ -124,7 +118,7 @@ QString SqlStokPadaTanggal(const QString& KodeBarang, const QString& IdGudang, c
 Decimal StokPadaTanggal(db::Connection& conn, const QString& KodeBarang, int IdGudang, const QDate& Tanggal) {
     db::Query q(&conn, true);
     q.setSql(QStringLiteral("SELECT ") +
-             SqlStokPadaTanggal(Lit(KodeBarang), QString::number(IdGudang), Tanggal));
+             SqlStokPadaTanggal(L(KodeBarang), QString::number(IdGudang), Tanggal));
     q.open();
     return DesimalDari(q, 0, 0);
 }
@@ -173,47 +167,37 @@ QString SimpanPenyesuaianStok(db::Connection& conn, const TPenyesuaianStok& Doku
         nomor = GetNomorOtomatis(conn, KindPenyesuaian, QStringLiteral("stoktaking"),
                                  QStringLiteral("nostoktaking"), QStringLiteral("tanggal"), Dokumen.Tanggal);
 
-    const db::Params kepala{{QStringLiteral("no"), nomor},
-                            {QStringLiteral("tgl"), Dokumen.Tanggal},
-                            {QStringLiteral("tipe"), Dokumen.IdTipe},
-                            {QStringLiteral("memo"), Potong(Dokumen.Memo, 100)},
-                            {QStringLiteral("total"), Dokumen.Total.toSqlString()},
-                            {QStringLiteral("karyawan"), Dokumen.IdKaryawan},
-                            {QStringLiteral("user"), Dokumen.IdUser}};
+    const TFieldValues kepala{{"tanggal", Dokumen.Tanggal},
+                              {"idtipe", Dokumen.IdTipe},
+                              {"memo", Potong(Dokumen.Memo, 100)},
+                              {"total", Dokumen.Total},
+                              {"idkaryawan", Dokumen.IdKaryawan},
+                              {"iduser", Dokumen.IdUser},
+                              {"posting", 1}};
     if (Dokumen.Baru) {
-        conn.execute(QStringLiteral("INSERT INTO stoktaking (nostoktaking, tanggal, idtipe, memo, total, "
-                                    "idkaryawan, iduser, posting) "
-                                    "VALUES (:no, :tgl, :tipe, :memo, :total, :karyawan, :user, 1)"),
-                     kepala);
+        InsertData(conn, QStringLiteral("stoktaking"), TFieldValues{{"nostoktaking", nomor}} + kepala);
     } else {
-        conn.execute(QStringLiteral("UPDATE stoktaking SET tanggal = :tgl, idtipe = :tipe, memo = :memo, "
-                                    "total = :total, idkaryawan = :karyawan, iduser = :user, posting = 1 "
-                                    "WHERE nostoktaking = :no"),
-                     kepala);
-        conn.execute(QStringLiteral("DELETE FROM stoktaking_detail WHERE nostoktaking = %1").arg(Lit(nomor)));
+        UpdateData(conn, QStringLiteral("stoktaking"), kepala, {{"nostoktaking", nomor}});
+        conn.execute(QStringLiteral("DELETE FROM stoktaking_detail WHERE nostoktaking = %1").arg(L(nomor)));
         conn.execute(QStringLiteral("DELETE FROM kartu_stok WHERE kodetransaksi = %1 AND jenistransaksi = %2")
-                         .arg(Lit(nomor))
+                         .arg(L(nomor))
                          .arg(jtPenyesuaian));
     }
-    QStringList nilai;
+    TKsSQL detail;
+    detail.TableName = QStringLiteral("stoktaking_detail");
     int nourut = 0;
     for (const TBarisPenyesuaian& b : Dokumen.Baris)
-        nilai << QLatin1Char('(') +
-                     QStringList{Lit(nomor),
-                                 QString::number(++nourut),
-                                 Lit(b.KodeBarang),
-                                 QString::number(b.IdGudang),
-                                 Lit(Potong(b.NamaBarang, 50)),
-                                 b.Qty.toSqlString(),
-                                 b.IdSatuan > 0 ? QString::number(b.IdSatuan) : QStringLiteral("NULL"),
-                                 b.Harga.toSqlString(),
-                                 Lit(Potong(b.Memo, 50)),
-                                 Lit(b.Kadaluarsa)}
-                         .join(QLatin1Char(',')) +
-                     QLatin1Char(')');
-    conn.execute(QStringLiteral("INSERT INTO stoktaking_detail (nostoktaking, nourut, kodebarang, idgudang, "
-                                "namabarang, qty, idsatuan, harga, memo, kadaluarsa) VALUES ") +
-                 nilai.join(QLatin1Char(',')));
+        detail.AddRow({{"nostoktaking", nomor},
+                       {"nourut", ++nourut},
+                       {"kodebarang", b.KodeBarang},
+                       {"idgudang", b.IdGudang},
+                       {"namabarang", Potong(b.NamaBarang, 50)},
+                       {"qty", b.Qty},
+                       {"idsatuan", b.IdSatuan > 0 ? QVariant(b.IdSatuan) : QVariant()},
+                       {"harga", b.Harga},
+                       {"memo", Potong(b.Memo, 50)},
+                       {"kadaluarsa", b.Kadaluarsa.isValid() ? QVariant(b.Kadaluarsa) : QVariant()}});
+    conn.execute(detail.InsertSQL());
     if (Dokumen.IdTipe == tpKonsinyasi)
         PostingKonsinyasi(conn, nomor, TanggalServer, apSimpan);
     else
@@ -233,7 +217,7 @@ void UnpostingPenyesuaianStok(db::Connection& conn, const QString& NoStokTaking)
 void HapusPenyesuaianStok(db::Connection& conn, const QString& NoStokTaking) {
     db::Transaction trans(conn);
     KunciBelumPosting(conn, QStringLiteral("stoktaking"), QStringLiteral("nostoktaking"), NoStokTaking);
-    const QString no = Lit(NoStokTaking);
+    const QString no = L(NoStokTaking);
     conn.execute(QStringLiteral("DELETE FROM stoktaking_detail WHERE nostoktaking = %1").arg(no));
     conn.execute(QStringLiteral("DELETE FROM stoktaking WHERE nostoktaking = %1").arg(no));
     conn.execute(QStringLiteral("DELETE FROM kartu_stok WHERE kodetransaksi = %1 AND jenistransaksi = %2")
@@ -266,7 +250,7 @@ TKepalaPenyesuaian MuatPenyesuaianStok(db::Connection& conn, const QString& NoSt
                        "LEFT JOIN gudang g ON g.idgudang = d.idgudang "
                        "LEFT JOIN satuan s ON s.idsatuan = d.idsatuan "
                        "WHERE d.nostoktaking = %2 ORDER BY d.nourut")
-            .arg(stok, Lit(NoStokTaking)));
+            .arg(stok, L(NoStokTaking)));
     return h;
 }
 
@@ -332,45 +316,40 @@ QString SimpanMutasiStok(db::Connection& conn, const TMutasiStok& Dokumen) {
     if (Dokumen.Baru && nomor.isEmpty())
         nomor = GetNomorOtomatis(conn, KindMutasi, QStringLiteral("mutasistok"),
                                  QStringLiteral("nomutasistok"), QStringLiteral("tanggal"), Dokumen.Tanggal);
-    const db::Params kepala{{QStringLiteral("no"), nomor},
-                            {QStringLiteral("tgl"), Dokumen.Tanggal},
-                            {QStringLiteral("asal"), Dokumen.IdGudangAsal},
-                            {QStringLiteral("tujuan"), Dokumen.IdGudangTujuan},
-                            {QStringLiteral("memo"), Potong(Dokumen.Memo, 100)},
-                            {QStringLiteral("karyawan"), Dokumen.IdKaryawan},
-                            {QStringLiteral("user"), Dokumen.IdUser}};
+    const TFieldValues kepala{{"tanggal", Dokumen.Tanggal},
+                              {"idgudang_asal", Dokumen.IdGudangAsal},
+                              {"idgudang_tujuan", Dokumen.IdGudangTujuan},
+                              {"memo", Potong(Dokumen.Memo, 100)},
+                              {"idkaryawan", Dokumen.IdKaryawan},
+                              {"iduser", Dokumen.IdUser},
+                              {"posting", 1}};
     if (Dokumen.Baru) {
-        conn.execute(QStringLiteral("INSERT INTO mutasistok (nomutasistok, tanggal, idgudang_asal, "
-                                    "idgudang_tujuan, memo, idkaryawan, iduser, posting) "
-                                    "VALUES (:no, :tgl, :asal, :tujuan, :memo, :karyawan, :user, 1)"),
-                     kepala);
+        InsertData(conn, QStringLiteral("mutasistok"), TFieldValues{{"nomutasistok", nomor}} + kepala);
     } else {
-        conn.execute(QStringLiteral("UPDATE mutasistok SET tanggal = :tgl, idgudang_asal = :asal, "
-                                    "idgudang_tujuan = :tujuan, memo = :memo, idkaryawan = :karyawan, "
-                                    "iduser = :user, posting = 1 WHERE nomutasistok = :no"),
-                     kepala);
-        conn.execute(QStringLiteral("DELETE FROM mutasistok_detail WHERE nomutasistok = %1").arg(Lit(nomor)));
+        UpdateData(conn, QStringLiteral("mutasistok"), kepala, {{"nomutasistok", nomor}});
+        conn.execute(QStringLiteral("DELETE FROM mutasistok_detail WHERE nomutasistok = %1").arg(L(nomor)));
         conn.execute(QStringLiteral("DELETE FROM kartu_stok WHERE kodetransaksi = %1 AND jenistransaksi = %2")
-                         .arg(Lit(nomor))
+                         .arg(L(nomor))
                          .arg(jtMutasiBarang));
     }
     if (!kode.isEmpty()) {
-        QStringList nilai, terdaftar;
+        TKsSQL detail, terdaftar;
+        detail.TableName = QStringLiteral("mutasistok_detail");
+        terdaftar.TableName = QStringLiteral("barang_stok");
+        terdaftar.InsertMode = 1;
         for (const TBarisMutasi& b : Dokumen.Baris) {
             if (b.KodeBarang.trimmed().isEmpty())
                 continue;
-            nilai << QStringLiteral("(%1,%2,%3,%4)")
-                         .arg(Lit(nomor), Lit(b.KodeBarang), b.Qty.toSqlString(),
-                              b.IdSatuan > 0 ? QString::number(b.IdSatuan) : QStringLiteral("NULL"));
-            terdaftar << QStringLiteral("(%1,%2)").arg(Lit(b.KodeBarang)).arg(Dokumen.IdGudangTujuan);
+            detail.AddRow({{"nomutasistok", nomor},
+                           {"kodebarang", b.KodeBarang},
+                           {"qty", b.Qty},
+                           {"idsatuan", b.IdSatuan > 0 ? QVariant(b.IdSatuan) : QVariant()}});
+            terdaftar.AddRow({{"kodebarang", b.KodeBarang}, {"idgudang", Dokumen.IdGudangTujuan}});
         }
-        conn.execute(QStringLiteral("INSERT INTO mutasistok_detail (nomutasistok, kodebarang, qty, idsatuan) "
-                                    "VALUES ") +
-                     nilai.join(QLatin1Char(',')));
+        conn.execute(detail.InsertSQL());
         PostingMutasi(conn, nomor, apSimpan, StokDibatasi(Dokumen.JualStokNol));
         // Every item moved is kept at the destination from now on.
-        conn.execute(QStringLiteral("INSERT IGNORE INTO barang_stok (kodebarang, idgudang) VALUES ") +
-                     terdaftar.join(QLatin1Char(',')));
+        conn.execute(terdaftar.InsertSQL());
     } else {
         PostingMutasi(conn, nomor, apSimpan);
     }
@@ -389,7 +368,7 @@ void UnpostingMutasiStok(db::Connection& conn, const QString& NoMutasi) {
 void HapusMutasiStok(db::Connection& conn, const QString& NoMutasi) {
     db::Transaction trans(conn);
     KunciBelumPosting(conn, QStringLiteral("mutasistok"), QStringLiteral("nomutasistok"), NoMutasi);
-    const QString no = Lit(NoMutasi);
+    const QString no = L(NoMutasi);
     conn.execute(QStringLiteral("DELETE FROM mutasistok_detail WHERE nomutasistok = %1").arg(no));
     conn.execute(QStringLiteral("DELETE FROM mutasistok WHERE nomutasistok = %1").arg(no));
     conn.execute(QStringLiteral("DELETE FROM kartu_stok WHERE kodetransaksi = %1 AND jenistransaksi = %2")
@@ -405,7 +384,7 @@ TKepalaMutasi MuatMutasiStok(db::Connection& conn, const QString& NoMutasi) {
                  "FROM mutasistok m LEFT JOIN karyawan k ON k.idkaryawan = m.idkaryawan "
                  "LEFT JOIN gudang g1 ON g1.idgudang = m.idgudang_asal "
                  "LEFT JOIN gudang g2 ON g2.idgudang = m.idgudang_tujuan WHERE m.nomutasistok = %1")
-                 .arg(Lit(NoMutasi)));
+                 .arg(L(NoMutasi)));
     q.open();
     conn.execute(QStringLiteral("TRUNCATE TABLE mutasistok_detailtemp"));
     if (q.isEmpty())
@@ -430,7 +409,7 @@ TKepalaMutasi MuatMutasiStok(db::Connection& conn, const QString& NoMutasi) {
                        "LEFT JOIN barang b ON b.kodebarang = d.kodebarang "
                        "LEFT JOIN satuan s ON s.idsatuan = d.idsatuan WHERE d.nomutasistok = %2")
             .arg(h.IdGudangAsal)
-            .arg(Lit(NoMutasi)));
+            .arg(L(NoMutasi)));
     return h;
 }
 

@@ -3,6 +3,7 @@
 #include "inventory/LangkahHppUnit.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "platform/SqlLiterals.h"
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
@@ -17,15 +18,10 @@ const QString SPenyesuaianDipakai =
 const QString SPenyesuaianDibatalkan = QStringLiteral("Penyesuaian dibatalkan");
 
 namespace {
+using db::lit::L;
 
 using stokdb::Baca;
 
-QString Teks(const QString& s) {
-    return db::Connection::literal(QVariant(s));
-}
-QString Tgl(const QDate& d) {
-    return db::Connection::literal(QVariant(d));
-}
 QString Kunci(const QString& kode) {
     return kode.trimmed().toUpper();
 }
@@ -92,8 +88,8 @@ void KembalikanPotonganRentang(db::Connection& conn, const QString& dari,
                 continue;
             y.Sisa -= x;
             q -= x;
-            const QString k = Teks(y.NoTrans) + QLatin1Char(',') + Teks(y.Kode) + QLatin1Char(',') +
-                              QString::number(y.Gudang);
+            const QString k =
+                L(y.NoTrans) + QLatin1Char(',') + L(y.Kode) + QLatin1Char(',') + QString::number(y.Gudang);
             kembali[k][0] += x;
         }
     }
@@ -131,9 +127,9 @@ void KembalikanPenyelesaianRentang(db::Connection& conn, const QString& dari,
     QStringList kodeMinus, kodeLapisan;
     for (const auto& [k, n] : net) {
         if (n.Qty > Decimal(0))
-            kodeMinus << Teks(n.Kode);
+            kodeMinus << L(n.Kode);
         else if (n.Qty < Decimal(0))
-            kodeLapisan << Teks(n.Kode);
+            kodeLapisan << L(n.Kode);
     }
     struct Lama {
         QString NoTrans, Kode;
@@ -184,8 +180,7 @@ void KembalikanPenyelesaianRentang(db::Connection& conn, const QString& dari,
         for (const Lama& m : minus)
             if (m.Buka > Decimal(0))
                 nilai << QStringLiteral("(%1,%2,%3,%4,0,NULL)")
-                             .arg(Teks(m.NoTrans), Teks(m.Kode), QString::number(m.Gudang),
-                                  m.Buka.toSqlString());
+                             .arg(L(m.NoTrans), L(m.Kode), QString::number(m.Gudang), m.Buka.toSqlString());
         Tulis(conn,
               QStringLiteral("INSERT INTO barang_hpp_minus (notrans, kodebarang, idgudang, qtydisesuaikan, "
                              "disesuaikan, tgldisesuaikan)"),
@@ -202,13 +197,13 @@ void KembalikanPenyelesaianRentang(db::Connection& conn, const QString& dari,
         bagi(lap, false);
         for (const Lama& y : lap)
             if (y.Buka > Decimal(0))
-                kembaliLapisan[Teks(y.NoTrans) + QLatin1Char(',') + Teks(y.Kode) + QLatin1Char(',') +
+                kembaliLapisan[L(y.NoTrans) + QLatin1Char(',') + L(y.Kode) + QLatin1Char(',') +
                                QString::number(y.Gudang)][1] += y.Buka;
     }
 }
 
 void KosongkanRentang(db::Connection& conn, const QDate& Dari) {
-    const QString dari = Tgl(Dari);
+    const QString dari = L(Dari);
     std::map<QString, std::array<Decimal, 2>>
         kembali; // layer key literals -> {qtypakai, qtypakaidulu} to take off
     KembalikanPotonganRentang(conn, dari, kembali);
@@ -286,7 +281,7 @@ std::vector<TDokUlang> BacaHari(db::Connection& conn, NJenisUlang j, const QDate
                "WHERE h.posting = 1 AND h.tanggal >= %8 AND h.tanggal < %9 ORDER BY %10")
                .arg(QLatin1String(f.Kepala), QLatin1String(f.Detail), QLatin1String(f.Kunci),
                     QLatin1String(f.Gudang), QLatin1String(f.Harga), QLatin1String(f.NoUrut),
-                    QLatin1String(f.Tujuan), Tgl(hari), Tgl(hari.addDays(1)))
+                    QLatin1String(f.Tujuan), L(hari), L(hari.addDays(1)))
                .arg(QLatin1String(f.Urutan), QLatin1String(f.TukarTambah)));
     std::vector<TDokUlang> dok;
     for (int i = 0; i < r.rows(); ++i) {
@@ -316,14 +311,14 @@ std::vector<TDokUlang> BacaHari(db::Connection& conn, NJenisUlang j, const QDate
 // theirs, and take only lines that receive).
 void BuatLapisan(db::Connection& conn, const TDokUlang& d, const QDate& hari, bool ganti) {
     QStringList nilai;
-    const QString no = Teks(d.No), tgl = Tgl(hari);
+    const QString no = L(d.No), tgl = L(hari);
     for (size_t i = 0; i < d.Baris.size(); ++i) {
         const TBarisStok& b = d.Baris[i];
         if (!ganti && b.QtyDasar() <= Decimal(0))
             continue;
         const QString f = b.Faktor.toSqlString();
         nilai << QStringLiteral("(%1,%2,%3,%4 * %5,0,0,%6 / %5,0,%7)")
-                     .arg(no, Teks(b.KodeBarang), tgl, b.Qty.toSqlString(), f,
+                     .arg(no, L(b.KodeBarang), tgl, b.Qty.toSqlString(), f,
                           QString::fromLatin1(d.Harga[i].isEmpty() ? QByteArray("0") : d.Harga[i]),
                           QString::number(b.IdGudang));
     }

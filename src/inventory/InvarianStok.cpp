@@ -1,7 +1,6 @@
 #include "inventory/InvarianStok.h"
 #include "platform/DbQuery.h"
 #include "platform/SqlScript.h"
-#include <QFile>
 
 // Outside any namespace, as the resource initialiser requires.
 static void InitInventorySqlResource() {
@@ -13,10 +12,7 @@ namespace {
 const QStringList& Pemeriksaan() {
     static const QStringList cek = [] {
         InitInventorySqlResource();
-        QFile f(QStringLiteral(":/inventory/sql/CekInvarianStok.sql"));
-        if (!f.open(QIODevice::ReadOnly))
-            throw std::logic_error("missing resource CekInvarianStok.sql");
-        return db::splitSqlScript(QString::fromUtf8(f.readAll()));
+        return db::splitSqlScript(db::readSqlResource(QStringLiteral(":/inventory/sql/CekInvarianStok.sql")));
     }();
     return cek;
 }

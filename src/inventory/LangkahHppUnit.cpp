@@ -1,8 +1,12 @@
 #include "inventory/LangkahHppUnit.h"
+#include "platform/SqlLiterals.h"
+#include "units/KsSQL.h"
 #include <QStringList>
 #include <algorithm>
 
 namespace {
+
+using db::lit::L;
 
 // The lines of an adjustment that issue stock, as positive quantities.
 std::vector<TBarisStok> BarisKeluar(const std::vector<TBarisStok>& baris) {
@@ -43,7 +47,6 @@ std::vector<THargaPokokJual> HitungBiayaJual(db::Connection& conn, const QString
 void TulisHargaPokokJual(db::Connection& conn, const std::vector<THargaPokokJual>& Harga) {
     if (Harga.empty())
         return;
-    const auto lit = [](const QString& s) { return db::Connection::literal(QVariant(s)); };
     if (std::all_of(Harga.begin(), Harga.end(),
                     [&](const THargaPokokJual& h) { return h.NoNota == Harga.front().NoNota; })) {
         QStringList kasus, nomor;
@@ -55,7 +58,7 @@ void TulisHargaPokokJual(db::Connection& conn, const std::vector<THargaPokokJual
         conn.execute(
             QStringLiteral("UPDATE jualdetail SET hargapokok = CASE nourut %1 END "
                            "WHERE nonota = %2 AND nourut IN (%3)")
-                .arg(kasus.join(QLatin1Char(' ')), lit(Harga.front().NoNota), nomor.join(QLatin1Char(','))));
+                .arg(kasus.join(QLatin1Char(' ')), L(Harga.front().NoNota), nomor.join(QLatin1Char(','))));
         return;
     }
     // Lines of many sales, each found by its key. The lines were read in the
@@ -63,17 +66,19 @@ void TulisHargaPokokJual(db::Connection& conn, const std::vector<THargaPokokJual
     // changes `hargapokok` (the item goes along because the column requires it).
     constexpr size_t Potong = 500;
     for (size_t i = 0; i < Harga.size(); i += Potong) {
-        QStringList nilai;
+        TKsSQL sql;
+        sql.TableName = QStringLiteral("jualdetail");
+        sql.InsertMode = 2;
+        sql.SetNoUpdateFields(
+            {QStringLiteral("nonota"), QStringLiteral("nourut"), QStringLiteral("kodebarang")});
         for (size_t k = i; k < std::min(Harga.size(), i + Potong); ++k) {
             const THargaPokokJual& h = Harga[k];
-            nilai << QStringLiteral("(%1,%2,%3,%4)")
-                         .arg(lit(h.NoNota), QString::number(h.NoUrut), lit(h.KodeBarang),
-                              h.Harga.toSqlString());
+            sql.AddRow({{"nonota", h.NoNota},
+                        {"nourut", h.NoUrut},
+                        {"kodebarang", h.KodeBarang},
+                        {"hargapokok", h.Harga}});
         }
-        conn.execute(
-            QStringLiteral("INSERT INTO jualdetail (nonota, nourut, kodebarang, hargapokok) VALUES %1 "
-                           "ON DUPLICATE KEY UPDATE hargapokok = VALUES(hargapokok)")
-                .arg(nilai.join(QLatin1Char(','))));
+        conn.execute(sql.InsertSQL());
     }
 }
 

@@ -1,15 +1,14 @@
 #include "inventory/StokAwalUnit.h"
 #include "inventory/StokHppUnit.h"
 #include "platform/DbTransaction.h"
+#include "platform/SqlLiterals.h"
+#include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 
 namespace {
+using db::lit::L;
 
 constexpr int KindPenyesuaian = 3; // document kind of stoktaking
-
-QString Lit(const QVariant& v) {
-    return db::Connection::literal(v);
-}
 
 } // namespace
 
@@ -29,42 +28,37 @@ QString SimpanStokAwal(db::Connection& conn, const TStokAwal& Dokumen) {
     IsiFaktorSatuan(conn, baris);
     KunciStok(conn, baris);
 
-    conn.execute(
-        QStringLiteral("INSERT INTO stoktaking (nostoktaking, tanggal, idtipe, memo, total, idkaryawan, "
-                       "iduser, posting) VALUES (:no, :tgl, :tipe, :memo, :total, :karyawan, :user, 1)"),
-        {{QStringLiteral("no"), nomor},
-         {QStringLiteral("tgl"), Dokumen.Tanggal},
-         {QStringLiteral("tipe"), tpStokAwal},
-         {QStringLiteral("memo"), Dokumen.Memo},
-         {QStringLiteral("total"), total.toSqlString()},
-         {QStringLiteral("karyawan"), Dokumen.IdKaryawan},
-         {QStringLiteral("user"), Dokumen.IdUser}});
-    if (!Dokumen.Baris.empty()) {
-        QStringList nilai;
-        int nourut = 0;
-        for (const TBarisStokAwal& b : Dokumen.Baris)
-            nilai << QLatin1Char('(') +
-                         QStringList{Lit(nomor),
-                                     QString::number(++nourut),
-                                     Lit(b.KodeBarang),
-                                     QString::number(b.IdGudang),
-                                     Lit(b.NamaBarang),
-                                     b.Qty.toSqlString(),
-                                     QString::number(b.IdSatuan),
-                                     b.Harga.toSqlString(),
-                                     Lit(b.Memo)}
-                             .join(QLatin1Char(',')) +
-                         QLatin1Char(')');
-        // In chunks: an import of many thousand lines stays below the server's
-        // packet limit.
-        constexpr qsizetype Potong = 1000;
-        for (qsizetype awal = 0; awal < nilai.size(); awal += Potong)
-            conn.execute(
-                QStringLiteral("INSERT INTO stoktaking_detail (nostoktaking, nourut, kodebarang, idgudang, "
-                               "namabarang, qty, idsatuan, harga, memo) VALUES ") +
-                nilai.mid(awal, Potong).join(QLatin1Char(',')));
+    InsertData(conn, QStringLiteral("stoktaking"),
+               {{"nostoktaking", nomor},
+                {"tanggal", Dokumen.Tanggal},
+                {"idtipe", tpStokAwal},
+                {"memo", Dokumen.Memo},
+                {"total", total},
+                {"idkaryawan", Dokumen.IdKaryawan},
+                {"iduser", Dokumen.IdUser},
+                {"posting", 1}});
+    // In chunks: an import of many thousand lines stays below the server's packet
+    // limit.
+    constexpr qsizetype Potong = 1000;
+    TKsSQL detail;
+    detail.TableName = QStringLiteral("stoktaking_detail");
+    int nourut = 0;
+    for (const TBarisStokAwal& b : Dokumen.Baris) {
+        detail.AddRow({{"nostoktaking", nomor},
+                       {"nourut", ++nourut},
+                       {"kodebarang", b.KodeBarang},
+                       {"idgudang", b.IdGudang},
+                       {"namabarang", b.NamaBarang},
+                       {"qty", b.Qty},
+                       {"idsatuan", b.IdSatuan},
+                       {"harga", b.Harga},
+                       {"memo", b.Memo}});
+        if (detail.Rows.size() == Potong || nourut == int(Dokumen.Baris.size())) {
+            conn.execute(detail.InsertSQL());
+            detail.ClearRows();
+        }
     }
-    conn.execute(QStringLiteral("CALL sp_kartu_stok_taking(%1)").arg(Lit(nomor)));
+    conn.execute(QStringLiteral("CALL sp_kartu_stok_taking(%1)").arg(L(nomor)));
     CekQtyKolom(conn, baris);
     UbahStokAkhir(conn, baris, +1);
 

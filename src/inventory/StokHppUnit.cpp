@@ -2,6 +2,7 @@
 #include "inventory/BacaSql.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "platform/SqlLiterals.h"
 #include "units/BatasKolom.h"
 #include "units/KsMessages.h"
 #include <QHash>
@@ -22,26 +23,10 @@ using stokdb::TglDari;
 
 // ---- SQL text ----
 
-QString Teks(const QString& s) {
-    return db::Connection::literal(QVariant(s));
-}
-QString Angka(Decimal d) {
-    return d.toSqlString();
-}
-QString AngkaBulat(int x) {
-    return QString::number(x);
-}
-// A date literal, NULL for no date. Written by hand: a sale writes one per slice and
-// per layer it touches, and the locale-aware formatting costs more than the rest.
-QString Tgl(const QDate& d) {
-    if (!d.isValid())
-        return QStringLiteral("NULL");
-    int y = 0, m = 0, h = 0;
-    d.getDate(&y, &m, &h);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "'%04d-%02d-%02d'", y, m, h);
-    return QString::fromLatin1(buf);
-}
+using db::lit::DateOrNull;
+using db::lit::L;
+using db::lit::List;
+using db::lit::Row;
 // Item codes compare without regard to case, as the server's collation does.
 QString Kunci(const QString& kode) {
     return kode.trimmed().toUpper();
@@ -51,34 +36,6 @@ QString Kunci(const QString& kode, int gudang) {
 }
 QString Kunci(const QString& notrans, const QString& kode, int gudang) {
     return Kunci(notrans) + QChar(0x1f) + Kunci(kode, gudang);
-}
-
-// One row of a VALUES list; built by joining, so that no value is read as a
-// placeholder of another.
-QString Tupel(std::initializer_list<QString> nilai) {
-    qsizetype n = 1 + qsizetype(nilai.size());
-    for (const QString& x : nilai)
-        n += x.size();
-    QString out;
-    out.reserve(n);
-    out += QLatin1Char('(');
-    bool pertama = true;
-    for (const QString& x : nilai) {
-        if (!pertama)
-            out += QLatin1Char(',');
-        out += x;
-        pertama = false;
-    }
-    out += QLatin1Char(')');
-    return out;
-}
-
-QString DaftarTeks(const QStringList& xs) {
-    QStringList out;
-    out.reserve(xs.size());
-    for (const QString& x : xs)
-        out << Teks(x);
-    return out.join(QLatin1Char(','));
 }
 
 QString DaftarAngka(const std::set<int>& xs) {
@@ -161,7 +118,7 @@ void IsiFaktorSatuan(db::Connection& conn, std::vector<TBarisStok>& Baris) {
     Baca r(conn, QStringLiteral("SELECT s.kodebarang, s.idsatuan_konv, s.jumlahkonv * s.jumlahasli "
                                 "FROM barang_satuan s JOIN barang b ON b.kodebarang = s.kodebarang "
                                 "WHERE s.kodebarang IN (%1) AND IFNULL(b.idsatuan, -1) <> s.idsatuan_konv")
-                     .arg(DaftarTeks(kode)));
+                     .arg(List(kode)));
     QHash<QString, Decimal> faktor;
     for (int i = 0; i < r.rows(); ++i)
         faktor.insert(Kunci(r.teks(i, kKode), r.bulat(i, kSatuan)), r.desimal(i, kFaktor));
@@ -220,7 +177,7 @@ void KunciStok(db::Connection& conn, std::vector<TPasanganStok> Pasangan, bool S
                                   "ORDER BY b.kodebarang, s.idgudang FOR UPDATE")
                        .arg(SemuaGudang ? QString()
                                         : QStringLiteral(" AND s.idgudang IN (%1)").arg(DaftarAngka(gudang)),
-                            DaftarTeks(kode)));
+                            List(kode)));
     QSet<QString> sudahAda;
     for (int i = 0; i < ada.rows(); ++i)
         if (!ada.kosong(i, kGudang))
@@ -230,7 +187,7 @@ void KunciStok(db::Connection& conn, std::vector<TPasanganStok> Pasangan, bool S
     QStringList nilai;
     for (const TPasanganStok& p : Pasangan)
         if (!sudahAda.contains(Kunci(p.KodeBarang, p.IdGudang)))
-            nilai << Tupel({Teks(p.KodeBarang), AngkaBulat(p.IdGudang), QStringLiteral("0")});
+            nilai << Row({L(p.KodeBarang), L(p.IdGudang), QStringLiteral("0")});
     if (!nilai.isEmpty())
         conn.execute(QStringLiteral("INSERT INTO stokakhir (kodebarang, idgudang, stok) VALUES %1 "
                                     "ON DUPLICATE KEY UPDATE stok = stok")
@@ -247,9 +204,8 @@ void KunciStok(db::Connection& conn, const std::vector<TBarisStok>& Baris, bool 
 void CekBarangAda(db::Connection& conn, const QStringList& KodeBarang) {
     if (KodeBarang.isEmpty())
         return;
-    Baca r(
-        conn,
-        QStringLiteral("SELECT kodebarang FROM barang WHERE kodebarang IN (%1)").arg(DaftarTeks(KodeBarang)));
+    Baca r(conn,
+           QStringLiteral("SELECT kodebarang FROM barang WHERE kodebarang IN (%1)").arg(List(KodeBarang)));
     QSet<QString> ada;
     for (int i = 0; i < r.rows(); ++i)
         ada.insert(Kunci(r.teks(i, 0)));
@@ -284,7 +240,7 @@ void CekStokKeluar(db::Connection& conn, const std::vector<TBarisStok>& Baris, c
     QStringList kode, gudang;
     for (const TBarisStok& b : Baris) {
         kode << b.KodeBarang;
-        gudang << AngkaBulat(b.IdGudang);
+        gudang << L(b.IdGudang);
     }
     kode.removeDuplicates();
     gudang.removeDuplicates();
@@ -293,7 +249,7 @@ void CekStokKeluar(db::Connection& conn, const std::vector<TBarisStok>& Baris, c
            QStringLiteral("SELECT b.kodebarang, s.idgudang, s.stok, UPPER(IFNULL(b.grup, '')) = 'BARANG' "
                           "FROM barang b LEFT JOIN stokakhir s ON s.kodebarang = b.kodebarang "
                           "AND s.idgudang IN (%2) WHERE b.kodebarang IN (%1)")
-               .arg(DaftarTeks(kode), gudang.join(QLatin1Char(','))));
+               .arg(List(kode), gudang.join(QLatin1Char(','))));
     QSet<QString> barang;
     QHash<QString, Decimal> stok;
     for (int i = 0; i < r.rows(); ++i) {
@@ -316,7 +272,7 @@ void UbahStokAkhir(db::Connection& conn, const std::vector<TBarisStok>& Baris, i
         const Decimal q = Arah < 0 ? -b.QtyDasar() : b.QtyDasar();
         if (q.isZero())
             continue;
-        nilai << Tupel({Teks(b.KodeBarang), AngkaBulat(b.IdGudang), Angka(q)});
+        nilai << Row({L(b.KodeBarang), L(b.IdGudang), L(q)});
     }
     if (nilai.isEmpty())
         return;
@@ -357,7 +313,7 @@ TBacaanPakai BacaPakai(db::Connection& conn, const QStringList& dokumen, bool se
         kHargaPokok,
         kNoUrutAkhir
     };
-    const QString daftarKode = DaftarTeks(kode);
+    const QString daftarKode = List(kode);
     QString sql = QStringLiteral("SELECT 0 jenis, notrans, kodebarang, idgudang, tanggal, qtybrg, qtypakai, "
                                  "qtypakaidulu, hpp, NULL hargapokok, NULL nourutakhir FROM barang_hpp "
                                  "WHERE habis = 0 AND kodebarang IN (%1)")
@@ -371,7 +327,7 @@ TBacaanPakai BacaPakai(db::Connection& conn, const QStringList& dokumen, bool se
         QStringLiteral(" UNION ALL SELECT 2, notranspakai, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
                        "MAX(nourut) FROM barang_hpp_pakai WHERE notranspakai IN (%1) GROUP BY notranspakai "
                        "ORDER BY jenis, tanggal, notrans, idgudang")
-            .arg(DaftarTeks(dokumen));
+            .arg(List(dokumen));
     TBacaanPakai out;
     Baca r(conn, sql);
     out.Terbuka.reserve(size_t(r.rows()));
@@ -404,9 +360,9 @@ TBacaanPakai BacaPakai(db::Connection& conn, const QStringList& dokumen, bool se
 void IsiSql(Lapisan& y) {
     if (!y.KodeSql.isEmpty())
         return;
-    y.NoTransSql = Teks(y.NoTrans);
-    y.KodeSql = Teks(y.Kode);
-    y.TanggalSql = Tgl(y.Tanggal);
+    y.NoTransSql = L(y.NoTrans);
+    y.KodeSql = L(y.Kode);
+    y.TanggalSql = DateOrNull(y.Tanggal);
 }
 
 } // namespace
@@ -451,9 +407,9 @@ std::vector<std::vector<THasilPakai>> PakaiHPPBanyak(db::Connection& conn,
         const TDokumenHPP& dokumen = Dokumen[d].Dokumen;
         const std::vector<TBarisStok>& baris = Dokumen[d].Baris;
         int nourut = baca.NoUrutAkhir.value(Kunci(dokumen.NoTrans));
-        const QString doc = Teks(dokumen.NoTrans);
-        const QString tglDoc = Tgl(dokumen.Tanggal);
-        const QString jenis = AngkaBulat(dokumen.JenisTransaksi);
+        const QString doc = L(dokumen.NoTrans);
+        const QString tglDoc = DateOrNull(dokumen.Tanggal);
+        const QString jenis = L(dokumen.JenisTransaksi);
         std::map<QString, std::pair<const TBarisStok*, Decimal>>
             kurang; // (item, warehouse) -> line, quantity
         for (size_t i = 0; i < baris.size(); ++i) {
@@ -479,10 +435,9 @@ std::vector<std::vector<THasilPakai>> PakaiHPPBanyak(db::Connection& conn,
                         h.QtyLapisan += ambil;
                         h.Biaya += ambil * y.Hpp;
                         IsiSql(y);
-                        potongan << Tupel(
-                            {doc, y.KodeSql, AngkaBulat(++nourut), tglDoc, y.NoTransSql, jenis, Angka(ambil),
-                             dokumen.GudangDiPotongan ? AngkaBulat(y.Gudang) : QStringLiteral("NULL"),
-                             dokumen.GudangDiPotongan ? y.TanggalSql : QStringLiteral("NULL")});
+                        potongan << Row({doc, y.KodeSql, L(++nourut), tglDoc, y.NoTransSql, jenis, L(ambil),
+                                         dokumen.GudangDiPotongan ? L(y.Gudang) : QStringLiteral("NULL"),
+                                         dokumen.GudangDiPotongan ? y.TanggalSql : QStringLiteral("NULL")});
                     }
                     if (y.Sisa() <= Decimal(0)) {
                         y.Habis = true;
@@ -505,18 +460,16 @@ std::vector<std::vector<THasilPakai>> PakaiHPPBanyak(db::Connection& conn,
         // What the layers did not cover: one unsettled row per item and warehouse,
         // at the item's last cost.
         for (const auto& [k, v] : kurang)
-            minus << Tupel({doc, Teks(v.first->KodeBarang), tglDoc, Angka(v.second),
-                            Angka(baca.HargaPokok.value(Kunci(v.first->KodeBarang))),
-                            AngkaBulat(v.first->IdGudang)});
+            minus << Row({doc, L(v.first->KodeBarang), tglDoc, L(v.second),
+                          L(baca.HargaPokok.value(Kunci(v.first->KodeBarang))), L(v.first->IdGudang)});
     }
 
     QStringList ubahLapisan;
     for (Lapisan& y : lap)
         if (y.Ambil > Decimal(0) || y.HabisBaru) {
             IsiSql(y);
-            ubahLapisan << Tupel({y.NoTransSql, y.KodeSql, AngkaBulat(y.Gudang), Angka(y.Ambil),
-                                  AngkaBulat(y.HabisBaru ? 1 : 0),
-                                  y.HabisBaru ? y.TglHabisSql : QStringLiteral("NULL")});
+            ubahLapisan << Row({y.NoTransSql, y.KodeSql, L(y.Gudang), L(y.Ambil), L(y.HabisBaru ? 1 : 0),
+                                y.HabisBaru ? y.TglHabisSql : QStringLiteral("NULL")});
         }
     UbahBaris(
         conn,
@@ -599,7 +552,7 @@ void SesuaikanHPPMinus(db::Connection& conn, const QString& NoTrans, const std::
                QStringLiteral(
                    "SELECT notrans, kodebarang, idgudang, qtypakai - qtydisesuaikan FROM barang_hpp_minus "
                    "WHERE disesuaikan = 0 AND kodebarang IN (%1) ORDER BY tanggal, notrans, idgudang")
-                   .arg(DaftarTeks(kode)));
+                   .arg(List(kode)));
         for (int i = 0; i < r.rows(); ++i) {
             Minus m{r.teks(i, kNoTrans), r.teks(i, kKode), r.bulat(i, kGudang), r.desimal(i, kTerbuka),
                     Decimal()};
@@ -619,7 +572,7 @@ void SesuaikanHPPMinus(db::Connection& conn, const QString& NoTrans, const std::
         Baca r(conn,
                QStringLiteral("SELECT kodebarang, idgudang, qtybrg, qtypakai, qtypakaidulu FROM barang_hpp "
                               "WHERE notrans = %1 AND kodebarang IN (%2)")
-                   .arg(Teks(NoTrans), DaftarTeks(kode)));
+                   .arg(L(NoTrans), List(kode)));
         for (int i = 0; i < r.rows(); ++i) {
             Lapisan y;
             y.NoTrans = NoTrans;
@@ -657,12 +610,12 @@ void SesuaikanHPPMinus(db::Connection& conn, const QString& NoTrans, const std::
         if (y.Dulu > Decimal(0) && y.Sisa() <= Decimal(0))
             y.HabisBaru = true;
     }
-    const QString tgl = Tgl(Tanggal);
+    const QString tgl = DateOrNull(Tanggal);
     QStringList nilaiMinus;
     for (const Minus& m : minus)
         if (m.Sesuai > Decimal(0))
-            nilaiMinus << Tupel({Teks(m.NoTrans), Teks(m.Kode), AngkaBulat(m.Gudang), Angka(m.Sesuai),
-                                 AngkaBulat(m.Sesuai == m.Terbuka ? 1 : 0), tgl});
+            nilaiMinus << Row(
+                {L(m.NoTrans), L(m.Kode), L(m.Gudang), L(m.Sesuai), L(m.Sesuai == m.Terbuka ? 1 : 0), tgl});
     UbahBaris(
         conn,
         QStringLiteral(
@@ -675,8 +628,8 @@ void SesuaikanHPPMinus(db::Connection& conn, const QString& NoTrans, const std::
     QStringList nilaiLapisan;
     for (const Lapisan& y : lap)
         if (y.Dulu > Decimal(0))
-            nilaiLapisan << Tupel({Teks(y.NoTrans), Teks(y.Kode), AngkaBulat(y.Gudang), Angka(y.Dulu),
-                                   AngkaBulat(y.HabisBaru ? 1 : 0), tgl});
+            nilaiLapisan << Row(
+                {L(y.NoTrans), L(y.Kode), L(y.Gudang), L(y.Dulu), L(y.HabisBaru ? 1 : 0), tgl});
     UbahBaris(
         conn,
         QStringLiteral(
@@ -697,7 +650,7 @@ bool HPPSudahDipakai(db::Connection& conn, const QString& NoTrans) {
            QStringLiteral("SELECT IFNULL((SELECT SUM(qtypakai) FROM barang_hpp WHERE notrans = %1), 0) - "
                           "IFNULL((SELECT SUM(qtypakai) FROM barang_hpp_pakai WHERE notranspakai = %1 "
                           "AND notrans = %1), 0)")
-               .arg(Teks(NoTrans)));
+               .arg(L(NoTrans)));
     return r.rows() > 0 && r.desimal(0, 0) > Decimal(0);
 }
 
@@ -719,8 +672,8 @@ public:
     void Tulis(db::Connection& conn) const {
         QStringList nilai;
         for (const auto& [kunci, k] : m_lapisan)
-            nilai << Tupel({Teks(k.NoTrans), Teks(k.Kode), AngkaBulat(k.Gudang), Angka(k.Pakai),
-                            Angka(k.Dulu), QStringLiteral("0"), QStringLiteral("NULL")});
+            nilai << Row({L(k.NoTrans), L(k.Kode), L(k.Gudang), L(k.Pakai), L(k.Dulu), QStringLiteral("0"),
+                          QStringLiteral("NULL")});
         UbahBaris(
             conn,
             QStringLiteral("INSERT INTO barang_hpp (notrans, kodebarang, idgudang, qtypakai, qtypakaidulu, "
@@ -744,7 +697,7 @@ private:
 // unsettled-issue rows of their item, newest first, in the layer's warehouse (or
 // any warehouse with lgSemuaGudang); those rows are unsettled again.
 void KembalikanPenyelesaian(db::Connection& conn, const QString& NoTrans, NLingkupGudang Lingkup) {
-    const QString doc = Teks(NoTrans);
+    const QString doc = L(NoTrans);
     struct Dulu {
         QString Kode;
         int Gudang = 0;
@@ -778,7 +731,7 @@ void KembalikanPenyelesaian(db::Connection& conn, const QString& NoTrans, NLingk
                QStringLiteral("SELECT notrans, kodebarang, idgudang, qtydisesuaikan FROM barang_hpp_minus "
                               "WHERE qtydisesuaikan > 0 AND kodebarang IN (%1) AND notrans <> %2 "
                               "ORDER BY tanggal DESC, notrans DESC, idgudang DESC")
-                   .arg(DaftarTeks(kode), doc));
+                   .arg(List(kode), doc));
         for (int i = 0; i < r.rows(); ++i)
             selesai.push_back({r.teks(i, kNoTrans), r.teks(i, kKode), r.bulat(i, kGudang),
                                r.desimal(i, kQtyDisesuaikan), Decimal()});
@@ -803,8 +756,8 @@ void KembalikanPenyelesaian(db::Connection& conn, const QString& NoTrans, NLingk
     QStringList nilai;
     for (const Selesai& m : selesai)
         if (m.Buka > Decimal(0))
-            nilai << Tupel({Teks(m.NoTrans), Teks(m.Kode), AngkaBulat(m.Gudang), Angka(m.Buka),
-                            QStringLiteral("0"), QStringLiteral("NULL")});
+            nilai << Row({L(m.NoTrans), L(m.Kode), L(m.Gudang), L(m.Buka), QStringLiteral("0"),
+                          QStringLiteral("NULL")});
     UbahBaris(conn,
               QStringLiteral("INSERT INTO barang_hpp_minus (notrans, kodebarang, idgudang, qtydisesuaikan, "
                              "disesuaikan, tgldisesuaikan)"),
@@ -831,7 +784,7 @@ bool KembalikanPotongan(db::Connection& conn, const QString& NoTrans, int IdGuda
         Baca r(conn,
                QStringLiteral("SELECT notrans, kodebarang, idgudang, SUM(qtypakai) FROM barang_hpp_pakai "
                               "WHERE notranspakai = %1 GROUP BY notrans, kodebarang, idgudang")
-                   .arg(Teks(NoTrans)));
+                   .arg(L(NoTrans)));
         for (int i = 0; i < r.rows(); ++i)
             potongan.push_back({r.teks(i, kNoTrans), r.teks(i, kKode),
                                 r.kosong(i, kGudang) ? IdGudangPotongan : r.bulat(i, kGudang),
@@ -857,7 +810,7 @@ bool KembalikanPotongan(db::Connection& conn, const QString& NoTrans, int IdGuda
         Baca r(conn, QStringLiteral(
                          "SELECT notrans, kodebarang, idgudang, qtypakai FROM barang_hpp "
                          "WHERE qtypakai > 0 AND notrans IN (%1) AND kodebarang IN (%2) ORDER BY idgudang")
-                         .arg(DaftarTeks(notrans), DaftarTeks(kode)));
+                         .arg(List(notrans), List(kode)));
         for (int i = 0; i < r.rows(); ++i)
             lap.push_back(
                 {r.teks(i, kNoTrans), r.teks(i, kKode), r.bulat(i, kGudang), r.desimal(i, kQtyPakai)});
@@ -889,7 +842,7 @@ bool KembalikanPotongan(db::Connection& conn, const QString& NoTrans, int IdGuda
 // later receipts settled goes back to the layers holding settled quantity, newest
 // first, those of the row's own warehouse before the others.
 void KembalikanKekurangan(db::Connection& conn, const QString& NoTrans, TPengembalianLapisan& kembali) {
-    const QString doc = Teks(NoTrans);
+    const QString doc = L(NoTrans);
     struct Kurang {
         QString Kode;
         int Gudang = 0;
@@ -921,7 +874,7 @@ void KembalikanKekurangan(db::Connection& conn, const QString& NoTrans, TPengemb
         Baca r(conn, QStringLiteral("SELECT notrans, kodebarang, idgudang, qtypakaidulu FROM barang_hpp "
                                     "WHERE qtypakaidulu > 0 AND kodebarang IN (%1) AND notrans <> %2 "
                                     "ORDER BY tanggal DESC, notrans DESC, idgudang DESC")
-                         .arg(DaftarTeks(kode), doc));
+                         .arg(List(kode), doc));
         for (int i = 0; i < r.rows(); ++i)
             lap.push_back(
                 {r.teks(i, kNoTrans), r.teks(i, kKode), r.bulat(i, kGudang), r.desimal(i, kQtyPakaiDulu)});
@@ -957,7 +910,7 @@ void KembalikanHPPPakai(db::Connection& conn, const QString& NoTrans, NLingkupGu
     KembalikanKekurangan(conn, NoTrans, kembali);
     kembali.Tulis(conn);
     // Then the document's own slices, unsettled rows and layers go.
-    const QString doc = Teks(NoTrans);
+    const QString doc = L(NoTrans);
     if (adaPotongan)
         conn.execute(QStringLiteral("DELETE FROM barang_hpp_pakai WHERE notranspakai = %1").arg(doc));
     conn.execute(QStringLiteral("DELETE FROM barang_hpp_minus WHERE notrans = %1").arg(doc));
@@ -982,7 +935,7 @@ void PostingHppMutasi(db::Connection& conn, const QString& NoMutasi, const QDate
                          "SELECT h.kodebarang, h.hpp FROM barang_hpp h WHERE h.habis = 0 AND h.idgudang = %1 "
                          "AND h.kodebarang IN (%2) ORDER BY h.kodebarang, h.tanggal, h.notrans")
                          .arg(IdGudangAsal)
-                         .arg(DaftarTeks(kode)));
+                         .arg(List(kode)));
         for (int i = 0; i < r.rows(); ++i)
             if (!hpp.contains(Kunci(r.teks(i, kKode))))
                 hpp.insert(Kunci(r.teks(i, kKode)), r.desimal(i, kHpp));
@@ -991,7 +944,7 @@ void PostingHppMutasi(db::Connection& conn, const QString& NoMutasi, const QDate
         enum Kolom { kKode, kHargaPokok };
         Baca b(conn,
                QStringLiteral("SELECT kodebarang, IFNULL(hargapokok, 0) FROM barang WHERE kodebarang IN (%1)")
-                   .arg(DaftarTeks(kode)));
+                   .arg(List(kode)));
         for (int i = 0; i < b.rows(); ++i)
             if (!hpp.contains(Kunci(b.teks(i, kKode))))
                 hpp.insert(Kunci(b.teks(i, kKode)), b.desimal(i, kHargaPokok));
@@ -1001,9 +954,9 @@ void PostingHppMutasi(db::Connection& conn, const QString& NoMutasi, const QDate
     for (const TBarisStok& b : Baris) {
         if (b.QtyDasar() <= Decimal(0))
             continue;
-        nilai << Tupel({Teks(NoMutasi), Teks(b.KodeBarang), Tgl(Tanggal), Angka(b.QtyDasar()),
-                        QStringLiteral("0"), QStringLiteral("0"), Angka(hpp.value(Kunci(b.KodeBarang))),
-                        QStringLiteral("0"), AngkaBulat(IdGudangTujuan)});
+        nilai << Row({L(NoMutasi), L(b.KodeBarang), DateOrNull(Tanggal), L(b.QtyDasar()), QStringLiteral("0"),
+                      QStringLiteral("0"), L(hpp.value(Kunci(b.KodeBarang))), QStringLiteral("0"),
+                      L(IdGudangTujuan)});
         TBarisStok s = b;
         s.IdGudang = IdGudangAsal;
         asal.push_back(s);

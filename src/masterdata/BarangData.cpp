@@ -4,7 +4,7 @@
 
 namespace {
 
-QString Teks(const db::Query& q, const char* field) {
+QString TeksDari(const db::Query& q, const char* field) {
     return q.asString(QLatin1String(field));
 }
 int Bulat(const db::Query& q, const char* field) {
@@ -211,16 +211,16 @@ TDataBarang DataBarangDariBaris(const db::Query& q) {
     TDataBarang d;
     if (q.isEmpty() || q.recNo() < 0)
         return d;
-    d.kodebarang = Teks(q, "kodebarang");
-    d.kode = Teks(q, "kode");
-    d.barcode = Teks(q, "barcode");
-    d.nama = Teks(q, "nama");
-    d.memo = Teks(q, "memo");
-    d.grup = Teks(q, "grup");
-    d.satuan = Teks(q, "satuan");
-    d.merk = Teks(q, "merk");
-    d.tipe = Teks(q, "tipe");
-    d.asalgudang = Teks(q, "asalgudang");
+    d.kodebarang = TeksDari(q, "kodebarang");
+    d.kode = TeksDari(q, "kode");
+    d.barcode = TeksDari(q, "barcode");
+    d.nama = TeksDari(q, "nama");
+    d.memo = TeksDari(q, "memo");
+    d.grup = TeksDari(q, "grup");
+    d.satuan = TeksDari(q, "satuan");
+    d.merk = TeksDari(q, "merk");
+    d.tipe = TeksDari(q, "tipe");
+    d.asalgudang = TeksDari(q, "asalgudang");
     d.idkategori = Bulat(q, "idkategori");
     d.idsatuan = Bulat(q, "idsatuan");
     d.berpajak = Bulat(q, "berpajak");
@@ -228,8 +228,8 @@ TDataBarang DataBarangDariBaris(const db::Query& q) {
     d.konsinyasi = Bulat(q, "konsinyasi");
     d.tutup = Bulat(q, "tutup");
     d.idgudang = Bulat(q, "idgudang");
-    d.idmerk = Teks(q, "idmerk");
-    d.idtipe = Teks(q, "idtipe");
+    d.idmerk = TeksDari(q, "idmerk");
+    d.idtipe = TeksDari(q, "idtipe");
     d.hargapokok = Angka(q, "hargapokok");
     d.hargajual = Angka(q, "hargajual");
     d.totalstok = Angka(q, "totalstok");
@@ -393,10 +393,10 @@ TDataBarangTransaksi DataBarangTransaksiDariBaris(const db::Query& q) {
     TDataBarangTransaksi d;
     if (q.isEmpty() || q.recNo() < 0)
         return d;
-    d.kodebarang = Teks(q, "kodebarang");
-    d.kode = Teks(q, "kode");
-    d.nama = Teks(q, "nama");
-    d.satuan = Teks(q, "satuan");
+    d.kodebarang = TeksDari(q, "kodebarang");
+    d.kode = TeksDari(q, "kode");
+    d.nama = TeksDari(q, "nama");
+    d.satuan = TeksDari(q, "satuan");
     d.idsatuan = Bulat(q, "idsatuan");
     d.qty = Angka(q, "qty");
     d.harganota = Angka(q, "harganota");
@@ -429,10 +429,10 @@ TDataItemPoin DataItemPoinDariBaris(db::Connection& conn, const db::Query& q) {
         return d;
     d.id = q.value(QStringLiteral("id"));
     d.jumlahpoin = Bulat(q, "jumlahpoin");
-    d.jenisreward = Teks(q, "jenisreward");
-    d.kodebarang = Teks(q, "kodebarang");
-    d.kode = Teks(q, "kode");
-    d.namabarang = Teks(q, "namabarang");
+    d.jenisreward = TeksDari(q, "jenisreward");
+    d.kodebarang = TeksDari(q, "kodebarang");
+    d.kode = TeksDari(q, "kode");
+    d.namabarang = TeksDari(q, "namabarang");
     d.nilaipenukaran = Angka(q, "nilaipenukaran");
     d.diskonnominal = Angka(q, "diskonnominal");
     d.diskonpersen = Angka(q, "diskonpersen");

@@ -4,6 +4,7 @@
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include "units/BatasKolom.h"
+#include "units/KsSQL.h"
 #include <QSet>
 #include <memory>
 
@@ -49,92 +50,81 @@ void CekGudangBerstok(db::Connection& conn, const TBarang& b) {
 
 void TulisBarang(db::Connection& conn, const QString& kunci, const TBarang& b, const TPenyimpanBarang& oleh,
                  bool baru) {
-    const db::Params p{{QStringLiteral("kunci"), kunci},
-                       {QStringLiteral("kode"), b.Kode},
-                       {QStringLiteral("barcode"), b.Barcode},
-                       {QStringLiteral("nama"), b.Nama},
-                       {QStringLiteral("memo"), b.Memo},
-                       {QStringLiteral("tipe"), Opsional(b.IdTipe)},
-                       {QStringLiteral("kategori"), Opsional(b.IdKategori)},
-                       {QStringLiteral("satuan"), IdAtauNull(b.IdSatuan)},
-                       {QStringLiteral("hpp"), QVariant::fromValue(b.HargaPokok)},
-                       {QStringLiteral("pajak"), int(b.Berpajak)},
-                       {QStringLiteral("multi"), int(b.MultiSatuan)},
-                       {QStringLiteral("konsinyasi"), int(b.Konsinyasi)},
-                       {QStringLiteral("tutup"), int(b.Tutup)},
-                       {QStringLiteral("bonus"), int(b.Bonus)},
-                       {QStringLiteral("user"), oleh.IdUser},
-                       {QStringLiteral("grup"), b.Grup},
-                       {QStringLiteral("merk"), Opsional(b.IdMerk)}};
+    const TFieldValues kolom{{"kode", b.Kode},
+                             {"Barcode", b.Barcode},
+                             {"nama", b.Nama},
+                             {"memo", b.Memo},
+                             {"idtipe", Opsional(b.IdTipe)},
+                             {"idkategori", Opsional(b.IdKategori)},
+                             {"idsatuan", IdAtauNull(b.IdSatuan)},
+                             {"hargapokok", b.HargaPokok},
+                             {"berpajak", int(b.Berpajak)},
+                             {"multisatuan", int(b.MultiSatuan)},
+                             {"konsinyasi", int(b.Konsinyasi)},
+                             {"tutup", int(b.Tutup)},
+                             {"bonus", int(b.Bonus)},
+                             {"iduser", oleh.IdUser},
+                             {"grup", b.Grup},
+                             {"idmerk", Opsional(b.IdMerk)},
+                             {"tgledit", CodeSQL("CURRENT_TIMESTAMP")}};
     if (baru) {
-        conn.execute(
-            QStringLiteral("INSERT INTO barang (kodebarang, kode, Barcode, nama, memo, idtipe, idkategori, "
-                           "idsatuan, hargapokok, berpajak, multisatuan, konsinyasi, tutup, bonus, iduser, "
-                           "grup, idmerk, tgledit) VALUES (:kunci, :kode, :barcode, :nama, :memo, :tipe, "
-                           ":kategori, :satuan, :hpp, :pajak, :multi, :konsinyasi, :tutup, :bonus, :user, "
-                           ":grup, :merk, CURRENT_TIMESTAMP)"),
-            p);
+        InsertData(conn, QStringLiteral("barang"), TFieldValues{{"kodebarang", kunci}} + kolom);
         return;
     }
     // Checked above under the numbering lock: the item exists unless another
     // station deleted it meanwhile.
     if (BukaBaca(conn, QStringLiteral("SELECT kodebarang FROM barang WHERE kodebarang = :kunci FOR UPDATE"),
-                 p)
+                 {{QStringLiteral("kunci"), kunci}})
             ->isEmpty())
         Tolak(NIsianBarang::ibLain, QStringLiteral("Data barang tidak ditemukan, mungkin sudah dihapus"));
-    conn.execute(
-        QStringLiteral("UPDATE barang SET kode = :kode, Barcode = :barcode, nama = :nama, memo = :memo, "
-                       "idtipe = :tipe, idkategori = :kategori, idsatuan = :satuan, hargapokok = :hpp, "
-                       "berpajak = :pajak, multisatuan = :multi, konsinyasi = :konsinyasi, tutup = :tutup, "
-                       "bonus = :bonus, iduser = :user, grup = :grup, idmerk = :merk, "
-                       "tgledit = CURRENT_TIMESTAMP WHERE kodebarang = :kunci"),
-        p);
+    UpdateData(conn, QStringLiteral("barang"), kolom, {{"kodebarang", kunci}});
 }
 
 void TulisRincian(db::Connection& conn, const QString& kunci, const TBarang& b) {
     const db::Params p{{QStringLiteral("kunci"), kunci}};
     conn.execute(QStringLiteral("DELETE FROM barang_harga WHERE kodebarang = :kunci"), p);
-    QStringList harga;
+    TKsSQL harga;
+    harga.TableName = QStringLiteral("barang_harga");
     for (const THargaLevel& h : b.Harga)
         if (h.HargaJual && h.IdSatuan != 0)
-            harga << TupelSql({kunci, h.IdHarga, QVariant::fromValue(*h.HargaJual), h.IdSatuan});
-    SisipBanyak(conn,
-                QStringLiteral("INSERT INTO barang_harga (kodebarang, idharga, hargajual, idsatuan) VALUES "),
-                harga);
+            harga.AddRow({{"kodebarang", kunci},
+                          {"idharga", h.IdHarga},
+                          {"hargajual", *h.HargaJual},
+                          {"idsatuan", h.IdSatuan}});
+    harga.ExecInsert(conn);
 
     // Unticking "Multi Satuan" keeps the stored conversion units.
     if (b.MultiSatuan) {
         conn.execute(QStringLiteral("DELETE FROM barang_satuan WHERE kodebarang = :kunci"), p);
-        QStringList satuan;
+        TKsSQL satuan;
+        satuan.TableName = QStringLiteral("barang_satuan");
         for (const TSatuanKonversi& s : b.Satuan)
             if (s.IdSatuanKonv != 0)
-                satuan << TupelSql({kunci, QVariant::fromValue(s.JumlahKonv), s.IdSatuanKonv,
-                                    QVariant::fromValue(s.JumlahAsli),
-                                    s.IdSatuanAsli ? s.IdSatuanAsli : b.IdSatuan});
-        SisipBanyak(
-            conn,
-            QStringLiteral("INSERT INTO barang_satuan (kodebarang, jumlahkonv, idsatuan_konv, jumlahasli, "
-                           "idsatuan_asli) VALUES "),
-            satuan);
+                satuan.AddRow({{"kodebarang", kunci},
+                               {"jumlahkonv", s.JumlahKonv},
+                               {"idsatuan_konv", s.IdSatuanKonv},
+                               {"jumlahasli", s.JumlahAsli},
+                               {"idsatuan_asli", s.IdSatuanAsli ? s.IdSatuanAsli : b.IdSatuan}});
+        satuan.ExecInsert(conn);
     }
 
     conn.execute(QStringLiteral("DELETE FROM barang_stok WHERE kodebarang = :kunci"), p);
-    QStringList gudang;
+    TKsSQL gudang;
+    gudang.TableName = QStringLiteral("barang_stok");
+    gudang.InsertMode = 1;
     for (const TGudangBarang& g : b.Gudang)
-        gudang << TupelSql({kunci, g.IdGudang});
-    SisipBanyak(conn, QStringLiteral("INSERT IGNORE INTO barang_stok (kodebarang, idgudang) VALUES "),
-                gudang);
+        gudang.AddRow({{"kodebarang", kunci}, {"idgudang", g.IdGudang}});
+    gudang.ExecInsert(conn);
 
     conn.execute(QStringLiteral("DELETE FROM barang_harga_pelanggan WHERE kodebarang = :kunci"), p);
-    QStringList pelanggan;
+    TKsSQL pelanggan;
+    pelanggan.TableName = QStringLiteral("barang_harga_pelanggan");
     for (const THargaPelanggan& h : b.HargaPelanggan)
-        pelanggan << TupelSql({kunci, h.IdPelanggan, QVariant::fromValue(h.HargaJual),
-                               h.IdSatuan ? QVariant(h.IdSatuan) : QVariant()});
-    SisipBanyak(
-        conn,
-        QStringLiteral("INSERT INTO barang_harga_pelanggan (kodebarang, idpelanggan, hargajual, idsatuan) "
-                       "VALUES "),
-        pelanggan);
+        pelanggan.AddRow({{"kodebarang", kunci},
+                          {"idpelanggan", h.IdPelanggan},
+                          {"hargajual", h.HargaJual},
+                          {"idsatuan", h.IdSatuan ? QVariant(h.IdSatuan) : QVariant()}});
+    pelanggan.ExecInsert(conn);
 }
 
 } // namespace

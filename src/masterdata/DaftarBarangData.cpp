@@ -2,6 +2,7 @@
 #include "masterdata/BarangData.h"
 #include "masterdata/SqlNilai.h"
 #include "platform/DbQuery.h"
+#include "units/KsSQL.h"
 #include <QStringList>
 
 namespace {
@@ -145,16 +146,16 @@ void IsiKolomBarcode(db::Connection& conn, const QString& KodeBarang, int Jumlah
         {{QStringLiteral("kodebarang"), KodeBarang}});
     if (q->isEmpty())
         return;
-    QVariantList nilai;
+    // The label columns are named as the statement names them.
+    TFieldValues nilai;
     for (int k = 0; k < q->fieldCount(); ++k)
-        nilai << q->value(k);
-    const QString baris = TupelSql(nilai);
-    QStringList semua;
-    for (int i = 0; i < Jumlah; ++i)
-        semua << baris;
+        nilai.append({q->fieldDef(k).name, q->value(k)});
     // All labels in one statement.
-    conn.execute(QStringLiteral("INSERT INTO kolombarcode (barcode, kode, nama, supplier, harga) VALUES ") +
-                 semua.join(QLatin1Char(',')));
+    TKsSQL label;
+    label.TableName = QStringLiteral("kolombarcode");
+    for (int i = 0; i < Jumlah; ++i)
+        label.AddRow(nilai);
+    conn.execute(label.InsertSQL());
 }
 
 QString SqlLabelBarcode(const std::optional<QString>& DariNama, const std::optional<QString>& SampaiNama,

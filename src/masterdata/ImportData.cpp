@@ -5,14 +5,19 @@
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include "platform/Decimal.h"
+#include "platform/SqlLiterals.h"
 #include "platform/report/Report.h"
 #include "units/BatasKolom.h"
+#include "units/KsSQL.h"
 #include <QRegularExpression>
 
 const QString SDataBerhasilDisimpan = QStringLiteral("Data berhasil disimpan");
 const QString SDataTelahDisimpan = QStringLiteral("Data telah disimpan.");
 
 namespace {
+
+using db::lit::L;
+using db::lit::List;
 
 using K = TKolomImpor;
 
@@ -291,13 +296,10 @@ QHash<QString, QVariant> CariLookup(db::Connection& conn, const TLookupImpor& l,
     const bool barang = l.Tabel == QLatin1String("barang");
     constexpr int Potong = 1000;
     for (qsizetype awal = 0; awal < teks.size(); awal += Potong) {
-        QStringList lit;
-        for (const QString& t : teks.mid(awal, Potong))
-            lit << db::Connection::literal(t);
         const QString sql = QStringLiteral("SELECT %1, %2%3 FROM %4 WHERE %2 IN (%5) ORDER BY %1")
                                 .arg(db::Connection::quoteName(l.Id), db::Connection::quoteName(l.Kunci),
                                      barang ? QStringLiteral(", nama, idsatuan") : QString(),
-                                     db::Connection::quoteName(l.Tabel), lit.join(QLatin1Char(',')));
+                                     db::Connection::quoteName(l.Tabel), List(teks.mid(awal, Potong)));
         auto q = BukaBaca(conn, sql);
         for (q->first(); !q->eof(); q->next()) {
             const QString kunci = NormalKunci(q->value(1).toString());
@@ -325,31 +327,21 @@ void SimpanBarisUmum(db::Connection& conn, const TImporDef& def, const TBarisImp
                           .arg(db::Connection::quoteName(def.KunciId), db::Connection::quoteName(def.Tabel),
                                db::Connection::quoteName(kunciKolom)),
                       {{QStringLiteral("k"), b.Nilai[size_t(ik)]}});
-    db::Params p;
-    QStringList kolom, nilai, set;
+    TFieldValues nilai, ubah;
     for (int i = 0; i < def.Kolom.size(); ++i) {
         const TKolomImpor& k = def.Kolom[i];
         if (k.Kolom.isEmpty())
             continue;
-        const QString nama = QStringLiteral("p%1").arg(i);
-        p.insert(nama, b.Nilai[size_t(i)]);
-        kolom << db::Connection::quoteName(k.Kolom);
-        nilai << QLatin1Char(':') + nama;
+        nilai.append({db::Connection::quoteName(k.Kolom), b.Nilai[size_t(i)]});
         // The stored key keeps its spelling; the row is found by it.
         if (i != ik)
-            set << db::Connection::quoteName(k.Kolom) + QStringLiteral(" = :") + nama;
+            ubah.append(nilai.last());
     }
     const QString tabel = db::Connection::quoteName(def.Tabel);
-    if (q->isEmpty()) {
-        conn.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(tabel, kolom.join(QLatin1Char(',')), nilai.join(QLatin1Char(','))),
-                     p);
-    } else if (!set.isEmpty()) {
-        p.insert(QStringLiteral("id"), q->value(0));
-        conn.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :id")
-                         .arg(tabel, set.join(QLatin1Char(',')), db::Connection::quoteName(def.KunciId)),
-                     p);
-    }
+    if (q->isEmpty())
+        InsertData(conn, tabel, nilai);
+    else if (!ubah.isEmpty())
+        UpdateData(conn, tabel, ubah, {{db::Connection::quoteName(def.KunciId), q->value(0)}});
     trans.commit();
 }
 
@@ -363,12 +355,11 @@ void SimpanBarisBarang(db::Connection& conn, const TImporDef& def,
     const auto v = [&](const TBarisImpor& b, const char* header) {
         return b.Nilai[size_t(def.IndeksKolom(QLatin1String(header)))];
     };
-    const auto lit = [](const QVariant& x) { return db::Connection::literal(x); };
     db::Transaction trans(conn);
     KunciNomorBarang(conn);
     QStringList kode;
     for (const TBarisImpor* b : baris)
-        kode << lit(v(*b, "Kode Barang"));
+        kode << L(v(*b, "Kode Barang"));
     QHash<QString, QString> kunci; // code as the server compares it -> item key
     {
         auto q =
@@ -388,48 +379,40 @@ void SimpanBarisBarang(db::Connection& conn, const TImporDef& def,
     const QStringList kunciBaru = KodeBarangBaru(conn, baru);
     for (int i = 0; i < baru; ++i)
         kunci[kodeBaru[i]] = kunciBaru[i];
-    QStringList barang, harga;
+    TKsSQL barang, harga;
+    barang.TableName = QStringLiteral("barang");
+    barang.InsertMode = 2;
+    barang.SetNoUpdateFields({QStringLiteral("kodebarang"), QStringLiteral("kode")});
+    harga.TableName = QStringLiteral("barang_harga");
+    harga.InsertMode = 2;
+    harga.SetNoUpdateFields({QStringLiteral("kodebarang"), QStringLiteral("idharga")});
     for (const TBarisImpor* b : baris) {
-        const QString k = lit(kunci.value(v(*b, "Kode Barang").toString().trimmed().toUpper()));
-        barang << QLatin1Char('(') +
-                      QStringList{k,
-                                  lit(v(*b, "Kode Barang")),
-                                  lit(v(*b, "Barcode")),
-                                  lit(v(*b, "Nama Barang")),
-                                  lit(v(*b, "Memo")),
-                                  lit(v(*b, "Jenis Transaksi")),
-                                  lit(v(*b, "Harga Pokok")),
-                                  lit(v(*b, "Berpajak")),
-                                  lit(v(*b, "Multi Satuan")),
-                                  lit(v(*b, "Konsinyasi")),
-                                  lit(v(*b, "Tutup")),
-                                  lit(v(*b, "Kode Kategori")),
-                                  lit(v(*b, "Tipe")),
-                                  lit(v(*b, "Merk")),
-                                  lit(v(*b, "Kode Satuan")),
-                                  lit(oleh.IdUser),
-                                  QStringLiteral("CURRENT_TIMESTAMP")}
-                          .join(QLatin1Char(',')) +
-                      QLatin1Char(')');
-        harga
-            << QStringLiteral("(%1, 1, %2, %3)").arg(k, lit(v(*b, "Harga Jual")), lit(v(*b, "Kode Satuan")));
+        const QString k = kunci.value(v(*b, "Kode Barang").toString().trimmed().toUpper());
+        barang.AddRow({{"kodebarang", k},
+                       {"kode", v(*b, "Kode Barang")},
+                       {"Barcode", v(*b, "Barcode")},
+                       {"nama", v(*b, "Nama Barang")},
+                       {"memo", v(*b, "Memo")},
+                       {"grup", v(*b, "Jenis Transaksi")},
+                       {"hargapokok", v(*b, "Harga Pokok")},
+                       {"berpajak", v(*b, "Berpajak")},
+                       {"multisatuan", v(*b, "Multi Satuan")},
+                       {"konsinyasi", v(*b, "Konsinyasi")},
+                       {"tutup", v(*b, "Tutup")},
+                       {"idkategori", v(*b, "Kode Kategori")},
+                       {"idtipe", v(*b, "Tipe")},
+                       {"idmerk", v(*b, "Merk")},
+                       {"idsatuan", v(*b, "Kode Satuan")},
+                       {"iduser", oleh.IdUser},
+                       {"tgledit", CodeSQL("CURRENT_TIMESTAMP")}});
+        harga.AddRow({{"kodebarang", k},
+                      {"idharga", 1},
+                      {"hargajual", v(*b, "Harga Jual")},
+                      {"idsatuan", v(*b, "Kode Satuan")}});
     }
     // A stored item keeps its key and its code's spelling; everything else is the row's.
-    conn.execute(
-        QStringLiteral("INSERT INTO barang (kodebarang, kode, Barcode, nama, memo, grup, hargapokok, "
-                       "berpajak, multisatuan, konsinyasi, tutup, idkategori, idtipe, idmerk, idsatuan, "
-                       "iduser, tgledit) VALUES %1 ON DUPLICATE KEY UPDATE Barcode = VALUES(Barcode), "
-                       "nama = VALUES(nama), memo = VALUES(memo), grup = VALUES(grup), "
-                       "hargapokok = VALUES(hargapokok), berpajak = VALUES(berpajak), "
-                       "multisatuan = VALUES(multisatuan), konsinyasi = VALUES(konsinyasi), "
-                       "tutup = VALUES(tutup), idkategori = VALUES(idkategori), idtipe = VALUES(idtipe), "
-                       "idmerk = VALUES(idmerk), idsatuan = VALUES(idsatuan), iduser = VALUES(iduser), "
-                       "tgledit = CURRENT_TIMESTAMP")
-            .arg(barang.join(QLatin1Char(','))));
-    conn.execute(
-        QStringLiteral("INSERT INTO barang_harga (kodebarang, idharga, hargajual, idsatuan) VALUES %1 "
-                       "ON DUPLICATE KEY UPDATE hargajual = VALUES(hargajual), idsatuan = VALUES(idsatuan)")
-            .arg(harga.join(QLatin1Char(','))));
+    conn.execute(barang.InsertSQL());
+    conn.execute(harga.InsertSQL());
     trans.commit();
 }
 

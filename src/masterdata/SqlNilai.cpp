@@ -9,19 +9,6 @@ std::unique_ptr<db::Query> BukaBaca(db::Connection& conn, const QString& sql, co
     return q;
 }
 
-QString TupelSql(const QVariantList& nilai) {
-    QStringList s;
-    s.reserve(nilai.size());
-    for (const QVariant& v : nilai)
-        s << db::Connection::literal(v);
-    return QLatin1Char('(') + s.join(QLatin1Char(',')) + QLatin1Char(')');
-}
-
-void SisipBanyak(db::Connection& conn, const QString& awal, const QStringList& baris) {
-    if (!baris.isEmpty())
-        conn.execute(awal + baris.join(QLatin1Char(',')));
-}
-
 QVariant IdAtauNull(int id) {
     return id ? QVariant(id) : QVariant();
 }

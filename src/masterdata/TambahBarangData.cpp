@@ -1,6 +1,7 @@
 #include "masterdata/TambahBarangData.h"
 #include "masterdata/SqlNilai.h"
 #include "platform/SqlLiterals.h"
+#include "units/KsSQL.h"
 
 const std::vector<TTabelTempBarang>& TabelTempBarang() {
     static const std::vector<TTabelTempBarang> tabel{
@@ -43,45 +44,45 @@ void BuatTabelTempBarang(db::Connection& conn) {
 }
 
 void IsiTabelTempBarang(db::Connection& conn, const TBarang& b) {
-    QStringList harga, satuan, gudang, pelanggan;
+    TKsSQL harga, satuan, gudang, pelanggan;
+    harga.TableName = QStringLiteral("barang_hargatemp");
     for (const THargaLevel& h : b.Harga)
-        harga << TupelSql({h.IdHarga, h.HargaJual ? QVariant::fromValue(*h.HargaJual) : QVariant(),
-                           IdAtauNull(h.IdSatuan), h.Satuan, QStringLiteral("/")});
+        harga.AddRow({{"idharga", h.IdHarga},
+                      {"hargajual", h.HargaJual ? QVariant::fromValue(*h.HargaJual) : QVariant()},
+                      {"idsatuan", IdAtauNull(h.IdSatuan)},
+                      {"satuan", h.Satuan},
+                      {"tanda", QStringLiteral("/")}});
+    satuan.TableName = QStringLiteral("barang_satuantemp");
     for (const TSatuanKonversi& s : b.Satuan)
-        satuan << TupelSql({QVariant::fromValue(s.JumlahKonv), s.IdSatuanKonv, s.SatuanKonv,
-                            QStringLiteral("="), QVariant::fromValue(s.JumlahAsli), s.IdSatuanAsli,
-                            s.SatuanAsli});
+        satuan.AddRow({{"jumlahkonv", s.JumlahKonv},
+                       {"idsatuan_konv", s.IdSatuanKonv},
+                       {"satuan_konv", s.SatuanKonv},
+                       {"tanda", QStringLiteral("=")},
+                       {"jumlahasli", s.JumlahAsli},
+                       {"idsatuan_asli", s.IdSatuanAsli},
+                       {"satuan_asli", s.SatuanAsli}});
+    gudang.TableName = QStringLiteral("barang_stoktemp");
     for (const TGudangBarang& g : b.Gudang)
-        gudang << TupelSql({g.IdGudang, g.AsalGudang, QVariant::fromValue(g.Stok)});
+        gudang.AddRow({{"idgudang", g.IdGudang}, {"asalgudang", g.AsalGudang}, {"stok", g.Stok}});
+    pelanggan.TableName = QStringLiteral("barang_harga_pelanggantemp");
     for (const THargaPelanggan& h : b.HargaPelanggan)
-        pelanggan << TupelSql({h.IdPelanggan, h.Pelanggan, QVariant::fromValue(h.HargaJual),
-                               QStringLiteral("/"), h.Satuan, IdAtauNull(h.IdSatuan)});
-    SisipBanyak(
-        conn,
-        QStringLiteral("INSERT INTO barang_hargatemp (idharga, hargajual, idsatuan, satuan, tanda) VALUES "),
-        harga);
-    SisipBanyak(
-        conn,
-        QStringLiteral(
-            "INSERT INTO barang_satuantemp (jumlahkonv, idsatuan_konv, satuan_konv, tanda, jumlahasli, "
-            "idsatuan_asli, satuan_asli) VALUES "),
-        satuan);
-    SisipBanyak(conn, QStringLiteral("INSERT INTO barang_stoktemp (idgudang, asalgudang, stok) VALUES "),
-                gudang);
-    SisipBanyak(
-        conn,
-        QStringLiteral(
-            "INSERT INTO barang_harga_pelanggantemp (idpelanggan, pelanggan, hargajual, tanda, satuan, "
-            "idsatuan) VALUES "),
-        pelanggan);
+        pelanggan.AddRow({{"idpelanggan", h.IdPelanggan},
+                          {"pelanggan", h.Pelanggan},
+                          {"hargajual", h.HargaJual},
+                          {"tanda", QStringLiteral("/")},
+                          {"satuan", h.Satuan},
+                          {"idsatuan", IdAtauNull(h.IdSatuan)}});
+    for (const TKsSQL* t : {&harga, &satuan, &gudang, &pelanggan})
+        t->ExecInsert(conn);
 }
 
 void IsiLevelHarga(db::Connection& conn) {
-    QStringList level;
+    TKsSQL level;
+    level.TableName = QStringLiteral("barang_hargatemp");
+    level.InsertMode = 1;
     for (int i = 1; i <= 16; ++i)
-        level << QStringLiteral("(%1)").arg(i);
-    conn.execute(QStringLiteral("INSERT IGNORE INTO barang_hargatemp (idharga) VALUES ") +
-                 level.join(QLatin1Char(',')));
+        level.AddRow(TFieldValues{{"idharga", i}});
+    level.ExecInsert(conn);
 }
 
 void SalinGudangKeStokAwal(db::Connection& conn) {

@@ -1,8 +1,24 @@
 #include "platform/SqlScript.h"
 #include "platform/SqlLexer.h"
+#include <QFile>
 #include <QRegularExpression>
+#include <stdexcept>
 
 namespace db {
+
+QString readSqlResource(const QString& path, bool dropCommentLines) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::logic_error("missing resource " + path.toStdString());
+    const QString text = QString::fromUtf8(f.readAll());
+    if (!dropCommentLines)
+        return text.trimmed();
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (!line.trimmed().startsWith(QLatin1String("--")))
+            lines << line;
+    return lines.join(QLatin1Char('\n')).trimmed();
+}
 
 QStringList splitSqlScript(const QString& script, const QString& initialDelimiter) {
     QStringList out;

@@ -5,6 +5,13 @@
 
 namespace db {
 
+// The statement or script kept as a .sql resource at Path (":/sales/sql/x.sql"),
+// trimmed; with DropCommentLines, without its lines that start with "--" (quotes in
+// comments would confuse the parameter marker scan). The library that holds the
+// resource initialises it first. A missing resource is a fault of the build:
+// std::logic_error.
+QString readSqlResource(const QString& path, bool dropCommentLines = false);
+
 // Splits a script into statements at the delimiter (";" or "$$"), respecting
 // quoted texts, quoted names and comments. A "DELIMITER x" line switches the
 // delimiter for the rest of the script. Empty statements are dropped.

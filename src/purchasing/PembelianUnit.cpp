@@ -7,12 +7,13 @@
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include "platform/SqlLiterals.h"
+#include "platform/SqlScript.h"
 #include "purchasing/BeliSql.h"
 #include "trade/OrderUnit.h"
 #include "units/BatasKolom.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include "units/TypeUnit.h"
-#include <QFile>
 #include <QStringList>
 #include <stdexcept>
 
@@ -28,10 +29,7 @@ static void initResources() {
 QString SqlPembelian(const QString& name) {
     static const bool once = (initResources(), true);
     (void)once;
-    QFile f(QStringLiteral(":/purchasing/sql/%1.sql").arg(name));
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::logic_error("missing statement " + name.toStdString());
-    return QString::fromUtf8(f.readAll()).trimmed();
+    return db::readSqlResource(QStringLiteral(":/purchasing/sql/%1.sql").arg(name));
 }
 
 namespace {
@@ -89,30 +87,28 @@ std::vector<TPasanganStok> Pasangan(const std::vector<TBarisBeli>& baris, int gu
 }
 
 // The header's columns and values in the stored order; `nofaktur` first.
-std::vector<std::pair<QString, QVariant>> KolomKepala(const TBeli& b, const QString& no,
-                                                      const TTotalBeli& t) {
-    std::vector<std::pair<QString, QVariant>> k{
-        {QStringLiteral("nofaktur"), no},
-        {QStringLiteral("nonota"), b.NoNota},
-        {QStringLiteral("tanggal"), Tgl(b.Tanggal)},
-        {QStringLiteral("idsupplier"), b.TukarTambah ? 0 : b.IdSupplier},
-        {QStringLiteral("idkaryawan"), b.IdKaryawan},
-        {QStringLiteral("idgudang"), b.IdGudang},
-        {QStringLiteral("idtermin"), b.IdTermin},
-        {QStringLiteral("jatuhtempo"), Tgl(b.JatuhTempo)},
-        {QStringLiteral("subtotal"), QVariant::fromValue(t.Subtotal)},
-        {QStringLiteral("diskpersen"), QVariant::fromValue(b.DiskPersen)},
-        {QStringLiteral("disknominal"), QVariant::fromValue(t.DiskNominal)},
-        {QStringLiteral("disknilai"), QVariant::fromValue(b.DiskNilai)},
-        {QStringLiteral("diskabc"), b.DiskAbc.trimmed()},
-        {QStringLiteral("diskabcnominal"), QVariant::fromValue(b.DiskAbcNominal)},
-        {QStringLiteral("pajakpersen"), QVariant::fromValue(b.PajakPersen)},
-        {QStringLiteral("pajaknominal"), QVariant::fromValue(t.PajakNominal)},
-        {QStringLiteral("memo"), b.Memo},
-        {QStringLiteral("iduser"), b.IdUser},
-        {QStringLiteral("posting"), 1}};
+TFieldValues KolomKepala(const TBeli& b, const QString& no, const TTotalBeli& t) {
+    TFieldValues k{{"nofaktur", no},
+                   {"nonota", b.NoNota},
+                   {"tanggal", Tgl(b.Tanggal)},
+                   {"idsupplier", b.TukarTambah ? 0 : b.IdSupplier},
+                   {"idkaryawan", b.IdKaryawan},
+                   {"idgudang", b.IdGudang},
+                   {"idtermin", b.IdTermin},
+                   {"jatuhtempo", Tgl(b.JatuhTempo)},
+                   {"subtotal", t.Subtotal},
+                   {"diskpersen", b.DiskPersen},
+                   {"disknominal", t.DiskNominal},
+                   {"disknilai", b.DiskNilai},
+                   {"diskabc", b.DiskAbc.trimmed()},
+                   {"diskabcnominal", b.DiskAbcNominal},
+                   {"pajakpersen", b.PajakPersen},
+                   {"pajaknominal", t.PajakNominal},
+                   {"memo", b.Memo},
+                   {"iduser", b.IdUser},
+                   {"posting", 1}};
     if (b.DenganAngkut)
-        k.push_back({QStringLiteral("biayaangkut"), QVariant::fromValue(b.BiayaAngkut)});
+        k.append({"biayaangkut", b.BiayaAngkut});
     return k;
 }
 
@@ -157,46 +153,39 @@ void CekKolomBeli(db::Connection& conn, const TBeli& b, const std::vector<TBaris
 }
 
 void TulisKepala(db::Connection& conn, const TBeli& b, const QString& no, bool baru, const TTotalBeli& t) {
-    const auto kolom = KolomKepala(b, no, t);
-    db::Params p;
-    QStringList nama, nilai, set;
-    for (size_t i = 0; i < kolom.size(); ++i) {
-        const QString& n = kolom[i].first;
-        p.insert(n, kolom[i].second);
-        nama << n;
-        nilai << QLatin1Char(':') + n;
-        if (i > 0)
-            set << n + QStringLiteral(" = :") + n;
-    }
+    const TFieldValues kolom = KolomKepala(b, no, t);
     if (baru)
-        conn.execute(QStringLiteral("INSERT INTO beli (%1) VALUES (%2)")
-                         .arg(nama.join(QLatin1Char(',')), nilai.join(QLatin1Char(','))),
-                     p);
+        InsertData(conn, QStringLiteral("beli"), kolom);
     else
-        conn.execute(
-            QStringLiteral("UPDATE beli SET %1 WHERE nofaktur = :nofaktur").arg(set.join(QLatin1Char(','))),
-            p);
+        UpdateData(conn, QStringLiteral("beli"), kolom.mid(1), {kolom.first()});
 }
 
 // All lines in one statement; the server rounds the new selling price.
 void TulisBaris(db::Connection& conn, const QString& no, const std::vector<TBarisBeli>& baris) {
-    QStringList rows;
-    rows.reserve(qsizetype(baris.size()));
+    TKsSQL sql;
+    sql.TableName = QStringLiteral("belidetail");
     int pos = 0;
     for (const TBarisBeli& b : baris) {
         ++pos;
-        rows << QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11,%12,ROUND(%13),%14,%15,%16,%17)")
-                    .arg(L(no), QString::number(b.NoUrut > 0 ? b.NoUrut : pos), L(b.KodeBarang),
-                         L(b.NamaBarang), L(b.Qty), QString::number(b.IdSatuan), L(b.HargaBeli),
-                         L(b.DiskPersen), L(b.DiskNominal))
-                    .arg(L(b.DiskNilai), L(b.DiskAbc), L(b.DiskAbcNominal), L(b.HargaJual), L(b.Memo),
-                         L(b.HargaJualLama), L(b.Status), L(Tgl(b.Kadaluarsa)));
+        sql.AddRow({{"nofaktur", no},
+                    {"nourut", b.NoUrut > 0 ? b.NoUrut : pos},
+                    {"kodebarang", b.KodeBarang},
+                    {"namabarang", b.NamaBarang},
+                    {"qty", b.Qty},
+                    {"idsatuan", b.IdSatuan},
+                    {"hargabeli", b.HargaBeli},
+                    {"diskpersen", b.DiskPersen},
+                    {"disknominal", b.DiskNominal},
+                    {"disknilai", b.DiskNilai},
+                    {"diskabc", b.DiskAbc},
+                    {"diskabcnominal", b.DiskAbcNominal},
+                    {"hargajual", CodeSQL("ROUND(%1)", FloatToSQL(b.HargaJual))},
+                    {"memo", b.Memo},
+                    {"hargajual_lama", b.HargaJualLama},
+                    {"status", b.Status},
+                    {"kadaluarsa", Tgl(b.Kadaluarsa)}});
     }
-    conn.execute(
-        QStringLiteral("INSERT INTO belidetail (nofaktur, nourut, kodebarang, namabarang, qty, "
-                       "idsatuan, hargabeli, diskpersen, disknominal, disknilai, diskabc, "
-                       "diskabcnominal, hargajual, memo, hargajual_lama, status, kadaluarsa) VALUES ") +
-        rows.join(QLatin1Char(',')));
+    conn.execute(sql.InsertSQL());
 }
 
 void HapusKartu(db::Connection& conn, const QString& no) {

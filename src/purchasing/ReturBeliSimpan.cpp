@@ -10,6 +10,7 @@
 #include "purchasing/PembelianUnit.h"
 #include "units/BatasKolom.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 #include <QHash>
 #include <QStringList>
@@ -115,36 +116,30 @@ void HapusKartu(db::Connection& conn, const QString& no) {
 }
 
 void TulisKepala(db::Connection& conn, const TReturBeli& r, const QString& no, bool baru) {
-    const db::Params p{{QStringLiteral("no"), no},
-                       {QStringLiteral("tanggal"), Tgl(r.Tanggal)},
-                       {QStringLiteral("nofaktur"), r.NoFaktur},
-                       {QStringLiteral("idkaryawan"), r.IdKaryawan},
-                       {QStringLiteral("idgudang"), r.IdGudang},
-                       {QStringLiteral("memo"), r.Memo},
-                       {QStringLiteral("iduser"), r.IdUser}};
+    const TFieldValues kolom{{"tanggal", Tgl(r.Tanggal)},
+                             {"nofaktur", r.NoFaktur},
+                             {"idkaryawan", r.IdKaryawan},
+                             {"idgudang", r.IdGudang},
+                             {"memo", r.Memo},
+                             {"iduser", r.IdUser},
+                             {"posting", 1}};
     if (baru)
-        conn.execute(QStringLiteral("INSERT INTO returbeli (noreturbeli, tanggal, nofaktur, idkaryawan, "
-                                    "idgudang, memo, iduser, posting) VALUES (:no, :tanggal, :nofaktur, "
-                                    ":idkaryawan, :idgudang, :memo, :iduser, 1)"),
-                     p);
+        InsertData(conn, QStringLiteral("returbeli"), TFieldValues{{"noreturbeli", no}} + kolom);
     else
-        conn.execute(QStringLiteral("UPDATE returbeli SET tanggal = :tanggal, nofaktur = :nofaktur, "
-                                    "idkaryawan = :idkaryawan, idgudang = :idgudang, memo = :memo, "
-                                    "iduser = :iduser, posting = 1 WHERE noreturbeli = :no"),
-                     p);
+        UpdateData(conn, QStringLiteral("returbeli"), kolom, {{"noreturbeli", no}});
 }
 
 // All lines in one statement, quantity 0 too.
 void TulisBaris(db::Connection& conn, const QString& no, const std::vector<TBarisReturBeli>& baris) {
-    QStringList rows;
-    rows.reserve(qsizetype(baris.size()));
+    TKsSQL sql;
+    sql.TableName = QStringLiteral("returbeli_detail");
     for (const TBarisReturBeli& b : baris)
-        rows << QStringLiteral("(%1,%2,%3,%4,%5)")
-                    .arg(L(no), L(b.KodeBarang), L(b.Qty), L(b.IdSatuan ? QVariant(b.IdSatuan) : QVariant()),
-                         L(b.Memo));
-    conn.execute(QStringLiteral("INSERT INTO returbeli_detail (noreturbeli, kodebarang, qty, idsatuan, memo) "
-                                "VALUES ") +
-                 rows.join(QLatin1Char(',')));
+        sql.AddRow({{"noreturbeli", no},
+                    {"kodebarang", b.KodeBarang},
+                    {"qty", b.Qty},
+                    {"idsatuan", b.IdSatuan ? QVariant(b.IdSatuan) : QVariant()},
+                    {"memo", b.Memo}});
+    conn.execute(sql.InsertSQL());
 }
 
 } // namespace
@@ -352,37 +347,33 @@ const QString SqlBuatReturBeliTemp = QStringLiteral(
 
 namespace {
 
-db::Params NilaiBaris(const TSisaReturBeli& s) {
-    return {{QStringLiteral("kb"), s.KodeBarang},
-            {QStringLiteral("kode"), s.Kode},
-            {QStringLiteral("nama"), s.Nama.left(50)},
-            {QStringLiteral("batas"), QVariant::fromValue(s.SisaDalam(s.IdSatuan))},
-            {QStringLiteral("sat"), s.IdSatuan},
-            {QStringLiteral("ns"), s.Satuan},
-            {QStringLiteral("konv"), QVariant::fromValue(s.Faktor)},
-            {QStringLiteral("satdasar"), s.IdSatuanDasar},
-            {QStringLiteral("nsdasar"), s.SatuanDasar},
-            {QStringLiteral("sisa"), QVariant::fromValue(s.SisaDasar)}};
+// A line of the window's table: the item's limits beside what the line holds.
+void SisipBaris(db::Connection& conn, const TSisaReturBeli& s, const Decimal& qty, const Decimal& qtyBeli,
+                int idSatuan, const QString& satuan, const QVariant& memo) {
+    InsertData(conn, QStringLiteral("returbeli_detailtemp"),
+               {{"kodebarang", s.KodeBarang},
+                {"kode", s.Kode},
+                {"namabarang", s.Nama.left(50)},
+                {"qty", qty},
+                {"qtybeli", qtyBeli},
+                {"idsatuan", idSatuan},
+                {"satuan", satuan},
+                {"memo", memo},
+                {"jumlahasli", s.SisaDalam(s.IdSatuan)},
+                {"jumlahkonv", s.Faktor},
+                {"idsatuanasli", s.IdSatuan},
+                {"satuanasli", s.Satuan},
+                {"idsatuandasar", s.IdSatuanDasar},
+                {"satuandasar", s.SatuanDasar},
+                {"sisadasar", s.SisaDasar}});
 }
-
-const QString SqlSisipBaris = QStringLiteral(
-    "INSERT INTO returbeli_detailtemp (kodebarang, kode, namabarang, qty, qtybeli, idsatuan, satuan, memo, "
-    "jumlahasli, jumlahkonv, idsatuanasli, satuanasli, idsatuandasar, satuandasar, sisadasar) VALUES "
-    "(:kb, :kode, :nama, :qty, :qtybeli, :idsatuan, :satuan, :memo, :batas, :konv, :sat, :ns, :satdasar, "
-    ":nsdasar, :sisa)");
 
 } // namespace
 
 void IsiBarisReturBeliTemp(db::Connection& conn, const QString& KodeLama, const TSisaReturBeli& s) {
-    db::Params p = NilaiBaris(s);
-    p.insert(QStringLiteral("lama"), KodeLama);
-    p.insert(QStringLiteral("qty"), QVariant::fromValue(Decimal()));
-    p.insert(QStringLiteral("qtybeli"), p.value(QStringLiteral("batas")));
-    p.insert(QStringLiteral("idsatuan"), s.IdSatuan);
-    p.insert(QStringLiteral("satuan"), s.Satuan);
-    p.insert(QStringLiteral("memo"), QVariant());
-    conn.execute(QStringLiteral("DELETE FROM returbeli_detailtemp WHERE kodebarang = :lama"), p);
-    conn.execute(SqlSisipBaris, p);
+    conn.execute(QStringLiteral("DELETE FROM returbeli_detailtemp WHERE kodebarang = :lama"),
+                 {{QStringLiteral("lama"), KodeLama}});
+    SisipBaris(conn, s, Decimal(), s.SisaDalam(s.IdSatuan), s.IdSatuan, s.Satuan, QVariant());
 }
 
 void MuatReturBeliTemp(db::Connection& conn, const QString& NoReturBeli, const QString& NoFaktur) {
@@ -407,13 +398,8 @@ void MuatReturBeliTemp(db::Connection& conn, const QString& NoReturBeli, const Q
         s.Kode = q.asString(QStringLiteral("kode"));
         s.Nama = q.asString(QStringLiteral("nama"));
         const int idSatuan = int(q.asInteger(QStringLiteral("idsatuan")));
-        db::Params p = NilaiBaris(s);
-        p.insert(QStringLiteral("qty"), QVariant::fromValue(q.asDecimal(QStringLiteral("qty"))));
-        p.insert(QStringLiteral("qtybeli"), QVariant::fromValue(s.SisaDalam(idSatuan)));
-        p.insert(QStringLiteral("idsatuan"), idSatuan);
-        p.insert(QStringLiteral("satuan"), q.asString(QStringLiteral("satuan")));
-        p.insert(QStringLiteral("memo"), q.value(QStringLiteral("memo")));
-        conn.execute(SqlSisipBaris, p);
+        SisipBaris(conn, s, q.asDecimal(QStringLiteral("qty")), s.SisaDalam(idSatuan), idSatuan,
+                   q.asString(QStringLiteral("satuan")), q.value(QStringLiteral("memo")));
     }
 }
 

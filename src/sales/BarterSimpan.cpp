@@ -1,30 +1,26 @@
 #include "sales/BarterSimpan.h"
 #include "platform/DbTransaction.h"
-#include "platform/SqlLiterals.h"
+#include "units/KsSQL.h"
 
 void SimpanBarter(db::Connection& conn, const QStringList& Barter, const std::vector<TBarterJual>& Default) {
-    using db::lit::L;
     db::Transaction t(conn);
     conn.execute(QStringLiteral("DELETE FROM barang_barter"));
-    QStringList b;
+    TKsSQL b;
+    b.TableName = QStringLiteral("barang_barter");
+    b.InsertMode = 1;
     for (const QString& k : Barter)
         if (!k.trimmed().isEmpty())
-            b << QLatin1Char('(') + L(k) + QLatin1Char(')');
-    if (!b.isEmpty())
-        conn.execute(QStringLiteral("INSERT IGNORE INTO barang_barter (kodebarang) VALUES ") +
-                     b.join(QLatin1Char(',')));
+            b.AddRow(TFieldValues{{"kodebarang", k}});
+    b.ExecInsert(conn);
     conn.execute(QStringLiteral("DELETE FROM barang_barter_default"));
-    QStringList d;
+    TKsSQL d;
+    d.TableName = QStringLiteral("barang_barter_default");
+    d.InsertMode = 1;
     for (const TBarterJual& x : Default)
         if (!x.KodeBarangJual.trimmed().isEmpty())
-            d << QLatin1Char('(') + L(x.KodeBarangJual) + QLatin1Char(',') +
-                     (x.KodeBarangBarter.trimmed().isEmpty() ? QStringLiteral("NULL")
-                                                             : L(x.KodeBarangBarter)) +
-                     QLatin1Char(')');
-    if (!d.isEmpty())
-        conn.execute(
-            QStringLiteral("INSERT IGNORE INTO barang_barter_default (kodebarangjual, kodebarangbarter) "
-                           "VALUES ") +
-            d.join(QLatin1Char(',')));
+            d.AddRow({{"kodebarangjual", x.KodeBarangJual},
+                      {"kodebarangbarter",
+                       x.KodeBarangBarter.trimmed().isEmpty() ? QVariant() : QVariant(x.KodeBarangBarter)}});
+    d.ExecInsert(conn);
     t.commit();
 }

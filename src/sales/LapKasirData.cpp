@@ -3,6 +3,7 @@
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 
 namespace {
 
@@ -107,34 +108,24 @@ std::optional<TLapKasir> MuatLapKasir(db::Connection& conn, int IdUser, const QD
 int SimpanLapKasir(db::Connection& conn, const TLapKasir& Lap) {
     if (Lap.UserDiberi <= 0)
         RaiseRefusal(QStringLiteral("Diberikan kepada harus diisi"));
-    const db::Params p{{QStringLiteral("id"), Lap.Id},
-                       {QStringLiteral("user"), Lap.IdUser},
-                       {QStringLiteral("tgl"), Lap.Tanggal},
-                       {QStringLiteral("sc"), Lap.SaldoSebelum.Cash.toSqlString()},
-                       {QStringLiteral("snc"), Lap.SaldoSebelum.NonCash.toSqlString()},
-                       {QStringLiteral("sp"), Lap.SaldoSebelum.Piutang.toSqlString()},
-                       {QStringLiteral("c"), Lap.SaldoTransaksi.Cash.toSqlString()},
-                       {QStringLiteral("nc"), Lap.SaldoTransaksi.NonCash.toSqlString()},
-                       {QStringLiteral("p"), Lap.SaldoTransaksi.Piutang.toSqlString()},
-                       {QStringLiteral("asli"), Lap.SaldoSebenarnya.toSqlString()},
-                       {QStringLiteral("diberi"), Lap.UserDiberi}};
+    const TFieldValues nilai{{"iduser", Lap.IdUser},
+                             {"tanggal", Lap.Tanggal},
+                             {"saldosebelumcash", Lap.SaldoSebelum.Cash},
+                             {"saldosebelumnoncash", Lap.SaldoSebelum.NonCash},
+                             {"saldosebelumpiutang", Lap.SaldoSebelum.Piutang},
+                             {"saldocash", Lap.SaldoTransaksi.Cash},
+                             {"saldononcash", Lap.SaldoTransaksi.NonCash},
+                             {"saldopiutang", Lap.SaldoTransaksi.Piutang},
+                             {"saldosebenarnya", Lap.SaldoSebenarnya},
+                             {"userdiberi", Lap.UserDiberi}};
     db::Transaction trans(conn);
     int id = Lap.Id;
     if (id == 0) {
         // Numbered by the table: two stations closing at once get two rows.
-        conn.execute(
-            QStringLiteral("INSERT INTO lapkasir (iduser, tanggal, saldosebelumcash, saldosebelumnoncash, "
-                           "saldosebelumpiutang, saldocash, saldononcash, saldopiutang, saldosebenarnya, "
-                           "userdiberi) VALUES (:user, :tgl, :sc, :snc, :sp, :c, :nc, :p, :asli, :diberi)"),
-            p);
+        InsertData(conn, QStringLiteral("lapkasir"), nilai);
         id = int(conn.lastInsertId());
     } else {
-        conn.execute(
-            QStringLiteral("UPDATE lapkasir SET iduser = :user, tanggal = :tgl, saldosebelumcash = :sc, "
-                           "saldosebelumnoncash = :snc, saldosebelumpiutang = :sp, saldocash = :c, "
-                           "saldononcash = :nc, saldopiutang = :p, saldosebenarnya = :asli, "
-                           "userdiberi = :diberi WHERE id = :id"),
-            p);
+        UpdateData(conn, QStringLiteral("lapkasir"), nilai, {{"id", Lap.Id}});
         if (conn.lastMatchedRows() != 1)
             RaiseRefusal(QStringLiteral("Data tidak ditemukan"));
     }

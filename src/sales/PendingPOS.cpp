@@ -1,8 +1,8 @@
 #include "sales/PendingPOS.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
-#include "platform/SqlLiterals.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include <QStringList>
 
 const QString SDetailPendingTidakAda = QStringLiteral("Data detail penjualan tidak ada!");
@@ -10,7 +10,6 @@ const QString SPendingKosong = QStringLiteral("Data Pending Kosong");
 
 namespace {
 
-using db::lit::L;
 Decimal Angka(const db::Query& q, int r, int c) {
     const QByteArray s = q.rawValue(r, c);
     return Decimal::fromUtf8(s.constData(), std::size_t(s.size()));
@@ -63,41 +62,35 @@ int ParkirKeranjang(db::Connection& conn, int IdUser, int IdPelanggan, const QDa
     if (Baris.empty())
         RaiseRefusal(SDetailPendingTidakAda);
     db::Transaction t(conn);
-    conn.execute(
-        QStringLiteral("INSERT INTO pending (iduser, tanggal, idpelanggan) VALUES (%1, %2, %3)")
-            .arg(IdUser)
-            .arg(L(QVariant(Tanggal)), IdPelanggan ? QString::number(IdPelanggan) : QStringLiteral("NULL")));
+    InsertData(conn, QStringLiteral("pending"),
+               {{"iduser", IdUser},
+                {"tanggal", Tanggal},
+                {"idpelanggan", IdPelanggan ? QVariant(IdPelanggan) : QVariant()}});
     const int n = int(conn.lastInsertId());
-    QStringList nilai;
+    TKsSQL detail;
+    detail.TableName = QStringLiteral("pending_dtl");
     int urut = 0;
-    for (const TBarisPOS& b : Baris)
-        nilai << QLatin1Char('(') +
-                     QStringList{QString::number(n),
-                                 QString::number(b.NoUrut ? b.NoUrut : ++urut),
-                                 L(b.KodeBarang),
-                                 L(b.NamaBarang.left(100)),
-                                 L(b.Qty),
-                                 QString::number(b.IdSatuan),
-                                 L(b.Satuan.left(30)),
-                                 L(b.HargaJual),
-                                 L(b.DiskPersen),
-                                 L(b.DiskNominal),
-                                 L(b.DiskNilai),
-                                 L(b.DiskABC.left(20)),
-                                 L(b.DiskABCNominal),
-                                 L(b.Memo.left(50)),
-                                 L(b.Bonus ? QStringLiteral("Bonus") : QStringLiteral("-")),
-                                 b.KodeBarangBarter.isEmpty() ? QStringLiteral("NULL")
-                                                              : L(b.KodeBarangBarter),
-                                 b.KodeBarangBarter.isEmpty() ? QStringLiteral("NULL")
-                                                              : L(b.NamaBarangBarter.left(50))}
-                         .join(QLatin1Char(',')) +
-                     QLatin1Char(')');
-    conn.execute(
-        QStringLiteral("INSERT INTO pending_dtl (pendingke, nourut, kodebarang, namabarang, qty, idsatuan, "
-                       "satuan, harga, diskpersen, disknominal, diskon, diskabc, diskabcnominal, memo, "
-                       "status, kodebarangbarter, namabarangbarter) VALUES ") +
-        nilai.join(QLatin1Char(',')));
+    for (const TBarisPOS& b : Baris) {
+        const bool barter = !b.KodeBarangBarter.isEmpty();
+        detail.AddRow({{"pendingke", n},
+                       {"nourut", b.NoUrut ? b.NoUrut : ++urut},
+                       {"kodebarang", b.KodeBarang},
+                       {"namabarang", b.NamaBarang.left(100)},
+                       {"qty", b.Qty},
+                       {"idsatuan", b.IdSatuan},
+                       {"satuan", b.Satuan.left(30)},
+                       {"harga", b.HargaJual},
+                       {"diskpersen", b.DiskPersen},
+                       {"disknominal", b.DiskNominal},
+                       {"diskon", b.DiskNilai},
+                       {"diskabc", b.DiskABC.left(20)},
+                       {"diskabcnominal", b.DiskABCNominal},
+                       {"memo", b.Memo.left(50)},
+                       {"status", b.Bonus ? QStringLiteral("Bonus") : QStringLiteral("-")},
+                       {"kodebarangbarter", barter ? QVariant(b.KodeBarangBarter) : QVariant()},
+                       {"namabarangbarter", barter ? QVariant(b.NamaBarangBarter.left(50)) : QVariant()}});
+    }
+    conn.execute(detail.InsertSQL());
     t.commit();
     return n;
 }

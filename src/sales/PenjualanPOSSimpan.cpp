@@ -3,10 +3,10 @@
 #include "inventory/StokHppUnit.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
-#include "platform/SqlLiterals.h"
 #include "sales/PenjualanUnit.h"
 #include "trade/PenjualanHitung.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 #include <QStringList>
 #include <numeric>
@@ -18,10 +18,9 @@ const QDate TanggalNol(1899, 12, 30);
 
 namespace {
 
-using db::lit::L;
 // A key of 0 is no key.
-QString Kunci(int id) {
-    return id == 0 ? QStringLiteral("NULL") : QString::number(id);
+QVariant Kunci(int id) {
+    return id == 0 ? QVariant() : QVariant(id);
 }
 
 bool AdaBarter(const TBarisPOS& b) {
@@ -151,41 +150,33 @@ QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
     const qint64 poin = HitungPoin(hitungPoin, subtotal, Kepala.BatasPoin, Kepala.PengaliPoin);
 
     // 4. The rows.
-    const QString tanggal = L(QVariant(Kepala.Tanggal));
-    conn.execute(
-        QStringLiteral(
-            "INSERT INTO jual (nonota, tanggal, idkaryawan, idpelanggan, idtermin, jatuhtempo, subtotal, "
-            "diskpersen, disknominal, disknilai, diskabc, diskabcnominal, pajakpersen, pajaknominal, "
-            "pembulatan, iduser, idgudang, posting, bayar, jenisbayar, nokartu, idbank, poin, kembalian, "
-            "idjenisbayar, dari) VALUES (") +
-        QStringList{L(noNota),
-                    tanggal,
-                    Kunci(Kepala.IdKaryawan),
-                    Kunci(Kepala.IdPelanggan),
-                    L(Kepala.IdTermin),
-                    L(QVariant(Kepala.JatuhTempo)),
-                    L(subtotal),
-                    L(Bayar.diskpersen),
-                    L(Bayar.disknominal),
-                    L(Bayar.disknilai),
-                    L(PotongKolom(Bayar.diskabc, 20)),
-                    L(Bayar.diskabcnominal),
-                    L(Bayar.pajakpersen),
-                    L(Bayar.pajaknominal),
-                    L(Bayar.pembulatan),
-                    Kunci(Kepala.IdUser),
-                    L(g),
-                    QStringLiteral("1"),
-                    L(Kepala.IdTermin != 1 ? Decimal(0) : Bayar.bayar),
-                    L(Bayar.jenisbayar),
-                    L(PotongKolom(Bayar.nokartu, 30)),
-                    L(Bayar.idbank),
-                    L(poin),
-                    L(Bayar.kembalian),
-                    L(Bayar.idjenisbayar),
-                    QStringLiteral("1")}
-            .join(QLatin1Char(',')) +
-        QLatin1Char(')'));
+    InsertData(conn, QStringLiteral("jual"),
+               {{"nonota", noNota},
+                {"tanggal", Kepala.Tanggal},
+                {"idkaryawan", Kunci(Kepala.IdKaryawan)},
+                {"idpelanggan", Kunci(Kepala.IdPelanggan)},
+                {"idtermin", Kepala.IdTermin},
+                {"jatuhtempo", Kepala.JatuhTempo},
+                {"subtotal", subtotal},
+                {"diskpersen", Bayar.diskpersen},
+                {"disknominal", Bayar.disknominal},
+                {"disknilai", Bayar.disknilai},
+                {"diskabc", PotongKolom(Bayar.diskabc, 20)},
+                {"diskabcnominal", Bayar.diskabcnominal},
+                {"pajakpersen", Bayar.pajakpersen},
+                {"pajaknominal", Bayar.pajaknominal},
+                {"pembulatan", Bayar.pembulatan},
+                {"iduser", Kunci(Kepala.IdUser)},
+                {"idgudang", g},
+                {"posting", 1},
+                {"bayar", Kepala.IdTermin != 1 ? Decimal(0) : Bayar.bayar},
+                {"jenisbayar", Bayar.jenisbayar},
+                {"nokartu", PotongKolom(Bayar.nokartu, 30)},
+                {"idbank", Bayar.idbank},
+                {"poin", poin},
+                {"kembalian", Bayar.kembalian},
+                {"idjenisbayar", Bayar.idjenisbayar},
+                {"dari", 1}});
     // 5. Cost layers, lines with their cost of goods, stock card and running stock:
     // the posting on the lines in hand (locked above, factors read) in the stored
     // line order, the costs known before the lines are written.
@@ -230,34 +221,30 @@ QString SimpanPenjualanPOS(db::Connection& conn, const TKepalaPOS& Kepala,
 
     // 7. Barter items received: a posted adjustment, one line per item in its base unit.
     if (!barter.empty()) {
-        conn.execute(
-            QStringLiteral("INSERT INTO stoktaking (nostoktaking, tanggal, idtipe, memo, total, idkaryawan, "
-                           "iduser, posting) VALUES (") +
-            QStringList{L(noTaking), L(QVariant(hari)), QStringLiteral("2"), L(SMemoBarter),
-                        QStringLiteral("0"), Kunci(Kepala.IdKaryawan), Kunci(Kepala.IdUser),
-                        QStringLiteral("1")}
-                .join(QLatin1Char(',')) +
-            QLatin1Char(')'));
-        QStringList d;
+        InsertData(conn, QStringLiteral("stoktaking"),
+                   {{"nostoktaking", noTaking},
+                    {"tanggal", hari},
+                    {"idtipe", 2},
+                    {"memo", SMemoBarter},
+                    {"total", 0},
+                    {"idkaryawan", Kunci(Kepala.IdKaryawan)},
+                    {"iduser", Kunci(Kepala.IdUser)},
+                    {"posting", 1}});
+        TKsSQL d;
+        d.TableName = QStringLiteral("stoktaking_detail");
         for (const TBarter& b : barter)
-            d << QLatin1Char('(') +
-                     QStringList{
-                         L(noTaking),
-                         L(b.NoUrut),
-                         L(b.Kode),
-                         L(g),
-                         L(PotongKolom(b.Nama, 50)),
-                         L(b.QtyDasar),
-                         QStringLiteral("(SELECT idsatuan FROM barang WHERE kodebarang = %1)").arg(L(b.Kode)),
-                         QStringLiteral("0"),
-                         QStringLiteral("''"),
-                         QStringLiteral("NULL")}
-                         .join(QLatin1Char(',')) +
-                     QLatin1Char(')');
-        conn.execute(
-            QStringLiteral("INSERT INTO stoktaking_detail (nostoktaking, nourut, kodebarang, idgudang, "
-                           "namabarang, qty, idsatuan, harga, memo, kadaluarsa) VALUES ") +
-            d.join(QLatin1Char(',')));
+            d.AddRow({{"nostoktaking", noTaking},
+                      {"nourut", b.NoUrut},
+                      {"kodebarang", b.Kode},
+                      {"idgudang", g},
+                      {"namabarang", PotongKolom(b.Nama, 50)},
+                      {"qty", b.QtyDasar},
+                      {"idsatuan",
+                       CodeSQL("(SELECT idsatuan FROM barang WHERE kodebarang = %1)", QuotedSQL(b.Kode))},
+                      {"harga", 0},
+                      {"memo", QString()},
+                      {"kadaluarsa", QVariant()}});
+        conn.execute(d.InsertSQL());
         PostingPenyesuaian(conn, noTaking, hari, apSimpan);
     }
     return noNota;

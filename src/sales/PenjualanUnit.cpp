@@ -9,13 +9,14 @@
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include "platform/SqlLiterals.h"
+#include "platform/SqlScript.h"
 #include "purchasing/PembelianUnit.h"
 #include "sales/PenjualanPOSSimpan.h"
 #include "trade/PenjualanHitung.h"
 #include "units/BatasKolom.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include "units/TypeUnit.h"
-#include <QFile>
 #include <QStringList>
 #include <map>
 #include <stdexcept>
@@ -37,15 +38,7 @@ const Decimal Seratus(100);
 QString Sql(const QString& name) {
     static const bool once = (initResources(), true);
     (void)once;
-    QFile f(QStringLiteral(":/sales/sql/%1.sql").arg(name));
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::logic_error("missing statement " + name.toStdString());
-    // The comments stay in the file: quotes in them would confuse the marker scan.
-    QStringList baris;
-    for (const QString& b : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
-        if (!b.trimmed().startsWith(QLatin1String("--")))
-            baris << b;
-    return baris.join(QLatin1Char('\n')).trimmed();
+    return db::readSqlResource(QStringLiteral(":/sales/sql/%1.sql").arg(name), true);
 }
 
 // The stored state of a sale, read under its row lock.
@@ -140,13 +133,13 @@ std::vector<TBarisStok> BarisStok(const std::vector<TBarisJual>& baris, int guda
     return s;
 }
 
-QString Kunci(int id) {
-    return id == 0 ? QStringLiteral("NULL") : QString::number(id);
+QVariant Kunci(int id) {
+    return id == 0 ? QVariant() : QVariant(id);
 }
 
 // The header's columns and values: on a re-save the 23 columns from `nofaktur` to
 // `idjenisbayar`, nothing else.
-std::vector<std::pair<QString, QVariant>> KolomKepala(const TJual& j, const TTotalJual& t, qint64 poin) {
+TFieldValues KolomKepala(const TJual& j, const TTotalJual& t, qint64 poin) {
     return {{QStringLiteral("nofaktur"), j.NoFaktur},
             {QStringLiteral("tanggal"), j.Tanggal.date()},
             {QStringLiteral("idkaryawan"), j.IdKaryawan == 0 ? QVariant() : QVariant(j.IdKaryawan)},
@@ -191,23 +184,12 @@ void CekKolomJual(db::Connection& conn, const TJual& j, const std::vector<TBaris
 
 void TulisKepala(db::Connection& conn, const TJual& j, const QString& no, bool baru, const TTotalJual& t,
                  qint64 poin) {
-    const std::vector<std::pair<QString, QVariant>> kolom = KolomKepala(j, t, poin);
-    db::Params p;
-    QStringList nama, nilai, set;
-    for (const auto& [n, v] : kolom) {
-        p.insert(n, v);
-        nama << n;
-        nilai << QLatin1Char(':') + n;
-        set << n + QStringLiteral(" = :") + n;
-    }
-    p.insert(QStringLiteral("nonota"), no);
+    const TFieldValues kolom = KolomKepala(j, t, poin);
     if (baru)
-        conn.execute(QStringLiteral("INSERT INTO jual (nonota, %1, dari) VALUES (:nonota, %2, 2)")
-                         .arg(nama.join(QLatin1Char(',')), nilai.join(QLatin1Char(','))),
-                     p);
+        InsertData(conn, QStringLiteral("jual"),
+                   TFieldValues{{"nonota", no}} + kolom + TFieldValues{{"dari", 2}});
     else
-        conn.execute(
-            QStringLiteral("UPDATE jual SET %1 WHERE nonota = :nonota").arg(set.join(QLatin1Char(','))), p);
+        UpdateData(conn, QStringLiteral("jual"), kolom, {{"nonota", no}});
 }
 
 } // namespace
@@ -221,45 +203,38 @@ std::vector<TIsiKolom> IsiKolomBarisJual(const QString& KodeBarang, const QStrin
 
 void TulisJualDetail(db::Connection& conn, const QString& no, const std::vector<TBarisJual>& baris,
                      bool BulatkanHarga, const std::vector<Decimal>& HargaPokok) {
-    QStringList nilai;
+    TKsSQL detail;
+    detail.TableName = QStringLiteral("jualdetail");
     for (size_t i = 0; i < baris.size(); ++i) {
         const TBarisJual& b = baris[i];
         if (b.TukarTambah())
             continue;
-        const QString k = L(b.KodeBarang);
-        nilai << QLatin1Char('(') +
-                     QStringList{
-                         L(no),
-                         QString::number(b.NoUrut),
-                         k,
-                         L(PotongKolom(b.NamaBarang, 50)),
-                         L(b.Qty),
-                         Kunci(b.IdSatuan),
-                         BulatkanHarga ? QStringLiteral("ROUND(%1)").arg(L(b.HargaJual)) : L(b.HargaJual),
-                         L(b.DiskPersen),
-                         L(b.DiskNominal),
-                         L(b.DiskNilai),
-                         L(PotongKolom(b.DiskABC, 20)),
-                         L(b.DiskABCNominal),
-                         L(PotongKolom(b.Memo, 50)),
-                         i < HargaPokok.size()
-                             ? L(HargaPokok[i])
-                             : QStringLiteral(
-                                   "IFNULL((SELECT hargapokok FROM barang WHERE kodebarang = %1), 0)")
-                                   .arg(k),
-                         L(b.Status == QLatin1String("Bonus") ? b.Status : QStringLiteral("-")),
-                         QStringLiteral("IFNULL((SELECT konsinyasi FROM barang WHERE kodebarang = %1), 0)")
-                             .arg(k)}
-                         .join(QLatin1Char(',')) +
-                     QLatin1Char(')');
+        const TSqlLiteral k = QuotedSQL(b.KodeBarang);
+        detail.AddRow(
+            {{"nonota", no},
+             {"nourut", b.NoUrut},
+             {"kodebarang", k},
+             {"namabarang", PotongKolom(b.NamaBarang, 50)},
+             {"qty", b.Qty},
+             {"idsatuan", Kunci(b.IdSatuan)},
+             {"hargajual",
+              BulatkanHarga ? CodeSQL("ROUND(%1)", FloatToSQL(b.HargaJual)) : FloatToSQL(b.HargaJual)},
+             {"diskpersen", b.DiskPersen},
+             {"disknominal", b.DiskNominal},
+             {"disknilai", b.DiskNilai},
+             {"diskabc", PotongKolom(b.DiskABC, 20)},
+             {"diskabcnominal", b.DiskABCNominal},
+             {"memo", PotongKolom(b.Memo, 50)},
+             {"hargapokok",
+              i < HargaPokok.size()
+                  ? FloatToSQL(HargaPokok[i])
+                  : CodeSQL("IFNULL((SELECT hargapokok FROM barang WHERE kodebarang = %1), 0)", k)},
+             {"status", b.Status == QLatin1String("Bonus") ? b.Status : QStringLiteral("-")},
+             {"konsinyasi", CodeSQL("IFNULL((SELECT konsinyasi FROM barang WHERE kodebarang = %1), 0)", k)}});
     }
-    if (nilai.isEmpty())
+    if (detail.Rows.isEmpty())
         return;
-    conn.execute(
-        QStringLiteral("INSERT INTO jualdetail (nonota, nourut, kodebarang, namabarang, qty, idsatuan, "
-                       "hargajual, diskpersen, disknominal, disknilai, diskabc, diskabcnominal, memo, "
-                       "hargapokok, status, konsinyasi) VALUES ") +
-        nilai.join(QLatin1Char(',')));
+    conn.execute(detail.InsertSQL());
 }
 
 namespace {
@@ -317,36 +292,30 @@ void TulisRewardJual(db::Connection& conn, const QString& NoReward, int IdPelang
                      const QDateTime& Tanggal, const std::vector<TRewardPOS>& Reward, int IdUser) {
     if (Reward.empty())
         return;
-    QStringList r;
+    TKsSQL r;
+    r.TableName = QStringLiteral("rewardpoin_penukaran");
     int idx = 0;
     for (const TRewardPOS& w : Reward) {
         ++idx;
-        r << QLatin1Char('(') +
-                 QStringList{L(NoReward),
-                             L(w.Idx ? w.Idx : idx),
-                             Kunci(IdPelanggan),
-                             L(NoNota),
-                             L(QVariant(Tanggal)),
-                             L(w.JumlahPoin),
-                             L(w.JenisReward),
-                             L(w.NilaiPenukaran),
-                             L(w.DiskonNominal),
-                             L(w.DiskonPersen),
-                             L(w.KodeBarang),
-                             L(w.Kode),
-                             L(PotongKolom(w.NamaBarang, 50)),
-                             L(w.JmlBarang),
-                             L(w.HargaPokok),
-                             L(w.HargaJual),
-                             Kunci(IdUser)}
-                     .join(QLatin1Char(',')) +
-                 QLatin1Char(')');
+        r.AddRow({{"nomor", NoReward},
+                  {"idx", w.Idx ? w.Idx : idx},
+                  {"idpelanggan", Kunci(IdPelanggan)},
+                  {"nonota", NoNota},
+                  {"tanggal", Tanggal},
+                  {"jumlahpoin", w.JumlahPoin},
+                  {"jenisreward", w.JenisReward},
+                  {"nilaipenukaran", w.NilaiPenukaran},
+                  {"diskonnominal", w.DiskonNominal},
+                  {"diskonpersen", w.DiskonPersen},
+                  {"kodebarang", w.KodeBarang},
+                  {"kode", w.Kode},
+                  {"namabarang", PotongKolom(w.NamaBarang, 50)},
+                  {"jmlbarang", w.JmlBarang},
+                  {"hargapokok", w.HargaPokok},
+                  {"hargajual", w.HargaJual},
+                  {"iduser", Kunci(IdUser)}});
     }
-    conn.execute(QStringLiteral("INSERT INTO rewardpoin_penukaran (nomor, idx, idpelanggan, nonota, tanggal, "
-                                "jumlahpoin, jenisreward, nilaipenukaran, diskonnominal, diskonpersen, "
-                                "kodebarang, kode, namabarang, jmlbarang, hargapokok, hargajual, iduser) "
-                                "VALUES ") +
-                 r.join(QLatin1Char(',')));
+    conn.execute(r.InsertSQL());
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "platform/DbTransaction.h"
 #include "platform/SqlLiterals.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 #include <QStringList>
 #include <algorithm>
@@ -116,16 +117,16 @@ std::vector<TRewardPOS> BacaReward(db::Connection& conn, const QString& sql, boo
     return r;
 }
 
-QString Nullable(const QString& s) {
-    return s.isEmpty() ? QStringLiteral("NULL") : L(s);
+QVariant Nullable(const QString& s) {
+    return s.isEmpty() ? QVariant() : QVariant(s);
 }
 
-// The catalogue columns of a reward (KolomReward's order) as literals, joined.
-QString NilaiKatalog(const TRewardPOS& w) {
-    return QStringList{
-        L(w.JumlahPoin),   L(w.JenisReward),       L(w.NilaiPenukaran), L(w.DiskonNominal),
-        L(w.DiskonPersen), Nullable(w.KodeBarang), Nullable(w.Kode),    Nullable(w.NamaBarang.left(50))}
-        .join(QLatin1Char(','));
+// The catalogue columns of a reward, in KolomReward's order.
+TFieldValues NilaiKatalog(const TRewardPOS& w) {
+    return {{"jumlahpoin", w.JumlahPoin},         {"jenisreward", w.JenisReward},
+            {"nilaipenukaran", w.NilaiPenukaran}, {"diskonnominal", w.DiskonNominal},
+            {"diskonpersen", w.DiskonPersen},     {"kodebarang", Nullable(w.KodeBarang)},
+            {"kode", Nullable(w.Kode)},           {"namabarang", Nullable(w.NamaBarang.left(50))}};
 }
 
 // The stored rows of a redemption or of a sale's redemptions, locked: what each
@@ -216,29 +217,23 @@ QString SimpanPenukaranPoin(db::Connection& conn, const QString& Nomor, int IdPe
     gerak[IdPelanggan].Biaya += BiayaReward(Reward);
     Bukukan(conn, gerak);
 
-    QStringList r;
+    TKsSQL r;
+    r.TableName = QStringLiteral("rewardpoin_penukaran");
     int idx = 0;
     for (const TRewardPOS& w : Reward) {
         idx = w.Idx > idx ? w.Idx : idx + 1;
-        r << QLatin1Char('(') +
-                 QStringList{L(nomor),
-                             L(idx),
-                             L(IdPelanggan),
-                             QStringLiteral("NULL"),
-                             L(QVariant(Tanggal)),
-                             NilaiKatalog(w),
-                             L(w.JmlBarang),
-                             L(w.HargaPokok),
-                             L(w.HargaJual),
-                             IdUser > 0 ? L(IdUser) : QStringLiteral("NULL")}
-                     .join(QLatin1Char(',')) +
-                 QLatin1Char(')');
+        r.AddRow(TFieldValues{{"nomor", nomor},
+                              {"idx", idx},
+                              {"idpelanggan", IdPelanggan},
+                              {"nonota", QVariant()},
+                              {"tanggal", Tanggal}} +
+                 NilaiKatalog(w) +
+                 TFieldValues{{"jmlbarang", w.JmlBarang},
+                              {"hargapokok", w.HargaPokok},
+                              {"hargajual", w.HargaJual},
+                              {"iduser", IdUser > 0 ? QVariant(IdUser) : QVariant()}});
     }
-    conn.execute(QStringLiteral("INSERT INTO rewardpoin_penukaran (nomor, idx, idpelanggan, nonota, tanggal, "
-                                "jumlahpoin, jenisreward, nilaipenukaran, diskonnominal, diskonpersen, "
-                                "kodebarang, kode, namabarang, jmlbarang, hargapokok, hargajual, iduser) "
-                                "VALUES ") +
-                 r.join(QLatin1Char(',')));
+    conn.execute(r.InsertSQL());
     t.commit();
     return nomor;
 }
@@ -299,14 +294,12 @@ void SimpanRewardPoin(db::Connection& conn, const std::vector<TRewardPOS>& Rows)
     // DELETE, not TRUNCATE: a TRUNCATE commits, and a failure would leave the catalogue empty.
     conn.execute(QStringLiteral("DELETE FROM rewardpoin"));
     if (!Rows.empty()) {
-        QStringList r;
+        TKsSQL r;
+        r.TableName = QStringLiteral("rewardpoin");
         int id = 0;
         for (const TRewardPOS& w : Rows)
-            r << QLatin1Char('(') + QStringList{L(++id), NilaiKatalog(w)}.join(QLatin1Char(',')) +
-                     QLatin1Char(')');
-        conn.execute(
-            QStringLiteral("INSERT INTO rewardpoin (id, %1) VALUES ").arg(QLatin1String(KolomReward)) +
-            r.join(QLatin1Char(',')));
+            r.AddRow(TFieldValues{{"id", ++id}} + NilaiKatalog(w));
+        conn.execute(r.InsertSQL());
     }
     t.commit();
 }

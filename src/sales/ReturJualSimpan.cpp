@@ -6,8 +6,10 @@
 #include "masterdata/BarangData.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "platform/SqlLiterals.h"
 #include "units/BatasKolom.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 
 const QString SQtyMelebihiStokJual = QStringLiteral("Qty melebihi stok penjualan");
@@ -24,18 +26,15 @@ const QString SqlBuatReturJualTemp = QStringLiteral(
     "DEFAULT CHARSET=utf8");
 
 namespace {
+using db::lit::L;
 
 constexpr int KindReturJual = 5;
-
-QString Lit(const QString& s) {
-    return db::Connection::literal(QVariant(s));
-}
 
 // Locks the sale first: every write of a return waits here for another station
 // writing a return of the same sale, or unposting it.
 void KunciJual(db::Connection& conn, const QString& noNota) {
     db::Query q(&conn, true);
-    q.setSql(QStringLiteral("SELECT posting FROM jual WHERE nonota = %1 FOR UPDATE").arg(Lit(noNota)));
+    q.setSql(QStringLiteral("SELECT posting FROM jual WHERE nonota = %1 FOR UPDATE").arg(L(noNota)));
     q.open();
     if (q.isEmpty())
         RaiseRefusal(SDokumenTidakAda);
@@ -52,7 +51,7 @@ struct TReturTersimpan {
 TReturTersimpan BacaRetur(db::Connection& conn, const QString& no, bool kunci) {
     db::Query q(&conn, true);
     q.setSql(QStringLiteral("SELECT nonota, IFNULL(posting, 0) FROM returjual WHERE noreturjual = %1%2")
-                 .arg(Lit(no), kunci ? QStringLiteral(" FOR UPDATE") : QString()));
+                 .arg(L(no), kunci ? QStringLiteral(" FOR UPDATE") : QString()));
     q.open();
     if (q.isEmpty())
         RaiseRefusal(SDokumenTidakAda);
@@ -64,7 +63,7 @@ TReturTersimpan BacaRetur(db::Connection& conn, const QString& no, bool kunci) {
 TReturTersimpan KunciRetur(db::Connection& conn, const QString& no) {
     const TReturTersimpan awal = BacaRetur(conn, no, false);
     db::Query q(&conn, true);
-    q.setSql(QStringLiteral("SELECT 1 FROM jual WHERE nonota = %1 FOR UPDATE").arg(Lit(awal.NoNota)));
+    q.setSql(QStringLiteral("SELECT 1 FROM jual WHERE nonota = %1 FOR UPDATE").arg(L(awal.NoNota)));
     q.open();
     const TReturTersimpan r = BacaRetur(conn, no, true);
     if (r.NoNota != awal.NoNota)
@@ -84,7 +83,7 @@ void CekRetur(db::Connection& conn, const QString& noNota) {
     conn.execute(
         QStringLiteral("UPDATE jual SET retur = IF(EXISTS (SELECT 1 FROM returjual WHERE nonota = %1), "
                        "1, 0) WHERE nonota = %1")
-            .arg(Lit(noNota)));
+            .arg(L(noNota)));
 }
 
 } // namespace
@@ -161,48 +160,39 @@ QString SimpanReturJual(db::Connection& conn, const TReturJual& Retur, const QDa
     if (baru)
         nomor = GetNomorOtomatis(conn, KindReturJual, QStringLiteral("returjual"),
                                  QStringLiteral("noreturjual"), QStringLiteral("tanggal"), Retur.Tanggal);
-    const db::Params kepala{{QStringLiteral("no"), nomor},
-                            {QStringLiteral("tgl"), Retur.Tanggal},
-                            {QStringLiteral("nota"), Retur.NoNota},
-                            {QStringLiteral("karyawan"), Retur.IdKaryawan},
-                            {QStringLiteral("gudang"), Retur.IdGudangRetur},
-                            {QStringLiteral("memo"), Retur.Memo},
-                            {QStringLiteral("user"), Retur.IdUser}};
+    const TFieldValues kepala{{"tanggal", Retur.Tanggal},
+                              {"nonota", Retur.NoNota},
+                              {"idkaryawan", Retur.IdKaryawan},
+                              {"idgudangretur", Retur.IdGudangRetur},
+                              {"memo", Retur.Memo},
+                              {"iduser", Retur.IdUser},
+                              {"posting", 1}};
     if (baru) {
-        conn.execute(QStringLiteral("INSERT INTO returjual (noreturjual, tanggal, nonota, idkaryawan, "
-                                    "idgudangretur, memo, iduser, posting) "
-                                    "VALUES (:no, :tgl, :nota, :karyawan, :gudang, :memo, :user, 1)"),
-                     kepala);
+        InsertData(conn, QStringLiteral("returjual"), TFieldValues{{"noreturjual", nomor}} + kepala);
     } else {
         CatatJurnalBatal(conn, sjReturJual, nomor);
-        conn.execute(
-            QStringLiteral("UPDATE returjual SET tanggal = :tgl, nonota = :nota, idkaryawan = :karyawan, "
-                           "idgudangretur = :gudang, memo = :memo, iduser = :user, posting = 1 "
-                           "WHERE noreturjual = :no"),
-            kepala);
-        conn.execute(QStringLiteral("DELETE FROM returjual_detail WHERE noreturjual = %1").arg(Lit(nomor)));
+        UpdateData(conn, QStringLiteral("returjual"), kepala, {{"noreturjual", nomor}});
+        conn.execute(QStringLiteral("DELETE FROM returjual_detail WHERE noreturjual = %1").arg(L(nomor)));
         conn.execute(QStringLiteral("DELETE FROM kartu_stok WHERE kodetransaksi = %1 AND jenistransaksi = %2")
-                         .arg(Lit(nomor))
+                         .arg(L(nomor))
                          .arg(jtReturJual));
     }
-    QStringList nilai;
+    TKsSQL detail;
+    detail.TableName = QStringLiteral("returjual_detail");
     for (const TBarisReturJual& b : Retur.Baris) {
         if (b.KodeBarang.isEmpty())
             continue;
-        nilai << QStringLiteral("(%1,%2,%3,%4,%5)")
-                     .arg(Lit(nomor), Lit(b.KodeBarang), b.Qty.toSqlString(),
-                          b.IdSatuan > 0 ? QString::number(b.IdSatuan) : QStringLiteral("NULL"),
-                          Lit(b.Memo.left(50)));
+        detail.AddRow({{"noreturjual", nomor},
+                       {"kodebarang", b.KodeBarang},
+                       {"qty", b.Qty},
+                       {"idsatuan", b.IdSatuan > 0 ? QVariant(b.IdSatuan) : QVariant()},
+                       {"memo", b.Memo.left(50)}});
     }
-    if (!nilai.isEmpty())
-        conn.execute(
-            QStringLiteral("INSERT INTO returjual_detail (noreturjual, kodebarang, qty, idsatuan, memo) "
-                           "VALUES ") +
-            nilai.join(QLatin1Char(',')));
+    detail.ExecInsert(conn);
     // Card, layer, running stock and the settlement of the return warehouse's
     // shortfalls: the same steps as the list's re-post.
     PostingReturJual(conn, nomor, TanggalServer, apSimpan);
-    conn.execute(QStringLiteral("UPDATE jual SET retur = 1 WHERE nonota = %1").arg(Lit(Retur.NoNota)));
+    conn.execute(QStringLiteral("UPDATE jual SET retur = 1 WHERE nonota = %1").arg(L(Retur.NoNota)));
     trans.commit();
     return nomor;
 }
@@ -234,7 +224,7 @@ void HapusReturJual(db::Connection& conn, const QString& NoReturJual) {
     if (r.Posting == 1)
         RaiseRefusal(SSudahDiposting);
     CatatJurnalBatal(conn, sjReturJual, NoReturJual);
-    const QString no = Lit(NoReturJual);
+    const QString no = L(NoReturJual);
     conn.execute(QStringLiteral("DELETE FROM returjual_detail WHERE noreturjual = %1").arg(no));
     conn.execute(QStringLiteral("DELETE FROM returjual WHERE noreturjual = %1").arg(no));
     conn.execute(QStringLiteral("DELETE FROM kartu_stok WHERE kodetransaksi = %1 AND jenistransaksi = %2")
@@ -317,7 +307,8 @@ TKepalaReturJual MuatReturJual(db::Connection& conn, const QString& NoReturJual)
     d.setParam(QStringLiteral("n"), NoReturJual);
     d.setParam(QStringLiteral("nota"), k.NoNota);
     d.open();
-    QStringList nilai;
+    TKsSQL temp;
+    temp.TableName = QStringLiteral("returjual_detailtemp");
     for (int r = 0; r < d.rowCount(); ++r) {
         const QString kode = d.value(r, 0).toString();
         const int satuan = d.value(r, 4).toInt();
@@ -325,20 +316,19 @@ TKepalaReturJual MuatReturJual(db::Connection& conn, const QString& NoReturJual)
         const Decimal dasar = sisa.value(kode.toUpper());
         const int satuanJual = d.value(r, 8).toInt();
         const Decimal faktorJual = satuanJual > 0 ? FaktorSatuan(conn, kode, satuanJual) : Decimal(1);
-        nilai << QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11)")
-                     .arg(Lit(kode), db::Connection::literal(d.value(r, 1)),
-                          db::Connection::literal(d.value(r, 2)),
-                          d.value(r, 3).value<Decimal>().toSqlString(), (dasar / faktor).toSqlString(),
-                          db::Connection::literal(d.value(r, 4)), db::Connection::literal(d.value(r, 5)),
-                          db::Connection::literal(d.value(r, 6)), (dasar / faktorJual).toSqlString())
-                     .arg(faktorJual.toSqlString(),
-                          satuanJual > 0 ? QString::number(satuanJual) : QStringLiteral("NULL"));
+        temp.AddRow({{"kodebarang", kode},
+                     {"kode", d.value(r, 1)},
+                     {"namabarang", d.value(r, 2)},
+                     {"qty", d.value(r, 3).value<Decimal>()},
+                     {"qtyjual", dasar / faktor},
+                     {"idsatuan", d.value(r, 4)},
+                     {"satuan", d.value(r, 5)},
+                     {"memo", d.value(r, 6)},
+                     {"jumlahasli", dasar / faktorJual},
+                     {"jumlahkonv", faktorJual},
+                     {"idsatuanasli", satuanJual > 0 ? QVariant(satuanJual) : QVariant()}});
     }
-    if (!nilai.isEmpty())
-        conn.execute(
-            QStringLiteral("INSERT INTO returjual_detailtemp (kodebarang, kode, namabarang, qty, qtyjual, "
-                           "idsatuan, satuan, memo, jumlahasli, jumlahkonv, idsatuanasli) VALUES ") +
-            nilai.join(QLatin1Char(',')));
+    temp.ExecInsert(conn);
     return k;
 }
 

@@ -4,7 +4,6 @@
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
-#include <QFile>
 #include <QRegularExpression>
 
 // Outside any namespace, as the resource initialiser requires.
@@ -16,10 +15,7 @@ namespace {
 
 QString Resource(const QString& name) {
     InitSetupSqlResource();
-    QFile f(QStringLiteral(":/setup/sql/") + name);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::logic_error("missing resource " + name.toStdString());
-    return QString::fromUtf8(f.readAll());
+    return db::readSqlResource(QStringLiteral(":/setup/sql/") + name);
 }
 
 QString WithoutForeignKeyChecks(const QString& script) {

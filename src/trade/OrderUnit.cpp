@@ -7,6 +7,7 @@
 #include "platform/DbTransaction.h"
 #include "platform/SqlLiterals.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 #include <QStringList>
 
@@ -53,13 +54,10 @@ const TSisiOrder& SisiOrderSupplier() {
 }
 
 namespace {
+using db::lit::Name;
 
 using db::lit::L;
 const Decimal Seratus(100);
-
-QString Q(const QString& name) {
-    return db::Connection::quoteName(name);
-}
 
 QVariant Dec(Decimal d) {
     return QVariant::fromValue(d);
@@ -70,7 +68,7 @@ int KunciKepala(db::Connection& conn, const TSisiOrder& s, const QString& nomor)
     auto q =
         Buka(conn,
              QStringLiteral("SELECT IFNULL(`posting`, 0) AS posting FROM %1 WHERE `nomor` = :n FOR UPDATE")
-                 .arg(Q(s.Tabel)),
+                 .arg(Name(s.Tabel)),
              {{QStringLiteral("n"), nomor}});
     return q->isEmpty() ? -1 : int(q->asInteger(QStringLiteral("posting")));
 }
@@ -86,80 +84,76 @@ void KunciBelumPosting(db::Connection& conn, const TSisiOrder& s, const QString&
 
 void TulisKepala(db::Connection& conn, const TSisiOrder& s, const TOrder& o, const QString& nomor, bool baru,
                  const TTotalOrder& t) {
-    std::vector<std::pair<QString, QVariant>> k{
-        {QStringLiteral("tanggal"), o.Tanggal},
-        {QStringLiteral("perkiraantglsiap"), o.PerkiraanTglSiap},
-        {QStringLiteral("idkaryawan"), o.IdKaryawan},
-        {s.KolomPihak, o.IdPihak},
-        {QStringLiteral("subtotal"), Dec(t.Subtotal)},
-        {QStringLiteral("diskpersen"), Dec(o.DiskPersen)},
-        {QStringLiteral("disknominal"), Dec(t.DiskNominal)},
-        {QStringLiteral("disknilai"), Dec(o.DiskNilai)},
-        {QStringLiteral("pajakpersen"), Dec(o.PajakPersen)},
-        {QStringLiteral("pajaknominal"), Dec(t.PajakNominal)},
-        {QStringLiteral("diskabc"), o.DiskAbc.trimmed()},
-        {QStringLiteral("diskabcnominal"), Dec(o.DiskAbcNominal)},
-        {QStringLiteral("bayar"), Dec(o.Bayar)},
-        {QStringLiteral("jenisbayar"), o.NonCash ? QStringLiteral("Non Cash") : QStringLiteral("Cash")},
-        {QStringLiteral("nokartu"), o.NoKartu},
-        {QStringLiteral("idbank"), o.IdBank},
-        {QStringLiteral("kembalian"), Dec(t.Kembalian)},
-        {QStringLiteral("idjenisbayar"), o.IdJenisBayar},
-        {QStringLiteral("memo"), o.Memo},
-        {QStringLiteral("posting"), 1},
-        {QStringLiteral("posting_ak"), 0},
-        {QStringLiteral("iduser"), o.IdUser}};
+    TFieldValues k{{"tanggal", o.Tanggal},
+                   {"perkiraantglsiap", o.PerkiraanTglSiap},
+                   {"idkaryawan", o.IdKaryawan},
+                   {s.KolomPihak, o.IdPihak},
+                   {"subtotal", t.Subtotal},
+                   {"diskpersen", o.DiskPersen},
+                   {"disknominal", t.DiskNominal},
+                   {"disknilai", o.DiskNilai},
+                   {"pajakpersen", o.PajakPersen},
+                   {"pajaknominal", t.PajakNominal},
+                   {"diskabc", o.DiskAbc.trimmed()},
+                   {"diskabcnominal", o.DiskAbcNominal},
+                   {"bayar", o.Bayar},
+                   {"jenisbayar", o.NonCash ? QStringLiteral("Non Cash") : QStringLiteral("Cash")},
+                   {"nokartu", o.NoKartu},
+                   {"idbank", o.IdBank},
+                   {"kembalian", t.Kembalian},
+                   {"idjenisbayar", o.IdJenisBayar},
+                   {"memo", o.Memo},
+                   {"posting", 1},
+                   {"posting_ak", 0},
+                   {"iduser", o.IdUser}};
     // The customer side records the goods as not ready and not sold again on every
     // save; the supplier side leaves both to their defaults and to whatever is stored.
     if (s.StatusBarang) {
-        k.push_back({QStringLiteral("brgsiap"), 0});
-        k.push_back({QStringLiteral("brgdijual"), 0});
+        k.append({"brgsiap", 0});
+        k.append({"brgdijual", 0});
     }
-    db::Params p{{QStringLiteral("nomor"), nomor}};
-    QStringList kolom, nilai, set;
-    for (const auto& [c, v] : k) {
-        kolom << Q(c);
-        nilai << QLatin1Char(':') + c;
-        set << Q(c) + QStringLiteral(" = :") + c;
-        p.insert(c, v);
-    }
+    // Every column quoted: the two sides' tables name some columns by the side.
+    for (TFieldValue& c : k)
+        c.Field = Name(c.Field);
     if (baru)
-        conn.execute(QStringLiteral("INSERT INTO %1 (`nomor`, %2) VALUES (:nomor, %3)")
-                         .arg(Q(s.Tabel), kolom.join(QStringLiteral(", ")), nilai.join(QStringLiteral(", "))),
-                     p);
+        InsertData(conn, Name(s.Tabel), TFieldValues{{"`nomor`", nomor}} + k);
     else
-        conn.execute(QStringLiteral("UPDATE %1 SET %2 WHERE `nomor` = :nomor")
-                         .arg(Q(s.Tabel), set.join(QStringLiteral(", "))),
-                     p);
+        UpdateData(conn, Name(s.Tabel), k, {{"`nomor`", nomor}});
 }
 
 void TulisBaris(db::Connection& conn, const TSisiOrder& s, const QString& nomor,
                 const std::vector<TBarisOrder>& baris) {
-    conn.execute(QStringLiteral("DELETE FROM %1 WHERE `nomor` = :n").arg(Q(s.TabelDetail)),
+    conn.execute(QStringLiteral("DELETE FROM %1 WHERE `nomor` = :n").arg(Name(s.TabelDetail)),
                  {{QStringLiteral("n"), nomor}});
     if (baris.empty())
         return;
-    QStringList rows;
+    TKsSQL sql;
+    sql.TableName = Name(s.TabelDetail);
     int pos = 0;
     for (TBarisOrder b : baris) {
         ++pos;
         HitungBarisOrder(b);
-        rows << QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11,%12,%13,0,0)")
-                    .arg(L(nomor), QString::number(b.NoUrut > 0 ? b.NoUrut : pos), L(b.KodeBarang),
-                         L(b.NamaBarang), L(b.Qty), QString::number(b.IdSatuan), L(b.Harga), L(b.DiskPersen),
-                         L(b.DiskNominal))
-                    .arg(L(b.DiskNilai), L(b.DiskAbc.trimmed()), L(b.DiskAbcNominal), L(b.Memo));
+        sql.AddRow({{"`nomor`", nomor},
+                    {"`nourut`", b.NoUrut > 0 ? b.NoUrut : pos},
+                    {"`kodebarang`", b.KodeBarang},
+                    {"`namabarang`", b.NamaBarang},
+                    {"`qty`", b.Qty},
+                    {"`idsatuan`", b.IdSatuan},
+                    {Name(s.KolomHarga), b.Harga},
+                    {"`diskpersen`", b.DiskPersen},
+                    {"`disknominal`", b.DiskNominal},
+                    {"`disknilai`", b.DiskNilai},
+                    {"`diskabc`", b.DiskAbc.trimmed()},
+                    {"`diskabcnominal`", b.DiskAbcNominal},
+                    {"`memo`", b.Memo},
+                    {"`konsinyasi`", 0},
+                    {"`batal`", 0}});
     }
-    conn.execute(
-        QStringLiteral("INSERT INTO %1 (`nomor`, `nourut`, `kodebarang`, `namabarang`, `qty`, `idsatuan`, "
-                       "%2, `diskpersen`, `disknominal`, `disknilai`, `diskabc`, `diskabcnominal`, "
-                       "`memo`, `konsinyasi`, `batal`) VALUES ")
-            .arg(Q(s.TabelDetail), Q(s.KolomHarga)) +
-        rows.join(QLatin1Char(',')));
+    conn.execute(sql.InsertSQL());
     // The item's cost at the time of the save, for every line at once.
     conn.execute(QStringLiteral("UPDATE %1 d JOIN `barang` b ON b.`kodebarang` = d.`kodebarang` "
                                 "SET d.`hargapokok` = IFNULL(b.`hargapokok`, 0) WHERE d.`nomor` = :n")
-                     .arg(Q(s.TabelDetail)),
+                     .arg(Name(s.TabelDetail)),
                  {{QStringLiteral("n"), nomor}});
 }
 
@@ -222,7 +216,7 @@ QString SqlBuatTempOrder(const TSisiOrder& s) {
                "'0', `diskabcnominal` DECIMAL(19,4) DEFAULT '0.0000', `disktotal` DECIMAL(19,4), "
                "`subtotal` DECIMAL(19,4), `memo` VARCHAR(50), PRIMARY KEY (`kodebarang`)) "
                "DEFAULT CHARSET=utf8")
-        .arg(Q(s.TabelTemp), Q(s.KolomHarga), Q(s.KolomHargaDasar));
+        .arg(Name(s.TabelTemp), Name(s.KolomHarga), Name(s.KolomHargaDasar));
 }
 
 namespace {
@@ -239,22 +233,31 @@ void TambahBarisTemp(db::Connection& conn, const TSisiOrder& s, const TBarisTemp
     // A temporary table cannot be read twice in one statement: the next line number
     // is read first, the line then written by one statement.
     auto n =
-        Buka(conn, QStringLiteral("SELECT IFNULL(MAX(`nourut`), 0) + 1 AS n FROM %1").arg(Q(s.TabelTemp)));
-    db::Params p = ParamBaris(b);
-    p.insert(QStringLiteral("nourut"), n->asInteger(QStringLiteral("n")));
-    p.insert(QStringLiteral("qty"), Dec(b.Qty));
-    p.insert(QStringLiteral("dasar"), Dec(b.HargaDasar));
-    p.insert(QStringLiteral("subtotal"), Dec(b.Harga * b.Qty));
-    conn.execute(
-        QStringLiteral("INSERT INTO %1 (`kodebarang`, `nourut`, `kode`, `namabarang`, `grup`, `qty`, "
-                       "`qtyada`, `idsatuan`, `satuan`, %2, %3, `diskpersen`, `disknominal`, `disknilai`, "
-                       "`diskabc`, `diskabcnominal`, `disktotal`, `subtotal`) "
-                       "VALUES (:kb, :nourut, :kode, :nama, :grup, :qty, :ada, :ids, :sat, :harga, :dasar, "
-                       "0, 0, 0, '0+0+0', 0, 0, :subtotal) "
-                       "ON DUPLICATE KEY UPDATE `qty` = `qty` + VALUES(`qty`), "
-                       "`subtotal` = `qty` * (%2 - `disktotal`)")
-            .arg(Q(s.TabelTemp), Q(s.KolomHarga), Q(s.KolomHargaDasar)),
-        p);
+        Buka(conn, QStringLiteral("SELECT IFNULL(MAX(`nourut`), 0) + 1 AS n FROM %1").arg(Name(s.TabelTemp)));
+    TKsSQL sql;
+    sql.TableName = Name(s.TabelTemp);
+    sql.AddRow({{"`kodebarang`", b.KodeBarang},
+                {"`nourut`", n->asInteger(QStringLiteral("n"))},
+                {"`kode`", b.Kode},
+                {"`namabarang`", b.NamaBarang},
+                {"`grup`", b.Grup},
+                {"`qty`", b.Qty},
+                {"`qtyada`", b.QtyAda},
+                {"`idsatuan`", b.IdSatuan},
+                {"`satuan`", b.Satuan},
+                {Name(s.KolomHarga), b.Harga},
+                {Name(s.KolomHargaDasar), b.HargaDasar},
+                {"`diskpersen`", 0},
+                {"`disknominal`", 0},
+                {"`disknilai`", 0},
+                {"`diskabc`", QStringLiteral("0+0+0")},
+                {"`diskabcnominal`", 0},
+                {"`disktotal`", 0},
+                {"`subtotal`", b.Harga * b.Qty}});
+    // An item taken again adds to its line.
+    conn.execute(sql.InsertSQL() + QStringLiteral(" ON DUPLICATE KEY UPDATE `qty` = `qty` + VALUES(`qty`), "
+                                                  "`subtotal` = `qty` * (%1 - `disktotal`)")
+                                       .arg(Name(s.KolomHarga)));
 }
 
 void GantiBarangTemp(db::Connection& conn, const TSisiOrder& s, const QString& lama, const TBarisTemp& b) {
@@ -266,13 +269,13 @@ void GantiBarangTemp(db::Connection& conn, const TSisiOrder& s, const QString& l
                        "%2 = :harga, %3 = :harga, `diskpersen` = 0, `disknominal` = 0, `disknilai` = 0, "
                        "`diskabc` = '0+0+0', `diskabcnominal` = 0, `disktotal` = 0, `subtotal` = :harga "
                        "WHERE `kodebarang` = :lama")
-            .arg(Q(s.TabelTemp), Q(s.KolomHarga), Q(s.KolomHargaDasar)),
+            .arg(Name(s.TabelTemp), Name(s.KolomHarga), Name(s.KolomHargaDasar)),
         p);
 }
 
 void IsiTempOrder(db::Connection& conn, const TSisiOrder& s, const QString& nomor) {
-    conn.execute(QStringLiteral("TRUNCATE %1").arg(Q(s.TabelTemp)));
-    const QString harga = QStringLiteral("d.") + Q(s.KolomHarga);
+    conn.execute(QStringLiteral("TRUNCATE %1").arg(Name(s.TabelTemp)));
+    const QString harga = QStringLiteral("d.") + Name(s.KolomHarga);
     conn.execute(
         QStringLiteral(
             "INSERT INTO %1 (`kodebarang`, `nourut`, `kode`, `namabarang`, `grup`, `qty`, `qtyada`, "
@@ -292,12 +295,12 @@ void IsiTempOrder(db::Connection& conn, const TSisiOrder& s, const QString& nomo
             "LEFT JOIN `barang_satuan` bt ON bt.`kodebarang` = d.`kodebarang` AND bt.`idsatuan_konv` = "
             "d.`idsatuan` "
             "WHERE d.`nomor` = :n ORDER BY d.`nourut`")
-            .arg(Q(s.TabelTemp), Q(s.KolomHarga), Q(s.KolomHargaDasar), harga, Q(s.TabelDetail)),
+            .arg(Name(s.TabelTemp), Name(s.KolomHarga), Name(s.KolomHargaDasar), harga, Name(s.TabelDetail)),
         {{QStringLiteral("n"), nomor}});
 }
 
 std::vector<TBarisOrder> BacaTempOrder(db::Connection& conn, const TSisiOrder& s) {
-    auto q = Buka(conn, QStringLiteral("SELECT * FROM %1 ORDER BY `nourut`").arg(Q(s.TabelTemp)));
+    auto q = Buka(conn, QStringLiteral("SELECT * FROM %1 ORDER BY `nourut`").arg(Name(s.TabelTemp)));
     std::vector<TBarisOrder> out;
     out.reserve(size_t(q->rowCount()));
     for (q->first(); !q->eof(); q->next()) {
@@ -358,7 +361,7 @@ void PostingOrder(db::Connection& conn, const TSisiOrder& s, const QString& nomo
         RaiseRefusal(SSudahDiunposting);
     conn.execute(
         QStringLiteral("UPDATE %1 SET `posting` = :baru WHERE `nomor` = :n AND IFNULL(`posting`, 0) = :lama")
-            .arg(Q(s.Tabel)),
+            .arg(Name(s.Tabel)),
         {{QStringLiteral("n"), nomor},
          {QStringLiteral("baru"), Posting ? 1 : 0},
          {QStringLiteral("lama"), stored}});
@@ -369,8 +372,8 @@ void HapusOrder(db::Connection& conn, const TSisiOrder& s, const QString& nomor)
     db::Transaction t(conn);
     KunciBelumPosting(conn, s, nomor);
     const db::Params p{{QStringLiteral("n"), nomor}};
-    conn.execute(QStringLiteral("DELETE FROM %1 WHERE `nomor` = :n").arg(Q(s.TabelDetail)), p);
-    conn.execute(QStringLiteral("DELETE FROM %1 WHERE `nomor` = :n").arg(Q(s.Tabel)), p);
+    conn.execute(QStringLiteral("DELETE FROM %1 WHERE `nomor` = :n").arg(Name(s.TabelDetail)), p);
+    conn.execute(QStringLiteral("DELETE FROM %1 WHERE `nomor` = :n").arg(Name(s.Tabel)), p);
     t.commit();
 }
 
@@ -381,8 +384,8 @@ TOrderTersimpan BacaOrder(db::Connection& conn, const TSisiOrder& s, const QStri
              QStringLiteral("SELECT o.*, p.`nama` AS namapihak, p.`alamat` AS alamatpihak, %1 AS idharga, "
                             "k.`nama` AS namakaryawan FROM %2 o LEFT JOIN %3 p ON p.%4 = o.%4 "
                             "LEFT JOIN `karyawan` k ON k.`idkaryawan` = o.`idkaryawan` WHERE o.`nomor` = :n")
-                 .arg(pelanggan ? QStringLiteral("IFNULL(p.`idharga`, 1)") : QStringLiteral("1"), Q(s.Tabel),
-                      Q(s.TabelPihak), Q(s.KolomPihak)),
+                 .arg(pelanggan ? QStringLiteral("IFNULL(p.`idharga`, 1)") : QStringLiteral("1"),
+                      Name(s.Tabel), Name(s.TabelPihak), Name(s.KolomPihak)),
              {{QStringLiteral("n"), nomor}});
     if (q->isEmpty())
         RaiseRefusal(SDokumenTidakAda);

@@ -5,6 +5,7 @@
 #include "platform/DbTransaction.h"
 #include "platform/SqlLiterals.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 
 const QString SPenukaranSudahDicatat = QStringLiteral("Penukaran sudah dicatat");
@@ -113,16 +114,18 @@ void TulisBaris(db::Connection& conn, const QString& tabel, const TSisiPenukaran
                 const std::vector<TBarisPenukaran>& baris) {
     if (baris.empty())
         return;
-    QStringList nilai;
+    TKsSQL sql;
+    sql.TableName = tabel;
     int nourut = 0;
     for (const TBarisPenukaran& b : baris)
-        nilai << QStringLiteral("(%1,%2,%3,%4,%5,ROUND(%6),%7)")
-                     .arg(L(no), L(b.KodeBarang), L(++nourut),
-                          b.IdSatuan > 0 ? L(b.IdSatuan) : QStringLiteral("NULL"), L(b.Qty), L(b.Harga),
-                          L(b.Memo.left(100)));
-    conn.execute(QStringLiteral("INSERT INTO %1 (%2, kodebarang, nourut, idsatuan, qty, harga, memo) VALUES ")
-                     .arg(tabel, s.KolomNomor) +
-                 nilai.join(QLatin1Char(',')));
+        sql.AddRow({{s.KolomNomor, no},
+                    {"kodebarang", b.KodeBarang},
+                    {"nourut", ++nourut},
+                    {"idsatuan", b.IdSatuan > 0 ? QVariant(b.IdSatuan) : QVariant()},
+                    {"qty", b.Qty},
+                    {"harga", CodeSQL("ROUND(%1)", FloatToSQL(b.Harga))},
+                    {"memo", b.Memo.left(100)}});
+    conn.execute(sql.InsertSQL());
 }
 
 void CekIsian(const TSisiPenukaran& s, const TPenukaran& d) {
@@ -204,32 +207,22 @@ QString SimpanPenukaran(db::Connection& conn, const TSisiPenukaran& s, const TPe
         // A return-only exchange is numbered by the exchange date as well.
         no = GetNomorOtomatis(conn, s.JenisNota, s.Tabel, s.KolomNomor, QStringLiteral("tglpenukaran"),
                               d.TglPenukaran);
-    const db::Params nilai{{QStringLiteral("no"), no},
-                           {QStringLiteral("dok"), d.NoDokumen},
-                           {QStringLiteral("pihak"), d.IdPihak},
-                           {QStringLiteral("tglk"), d.TglPengembalian},
-                           {QStringLiteral("tukar"), d.Penukaran ? 1 : 0},
-                           {QStringLiteral("tglt"), d.Penukaran ? QVariant(d.TglPenukaran) : QVariant()},
-                           {QStringLiteral("gs"), d.Penukaran ? QVariant(d.IdGudangStandart) : QVariant()},
-                           {QStringLiteral("bs"), d.IdGudangBS},
-                           {QStringLiteral("catatan"), d.Catatan},
-                           {QStringLiteral("karyawan"), d.IdKaryawan},
-                           {QStringLiteral("user"), d.IdUser}};
+    const TFieldValues nilai{{s.KolomDokumen, d.NoDokumen},
+                             {s.KolomPihak, d.IdPihak},
+                             {"pengembalian", 1},
+                             {"tglpengembalian", d.TglPengembalian},
+                             {"penukaran", d.Penukaran ? 1 : 0},
+                             {"tglpenukaran", d.Penukaran ? QVariant(d.TglPenukaran) : QVariant()},
+                             {"idgudangstandart", d.Penukaran ? QVariant(d.IdGudangStandart) : QVariant()},
+                             {"idgudangbs", d.IdGudangBS},
+                             {"catatan", d.Catatan},
+                             {"idkaryawan", d.IdKaryawan},
+                             {"iduser", d.IdUser},
+                             {"posting", 1}};
     if (d.Mode == NModePenukaran::Baru) {
-        conn.execute(
-            QStringLiteral("INSERT INTO %1 (%2, %3, %4, pengembalian, tglpengembalian, penukaran, "
-                           "tglpenukaran, idgudangstandart, idgudangbs, catatan, idkaryawan, iduser, "
-                           "posting) VALUES (:no, :dok, :pihak, 1, :tglk, :tukar, :tglt, :gs, :bs, "
-                           ":catatan, :karyawan, :user, 1)")
-                .arg(s.Tabel, s.KolomNomor, s.KolomDokumen, s.KolomPihak),
-            nilai);
+        InsertData(conn, s.Tabel, TFieldValues{{s.KolomNomor, no}} + nilai);
     } else {
-        conn.execute(QStringLiteral("UPDATE %1 SET %3 = :dok, %4 = :pihak, pengembalian = 1, "
-                                    "tglpengembalian = :tglk, penukaran = :tukar, tglpenukaran = :tglt, "
-                                    "idgudangstandart = :gs, idgudangbs = :bs, catatan = :catatan, "
-                                    "idkaryawan = :karyawan, iduser = :user, posting = 1 WHERE %2 = :no")
-                         .arg(s.Tabel, s.KolomNomor, s.KolomDokumen, s.KolomPihak),
-                     nilai);
+        UpdateData(conn, s.Tabel, nilai, {{s.KolomNomor, no}});
         for (const QString& t : {s.TabelBS(), s.TabelStandart()})
             conn.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :no").arg(t, s.KolomNomor),
                          {{QStringLiteral("no"), no}});

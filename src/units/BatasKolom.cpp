@@ -212,12 +212,11 @@ void CekNilai(const TKolom& k, const TIsiKolom& isi) {
 
 } // namespace
 
-std::vector<TIsiKolom> IsiKolom(const std::vector<std::pair<QString, QVariant>>& Kolom,
-                                const QHash<QString, QString>& Nama) {
+std::vector<TIsiKolom> IsiKolom(const TFieldValues& Kolom, const QHash<QString, QString>& Nama) {
     std::vector<TIsiKolom> isi;
     isi.reserve(Kolom.size());
-    for (const auto& [k, v] : Kolom)
-        isi.push_back({k, v, Nama.value(k, k)});
+    for (const TFieldValue& k : Kolom)
+        isi.push_back({k.Field, k.Value, Nama.value(k.Field, k.Field)});
     return isi;
 }
 

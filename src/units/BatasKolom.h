@@ -6,6 +6,7 @@
 // number beyond the digits of its column, a document date no document carries.
 // Refusals are EKsRefusal; nothing here shows a box.
 #include "platform/DbConnection.h"
+#include "units/KsSQL.h"
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -58,8 +59,7 @@ struct TIsiKolom {
 
 // The columns and values a writer lists, each named by Nama (column -> the field as
 // the window names it; a column without a name is named by itself).
-std::vector<TIsiKolom> IsiKolom(const std::vector<std::pair<QString, QVariant>>& Kolom,
-                                const QHash<QString, QString>& Nama);
+std::vector<TIsiKolom> IsiKolom(const TFieldValues& Kolom, const QHash<QString, QString>& Nama);
 
 // Refuses, in the order given, the first value the column cannot hold:
 //   text: a character outside the character set (TeksKarakterDiLuar), then more

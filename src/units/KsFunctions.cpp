@@ -95,6 +95,10 @@ TSqlLiteral CodeSQL(TSqlCode code) {
     return TSqlLiteralFactory::make(QString::fromUtf8(code.text));
 }
 
+TSqlLiteral CodeSQL(TSqlCode code, const TSqlLiteral& arg) {
+    return TSqlLiteralFactory::make(QString::fromUtf8(code.text).arg(arg.text()));
+}
+
 // ---- dates ----
 
 QDateTime AddSeconds(double seconds, const QDateTime& dateTime) {

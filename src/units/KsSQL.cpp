@@ -88,6 +88,21 @@ int TKsSQL::AddRow(const QVariantList& values) {
     return int(Rows.size()) - 1;
 }
 
+int TKsSQL::AddFieldRow(const TFieldValues& row) {
+    QStringList names;
+    QVariantList values;
+    for (const TFieldValue& c : row) {
+        names << c.Field;
+        values << c.Value;
+    }
+    if (Rows.isEmpty())
+        Fields = names;
+    else if (names != Fields)
+        throw EAssertionFailed(QStringLiteral("Kolom baris tidak sama dengan kolom perintah pada tabel ") +
+                               TableName);
+    return AddRow(values);
+}
+
 void TKsSQL::DeleteRow(int index) {
     if (Rows.isEmpty())
         assertionFailed(782);
@@ -146,6 +161,11 @@ QString TKsSQL::InsertSQL() const {
     return (InsertMode == 1 ? QStringLiteral("INSERT IGNORE ") : QStringLiteral("INSERT ")) +
            QStringLiteral("INTO ") + TableName + QStringLiteral(" ") + kBreak + columns +
            QStringLiteral("\r\n") + QStringLiteral(" VALUES ") + kBreak + values + update;
+}
+
+void TKsSQL::ExecInsert(db::Connection& conn) const {
+    if (!Rows.isEmpty())
+        ExecSQL(InsertSQL(), &conn);
 }
 
 QString TKsSQL::UpdateSQL() const {
@@ -266,4 +286,23 @@ void DeleteData(const QString& table, const QStringList& whereFields, const QVar
     TKsSQL sql;
     runBuilt(sql.BuildDeleteSQL(table, whereFields, whereValues, QString(), autoQuote),
              QStringLiteral("DELETE"), table, conn);
+}
+
+void InsertData(db::Connection& conn, const QString& table, const TFieldValues& row) {
+    TKsSQL sql;
+    sql.TableName = table;
+    sql.AddRow(row);
+    runBuilt(sql.InsertSQL(), QStringLiteral("INSERT"), table, &conn);
+}
+
+void UpdateData(db::Connection& conn, const QString& table, const TFieldValues& set,
+                const TFieldValues& where) {
+    TKsSQL sql;
+    sql.TableName = table;
+    sql.AddRow(set);
+    for (const TFieldValue& c : where) {
+        sql.WhereFields << c.Field;
+        sql.WhereValues << c.Value;
+    }
+    runBuilt(sql.UpdateSQL(), QStringLiteral("UPDATE"), table, &conn);
 }

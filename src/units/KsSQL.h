@@ -14,7 +14,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <concepts>
+#include <initializer_list>
 #include <stdexcept>
+#include <type_traits>
 
 namespace db {
 class Connection;
@@ -25,6 +28,24 @@ class EAssertionFailed : public std::logic_error {
 public:
     explicit EAssertionFailed(const QString& message) : std::logic_error(message.toStdString()) {}
 };
+
+// SQL written into the program with a literal in its %1 place, such as a subquery
+// that finds a row by its key: "(SELECT idsatuan FROM barang WHERE kodebarang = %1)".
+TSqlLiteral CodeSQL(TSqlCode code, const TSqlLiteral& arg);
+
+// One column of a statement beside its value, so a write reads as the row it stores.
+// Amounts go in as exact decimals.
+struct TFieldValue {
+    template <class T> TFieldValue(QString field, const T& value) : Field(std::move(field)) {
+        if constexpr (std::is_same_v<T, Decimal>)
+            Value = QVariant::fromValue(value);
+        else
+            Value = QVariant(value);
+    }
+    QString Field;
+    QVariant Value;
+};
+using TFieldValues = QList<TFieldValue>;
 
 class TKsSQL {
 public:
@@ -49,6 +70,12 @@ public:
     void SetWhereFields(const QStringList& names) { WhereFields = names; }
     void SetWhereValues(const QVariantList& values) { WhereValues = values; }
     int AddRow(const QVariantList& values);
+    // A row given column by column: the first row sets Fields; every later row must
+    // name the same columns in the same order (EAssertionFailed otherwise).
+    int AddRow(std::initializer_list<TFieldValue> row) { return AddFieldRow(TFieldValues(row)); }
+    template <class T>
+    requires std::same_as<T, TFieldValues>
+    int AddRow(const T& row) { return AddFieldRow(row); }
     // Throws EAssertionFailed when there is no row or the index is too large.
     void DeleteRow(int index);
     void ClearRows();
@@ -58,6 +85,8 @@ public:
     // DeleteSQL throw EKsError when there is no where item: a statement on every
     // row of a table is never built by accident.
     QString InsertSQL() const;
+    // Runs InsertSQL on conn when there is a row; nothing otherwise.
+    void ExecInsert(db::Connection& conn) const;
     QString UpdateSQL() const;
     QString DeleteSQL() const;
 
@@ -68,6 +97,9 @@ public:
 
     // The literal a value becomes in this builder's statements.
     QString ValueLiteral(const QVariant& value) const;
+
+private:
+    int AddFieldRow(const TFieldValues& row);
 };
 
 // Build one statement and run it with ExecSQL on conn (KsDB->FDBCon when none).
@@ -77,5 +109,10 @@ void InsertData(const QString& table, const QStringList& fields, const QVariantL
 void UpdateData(const QString& table, const QStringList& fields, const QVariantList& values,
                 const QStringList& whereFields, const QVariantList& whereValues, bool autoQuote,
                 db::Connection* conn = nullptr);
+// The same with each value named beside its column (AutoQuote off); the where list
+// of UpdateData likewise.
+void InsertData(db::Connection& conn, const QString& table, const TFieldValues& row);
+void UpdateData(db::Connection& conn, const QString& table, const TFieldValues& set,
+                const TFieldValues& where);
 void DeleteData(const QString& table, const QStringList& whereFields, const QVariantList& whereValues,
                 bool autoQuote, db::Connection* conn = nullptr);

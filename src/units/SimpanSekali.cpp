@@ -2,6 +2,7 @@
 #include "platform/DbConnection.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "units/KsSQL.h"
 #include <QRandomGenerator>
 
 namespace {
@@ -26,11 +27,11 @@ TSimpanSekali::THasil TSimpanSekali::Simpan(db::Connection& conn, const QString&
     try {
         db::Transaction t(conn);
         key = Write(conn);
-        conn.execute(QStringLiteral("INSERT INTO `simpan_token` (`token`, `jenis`, `nomor`, `waktu`) "
-                                    "VALUES (:token, :jenis, :nomor, NOW())"),
-                     {{QStringLiteral("token"), m_token},
-                      {QStringLiteral("jenis"), Jenis.left(50)},
-                      {QStringLiteral("nomor"), key.toString().left(50)}});
+        InsertData(conn, QStringLiteral("`simpan_token`"),
+                   {{"`token`", m_token},
+                    {"`jenis`", Jenis.left(50)},
+                    {"`nomor`", key.toString().left(50)},
+                    {"`waktu`", CodeSQL("NOW()")}});
         t.commit();
     } catch (const db::DbError& e) {
         // Lost with the session, the commit may or may not have been done. A token

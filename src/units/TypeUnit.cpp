@@ -2,12 +2,12 @@
 #include "platform/DbConnection.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "platform/SqlScript.h"
 #include "units/BatasKolom.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
 #include "units/KsReport.h"
-#include <QFile>
 #include <QRegularExpression>
 #include <memory>
 
@@ -574,10 +574,11 @@ namespace {
 
 QString notaStatement(const QString& file) {
     initNotaResources();
-    QFile f(QStringLiteral(":/units/sql/") + file);
-    if (!f.open(QIODevice::ReadOnly))
+    try {
+        return db::readSqlResource(QStringLiteral(":/units/sql/") + file);
+    } catch (const std::logic_error&) {
         throw EKsError(QStringLiteral("Query nota %1 tidak ditemukan").arg(file));
-    return QString::fromUtf8(f.readAll());
+    }
 }
 
 bool wholeNumber(const QVariant& key, qlonglong* out) {

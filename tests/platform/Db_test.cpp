@@ -2,6 +2,8 @@
 #include "platform/DbTransaction.h"
 #include "platform/SqlScript.h"
 #include "support/TestDatabase.h"
+#include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -260,6 +262,18 @@ TEST(SqlScriptTest, SplitsOnDelimiterRespectingQuotesAndComments) {
     EXPECT_EQ(parts[3], "SELECT 3");
     EXPECT_EQ(splitSqlScript(QStringLiteral("SELECT 1$$ SELECT ';$$'$$"), QStringLiteral("$$")),
               QStringList({"SELECT 1", "SELECT ';$$'"}));
+}
+
+TEST(SqlResource, ReadsTrimmedWithOrWithoutCommentLines) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.sql");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("-- it's a comment\nSELECT :a\n  -- another\nFROM t;\n\n");
+    f.close();
+    EXPECT_EQ(readSqlResource(path), "-- it's a comment\nSELECT :a\n  -- another\nFROM t;");
+    EXPECT_EQ(readSqlResource(path, true), "SELECT :a\nFROM t;");
+    EXPECT_THROW(readSqlResource(dir.filePath("missing.sql")), std::logic_error);
 }
 
 TEST_F(DbTest, ScriptProcessorRunsOnItsConnection) {

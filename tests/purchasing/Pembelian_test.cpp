@@ -107,6 +107,17 @@ TEST_F(Pembelian, ASaveStoresThePurchasePostedWithItsStockAndCost) {
     EXPECT_NE(no2, no);
 }
 
+// A line's texts are stored as typed, whatever markers they hold.
+TEST_F(Pembelian, LineTextsWithPercentMarkersAreStoredAsTyped) {
+    TBeli b = Beli({Baris1("A", "1", "100"), Baris1("B", "1", "100")});
+    b.Baris[0].NamaBarang = QStringLiteral("Gula %10 kg %1");
+    b.Baris[1].Memo = QStringLiteral("diskon %12");
+    Simpan(b);
+    EXPECT_EQ(Baris(conn(), "SELECT kodebarang, namabarang, IFNULL(memo, '-'), disknilai FROM belidetail "
+                            "ORDER BY kodebarang"),
+              (QStringList{"A|Gula %10 kg %1|-|0.0000", "B|Barang B|diskon %12|0.0000"}));
+}
+
 // Earlier shortfalls settle against the purchase's own layer, in its own warehouse.
 TEST_F(Pembelian, ASaveSettlesShortfallsOfItsWarehouse) {
     struct Kasus {

@@ -100,7 +100,8 @@ TEST_F(Poin, EarningFollowsTheSettingAndTheSubtotal) {
         IsiToko(conn());
         Pengaturan[pgNominalBatasPoin] = QString::fromLatin1(batas);
         const QString no = Jual(conn(), Kepala(MEMBER), cart, Tunai(cart, D("175000")));
-        EXPECT_EQ(Text(conn(), QStringLiteral("SELECT poin FROM jual WHERE nonota = ") + Teks(no)), "0");
+        EXPECT_EQ(Text(conn(), QStringLiteral("SELECT poin FROM jual WHERE nonota = ") + db::lit::L(no)),
+                  "0");
         EXPECT_EQ(PosTest::Poin(MEMBER), D("100"));
     }
     // A bill discount does not lower what the subtotal earns.
@@ -112,7 +113,8 @@ TEST_F(Poin, EarningFollowsTheSettingAndTheSubtotal) {
     // A sale whose points pass the column: the sale and the balance hold the cap.
     const std::vector<TBarisPOS> besar{Baris(1, "JS", D("1"), D("60000000000000"))};
     const QString no = Jual(conn(), Kepala(MEMBER), besar, Tunai(besar, D("60000000000000")));
-    EXPECT_EQ(Text(conn(), QStringLiteral("SELECT poin FROM jual WHERE nonota = ") + Teks(no)), "2147483647");
+    EXPECT_EQ(Text(conn(), QStringLiteral("SELECT poin FROM jual WHERE nonota = ") + db::lit::L(no)),
+              "2147483647");
     EXPECT_EQ(PosTest::Poin(MEMBER), Decimal(PoinMaks));
 }
 

@@ -6,6 +6,7 @@
 #include "inventory/PostingStokUnit.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "platform/SqlLiterals.h"
 #include "sales/PenjualanPOSSimpan.h"
 #include "support/StoreFixture.h"
 #include "trade/PenjualanHitung.h"
@@ -25,10 +26,6 @@ constexpr int PCS = 1, BOX = 2;
 constexpr int G1 = 1;
 constexpr int UMUM = 1, MEMBER = 2; // customer 2 counts points and starts with 100
 constexpr int KASIR = 2;            // user 2 (level 2), employee 1
-
-inline QString Teks(const QVariant& v) {
-    return db::Connection::literal(v);
-}
 
 inline Decimal Nilai(db::Connection& c, const QString& sql) {
     db::Query q(&c, true);
@@ -132,7 +129,7 @@ inline void Beli(db::Connection& c, const QString& no, const QDate& tgl,
     c.execute(QStringLiteral(
                   "INSERT INTO beli (nofaktur, tanggal, idsupplier, idgudang, idtermin, subtotal, iduser, "
                   "posting) VALUES (%1, %2, 1, 1, 1, 0, 1, 1)")
-                  .arg(Teks(no), Teks(tgl)));
+                  .arg(db::lit::L(no), db::lit::L(tgl)));
     int i = 0;
     for (const auto& l : lines)
         c.execute(
@@ -140,9 +137,9 @@ inline void Beli(db::Connection& c, const QString& no, const QDate& tgl,
             QStringLiteral("INSERT INTO belidetail (nofaktur, nourut, kodebarang, qty, idsatuan, hargabeli, "
                            "hargajual) VALUES (%1, %2, %3, %4, 1, %5, (SELECT IFNULL(MAX(h.hargajual), 0) "
                            "FROM barang_harga h WHERE h.kodebarang = %3 AND h.idharga = 1))")
-                .arg(Teks(no))
+                .arg(db::lit::L(no))
                 .arg(++i)
-                .arg(Teks(l.first), l.second.first.toSqlString(), l.second.second.toSqlString()));
+                .arg(db::lit::L(l.first), l.second.first.toSqlString(), l.second.second.toSqlString()));
     PostingBeli(c, no, tgl, apSimpan);
     t.commit();
 }
@@ -221,7 +218,7 @@ protected:
     Decimal Stok(const QString& kode) {
         return Nilai(conn(),
                      QStringLiteral("SELECT stok FROM stokakhir WHERE kodebarang = %1 AND idgudang = 1")
-                         .arg(Teks(kode)));
+                         .arg(db::lit::L(kode)));
     }
     Decimal Poin(int pelanggan) {
         return Nilai(conn(),
@@ -230,7 +227,7 @@ protected:
     Decimal HargaPokok(const QString& nonota, int nourut) {
         return Nilai(conn(),
                      QStringLiteral("SELECT hargapokok FROM jualdetail WHERE nonota = %1 AND nourut = %2")
-                         .arg(Teks(nonota))
+                         .arg(db::lit::L(nonota))
                          .arg(nourut));
     }
     int Jumlah(const char* table) {

@@ -172,6 +172,23 @@ TEST(KsSQL, RowsAndClear) {
     EXPECT_EQ(sql.InsertSQL(), QString());
 }
 
+TEST(KsSQL, RowsNamedColumnByColumn) {
+    TKsSQL sql;
+    sql.TableName = "t";
+    sql.AddRow({{"a", 1}, {"b", Decimal::fromUnits(25000)}, {"c", QString("x'y")}, {"d", QVariant()}});
+    sql.AddRow({{"a", 2},
+                {"b", CodeSQL("(SELECT b FROM u WHERE k = %1)", QuotedSQL("%2'"))},
+                {"c", QString()},
+                {"d", QDate(2024, 3, 1)}});
+    EXPECT_EQ(sql.Fields, QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(sql.InsertSQL(), QStringLiteral("INSERT INTO t \r\n\t(a, b, c, d)\r\n VALUES \r\n\t"
+                                              "(1, 2.5000, 'x''y', null), \r\n\t"
+                                              "(2, (SELECT b FROM u WHERE k = '%2'''), '', '2024-03-01')"));
+    // A later row must name the same columns in the same order.
+    EXPECT_THROW(sql.AddRow({{"a", 3}, {"c", 1}, {"b", 2}, {"d", 4}}), EAssertionFailed);
+    EXPECT_EQ(sql.Rows.size(), 2);
+}
+
 class KsSQLData : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -273,6 +290,16 @@ TEST_F(KsSQLData, UserTextIsStoredVerbatimInEveryMode) {
     }
     auto q = OpenReadOnlyQuery(QStringLiteral("SELECT COUNT(*) FROM ksql_t"));
     EXPECT_EQ(q->value(0, 0).toInt(), 2 * int(kUserTexts.size()) * 4);
+}
+
+TEST_F(KsSQLData, NamedColumnsInsertAndUpdateOnTheServer) {
+    const QString text = QStringLiteral("a\\'b; DROP TABLE ksql_t; --");
+    InsertData(*KsDB->FDBCon, "ksql_t", {{"id", 1}, {"nama", text}, {"jumlah", Decimal::fromUnits(12345)}});
+    EXPECT_EQ(row(1), (QVariantList{text, QVariant(), QVariant::fromValue(Decimal::fromUnits(12345))}));
+    UpdateData(*KsDB->FDBCon, "ksql_t", {{"catatan", text}}, {{"nama", text}, {"id", 1}});
+    EXPECT_EQ(row(1).value(1).toString(), text);
+    // No where item: refused rather than run on every row.
+    EXPECT_THROW(UpdateData(*KsDB->FDBCon, "ksql_t", {{"catatan", 1}}, {}), EKsError);
 }
 
 } // namespace

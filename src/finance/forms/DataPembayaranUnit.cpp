@@ -2,6 +2,7 @@
 #include "finance/forms/PembayaranDetailUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbError.h"
+#include "platform/SqlLiterals.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
@@ -12,11 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QString Q(const QString& name) {
-    return db::Connection::quoteName(name);
-}
-} // namespace
+using db::lit::Name;
 
 TfrmDataBayar::TfrmDataBayar(const TSisiForm& sisi, QWidget* parent, QObject* owner)
     : TfrmDataDtlOpt(parent, owner), Sisi(sisi) {
@@ -28,7 +25,7 @@ TfrmDataBayar::TfrmDataBayar(const TSisiForm& sisi, QWidget* parent, QObject* ow
     qryDaftar->setSql(QStringLiteral("SELECT d.*, p.`nama`, CAST(d.`memo` AS CHAR(255)) memo1, "
                                      "COALESCE(SUM(a.`saldo`),0) AS total FROM %1 d "
                                      "LEFT JOIN %2 p ON p.%3 = d.%3 LEFT JOIN %4 a ON a.%5 = d.%5")
-                          .arg(Q(s.Tabel), Q(s.TabelPihak), Q(s.Pihak), Q(s.Alokasi), Q(s.KunciDok)));
+                          .arg(Name(s.Tabel), Name(s.TabelPihak), Name(s.Pihak), Name(s.Alokasi), Name(s.KunciDok)));
     using C = db::GridColumn;
     C no = Kolom(s.KunciDok, sisi.JudulNo);
     no.footer = C::Footer::Count;
@@ -43,9 +40,10 @@ TfrmDataBayar::TfrmDataBayar(const TSisiForm& sisi, QWidget* parent, QObject* ow
     dbgDaftar->setFooterSimple(false);
 
     qryDtl = new db::Query(KsDB->FDBCon, true, this);
-    qryDtl->setSql(QStringLiteral("SELECT a.*, f.`tanggal`, f.%1 FROM %2 a LEFT JOIN %3 f ON f.%4 = a.%4 "
-                                  "WHERE a.%5 = :id ORDER BY a.`nourut`")
-                       .arg(Q(sisi.FakturDtlLain), Q(s.Alokasi), Q(s.Faktur), Q(s.Kunci), Q(s.KunciDok)));
+    qryDtl->setSql(
+        QStringLiteral("SELECT a.*, f.`tanggal`, f.%1 FROM %2 a LEFT JOIN %3 f ON f.%4 = a.%4 "
+                       "WHERE a.%5 = :id ORDER BY a.`nourut`")
+            .arg(Name(sisi.FakturDtlLain), Name(s.Alokasi), Name(s.Faktur), Name(s.Kunci), Name(s.KunciDok)));
     dbgDtl = new db::Grid(this);
     dbgDtl->setObjectName(QStringLiteral("dbgDtl"));
     dbgDtl->setQuery(qryDtl);
@@ -108,7 +106,7 @@ QString TfrmDataBayar::CurrentId() const {
 void TfrmDataBayar::_FilterExecute() {
     WhereSQL = QStringLiteral(" where d.`tanggal` between %1 and %2 GROUP BY d.%3")
                    .arg(DateToSQL(QStringLiteral("yyyy-mm-dd"), dtp1->date()),
-                        DateToSQL(QStringLiteral("yyyy-mm-dd"), dtp2->date()), Q(Sisi.Data.KunciDok));
+                        DateToSQL(QStringLiteral("yyyy-mm-dd"), dtp2->date()), Name(Sisi.Data.KunciDok));
     qryDaftar->setSql(BaseSQL + WhereSQL);
     RefreshQuery(qryDaftar, 0);
     BacaRincian();
@@ -234,7 +232,7 @@ void TfrmDataBayar::_OnPrepareReportExecute() {
     const TSisiBayar& s = Sisi.Data;
     qryLaporan->setSql(QStringLiteral("SELECT d.*, p.`nama` FROM %1 d LEFT JOIN %2 p ON p.%3 = d.%3 "
                                       "WHERE d.`tanggal` BETWEEN :d1 AND :d2 ORDER BY d.`tanggal`, d.%4")
-                           .arg(Q(s.Tabel), Q(s.TabelPihak), Q(s.Pihak), Q(s.KunciDok)));
+                           .arg(Name(s.Tabel), Name(s.TabelPihak), Name(s.Pihak), Name(s.KunciDok)));
     qryLaporan->setParam(QStringLiteral("d1"), dtp1->date());
     qryLaporan->setParam(QStringLiteral("d2"), dtp2->date());
     qryLaporan->open();

@@ -4,10 +4,12 @@
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DisplayFormat.h"
+#include "platform/SqlLiterals.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -24,9 +26,7 @@
 
 namespace {
 
-QString Q(const QString& name) {
-    return db::Connection::quoteName(name);
-}
+using db::lit::Name;
 
 // The party picker of a side: the supplier or customer chosen, Null when none.
 std::pair<QVariant, QString> PilihPihak(const TSisiForm& s, const QString& keyword) {
@@ -58,7 +58,7 @@ TFakturDipilih PilihFaktur(const TSisiForm& s, const QVariant& idPihak, const QS
                 QStringLiteral("SELECT t.`faktur` AS %1, t.%2, t.`tanggal`, t.`jatuhtempo`, "
                                "t.`total`, t.`terbayar` AS totalygdibayarkan, t.`sisa` "
                                "FROM (%3) t WHERE t.`sisa` > 0 ORDER BY t.`jatuhtempo`, t.`faktur`")
-                    .arg(Q(s.FakturTampil), Q(s.FakturLain), saldo.Sql));
+                    .arg(Name(s.FakturTampil), Name(s.FakturLain), saldo.Sql));
             // The balance statement names its values the usual way, not with the
             // list's own marker.
             f.qryDaftar->setParamMarker(QLatin1Char(':'));
@@ -111,10 +111,10 @@ TfrmBayarDetail::TfrmBayarDetail(const TSisiForm& sisi, QWidget* parent) : TfrmT
     form->addRow(QStringLiteral("Memo"), mmoMemo);
 
     qryPenyelesaian = new db::Query(KsDB->FDBCon, false, this);
-    qryPenyelesaian->setSql(QStringLiteral("SELECT * FROM %1 ORDER BY `nourut`").arg(Q(sisi.TempAlokasi)));
+    qryPenyelesaian->setSql(QStringLiteral("SELECT * FROM %1 ORDER BY `nourut`").arg(Name(sisi.TempAlokasi)));
     qryPenyelesaian->setUpdateTable(sisi.TempAlokasi);
     qryTerbayar = new db::Query(KsDB->FDBCon, false, this);
-    qryTerbayar->setSql(QStringLiteral("SELECT * FROM %1 ORDER BY `nourut`").arg(Q(sisi.TempTerbayar)));
+    qryTerbayar->setSql(QStringLiteral("SELECT * FROM %1 ORDER BY `nourut`").arg(Name(sisi.TempTerbayar)));
     qryTerbayar->setUpdateTable(sisi.TempTerbayar);
     DeclareTempTable(sisi.TempAlokasi, sisi.SqlTempAlokasi, qryPenyelesaian);
     DeclareTempTable(sisi.TempTerbayar, sisi.SqlTempTerbayar, qryTerbayar);
@@ -222,8 +222,8 @@ void TfrmBayarDetail::Bersihkan() {
     chkCetakNota->setChecked(false);
     IdDokumen.clear();
     IdPihak = QVariant();
-    Connection().execute(QStringLiteral("TRUNCATE TABLE %1").arg(Q(Sisi.TempAlokasi)));
-    Connection().execute(QStringLiteral("TRUNCATE TABLE %1").arg(Q(Sisi.TempTerbayar)));
+    Connection().execute(QStringLiteral("TRUNCATE TABLE %1").arg(Name(Sisi.TempAlokasi)));
+    Connection().execute(QStringLiteral("TRUNCATE TABLE %1").arg(Name(Sisi.TempTerbayar)));
     dtpTglPembayaran->setDate((KsDB ? KsDB->ServerTime() : ComputerNow()).date());
     RefreshQuery(qryPenyelesaian, 2);
     RefreshQuery(qryTerbayar, 2);
@@ -256,8 +256,8 @@ void TfrmBayarDetail::btnCariNamaPihakClick() {
     IdPihak = id;
     edtNamaPihak->setText(nama);
     db::Connection& c = Connection();
-    c.execute(QStringLiteral("TRUNCATE TABLE %1").arg(Q(Sisi.TempAlokasi)));
-    c.execute(QStringLiteral("TRUNCATE TABLE %1").arg(Q(Sisi.TempTerbayar)));
+    c.execute(QStringLiteral("TRUNCATE TABLE %1").arg(Name(Sisi.TempAlokasi)));
+    c.execute(QStringLiteral("TRUNCATE TABLE %1").arg(Name(Sisi.TempTerbayar)));
     IsiFaktur();
 }
 
@@ -266,18 +266,19 @@ void TfrmBayarDetail::btnCariNamaPihakClick() {
 void TfrmBayarDetail::IsiFaktur() {
     const TSqlSaldo saldo = SqlSaldoFaktur(Sisi.Data, IdPihak, {}, false);
     db::Connection& c = Connection();
-    c.execute(
-        QStringLiteral("INSERT INTO %1 (`tipetransaksi`, %2, %3, %4, `sisa`, `total`, `pilih`) "
-                       "SELECT 'Invoice', t.`faktur`, t.%3, t.`sisa`, 0, t.`sisa`, 1 FROM (%5) t "
-                       "ORDER BY t.`jatuhtempo`, t.`faktur`")
-            .arg(Q(Sisi.TempAlokasi), Q(Sisi.FakturTampil), Q(Sisi.FakturLain), Q(Sisi.Jumlah), saldo.Sql),
-        saldo.Params);
+    c.execute(QStringLiteral("INSERT INTO %1 (`tipetransaksi`, %2, %3, %4, `sisa`, `total`, `pilih`) "
+                             "SELECT 'Invoice', t.`faktur`, t.%3, t.`sisa`, 0, t.`sisa`, 1 FROM (%5) t "
+                             "ORDER BY t.`jatuhtempo`, t.`faktur`")
+                  .arg(Name(Sisi.TempAlokasi), Name(Sisi.FakturTampil), Name(Sisi.FakturLain),
+                       Name(Sisi.Jumlah), saldo.Sql),
+              saldo.Params);
     RefreshQuery(qryPenyelesaian, 2);
     HitungTotal();
-    c.execute(QStringLiteral("INSERT INTO %1 (%2, `metodebayar`, `nomordokumen`, `tgldokumen`) "
-                             "VALUES (:jumlah, 'Cash', '', CURRENT_DATE())")
-                  .arg(Q(Sisi.TempTerbayar), Q(Sisi.Jumlah)),
-              {{QStringLiteral("jumlah"), QVariant::fromValue(TotalDibayar())}});
+    InsertData(c, Name(Sisi.TempTerbayar),
+               {{Name(Sisi.Jumlah), TotalDibayar()},
+                {"`metodebayar`", QStringLiteral("Cash")},
+                {"`nomordokumen`", QString()},
+                {"`tgldokumen`", CodeSQL("CURRENT_DATE()")}});
     RefreshQuery(qryTerbayar, 2);
     HitungTotal();
     InputStarted = true;
@@ -285,14 +286,14 @@ void TfrmBayarDetail::IsiFaktur() {
 
 Decimal TfrmBayarDetail::TotalDibayar() const {
     auto q = Buka(Connection(), QStringLiteral("SELECT IFNULL(SUM(%1), 0) FROM %2 WHERE `pilih` = 1")
-                                    .arg(Q(Sisi.Jumlah), Q(Sisi.TempAlokasi)));
+                                    .arg(Name(Sisi.Jumlah), Name(Sisi.TempAlokasi)));
     return q->asDecimal(q->fieldDef(0).name);
 }
 
 Decimal TfrmBayarDetail::TotalNominal() const {
-    auto q =
-        Buka(Connection(),
-             QStringLiteral("SELECT IFNULL(SUM(%1), 0) FROM %2").arg(Q(Sisi.Jumlah), Q(Sisi.TempTerbayar)));
+    auto q = Buka(
+        Connection(),
+        QStringLiteral("SELECT IFNULL(SUM(%1), 0) FROM %2").arg(Name(Sisi.Jumlah), Name(Sisi.TempTerbayar)));
     return q->asDecimal(q->fieldDef(0).name);
 }
 
@@ -401,7 +402,7 @@ bool TfrmBayarDetail::eventFilter(QObject* o, QEvent* e) {
             !q->isEmpty()) {
             RunHandler(this, [this, q] {
                 const QString table = q == qryPenyelesaian ? Sisi.TempAlokasi : Sisi.TempTerbayar;
-                Connection().execute(QStringLiteral("DELETE FROM %1 WHERE `nourut` = :n").arg(Q(table)),
+                Connection().execute(QStringLiteral("DELETE FROM %1 WHERE `nourut` = :n").arg(Name(table)),
                                      {{QStringLiteral("n"), q->value(QStringLiteral("nourut"))}});
                 RefreshQuery(q, 3);
                 HitungTotal();
@@ -415,7 +416,7 @@ bool TfrmBayarDetail::eventFilter(QObject* o, QEvent* e) {
                 Connection().execute(
                     QStringLiteral("INSERT INTO %1 (%2, `metodebayar`, `nomordokumen`, `tgldokumen`) "
                                    "VALUES (0, 'Cash', '', CURRENT_DATE())")
-                        .arg(Q(Sisi.TempTerbayar), Q(Sisi.Jumlah)));
+                        .arg(Name(Sisi.TempTerbayar), Name(Sisi.Jumlah)));
                 RefreshQuery(qryTerbayar, 2);
                 qryTerbayar->last();
                 HitungTotal();
@@ -440,15 +441,16 @@ void TfrmBayarDetail::btnSimpanClick() {
     dok.NoReferensi = edtNoReferensi->text();
     dok.Memo = mmoMemo->toPlainText();
     {
-        auto a = Buka(Connection(), QStringLiteral("SELECT %1, %2, `tipetransaksi` FROM %3 WHERE `pilih` = 1 "
-                                                   "ORDER BY `nourut`")
-                                        .arg(Q(Sisi.FakturTampil), Q(Sisi.Jumlah), Q(Sisi.TempAlokasi)));
+        auto a =
+            Buka(Connection(), QStringLiteral("SELECT %1, %2, `tipetransaksi` FROM %3 WHERE `pilih` = 1 "
+                                              "ORDER BY `nourut`")
+                                   .arg(Name(Sisi.FakturTampil), Name(Sisi.Jumlah), Name(Sisi.TempAlokasi)));
         for (a->first(); !a->eof(); a->next())
             dok.Alokasi.push_back(TAlokasi{a->asString(Sisi.FakturTampil), a->asDecimal(Sisi.Jumlah),
                                            a->asString(QStringLiteral("tipetransaksi"))});
         auto b = Buka(Connection(), QStringLiteral("SELECT %1, `metodebayar`, `nomordokumen`, `tgldokumen`, "
                                                    "`idbank` FROM %2 ORDER BY `nourut`")
-                                        .arg(Q(Sisi.Jumlah), Q(Sisi.TempTerbayar)));
+                                        .arg(Name(Sisi.Jumlah), Name(Sisi.TempTerbayar)));
         for (b->first(); !b->eof(); b->next())
             dok.CaraBayar.push_back(
                 TCaraBayar{b->asDecimal(Sisi.Jumlah), b->asString(QStringLiteral("metodebayar")),

@@ -9,6 +9,7 @@
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 #include <QCheckBox>
 #include <QDateEdit>
@@ -164,8 +165,11 @@ TFilterBarang TfrmMutasiBarang::FilterBarang() const {
 }
 
 void TfrmMutasiBarang::BarisBaru() {
-    Connection().execute(QStringLiteral("INSERT IGNORE INTO mutasistok_detailtemp (kodebarang, kode, satuan) "
-                                        "VALUES ('', '', '')"));
+    TKsSQL baris;
+    baris.TableName = QStringLiteral("mutasistok_detailtemp");
+    baris.InsertMode = 1;
+    baris.AddRow({{"kodebarang", QString()}, {"kode", QString()}, {"satuan", QString()}});
+    baris.ExecInsert(Connection());
     BacaTemp(QString());
     qryTemp->locate(QStringLiteral("kodebarang"), QString());
     dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(qryTemp->recNo(), kKode));
@@ -174,23 +178,17 @@ void TfrmMutasiBarang::BarisBaru() {
 void TfrmMutasiBarang::IsiBarang(const QString& kodebarangLama, const TDataBarang& b) {
     // An item stands once in a transfer: the line's key refuses it twice, and the
     // line keeps what it held.
-    const db::Params nilai{{QStringLiteral("lama"), kodebarangLama},
-                           {QStringLiteral("kb"), b.kodebarang},
-                           {QStringLiteral("kode"), b.kode},
-                           {QStringLiteral("nama"), b.nama.left(50)},
-                           {QStringLiteral("ada"), b.totalstok.toSqlString()},
-                           {QStringLiteral("sat"), b.idsatuan},
-                           {QStringLiteral("ns"), b.satuan}};
-    if (Connection().execute(
-            QStringLiteral("UPDATE mutasistok_detailtemp SET kodebarang = :kb, kode = :kode, "
-                           "namabarang = :nama, qty = 0, qtyada = :ada, idsatuan = :sat, "
-                           "satuan = :ns WHERE kodebarang = :lama"),
-            nilai) == 0 &&
-        Connection().lastMatchedRows() == 0)
-        Connection().execute(
-            QStringLiteral("INSERT INTO mutasistok_detailtemp (kodebarang, kode, namabarang, qty, "
-                           "qtyada, idsatuan, satuan) VALUES (:kb, :kode, :nama, 0, :ada, :sat, :ns)"),
-            nilai);
+    const TFieldValues nilai{{"kodebarang", b.kodebarang},
+                             {"kode", b.kode},
+                             {"namabarang", b.nama.left(50)},
+                             {"qty", 0},
+                             {"qtyada", b.totalstok},
+                             {"idsatuan", b.idsatuan},
+                             {"satuan", b.satuan}};
+    UpdateData(Connection(), QStringLiteral("mutasistok_detailtemp"), nilai,
+               {{"kodebarang", kodebarangLama}});
+    if (Connection().lastMatchedRows() == 0)
+        InsertData(Connection(), QStringLiteral("mutasistok_detailtemp"), nilai);
     BacaTemp(b.kodebarang);
 }
 

@@ -6,9 +6,11 @@
 #include "platform/DbGrid.h"
 #include "platform/DbQuery.h"
 #include "platform/DisplayFormat.h"
+#include "platform/SqlLiterals.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,15 +24,12 @@
 #include <QVBoxLayout>
 
 namespace {
+using db::lit::L;
 
 constexpr int KindPenyesuaian = 3;
 
 // The grid's columns in their entry order; the hidden adjustment counts for Enter.
 enum Kolom { kKode, kNama, kGudang, kQty, kQtyAda, kQtyAdj, kSatuan, kHarga, kMemo, kKadaluarsa };
-
-QString Lit(const QVariant& v) {
-    return db::Connection::literal(v);
-}
 
 } // namespace
 
@@ -167,8 +166,8 @@ void TfrmPenyesuaianStok::BarisBaru() {
     auto kosong = OpenReadOnlyQuery(QStringLiteral(
         "SELECT nourut FROM stoktaking_detailtemp WHERE kodebarang = '' AND idgudang = 0 LIMIT 1"));
     if (kosong->isEmpty()) {
-        Connection().execute(QStringLiteral("INSERT INTO stoktaking_detailtemp (kodebarang, kode, idgudang) "
-                                            "VALUES ('', '', 0)"));
+        InsertData(Connection(), QStringLiteral("stoktaking_detailtemp"),
+                   {{"kodebarang", QString()}, {"kode", QString()}, {"idgudang", 0}});
         BacaTemp(int(Connection().lastInsertId()));
     } else {
         BacaTemp(kosong->value(0, 0).toInt());
@@ -179,7 +178,7 @@ void TfrmPenyesuaianStok::BarisBaru() {
 Decimal TfrmPenyesuaianStok::QtyAda(const QString& kodebarang, int idgudang) {
     auto q =
         OpenReadOnlyQuery(QStringLiteral("SELECT stok FROM stokakhir WHERE kodebarang = %1 AND idgudang = %2")
-                              .arg(Lit(kodebarang))
+                              .arg(L(kodebarang))
                               .arg(idgudang));
     return q->isEmpty() ? Decimal() : q->value(0, 0).value<Decimal>();
 }
@@ -188,8 +187,8 @@ void TfrmPenyesuaianStok::IsiBarang(int Nourut, const TDataBarang& b) {
     if (b.kodebarang.isEmpty())
         return;
     if (Nourut == 0) {
-        Connection().execute(QStringLiteral("INSERT INTO stoktaking_detailtemp (kodebarang, kode, idgudang) "
-                                            "VALUES ('', '', 0)"));
+        InsertData(Connection(), QStringLiteral("stoktaking_detailtemp"),
+                   {{"kodebarang", QString()}, {"kode", QString()}, {"idgudang", 0}});
         Nourut = int(Connection().lastInsertId());
     }
     auto lama = OpenReadOnlyQuery(

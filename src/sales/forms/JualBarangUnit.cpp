@@ -14,6 +14,7 @@
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 #include <QAction>
 #include <QButtonGroup>
@@ -298,24 +299,31 @@ void TfrmJualBarang::LoadData(const QString& No) {
     Mengisi = false;
     db::Connection& c = Connection();
     c.execute(QStringLiteral("TRUNCATE TABLE jualdetailtemp"));
-    QStringList nilai;
+    TKsSQL temp;
+    temp.TableName = QStringLiteral("jualdetailtemp");
     for (const TBarisJual& b : j.Baris)
-        nilai << QLatin1Char('(') +
-                     QStringList{L(b.NoUrut),         L(b.KodeBarang),  L(b.Kode),          L(b.NamaBarang),
-                                 L(b.Grup),           L(b.Qty),         L(b.QtyAda),        L(b.IdSatuan),
-                                 L(b.Satuan),         L(b.HargaJual),   L(b.HargaJualTemp), L(b.HargaAsli),
-                                 L(b.DiskPersen),     L(b.DiskNominal), L(b.DiskNilai),     L(b.DiskABC),
-                                 L(b.DiskABCNominal), L(b.DiskTotal),   L(b.SubTotal),      L(b.Memo),
-                                 L(b.Status)}
-                         .join(QLatin1Char(',')) +
-                     QLatin1Char(')');
-    if (!nilai.isEmpty())
-        c.execute(
-            QStringLiteral("INSERT INTO jualdetailtemp (nourut, kodebarang, kode, namabarang, grup, qty, "
-                           "qtyada, idsatuan, satuan, hargajual, hargajualtemp, hargaasli, diskpersen, "
-                           "disknominal, disknilai, diskabc, diskabcnominal, disktotal, subtotal, memo, "
-                           "status) VALUES ") +
-            nilai.join(QLatin1Char(',')));
+        temp.AddRow({{"nourut", b.NoUrut},
+                     {"kodebarang", b.KodeBarang},
+                     {"kode", b.Kode},
+                     {"namabarang", b.NamaBarang},
+                     {"grup", b.Grup},
+                     {"qty", b.Qty},
+                     {"qtyada", b.QtyAda},
+                     {"idsatuan", b.IdSatuan},
+                     {"satuan", b.Satuan},
+                     {"hargajual", b.HargaJual},
+                     {"hargajualtemp", b.HargaJualTemp},
+                     {"hargaasli", b.HargaAsli},
+                     {"diskpersen", b.DiskPersen},
+                     {"disknominal", b.DiskNominal},
+                     {"disknilai", b.DiskNilai},
+                     {"diskabc", b.DiskABC},
+                     {"diskabcnominal", b.DiskABCNominal},
+                     {"disktotal", b.DiskTotal},
+                     {"subtotal", b.SubTotal},
+                     {"memo", b.Memo},
+                     {"status", b.Status}});
+    temp.ExecInsert(c);
     c.execute(QStringLiteral("TRUNCATE TABLE rewardpoin_penukaran_temp"));
     c.execute(
         QStringLiteral("INSERT INTO rewardpoin_penukaran_temp (idx, jumlahpoin, jenisreward, nilaipenukaran, "

@@ -22,6 +22,7 @@
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
+#include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 #include <QApplication>
 #include <QComboBox>
@@ -492,38 +493,31 @@ void TfrmPenjualanPOS::Cerminkan(bool TetapDiSel) {
     db::Connection& c = Connection();
     // DELETE, not TRUNCATE: a TRUNCATE would commit an open transaction.
     c.execute(QStringLiteral("DELETE FROM jualdetailtempPOS"));
-    if (!m_keranjang.empty()) {
-        QStringList nilai;
-        for (const TBarisPOS& b : m_keranjang)
-            nilai << QLatin1Char('(') +
-                         QStringList{
-                             QString::number(b.NoUrut),
-                             L(b.KodeBarang),
-                             L(PotongKolom(b.NamaBarang, 50)),
-                             L(b.Qty),
-                             QString::number(b.IdSatuan),
-                             L(b.Satuan),
-                             L(b.HargaJual),
-                             L(b.DiskPersen),
-                             L(b.DiskNominal),
-                             L(b.DiskNilai),
-                             L(b.DiskABC),
-                             L(b.DiskABCNominal),
-                             L(b.DiskTotal),
-                             L(b.SubTotal),
-                             L(b.Memo),
-                             L(b.Bonus ? QStringLiteral("Bonus") : QStringLiteral("-")),
-                             b.KodeBarangBarter.isEmpty() ? QStringLiteral("NULL") : L(b.KodeBarangBarter),
-                             b.KodeBarangBarter.isEmpty() ? QStringLiteral("NULL") : L(b.NamaBarangBarter),
-                             b.Reward ? QStringLiteral("1") : QStringLiteral("0")}
-                             .join(QLatin1Char(',')) +
-                         QLatin1Char(')');
-        c.execute(QStringLiteral(
-                      "INSERT INTO jualdetailtempPOS (nourut, kodebarang, namabarang, qty, idsatuan, satuan, "
-                      "hargajual, diskpersen, disknominal, disknilai, diskabc, diskabcnominal, disktotal, "
-                      "subtotal, memo, status, kodebarangbarter, namabarangbarter, reward) VALUES ") +
-                  nilai.join(QLatin1Char(',')));
+    TKsSQL temp;
+    temp.TableName = QStringLiteral("jualdetailtempPOS");
+    for (const TBarisPOS& b : m_keranjang) {
+        const bool barter = !b.KodeBarangBarter.isEmpty();
+        temp.AddRow({{"nourut", b.NoUrut},
+                     {"kodebarang", b.KodeBarang},
+                     {"namabarang", PotongKolom(b.NamaBarang, 50)},
+                     {"qty", b.Qty},
+                     {"idsatuan", b.IdSatuan},
+                     {"satuan", b.Satuan},
+                     {"hargajual", b.HargaJual},
+                     {"diskpersen", b.DiskPersen},
+                     {"disknominal", b.DiskNominal},
+                     {"disknilai", b.DiskNilai},
+                     {"diskabc", b.DiskABC},
+                     {"diskabcnominal", b.DiskABCNominal},
+                     {"disktotal", b.DiskTotal},
+                     {"subtotal", b.SubTotal},
+                     {"memo", b.Memo},
+                     {"status", b.Bonus ? QStringLiteral("Bonus") : QStringLiteral("-")},
+                     {"kodebarangbarter", barter ? QVariant(b.KodeBarangBarter) : QVariant()},
+                     {"namabarangbarter", barter ? QVariant(b.NamaBarangBarter) : QVariant()},
+                     {"reward", b.Reward ? 1 : 0}});
     }
+    temp.ExecInsert(c);
     if (qryTemp->isOpen())
         RefreshQuery(qryTemp, 2);
     else
@@ -646,21 +640,18 @@ void TfrmPenjualanPOS::TulisTempReward() {
     db::Connection& c = Connection();
     c.execute(QStringLiteral("DELETE FROM rewardpoin_penukaran_temp"));
     for (const TRewardPOS& r : m_reward)
-        c.execute(QStringLiteral(
-                      "INSERT INTO rewardpoin_penukaran_temp (jumlahpoin, jenisreward, nilaipenukaran, "
-                      "diskonnominal, diskonpersen, kodebarang, kode, namabarang, jmlbarang, hargapokok, "
-                      "hargajual) VALUES (:poin, :jenis, :nilai, :dn, :dp, :kb, :k, :nama, :jml, :hp, :hj)"),
-                  {{QStringLiteral("poin"), r.JumlahPoin},
-                   {QStringLiteral("jenis"), r.JenisReward},
-                   {QStringLiteral("nilai"), r.NilaiPenukaran.toSqlString()},
-                   {QStringLiteral("dn"), r.DiskonNominal.toSqlString()},
-                   {QStringLiteral("dp"), r.DiskonPersen.toSqlString()},
-                   {QStringLiteral("kb"), r.KodeBarang},
-                   {QStringLiteral("k"), r.Kode},
-                   {QStringLiteral("nama"), PotongKolom(r.NamaBarang, 50)},
-                   {QStringLiteral("jml"), r.JmlBarang},
-                   {QStringLiteral("hp"), r.HargaPokok.toSqlString()},
-                   {QStringLiteral("hj"), r.HargaJual.toSqlString()}});
+        InsertData(c, QStringLiteral("rewardpoin_penukaran_temp"),
+                   {{"jumlahpoin", r.JumlahPoin},
+                    {"jenisreward", r.JenisReward},
+                    {"nilaipenukaran", r.NilaiPenukaran},
+                    {"diskonnominal", r.DiskonNominal},
+                    {"diskonpersen", r.DiskonPersen},
+                    {"kodebarang", r.KodeBarang},
+                    {"kode", r.Kode},
+                    {"namabarang", PotongKolom(r.NamaBarang, 50)},
+                    {"jmlbarang", r.JmlBarang},
+                    {"hargapokok", r.HargaPokok},
+                    {"hargajual", r.HargaJual}});
 }
 
 // ---- taking an item ----

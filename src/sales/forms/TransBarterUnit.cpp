@@ -9,6 +9,7 @@
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -125,11 +126,11 @@ void TfrmTransBarter::_CariBarangExecute(const QString& Keyword) {
     const TDataBarang b = CariBarang(Keyword, SatuBaris());
     if (b.kodebarang.isEmpty())
         return;
-    Connection().execute(QStringLiteral("INSERT IGNORE INTO barangbarter_temp (kodebarang, kode, namabarang) "
-                                        "VALUES (:k, :kode, :nama)"),
-                         {{QStringLiteral("k"), b.kodebarang},
-                          {QStringLiteral("kode"), b.kode},
-                          {QStringLiteral("nama"), b.nama.left(50)}});
+    TKsSQL baris;
+    baris.TableName = QStringLiteral("barangbarter_temp");
+    baris.InsertMode = 1;
+    baris.AddRow({{"kodebarang", b.kodebarang}, {"kode", b.kode}, {"namabarang", b.nama.left(50)}});
+    baris.ExecInsert(Connection());
     RefreshQuery(qryBarangBarter, 2);
     qryBarangBarter->locate(QStringLiteral("kodebarang"), b.kodebarang);
 }
@@ -143,10 +144,7 @@ void TfrmTransBarter::_CariBarangJualExecute(const QString& Keyword) {
     if (b.kodebarang.isEmpty())
         return;
     db::Connection& c = Connection();
-    const db::Params p{{QStringLiteral("k"), b.kodebarang},
-                       {QStringLiteral("kode"), b.kode},
-                       {QStringLiteral("nama"), b.nama.left(50)},
-                       {QStringLiteral("lama"), lama}};
+    const TFieldValues nilai{{"kodebarang", b.kodebarang}, {"kode", b.kode}, {"namabarang", b.nama.left(50)}};
     // A sold item has one default: choosing one that has a row goes to that row.
     db::Query ada(&c, true);
     ada.setSql(QStringLiteral("SELECT COUNT(*) FROM barangbarterdefault_temp WHERE kodebarang = ") +
@@ -154,13 +152,9 @@ void TfrmTransBarter::_CariBarangJualExecute(const QString& Keyword) {
     ada.open();
     if (ada.value(0, 0).toInt() == 0) {
         if (lama.isEmpty())
-            c.execute(QStringLiteral("INSERT INTO barangbarterdefault_temp (kodebarang, kode, namabarang) "
-                                     "VALUES (:k, :kode, :nama)"),
-                      p);
+            InsertData(c, QStringLiteral("barangbarterdefault_temp"), nilai);
         else
-            c.execute(QStringLiteral("UPDATE barangbarterdefault_temp SET kodebarang = :k, kode = :kode, "
-                                     "namabarang = :nama WHERE kodebarang = :lama"),
-                      p);
+            UpdateData(c, QStringLiteral("barangbarterdefault_temp"), nilai, {{"kodebarang", lama}});
     }
     RefreshQuery(qryTemp, 2);
     qryTemp->locate(QStringLiteral("kodebarang"), b.kodebarang);

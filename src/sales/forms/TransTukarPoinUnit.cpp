@@ -13,6 +13,7 @@
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -235,21 +236,19 @@ void TfrmTransTukarPoin::_CariRewardExecute() {
             hpp = r.hargapokok;
         }
     }
-    c.execute(
-        QStringLiteral("INSERT INTO %1 (jumlahpoin, jenisreward, nilaipenukaran, diskonnominal, "
-                       "diskonpersen, kodebarang, kode, namabarang, jmlbarang, hargapokok, hargajual) "
-                       "VALUES (:poin, :jenis, :nilai, :dn, :dp, :kb, :k, :nama, 1, :hp, :hj)")
-            .arg(STabel),
-        {{QStringLiteral("poin"), r.jumlahpoin},
-         {QStringLiteral("jenis"), r.jenisreward},
-         {QStringLiteral("nilai"), r.nilaipenukaran.toSqlString()},
-         {QStringLiteral("dn"), r.diskonnominal.toSqlString()},
-         {QStringLiteral("dp"), r.diskonpersen.toSqlString()},
-         {QStringLiteral("kb"), r.kodebarang.isEmpty() ? QVariant() : QVariant(r.kodebarang)},
-         {QStringLiteral("k"), r.kode.isEmpty() ? QVariant() : QVariant(r.kode)},
-         {QStringLiteral("nama"), r.namabarang.isEmpty() ? QVariant() : QVariant(r.namabarang.left(50))},
-         {QStringLiteral("hp"), hpp.toSqlString()},
-         {QStringLiteral("hj"), r.hargajual.toSqlString()}});
+    const auto atauNull = [](const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); };
+    InsertData(c, STabel,
+               {{"jumlahpoin", r.jumlahpoin},
+                {"jenisreward", r.jenisreward},
+                {"nilaipenukaran", r.nilaipenukaran},
+                {"diskonnominal", r.diskonnominal},
+                {"diskonpersen", r.diskonpersen},
+                {"kodebarang", atauNull(r.kodebarang)},
+                {"kode", atauNull(r.kode)},
+                {"namabarang", atauNull(r.namabarang.left(50))},
+                {"jmlbarang", 1},
+                {"hargapokok", hpp},
+                {"hargajual", r.hargajual}});
     if (r.jenisreward != Jenis())
         SetJenis(r.jenisreward);
     Segarkan();

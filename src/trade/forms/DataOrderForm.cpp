@@ -2,6 +2,7 @@
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbGrid.h"
 #include "platform/DbQuery.h"
+#include "platform/SqlLiterals.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsFunctions.h"
@@ -14,9 +15,7 @@
 
 namespace {
 
-QString Q(const QString& name) {
-    return db::Connection::quoteName(name);
-}
+using db::lit::Name;
 
 db::GridColumn Kolom(const QString& field, const QString& title, bool visible = true) {
     db::GridColumn c;
@@ -52,7 +51,7 @@ TfrmDataOrder::TfrmDataOrder(const TSisiFormOrder& sisi, QWidget* parent)
             "o.`diskabcnominal` + o.`disknilai` + o.`disknominal` AS disktotal, o.`subtotal`, "
             "o.`subtotal` - (o.`diskabcnominal` + o.`disknilai` + o.`disknominal`) AS total, "
             "o.`bayar` - o.`kembalian` AS bayar FROM %2 o LEFT JOIN %3 p ON p.%4 = o.%4")
-            .arg(pihak, Q(d.Tabel), Q(d.TabelPihak), Q(d.KolomPihak)));
+            .arg(pihak, Name(d.Tabel), Name(d.TabelPihak), Name(d.KolomPihak)));
     db::GridColumn nomor = Kolom(QStringLiteral("nomor"), QStringLiteral("Nomor"));
     nomor.footer = db::GridColumn::Footer::Count;
     db::GridColumn posting = Kolom(QStringLiteral("posting"), QStringLiteral("Posting"));
@@ -103,7 +102,7 @@ TfrmDataOrder::TfrmDataOrder(const TSisiFormOrder& sisi, QWidget* parent)
                             "d.`qty` * (d.%1 - d.`disknilai` - d.`diskabcnominal` - d.`disknominal`) "
                             "AS subtotal FROM %2 d LEFT JOIN `barang` b ON b.`kodebarang` = d.`kodebarang` "
                             "WHERE d.`nomor` = %3 ORDER BY d.`nourut`")
-                 .arg(Q(d.KolomHarga), Q(d.TabelDetail), QStringLiteral("%1")));
+                 .arg(Name(d.KolomHarga), Name(d.TabelDetail), QStringLiteral("%1")));
     dbgDaftar->setRowDetailPanel(dbgDtl);
     dbgDaftar->setSearchPanelEnabled(true);
     qryLaporan = new db::Query(KsDB->FDBCon, true, this);
@@ -193,8 +192,8 @@ void TfrmDataOrder::_OnPrepareReportExecute() {
             "LEFT JOIN `karyawan` k ON k.`idkaryawan` = o.`idkaryawan` "
             "LEFT JOIN `barang` b ON b.`kodebarang` = d.`kodebarang` WHERE %8 "
             "ORDER BY o.`tanggal`, o.`nomor`, d.`nourut`")
-            .arg(pihak, Sisi.LevelHarga ? QStringLiteral("p.`noktp`,") : QString(), Q(d.KolomHarga),
-                 Q(d.Tabel), Q(d.TabelDetail), Q(d.TabelPihak), Q(d.KolomPihak),
+            .arg(pihak, Sisi.LevelHarga ? QStringLiteral("p.`noktp`,") : QString(), Name(d.KolomHarga),
+                 Name(d.Tabel), Name(d.TabelDetail), Name(d.TabelPihak), Name(d.KolomPihak),
                  Periode(QStringLiteral("o.`tanggal`"))));
     qryLaporan->open();
     TfrmDataDtlOpt::_OnPrepareReportExecute();

@@ -10,6 +10,7 @@
 #include "platform/DbError.h"
 #include "platform/DbGrid.h"
 #include "platform/DbQuery.h"
+#include "platform/SqlLiterals.h"
 #include "trade/PenjualanHitung.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
@@ -88,12 +89,9 @@ const TSisiFormOrder& SisiFormOrderSupplier() {
 }
 
 namespace {
+using db::lit::Name;
 
 const QString SFormatAngka = QStringLiteral(",0.####");
-
-QString Q(const QString& name) {
-    return db::Connection::quoteName(name);
-}
 
 TEditAngka* Angka(const QString& name, QWidget* parent, bool readOnly = false) {
     auto* e = new TEditAngka(name, parent, readOnly);
@@ -218,7 +216,7 @@ TfrmOrder::TfrmOrder(const TSisiFormOrder& sisi, QWidget* parent) : TfrmTransaks
     qryTemp = new db::Query(KsDB->FDBCon, false, this);
     qryTemp->setObjectName(QStringLiteral("qryTemp"));
     qryTemp->setSql(QStringLiteral("SELECT * FROM %1 ORDER BY `nourut`%2")
-                        .arg(Q(d.TabelTemp), sisi.LevelHarga ? QStringLiteral(" DESC") : QString()));
+                        .arg(Name(d.TabelTemp), sisi.LevelHarga ? QStringLiteral(" DESC") : QString()));
     qryTemp->setUpdateTable(d.TabelTemp);
     DeclareTempTable(d.TabelTemp, SqlBuatTempOrder(d), qryTemp);
     dbgTemp = new db::EditGrid(pnlTrans);
@@ -403,7 +401,7 @@ void TfrmOrder::BacaTemp(int mode) {
 }
 
 void TfrmOrder::KosongkanBaris() {
-    Connection().execute(QStringLiteral("TRUNCATE %1").arg(Q(Sisi.Data.TabelTemp)));
+    Connection().execute(QStringLiteral("TRUNCATE %1").arg(Name(Sisi.Data.TabelTemp)));
     BacaTemp(2);
     HitungTotal();
 }
@@ -685,7 +683,7 @@ void TfrmOrder::HapusBaris() {
     if (qryTemp->isEditing() || qryTemp->isEmpty())
         return;
     Connection().execute(
-        QStringLiteral("DELETE FROM %1 WHERE `kodebarang` = :kb").arg(Q(Sisi.Data.TabelTemp)),
+        QStringLiteral("DELETE FROM %1 WHERE `kodebarang` = :kb").arg(Name(Sisi.Data.TabelTemp)),
         {{QStringLiteral("kb"), qryTemp->value(QStringLiteral("kodebarang"))}});
     BacaTemp(3);
     HitungTotal();
@@ -727,7 +725,7 @@ void TfrmOrder::HitungTotal() {
         return;
     const QScopedValueRollback<bool> sedang(m_menghitung, true);
     db::Query q(&Connection(), true);
-    q.setSql(QStringLiteral("SELECT IFNULL(SUM(`subtotal`), 0) AS s FROM %1").arg(Q(Sisi.Data.TabelTemp)));
+    q.setSql(QStringLiteral("SELECT IFNULL(SUM(`subtotal`), 0) AS s FROM %1").arg(Name(Sisi.Data.TabelTemp)));
     q.open();
     const TTotalOrder t =
         HitungTotalOrder(q.asDecimal(QStringLiteral("s")), edtDiskPersen->Nilai(), edtDiskNilai->Nilai(),

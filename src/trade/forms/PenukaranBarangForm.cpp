@@ -10,6 +10,7 @@
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 #include <QCheckBox>
 #include <QDateEdit>
@@ -367,36 +368,15 @@ void TfrmPenukaranBarang::IsiBaris(bool standard, const QString& lama, const QSt
                                    const QString& kode, const QString& nama, int idsatuan,
                                    const QString& satuan, const Decimal& qty, const Decimal& qtymaks,
                                    const Decimal& harga) {
-    db::Params p{{QStringLiteral("lama"), lama},
-                 {QStringLiteral("kb"), kodebarang},
-                 {QStringLiteral("kode"), kode},
-                 {QStringLiteral("nama"), nama.left(50)},
-                 {QStringLiteral("sat"), idsatuan},
-                 {QStringLiteral("ns"), satuan},
-                 {QStringLiteral("qty"), qty.toSqlString()},
-                 {QStringLiteral("harga"), harga.toSqlString()},
-                 {QStringLiteral("total"), (qty * harga).toSqlString()}};
-    QString maks, maksNilai, maksSet;
-    if (!standard) {
-        p.insert(QStringLiteral("maks"), qtymaks.toSqlString());
-        maks = QStringLiteral(", qtymaks");
-        maksNilai = QStringLiteral(", :maks");
-        maksSet = QStringLiteral(", qtymaks = :maks");
-    }
+    TFieldValues nilai{{"kodebarang", kodebarang}, {"kode", kode},        {"namabarang", nama.left(50)},
+                       {"idsatuan", idsatuan},     {"satuan", satuan},    {"qty", qty},
+                       {"harga", harga},           {"total", qty * harga}};
+    if (!standard)
+        nilai.append({"qtymaks", qtymaks});
     // An item stands once in each list: the table's key refuses it twice.
-    if (Connection().execute(
-            QStringLiteral("UPDATE %1 SET kodebarang = :kb, kode = :kode, namabarang = :nama, "
-                           "idsatuan = :sat, satuan = :ns, qty = :qty, harga = :harga, "
-                           "total = :total%2 WHERE kodebarang = :lama")
-                .arg(Tabel(standard), maksSet),
-            p) == 0 &&
-        Connection().lastMatchedRows() == 0)
-        Connection().execute(
-            QStringLiteral("INSERT INTO %1 (kodebarang, kode, namabarang, idsatuan, satuan, qty, "
-                           "harga, total%2) VALUES (:kb, :kode, :nama, :sat, :ns, :qty, :harga, "
-                           ":total%3)")
-                .arg(Tabel(standard), maks, maksNilai),
-            p);
+    UpdateData(Connection(), Tabel(standard), nilai, {{"kodebarang", lama}});
+    if (Connection().lastMatchedRows() == 0)
+        InsertData(Connection(), Tabel(standard), nilai);
     BacaGrid();
     db::Query* q = standard ? qryStandard : qryTemp;
     q->locate(QStringLiteral("kodebarang"), kodebarang);

@@ -252,7 +252,7 @@ TEST_F(EntriStok, FailedSaveAndLostSession) {
     auto* st = stasiun.get();
     auto siap = std::make_shared<bool>(true);
     db::Connection::setStatementObserver([st, id, siap](const QString& sql) {
-        if (*siap && sql.startsWith("INSERT INTO stoktaking_detail (")) {
+        if (*siap && sql.startsWith("INSERT INTO stoktaking_detail ")) {
             *siap = false;
             st->execute(QString("KILL %1").arg(id));
         }

@@ -400,7 +400,7 @@ TEST_F(BeliBarangWindow, SaveOrderAndFailedSavesKeepTheWindow) {
 
     auto stasiun = storefixture::Station();
     auto* st = stasiun.get();
-    storefixture::KillAt(st, conn->threadId(), QStringLiteral("INSERT INTO belidetail ("));
+    storefixture::KillAt(st, conn->threadId(), QStringLiteral("INSERT INTO belidetail "));
     rec.clear();
     f->btnSimpan->click();
     settle();

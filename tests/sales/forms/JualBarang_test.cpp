@@ -427,7 +427,7 @@ TEST_F(JualBarangWindow, ALostConnectionRefillsTheLinesAndTheChosenRewards) {
     auto* st = stasiun.get();
     auto siap = std::make_shared<bool>(true);
     db::Connection::setStatementObserver([st, id, siap](const QString& sql) {
-        if (*siap && sql.startsWith("INSERT INTO rewardpoin_penukaran (")) {
+        if (*siap && sql.startsWith("INSERT INTO rewardpoin_penukaran ")) {
             *siap = false;
             st->execute(QStringLiteral("KILL %1").arg(id));
         }
@@ -562,7 +562,7 @@ TEST_F(JualBarangWindow, CashOrNonCashFieldsAndWhatIsSaved) {
         const QString no = Rows(conn(), "SELECT MAX(nonota) FROM jual").front().front();
         EXPECT_EQ(Rows(conn(), QStringLiteral("SELECT jenisbayar, IFNULL(nokartu, '-'), idbank, idjenisbayar "
                                               "FROM jual WHERE nonota = %1")
-                                   .arg(Teks(no))),
+                                   .arg(db::lit::L(no))),
                   (std::vector<QStringList>{k.Tersimpan}));
         // The next sale starts on Cash again; the kind of payment stays chosen.
         EXPECT_TRUE(f->rbCash->isChecked());

@@ -331,7 +331,7 @@ TEST_F(ReturKasir, BoxesBackAsPiecesAndAKilledConnectionKeepsTheLines) {
     auto* st = stasiun.get();
     auto siap = std::make_shared<bool>(true);
     db::Connection::setStatementObserver([st, id, siap](const QString& sql) {
-        if (*siap && sql.startsWith("INSERT INTO returjual_detail (")) {
+        if (*siap && sql.startsWith("INSERT INTO returjual_detail ")) {
             *siap = false;
             st->execute(QString("KILL %1").arg(id));
         }

@@ -51,7 +51,7 @@ QString Nilai(const QString& sql) {
     return v.isNull() ? QStringLiteral("NULL") : v.toString();
 }
 
-QString Teks(const QString& sql) {
+QString IsiTabel(const QString& sql) {
     return testsupport::RowsText(C(), sql);
 }
 
@@ -268,13 +268,14 @@ TEST_F(Penukaran, CustomerExchangeByKeyboard) {
     EXPECT_EQ(segar, 1);
     const QString no = Nilai("SELECT nopenukaranpelanggan FROM penukaran_pelanggan");
     EXPECT_EQ(
-        Teks("SELECT nopenjualan, idpelanggan, penukaran, tglpengembalian, tglpenukaran, idgudangstandart, "
-             "idgudangbs, catatan, idkaryawan, posting FROM penukaran_pelanggan"),
+        IsiTabel(
+            "SELECT nopenjualan, idpelanggan, penukaran, tglpengembalian, tglpenukaran, idgudangstandart, "
+            "idgudangbs, catatan, idkaryawan, posting FROM penukaran_pelanggan"),
         "|1|1|2026-06-02|2026-06-02|1|3|catatan \\ 'kutip' ñ|1|1");
-    EXPECT_EQ(Teks("SELECT kodebarang, nourut, qty, harga FROM penukaran_pelanggan_bs"),
+    EXPECT_EQ(IsiTabel("SELECT kodebarang, nourut, qty, harga FROM penukaran_pelanggan_bs"),
               "A|1|3.0000|1235.0000");
-    EXPECT_EQ(Teks("SELECT kodebarang, idgudang, jenistransaksi, stok_in, stok_out FROM kartu_stok "
-                   "ORDER BY jenistransaksi"),
+    EXPECT_EQ(IsiTabel("SELECT kodebarang, idgudang, jenistransaksi, stok_in, stok_out FROM kartu_stok "
+                       "ORDER BY jenistransaksi"),
               "A|3|9|3.0000|0.0000\nC|1|10|0.0000|1.0000");
     // The window stays open for the next exchange, cleared.
     EXPECT_TRUE(f->isVisible());
@@ -340,8 +341,8 @@ TEST_F(Penukaran, LinesFromTheDocumentAreCapped) {
     EXPECT_EQ(rec.texts(), QStringList({"Pegembelian barang dilakukan tanpa mengambil no faktur"}));
     EXPECT_EQ(Baris(s->qryTemp), "A|1.0000|8.0000|0.0000");
     Tekan(s, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(Teks("SELECT nopembelian, penukaran, posting FROM penukaran_supplier"), "|0|1");
-    EXPECT_EQ(Teks("SELECT kodebarang, idgudang, jenistransaksi, stok_in, stok_out FROM kartu_stok"),
+    EXPECT_EQ(IsiTabel("SELECT nopembelian, penukaran, posting FROM penukaran_supplier"), "|0|1");
+    EXPECT_EQ(IsiTabel("SELECT kodebarang, idgudang, jenistransaksi, stok_in, stok_out FROM kartu_stok"),
               "A|3|7|0.0000|1.0000");
 }
 
@@ -375,8 +376,8 @@ TEST_F(Penukaran, FailedSaveKeepsTheWindow) {
     C().connect();
     settle();
     EXPECT_EQ(rec.texts(), QStringList({TfrmTransaksi::SKoneksiUlang}));
-    EXPECT_EQ(Teks("SELECT kodebarang, qty, qtymaks FROM GudangBSTemp"), "A|1.0000|0.0000");
-    EXPECT_EQ(Teks("SELECT kodebarang, qty FROM GudangStandardTemp"), "C|1.0000");
+    EXPECT_EQ(IsiTabel("SELECT kodebarang, qty, qtymaks FROM GudangBSTemp"), "A|1.0000|0.0000");
+    EXPECT_EQ(IsiTabel("SELECT kodebarang, qty FROM GudangStandardTemp"), "C|1.0000");
     rec.clear();
     Tekan(f, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(rec.texts(), QStringList({SSavedSuccessfully}));
@@ -406,7 +407,7 @@ TEST_F(Penukaran, FailedSaveKeepsTheWindow) {
     EXPECT_EQ(rec.texts(),
               QStringList({"Database terputus, sedang mencoba koneksi ulang", TfrmTransaksi::SKoneksiUlang}));
     EXPECT_EQ(Nilai("SELECT COUNT(*) FROM penukaran_supplier"), "1");
-    EXPECT_EQ(Teks("SELECT kodebarang, qty FROM GudangBSTemp"), "A|1.0000");
+    EXPECT_EQ(IsiTabel("SELECT kodebarang, qty FROM GudangBSTemp"), "A|1.0000");
     rec.clear();
     Tekan(f, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(rec.texts(), QStringList({SSavedSuccessfully}));
@@ -562,7 +563,8 @@ TEST_F(Penukaran, ExchangePhaseWindow) {
     rec.clear();
     Tekan(f, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(rec.texts(), QStringList({SSavedSuccessfully}));
-    EXPECT_EQ(Teks("SELECT jenistransaksi, COUNT(*) FROM kartu_stok GROUP BY jenistransaksi"), "9|1\n10|1");
+    EXPECT_EQ(IsiTabel("SELECT jenistransaksi, COUNT(*) FROM kartu_stok GROUP BY jenistransaksi"),
+              "9|1\n10|1");
     // A stale second window of the same phase writes nothing.
     TPenukaran lagi = d;
     lagi.Nomor = no;
