@@ -5,9 +5,13 @@
 // SalesDetail/month and SalesDetail/span: "Data Penjualan Detail" for one month
 // and for the whole span through the report window, in one run beside the bare
 // fetch of the same statement by the database layer:
-//   first_page_ms   "Pratinjau" until the embedded preview shows its first page
+//   first_page_ms   "Pratinjau" until the embedded preview shows its first page;
+//                   whole:1 reads every row before the preview (the way before its
+//                   rows came while it shows), whole:0 is the window's own way
+//   complete_ms     until the preview holds every page, the totals and the page count
 //   fetch_ms        the report's statement fetched in full
-//   first_page_per_fetch   aim: 1.5 or less
+//   first_page_per_fetch   aim: 1.5 or less; whole:0 aims at a first page within 1 s
+//                   whatever the size
 //   peak_rss_MB / fetch_peak_rss_MB   the process's peak during each
 // PeriodRange/month: the month's statement with its period as a range on the date
 // key against the same rows chosen by DATE(tanggal) BETWEEN (the ratio is the
@@ -110,6 +114,7 @@ double fetchMs(const QString& sql, const db::Params& p, int* rows = nullptr) {
 void BM_SalesDetail(benchmark::State& state) {
     prepare();
     const bool sebulan = state.range(0) == 0;
+    const bool whole = state.range(1) == 1;
     const TOpsiLaporanTransaksi o = Periode(sebulan);
     const TDatasetLaporan ds = DatasetLaporanTransaksi(4, o)[0];
     for (auto _ : state) {
@@ -126,7 +131,13 @@ void BM_SalesDetail(benchmark::State& state) {
         bench::ResetPeak();
         QElapsedTimer t;
         t.start();
-        f->_Cetak->trigger(); // returns once the first page stands
+        if (whole) {
+            // The way before: every row read, then the preview.
+            f->_PrepareDataset->trigger();
+            f->Report->Preview();
+        } else {
+            f->_Cetak->trigger(); // returns once the first page stands
+        }
         if (!f->Report->PreviewWindow()) {
             state.SkipWithError("no preview");
             delete f;
@@ -134,9 +145,16 @@ void BM_SalesDetail(benchmark::State& state) {
         }
         f->Report->PreviewWindow()->grab();
         const double firstPage = t.nsecsElapsed() / 1e6;
+        // The rest of the rows, the page count and the totals, as the preview gets them.
+        auto doc = f->Report->PreviewWindow()->document();
+        while (!doc->isFinished())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const double complete = t.nsecsElapsed() / 1e6;
+        state.counters["pages"] = doc->pageCount();
         const double peak = bench::PeakMB();
         f->Report->ClosePreview();
         delete f;
+        state.counters["complete_ms"] = complete;
         state.counters["rows"] = rows;
         state.counters["fetch_ms"] = fetch;
         state.counters["first_page_ms"] = firstPage;
@@ -146,9 +164,11 @@ void BM_SalesDetail(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SalesDetail)
-    ->ArgName("span")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"span", "whole"})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({1, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
