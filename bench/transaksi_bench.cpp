@@ -10,6 +10,8 @@
 //                   rows came while it shows), whole:0 is the window's own way
 //   complete_ms     until the preview holds every page, the totals and the page count
 //   fetch_ms        the report's statement fetched in full
+//   first_rows_ms   until its first rows arrive (the server's own work before it
+//                   sends any: the floor of a first page)
 //   first_page_per_fetch   aim: 1.5 or less; whole:0 aims at a first page within 1 s
 //                   whatever the size
 //   peak_rss_MB / fetch_peak_rss_MB   the process's peak during each
@@ -111,6 +113,21 @@ double fetchMs(const QString& sql, const db::Params& p, int* rows = nullptr) {
     return t.nsecsElapsed() / 1e6;
 }
 
+// Until the first rows of the statement stand: what the server takes before it
+// sends any (its sort), the floor of a first page.
+double firstRowsMs(const QString& sql, const db::Params& p) {
+    QElapsedTimer t;
+    t.start();
+    db::Query q(KsDB->FDBCon, true);
+    q.setSql(sql);
+    for (auto it = p.cbegin(); it != p.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.openProgressive();
+    const double ms = t.nsecsElapsed() / 1e6;
+    q.close();
+    return ms;
+}
+
 void BM_SalesDetail(benchmark::State& state) {
     prepare();
     const bool sebulan = state.range(0) == 0;
@@ -122,6 +139,7 @@ void BM_SalesDetail(benchmark::State& state) {
         int rows = 0;
         const double fetch = fetchMs(ds.Sql, ds.Params, &rows);
         const double fetchPeak = bench::PeakMB();
+        state.counters["first_rows_ms"] = firstRowsMs(ds.Sql, ds.Params);
         auto* f = TfrmBase::Create<TfrmLaporanMarginKotor>();
         f->resize(1000, 700);
         f->show();
