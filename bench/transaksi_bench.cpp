@@ -99,32 +99,22 @@ TOpsiLaporanTransaksi Periode(bool sebulan) {
     return o;
 }
 
-double fetchMs(const QString& sql, const db::Params& p, int* rows = nullptr) {
+// The statement read whole, or only until its first rows stand (firstRows): what
+// the server takes before it sends any (its sort) is the floor of a first page.
+double fetchMs(const QString& sql, const db::Params& p, int* rows = nullptr, bool firstRows = false) {
     QElapsedTimer t;
     t.start();
     db::Query q(KsDB->FDBCon, true);
     q.setSql(sql);
     for (auto it = p.cbegin(); it != p.cend(); ++it)
         q.setParam(it.key(), it.value());
-    q.open();
-    benchmark::DoNotOptimize(q.rowCount());
+    if (firstRows)
+        q.openProgressive();
+    else
+        q.open();
+    const double ms = t.nsecsElapsed() / 1e6;
     if (rows)
         *rows = q.rowCount();
-    return t.nsecsElapsed() / 1e6;
-}
-
-// Until the first rows of the statement stand: what the server takes before it
-// sends any (its sort), the floor of a first page.
-double firstRowsMs(const QString& sql, const db::Params& p) {
-    QElapsedTimer t;
-    t.start();
-    db::Query q(KsDB->FDBCon, true);
-    q.setSql(sql);
-    for (auto it = p.cbegin(); it != p.cend(); ++it)
-        q.setParam(it.key(), it.value());
-    q.openProgressive();
-    const double ms = t.nsecsElapsed() / 1e6;
-    q.close();
     return ms;
 }
 
@@ -139,7 +129,7 @@ void BM_SalesDetail(benchmark::State& state) {
         int rows = 0;
         const double fetch = fetchMs(ds.Sql, ds.Params, &rows);
         const double fetchPeak = bench::PeakMB();
-        state.counters["first_rows_ms"] = firstRowsMs(ds.Sql, ds.Params);
+        state.counters["first_rows_ms"] = fetchMs(ds.Sql, ds.Params, nullptr, true);
         auto* f = TfrmBase::Create<TfrmLaporanMarginKotor>();
         f->resize(1000, 700);
         f->show();

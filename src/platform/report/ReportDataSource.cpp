@@ -91,7 +91,9 @@ void GrowingSource::take() const {
 
 bool GrowingSource::waitFor(int row) const {
     std::unique_lock lock(m_mutex);
+    ++m_waiting;
     m_arrived.wait(lock, [&] { return row < int(m_rows.size()) || m_ended || m_stopped; });
+    --m_waiting;
     if (row < int(m_rows.size()))
         return true;
     if (!m_error.isEmpty())
@@ -114,18 +116,23 @@ QVariant GrowingSource::value(int row, int field) const {
     return row >= 0 && row < int(m_rows.size()) ? m_rows[size_t(row)].value(field) : QVariant();
 }
 
-bool GrowingSource::readMore() const {
+bool GrowingSource::readMore(bool always) const {
     if (m_ended)
         return false;
+    if (!always) {
+        const std::lock_guard lock(m_mutex);
+        if (m_waiting == 0)
+            return false;
+    }
     try {
         if (m_query)
-            m_query->fetchMore(20);
+            m_query->fetchMore(always ? 20 : 0);
     } catch (...) {
         take(); // the rows before the failure, and its message for the readers
         throw;
     }
     take();
-    return !m_ended;
+    return true;
 }
 
 void GrowingSource::readAll() const {

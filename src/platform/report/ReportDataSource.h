@@ -34,9 +34,14 @@ public:
     // Whether the row exists. A source still being read waits for the row or the
     // end of the read; rowCount() waits for the end.
     virtual bool hasRow(int row) const { return row >= 0 && row < rowCount(); }
-    // In the source's own thread, for a source still being read: reads on (false
-    // once the read has ended), reads to the end, lets every waiting reader go.
-    virtual bool readMore() const { return false; }
+    // In the source's own thread, for a source still being read: reads on for a few
+    // milliseconds (always), or a few rows while a reader waits for one (false: no
+    // read, also once the read has ended); reads to the end; lets every waiting
+    // reader go.
+    virtual bool readMore(bool always) const {
+        Q_UNUSED(always);
+        return false;
+    }
     virtual void readAll() const {}
     virtual void stopWaiting() const {}
 
@@ -79,7 +84,7 @@ public:
     QVariant value(int row, int field) const override;
     int currentRow() const override { return 0; }
     void first() override {}
-    bool readMore() const override;
+    bool readMore(bool always) const override;
     void readAll() const override;
     void stopWaiting() const override;
 
@@ -98,7 +103,8 @@ private:
     mutable int m_taken = 0; // the query's rows copied (its own thread only)
     mutable bool m_ended = false;
     mutable bool m_stopped = false;
-    mutable QString m_error; // the read failed part-way
+    mutable int m_waiting = 0; // readers waiting for a row
+    mutable QString m_error;   // the read failed part-way
 };
 
 // Rows held in memory: designer previews, hand-made sources and tests.

@@ -1116,7 +1116,7 @@ void Document::startBuild(std::shared_ptr<const BuildInput> input) {
         m_reading = new QTimer(this);
         connect(m_reading, &QTimer::timeout, this, [this] {
             try {
-                if (!readMore())
+                if (!readMore(true))
                     m_reading->stop();
             } catch (const std::exception& e) {
                 m_reading->stop();
@@ -1136,7 +1136,9 @@ bool Document::waitForPage(int index) {
             if (m_finished)
                 return false;
         }
-        if (!readMore())
+        // Rows are read only for a build that waits for them: the first page shows
+        // as soon as its own rows are there.
+        if (!readMore(false))
             QThread::msleep(1);
     }
 }
@@ -1158,12 +1160,12 @@ void Document::waitForFinished() {
         std::rethrow_exception(failed);
 }
 
-bool Document::readMore() {
-    bool more = false;
+bool Document::readMore(bool always) {
+    bool read = false;
     if (m_input)
         for (const auto& ds : m_input->datasets)
-            more = ds.second->readMore() || more;
-    return more;
+            read = ds.second->readMore(always) || read;
+    return read;
 }
 
 void Document::cancel() {

@@ -139,7 +139,7 @@ signals:
 private:
     void addPage(Page&& p);
     void buildGrowing(const BuildInput& input);
-    bool readMore(); // reads on the datasets still being read; false when none is
+    bool readMore(bool always); // DataSource::readMore of every dataset: false when none read
     QTimer* m_reading = nullptr;
     std::shared_ptr<const BuildInput> m_input;
     int m_nextPage = -1; // the page the next one replaces (a second layout), -1: pages are added
