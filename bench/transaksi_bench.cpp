@@ -25,6 +25,12 @@
 // peak 1.67 GB against 1.11 GB (the preview copies the columns its template reads);
 // the month by range 403 ms against 441 ms by DATE(). With 100,000 lines: month
 // 1.03x, span 1.26x, range 60 ms against 151 ms.
+// With the rows read while the preview shows, 1,000,000 lines on a heavily loaded
+// machine: span first page 27.5 s (whole:1 38.2 s) against first rows at 26.7 s and
+// a 31.6 s fetch; month 1.03 s (whole:1 1.06 s) against first rows at 0.86 s. The
+// first page now follows the statement's first rows; those wait for the server's
+// sort of the whole period (ORDER BY over the sale and its lines, and the grouped
+// line sums), most of the fetch.
 #include "BenchSupport.h"
 #include "finance/LaporanTransaksiData.h"
 #include "finance/forms/LaporanMarginKotorUnit.h"
