@@ -5,9 +5,15 @@
 // SalesDetail/month and SalesDetail/span: "Data Penjualan Detail" for one month
 // and for the whole span through the report window, in one run beside the bare
 // fetch of the same statement by the database layer:
-//   first_page_ms   "Pratinjau" until the embedded preview shows its first page
+//   first_page_ms   "Pratinjau" until the embedded preview shows its first page;
+//                   whole:1 reads every row before the preview (the way before its
+//                   rows came while it shows), whole:0 is the window's own way
+//   complete_ms     until the preview holds every page, the totals and the page count
 //   fetch_ms        the report's statement fetched in full
-//   first_page_per_fetch   aim: 1.5 or less
+//   first_rows_ms   until its first rows arrive (the server's own work before it
+//                   sends any: the floor of a first page)
+//   first_page_per_fetch   aim: 1.5 or less; whole:0 aims at a first page within 1 s
+//                   whatever the size
 //   peak_rss_MB / fetch_peak_rss_MB   the process's peak during each
 // PeriodRange/month: the month's statement with its period as a range on the date
 // key against the same rows chosen by DATE(tanggal) BETWEEN (the ratio is the
@@ -19,6 +25,12 @@
 // peak 1.67 GB against 1.11 GB (the preview copies the columns its template reads);
 // the month by range 403 ms against 441 ms by DATE(). With 100,000 lines: month
 // 1.03x, span 1.26x, range 60 ms against 151 ms.
+// With the rows read while the preview shows, 1,000,000 lines on a heavily loaded
+// machine: span first page 27.5 s (whole:1 38.2 s) against first rows at 26.7 s and
+// a 31.6 s fetch; month 1.03 s (whole:1 1.06 s) against first rows at 0.86 s. The
+// first page now follows the statement's first rows; those wait for the server's
+// sort of the whole period (ORDER BY over the sale and its lines, and the grouped
+// line sums), most of the fetch.
 #include "BenchSupport.h"
 #include "finance/LaporanTransaksiData.h"
 #include "finance/forms/LaporanMarginKotorUnit.h"
@@ -93,23 +105,29 @@ TOpsiLaporanTransaksi Periode(bool sebulan) {
     return o;
 }
 
-double fetchMs(const QString& sql, const db::Params& p, int* rows = nullptr) {
+// The statement read whole, or only until its first rows stand (firstRows): what
+// the server takes before it sends any (its sort) is the floor of a first page.
+double fetchMs(const QString& sql, const db::Params& p, int* rows = nullptr, bool firstRows = false) {
     QElapsedTimer t;
     t.start();
     db::Query q(KsDB->FDBCon, true);
     q.setSql(sql);
     for (auto it = p.cbegin(); it != p.cend(); ++it)
         q.setParam(it.key(), it.value());
-    q.open();
-    benchmark::DoNotOptimize(q.rowCount());
+    if (firstRows)
+        q.openProgressive();
+    else
+        q.open();
+    const double ms = t.nsecsElapsed() / 1e6;
     if (rows)
         *rows = q.rowCount();
-    return t.nsecsElapsed() / 1e6;
+    return ms;
 }
 
 void BM_SalesDetail(benchmark::State& state) {
     prepare();
     const bool sebulan = state.range(0) == 0;
+    const bool whole = state.range(1) == 1;
     const TOpsiLaporanTransaksi o = Periode(sebulan);
     const TDatasetLaporan ds = DatasetLaporanTransaksi(4, o)[0];
     for (auto _ : state) {
@@ -117,6 +135,7 @@ void BM_SalesDetail(benchmark::State& state) {
         int rows = 0;
         const double fetch = fetchMs(ds.Sql, ds.Params, &rows);
         const double fetchPeak = bench::PeakMB();
+        state.counters["first_rows_ms"] = fetchMs(ds.Sql, ds.Params, nullptr, true);
         auto* f = TfrmBase::Create<TfrmLaporanMarginKotor>();
         f->resize(1000, 700);
         f->show();
@@ -126,7 +145,13 @@ void BM_SalesDetail(benchmark::State& state) {
         bench::ResetPeak();
         QElapsedTimer t;
         t.start();
-        f->_Cetak->trigger(); // returns once the first page stands
+        if (whole) {
+            // The way before: every row read, then the preview.
+            f->_PrepareDataset->trigger();
+            f->Report->Preview();
+        } else {
+            f->_Cetak->trigger(); // returns once the first page stands
+        }
         if (!f->Report->PreviewWindow()) {
             state.SkipWithError("no preview");
             delete f;
@@ -134,9 +159,16 @@ void BM_SalesDetail(benchmark::State& state) {
         }
         f->Report->PreviewWindow()->grab();
         const double firstPage = t.nsecsElapsed() / 1e6;
+        // The rest of the rows, the page count and the totals, as the preview gets them.
+        auto doc = f->Report->PreviewWindow()->document();
+        while (!doc->isFinished())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const double complete = t.nsecsElapsed() / 1e6;
+        state.counters["pages"] = doc->pageCount();
         const double peak = bench::PeakMB();
         f->Report->ClosePreview();
         delete f;
+        state.counters["complete_ms"] = complete;
         state.counters["rows"] = rows;
         state.counters["fetch_ms"] = fetch;
         state.counters["first_page_ms"] = firstPage;
@@ -146,9 +178,11 @@ void BM_SalesDetail(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SalesDetail)
-    ->ArgName("span")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"span", "whole"})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({1, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();

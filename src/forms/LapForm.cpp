@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -210,7 +211,17 @@ void TfrmLap::OpenReportQuery(const QString& sql, const QVariantHash& params) {
     Query->clearParams();
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         Query->setParam(it.key(), it.value());
-    Query->open();
+    if (m_forPreview) {
+        // The preview shows its first page while the rest of the rows is read. Any
+        // other statement on the session first reads the rest: the other datasets
+        // are read before.
+        for (const auto& d : m_details)
+            if (!d->isOpen())
+                d->open();
+        Query->openProgressive();
+    } else {
+        Query->open();
+    }
     Report->Dataset = Query.get();
 }
 
@@ -270,7 +281,12 @@ db::Query* TfrmLap::PreparedDataset() {
 }
 
 void TfrmLap::_CetakExecute() {
-    db::Query* main = PreparedDataset();
+    db::Query* main = nullptr;
+    {
+        m_forPreview = true;
+        const auto done = qScopeGuard([this] { m_forPreview = false; });
+        main = PreparedDataset();
+    }
     if (!main)
         return;
     if (main->isEmpty()) {

@@ -103,6 +103,7 @@ private:
     void runReportAction(QAction* action, bool design);
     std::vector<std::unique_ptr<db::Query>> m_details;
     QAction* m_chosen = nullptr;
+    bool m_forPreview = false; // the main dataset is read while the preview shows
 };
 
 // Opens a report window from the main menu: without the view right of Menu an error

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <errmsg.h>
 #include <mysql.h>
+#include <utility>
 
 namespace db {
 
@@ -92,6 +93,10 @@ void Connection::connect() {
 void Connection::disconnect() {
     if (!m_mysql)
         return;
+    try {
+        finishPendingRead(); // its rows stay whole; a failure ends it with the session
+    } catch (const DbError&) {
+    }
     const bool was = isConnected();
     mysql_close(m_mysql);
     m_mysql = nullptr;
@@ -111,6 +116,7 @@ void Connection::reconnect() {
 bool Connection::ping() {
     if (!m_mysql)
         return false;
+    finishPendingRead();
     if (observer())
         observer()(QStringLiteral("PING"));
     if (mysql_ping(m_mysql) == 0)
@@ -133,6 +139,7 @@ QString Connection::serverVersion() const {
 void Connection::setAutoCommit(bool on) {
     if (!m_mysql)
         throw DbError(CR_SERVER_GONE_ERROR, QStringLiteral("Not connected to the database"));
+    finishPendingRead();
     if (m_lost && on) { // the lost session took its uncommitted work with it
         m_autoCommit = true;
         m_inTransaction = false;
@@ -167,6 +174,7 @@ void Connection::startTransaction() {
 void Connection::commit() {
     if (!m_mysql)
         throw DbError(CR_SERVER_GONE_ERROR, QStringLiteral("Not connected to the database"));
+    finishPendingRead();
     if (observer())
         observer()(QStringLiteral("COMMIT"));
     if (mysql_commit(m_mysql) != 0)
@@ -178,6 +186,7 @@ void Connection::rollback() {
     m_inTransaction = false;
     if (!m_mysql || m_lost)
         return; // the server rolled it back with the session
+    finishPendingRead();
     if (observer())
         observer()(QStringLiteral("ROLLBACK"));
     if (mysql_rollback(m_mysql) != 0) {
@@ -205,7 +214,13 @@ void Connection::throwError(const QString& statement) {
     throw DbError(code, msg, statement);
 }
 
+void Connection::finishPendingRead() {
+    if (m_pendingRead)
+        std::exchange(m_pendingRead, {})();
+}
+
 void Connection::send(const QString& sql) {
+    finishPendingRead();
     if (!m_mysql)
         throw DbError(CR_SERVER_GONE_ERROR, QStringLiteral("Not connected to the database"), sql);
     if (observer())

@@ -96,6 +96,11 @@ public:
     // draining the others. The caller frees the result with mysql_free_result.
     MYSQL_RES* queryResult(const QString& sql, bool streamRows = false);
     [[noreturn]] void throwError(const QString& statement = {});
+    // A read whose rows are still coming holds the session: Finish (once) reads the
+    // rest, and runs before anything else uses the connection. Empty: none.
+    void setPendingRead(std::function<void()> finish) { m_pendingRead = std::move(finish); }
+    // The further results of the last statement, after its rows were read.
+    void drainPendingResults(const QString& sql) { drainResults(sql); }
     // Runs a statement and hands each row to Row as the server sends it, keeping
     // none: for reading a large result into a structure of the caller's. Fields are
     // the server's text (nullptr for NULL) with their lengths.
@@ -124,6 +129,8 @@ private:
     bool m_inTransaction = false;
     qint64 m_lastMatched = 0;
     bool m_lost = false; // the server dropped the session; only reconnect() revives it
+    std::function<void()> m_pendingRead;
+    void finishPendingRead();
 };
 
 } // namespace db

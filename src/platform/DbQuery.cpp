@@ -1,9 +1,11 @@
 #include "platform/DbQuery.h"
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <mysql.h>
 
 namespace db {
@@ -168,6 +170,15 @@ QVariant Query::param(const QString& name) const {
 }
 
 void Query::releaseResult() {
+    if (m_stream) {
+        endFetch({});
+        try {
+            m_connection->drainPendingResults(m_streamSql);
+        } catch (const DbError&) { // the rows read are dropped: their end is of no interest
+        }
+    }
+    m_blocks.clear();
+    m_blockUsed = m_blockSize = 0;
     m_rows.clear();
     m_filteredOut.clear();
     m_searchText.clear();
@@ -192,9 +203,7 @@ void Query::open() {
     takeResult(r);
 }
 
-void Query::takeResult(MYSQL_RES* r) {
-    releaseResult();
-    m_result = r;
+void Query::readFields(MYSQL_RES* r) {
     const unsigned int n = mysql_num_fields(r);
     MYSQL_FIELD* fs = mysql_fetch_fields(r);
     m_fields.reserve(n);
@@ -222,19 +231,18 @@ void Query::takeResult(MYSQL_RES* r) {
         d.decimals = int(f.decimals);
         m_fields.push_back(d);
     }
+}
+
+void Query::takeResult(MYSQL_RES* r) {
+    releaseResult();
+    m_result = r;
+    readFields(r);
+    const unsigned int n = mysql_num_fields(r);
     const auto count = std::size_t(mysql_num_rows(r));
     m_rows.reserve(count);
     m_lengths.reserve(count * n);
-    while (MYSQL_ROW raw = mysql_fetch_row(r)) {
-        const unsigned long* lens = mysql_fetch_lengths(r);
-        auto row = std::make_unique<Row>();
-        row->raw = raw;
-        row->lenOffset = m_lengths.size();
-        row->id = m_nextId++;
-        row->seq = m_nextSeq++;
-        m_lengths.insert(m_lengths.end(), lens, lens + n);
-        m_rows.push_back(std::move(row));
-    }
+    while (MYSQL_ROW raw = mysql_fetch_row(r))
+        addRow(raw, mysql_fetch_lengths(r), n);
     setState(State::Browse);
     m_sortField.clear();
     m_sortOrder = Qt::AscendingOrder;
@@ -244,6 +252,121 @@ void Query::takeResult(MYSQL_RES* r) {
     emit opened();
     emit rowsChanged();
     first();
+}
+
+void Query::addRow(MYSQL_ROW raw, const unsigned long* lens, unsigned int n) {
+    auto row = std::make_unique<Row>();
+    row->raw = raw;
+    row->lenOffset = m_lengths.size();
+    row->id = m_nextId++;
+    row->seq = m_nextSeq++;
+    m_lengths.insert(m_lengths.end(), lens, lens + n);
+    m_rows.push_back(std::move(row));
+}
+
+void Query::openProgressive() {
+    if (!m_connection)
+        throw DbError(0, QStringLiteral("The query has no connection"), m_sql);
+    // A filtered list needs every row to decide which show: it is read whole.
+    if ((m_filtered && m_filterRecord) || m_viewFilter) {
+        open();
+        return;
+    }
+    close();
+    const QString text = m_connection->bindParams(m_sql, m_params, m_marker);
+    MYSQL_RES* r = m_connection->queryResult(text, true);
+    if (!r)
+        throw DbError(0, QStringLiteral("The statement returned no rows to open"), text);
+    releaseResult();
+    m_stream = r;
+    m_streamSql = text;
+    readFields(r);
+    // Until the rows are read the session is this query's: whatever else runs on it
+    // first reads the rest.
+    m_connection->setPendingRead([this] { finishFetch(); });
+    setState(State::Browse);
+    m_sortField.clear();
+    m_sortOrder = Qt::AscendingOrder;
+    m_current = -1;
+    fetchMore(0);
+    emit opened();
+    emit rowsChanged();
+    first();
+}
+
+bool Query::fetchMore(int milliseconds) {
+    if (!m_stream)
+        return false;
+    QElapsedTimer t;
+    t.start();
+    const unsigned int n = mysql_num_fields(m_stream);
+    bool more = true;
+    do {
+        for (int i = 0; i < 256; ++i) {
+            MYSQL_ROW raw = mysql_fetch_row(m_stream);
+            if (!raw) {
+                more = false;
+                break;
+            }
+            const unsigned long* lens = mysql_fetch_lengths(m_stream);
+            // The row lives only until the next fetch: copied where the query keeps it.
+            std::size_t bytes = n * sizeof(char*);
+            for (unsigned int c = 0; c < n; ++c)
+                bytes += raw[c] ? lens[c] + 1 : 0;
+            bytes = (bytes + alignof(char*) - 1) & ~(alignof(char*) - 1);
+            if (m_blocks.empty() || m_blockUsed + bytes > m_blockSize) {
+                m_blockSize = std::max<std::size_t>(std::size_t(1) << 20, bytes);
+                m_blocks.emplace_back(new char[m_blockSize]);
+                m_blockUsed = 0;
+            }
+            char* base = m_blocks.back().get() + m_blockUsed;
+            m_blockUsed += bytes;
+            auto** fields = reinterpret_cast<char**>(base);
+            char* data = base + n * sizeof(char*);
+            for (unsigned int c = 0; c < n; ++c) {
+                if (!raw[c]) {
+                    fields[c] = nullptr;
+                    continue;
+                }
+                std::memcpy(data, raw[c], lens[c]);
+                data[lens[c]] = '\0';
+                fields[c] = data;
+                data += lens[c] + 1;
+            }
+            addRow(fields, lens, n);
+        }
+    } while (more && t.elapsed() < milliseconds);
+    if (!more) {
+        // The end of the rows, or a failure part-way (a lost session): the failure is
+        // thrown as the connection throws any other.
+        if (mysql_errno(m_connection->handle()) != 0) {
+            const QString error = QString::fromUtf8(mysql_error(m_connection->handle()));
+            try {
+                m_connection->throwError(m_streamSql);
+            } catch (...) {
+                endFetch(error);
+                throw;
+            }
+        }
+        endFetch({});
+        m_connection->drainPendingResults(m_streamSql);
+        emit rowsChanged();
+    }
+    return more;
+}
+
+void Query::finishFetch() {
+    while (fetchMore(std::numeric_limits<int>::max())) {
+    }
+}
+
+void Query::endFetch(const QString& error) {
+    if (!m_stream)
+        return;
+    mysql_free_result(m_stream); // reads what is left of the rows
+    m_stream = nullptr;
+    m_fetchError = error;
+    m_connection->setPendingRead({});
 }
 
 void Query::close() {
@@ -258,6 +381,7 @@ void Query::close() {
 }
 
 void Query::refresh() {
+    finishFetch();
     if (!isOpen()) {
         open();
         return;
@@ -384,6 +508,7 @@ void Query::first() {
 }
 
 void Query::last() {
+    finishFetch();
     if (m_editBuffer)
         cancel();
     m_eof = true;
@@ -394,6 +519,8 @@ void Query::last() {
 void Query::next() {
     if (m_editBuffer)
         post();
+    while (m_current + 1 >= rowCount() && fetchMore(0)) {
+    }
     if (m_current + 1 < rowCount()) {
         m_bof = false;
         setCurrent(m_current + 1);
@@ -414,6 +541,8 @@ void Query::prior() {
 }
 
 bool Query::moveTo(int row) {
+    while (row >= rowCount() && fetchMore(0)) {
+    }
     if (row < 0 || row >= rowCount())
         return false;
     if (m_editBuffer)
@@ -570,6 +699,7 @@ bool Query::locate(const QString& field, const QVariant& v, LocateOptions option
 }
 
 bool Query::locate(const QStringList& fields, const QVariantList& values, LocateOptions options) {
+    finishFetch(); // every row takes part
     std::vector<int> cols;
     for (const auto& f : fields) {
         int i = fieldIndex(f);
@@ -611,6 +741,7 @@ bool Query::locate(const QStringList& fields, const QVariantList& values, Locate
 }
 
 void Query::sort(const QString& field, Qt::SortOrder order) {
+    finishFetch(); // every row takes part
     if (m_editBuffer)
         post();
     if (field.isEmpty()) {
@@ -667,6 +798,7 @@ QString Query::updateTable() const {
 }
 
 void Query::append() {
+    finishFetch(); // every row takes part
     requireEditable();
     if (m_editBuffer)
         post();
@@ -681,6 +813,7 @@ void Query::append() {
 }
 
 void Query::edit() {
+    finishFetch(); // every row takes part
     requireEditable();
     if (m_editBuffer)
         return;
@@ -799,6 +932,7 @@ QVariant Query::rowValueBeforeEdit(int column) const {
 }
 
 void Query::deleteRow() {
+    finishFetch(); // every row takes part
     requireEditable();
     cancel();
     if (m_current < 0)
@@ -946,6 +1080,7 @@ void Query::setViewFilter(std::function<bool(const Query&, int)> accept) {
 }
 
 void Query::refilter() {
+    finishFetch(); // every row takes part
     if (!isOpen())
         return;
     if (m_editBuffer)

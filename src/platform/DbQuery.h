@@ -65,6 +65,20 @@ public:
     void clearParams() { m_params.clear(); }
 
     void open(); // throws DbError; the first row becomes current
+    // Opens as open() does but reads only the first rows before it returns (a report
+    // shows its first page while a long statement is still being read). The rest
+    // comes by fetchMore, or at once where every row is needed (last, locate, sort,
+    // filters, edits, a re-read; next and moveTo read up to the row they go to).
+    // Rows come in order, at the end. Until the read ends the session serves nothing
+    // else: any other use of the connection first reads the rest.
+    void openProgressive();
+    bool isFetching() const { return m_stream != nullptr; }
+    // Reads rows for about the given time (at least one batch); false once the read
+    // has ended. A failure part-way throws and ends the read with the rows so far.
+    bool fetchMore(int milliseconds);
+    void finishFetch();
+    // Why the last progressive read ended early (empty when it read every row).
+    QString fetchError() const { return m_fetchError; }
     void close();
     // Re-reads the statement; the current row stays at the same index when it exists.
     void refresh();
@@ -182,6 +196,9 @@ private:
     struct Row;
     friend class StoredProc;
     void takeResult(MYSQL_RES* result); // adopts a stored result as this query's rows
+    void readFields(MYSQL_RES* result);
+    void addRow(char** raw, const unsigned long* lengths, unsigned int count);
+    void endFetch(const QString& error);
     void releaseResult();
     void setCurrent(int row);
     int rowOfBookmark(Bookmark b) const;
@@ -210,6 +227,13 @@ private:
     std::size_t m_nextSeq = 0;
     std::vector<unsigned long> m_lengths; // column lengths of the fetched rows
     mutable QByteArray m_searchText;      // the rows' search texts, one after another
+    // A progressive read: the server's rows not yet read, and where the rows read
+    // are kept (a streamed row lives only until the next one is fetched).
+    MYSQL_RES* m_stream = nullptr;
+    QString m_streamSql;
+    QString m_fetchError;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::size_t m_blockUsed = 0, m_blockSize = 0;
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;

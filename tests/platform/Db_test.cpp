@@ -570,3 +570,67 @@ TEST(DecimalTest, SumsAndDifferencesBeyondTheRangeFailInsteadOfWrapping) {
 }
 
 } // namespace
+
+// A query read while its first rows are shown holds its session: whatever uses the
+// session next first reads the rest, so no row is lost and nothing runs between its
+// rows. A failure part-way is thrown to whoever needed the session, which then serves.
+TEST_F(DbTest, AReadInProgressEndsBeforeTheSessionServesAnythingElse) {
+    const QString sql = QStringLiteral("SELECT seq, CONCAT('baris ', seq) AS teks FROM seq_1_to_5000");
+    Query q(con.get());
+    auto expectEveryRow = [&] {
+        EXPECT_FALSE(q.isFetching());
+        ASSERT_EQ(q.rowCount(), 5000);
+        for (int r = 0; r < 5000; ++r)
+            if (q.value(r, 0).toInt() != r + 1 ||
+                q.value(r, 1).toString() != QStringLiteral("baris %1").arg(r + 1))
+                FAIL() << "row " << r << ": " << q.value(r, 1).toString().toStdString();
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> uses{
+        {"a statement", [&] { con->execute(QStringLiteral("DO 1")); }},
+        {"another query",
+         [&] {
+             Query other(con.get());
+             other.setSql(QStringLiteral("SELECT kode FROM barang_t"));
+             other.open();
+             EXPECT_EQ(other.rowCount(), 3);
+         }},
+        {"a transaction",
+         [&] {
+             con->startTransaction();
+             con->commit();
+         }},
+        {"walking to the end",
+         [&] {
+             int n = 0;
+             for (q.first(); !q.eof(); q.next())
+                 ++n;
+             EXPECT_EQ(n, 5000);
+         }},
+        {"a search", [&] { EXPECT_TRUE(q.locate(QStringLiteral("seq"), 4999)); }},
+    };
+    for (const auto& [name, use] : uses) {
+        SCOPED_TRACE(name);
+        q.setSql(sql);
+        q.openProgressive();
+        ASSERT_TRUE(q.isFetching());
+        ASSERT_LT(q.rowCount(), 5000);
+        EXPECT_EQ(q.value(0, 1).toString(), "baris 1");
+        use();
+        expectEveryRow();
+    }
+
+    // The server fails at a row long after the first ones, when it reaches it.
+    q.setSql(QStringLiteral("SELECT seq, IF(seq < 4000, 1, (SELECT seq UNION ALL SELECT seq + 1)) AS x "
+                            "FROM seq_1_to_5000"));
+    q.openProgressive();
+    ASSERT_TRUE(q.isFetching());
+    try {
+        con->execute(QStringLiteral("DO 1"));
+        ADD_FAILURE() << "the failed read was not thrown";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), 1242) << e.what();
+    }
+    EXPECT_FALSE(q.isFetching());
+    EXPECT_FALSE(q.fetchError().isEmpty());
+    EXPECT_EQ(con->execute(QStringLiteral("DO 1")), 0);
+}

@@ -1,4 +1,5 @@
 #include "platform/report/Report.h"
+#include "platform/DbQuery.h"
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportExpression.h"
 #include "platform/report/ReportPreview.h"
@@ -81,17 +82,26 @@ void collectTemplate(const Template& t, QSet<QString>* names, QSet<QString>* ali
 
 // The rows of a dataset with only the fields a template reads (all of them when
 // keep is null): a long list copies a few columns, not every one its statement has.
-std::shared_ptr<const DataSource> copyRows(const DataSource& source, const QSet<QString>* keep) {
-    if (!keep)
+// A query still being read is copied as its rows arrive when growing is set, and
+// read to its end first otherwise.
+std::shared_ptr<const DataSource> copyRows(const DataSource& source, const QSet<QString>* keep,
+                                           bool growing) {
+    const auto* query = dynamic_cast<const QueryDataSource*>(&source);
+    growing = growing && query && query->query() && query->query()->isFetching();
+    if (!growing)
+        source.readAll();
+    if (!keep && !growing)
         return snapshot(source);
     const QStringList all = source.fieldNames();
     QStringList names;
     std::vector<int> cols;
     for (int c = 0; c < all.size(); ++c)
-        if (keep->contains(all[c].toUpper())) {
+        if (!keep || keep->contains(all[c].toUpper())) {
             names << all[c];
             cols.push_back(c);
         }
+    if (growing)
+        return std::make_shared<GrowingSource>(query->query(), cols);
     auto copy = std::make_shared<MemoryDataSource>(names);
     const int n = source.rowCount();
     for (int r = 0; r < n; ++r) {
@@ -170,7 +180,7 @@ QStringList Report::aliases() const {
     return out;
 }
 
-std::shared_ptr<const BuildInput> Report::prepareInput() {
+std::shared_ptr<const BuildInput> Report::prepareInput(bool growing) {
     auto in = std::make_shared<BuildInput>();
     in->tpl = m_template;
     for (Band& b : in->tpl.bands) {
@@ -207,7 +217,9 @@ std::shared_ptr<const BuildInput> Report::prepareInput() {
         const bool all = whole.contains(QStringLiteral("*")) || m_links.contains(key) || !m_links.isEmpty();
         const auto read = fields.constFind(key);
         static const QSet<QString> none;
-        in->datasets[key] = copyRows(*s.second, all ? nullptr : read == fields.constEnd() ? &none : &*read);
+        auto copy = copyRows(*s.second, all ? nullptr : read == fields.constEnd() ? &none : &*read, growing);
+        in->growing = in->growing || dynamic_cast<const GrowingSource*>(copy.get());
+        in->datasets[key] = std::move(copy);
     }
     return in;
 }
@@ -230,7 +242,7 @@ std::shared_ptr<Document> Report::build(bool inBackground) {
         doc->build(prepareInput());
         return doc;
     }
-    doc->startBuild(prepareInput());
+    doc->startBuild(prepareInput(true));
     // The first page is waited for, so that an error in it reaches the caller.
     if (!doc->waitForPage(0)) {
         doc->waitForFinished();

@@ -58,8 +58,11 @@ public:
 
     // Resolves variables and copies the datasets (this thread), then builds: here,
     // or in the background returning once the first page stands (for the preview).
+    // A query still being read (Query::openProgressive) is read to its end first,
+    // except in the background: there its first pages are laid out from the rows
+    // read so far, and the rest follows as the read goes on.
     std::shared_ptr<Document> build(bool inBackground = false);
-    std::shared_ptr<const BuildInput> prepareInput();
+    std::shared_ptr<const BuildInput> prepareInput(bool growing = false);
 
     // Shows the preview: modal (returns when closed) or embedded in host.
     void showPreview(QWidget* host = nullptr);

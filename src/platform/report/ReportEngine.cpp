@@ -1,4 +1,5 @@
 #include "platform/report/ReportEngine.h"
+#include "platform/Application.h"
 #include "platform/FileLookup.h"
 #include "platform/report/ReportExpression.h"
 #include <QDateTime>
@@ -8,6 +9,8 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTimer>
+#include <exception>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -94,6 +97,8 @@ struct Step {
 
 } // namespace
 
+constexpr int kUnknownTotal = -2; // the page count of a report whose rows are still being read
+
 class Builder : public EvalScope {
 public:
     Builder(const BuildInput& in, Document& doc, int totalPages, bool countOnly)
@@ -134,7 +139,7 @@ public:
         if (key == "PAGE" || key == "PAGE#")
             return m_page;
         if (key == "TOTALPAGES" || key == "TOTALPAGES#")
-            return m_totalPages < 0 ? m_page : m_totalPages;
+            return m_totalPages == kUnknownTotal ? QVariant() : m_totalPages < 0 ? m_page : m_totalPages;
         if (key == "LINE" || key == "LINE#")
             return m_line;
         const auto v = m_in.variables.constFind(key);
@@ -349,9 +354,14 @@ private:
         if (m_pageFooter && (m_page > 1 || m_pageFooter->printOnFirstPage)) {
             Range r;
             if (m_pageMaster) {
-                r = wholeRange(*m_pageMaster);
+                r.alias = bandAlias(*m_pageMaster);
+                r.ds = dataset(r.alias);
+                // Up to the page's last row, not waiting for rows still being read.
+                const int last = m_lastMasterRow + 1;
+                r.end = !r.ds                                 ? 0
+                        : last <= 0 || r.ds->hasRow(last - 1) ? std::max(last, 0)
+                                                              : r.ds->rowCount();
                 r.begin = std::min(m_pageRowBegin, r.end);
-                r.end = std::min(m_lastMasterRow + 1, r.end);
                 if (r.end < r.begin)
                     r.end = r.begin;
             }
@@ -598,8 +608,8 @@ private:
     static bool fits(const PageItem& it, const FontSpec& font) {
         const QFontMetricsF fm(itemFont(font));
         const double w = std::max(1.0, (it.rect.width() - 2 * kPadX) * kUnits);
-        const QRectF need =
-            fm.boundingRect(QRectF(0, 0, w, 1e9), itemTextFlags(*it.style, it.text, w) & ~Qt::AlignVertical_Mask, it.text);
+        const QRectF need = fm.boundingRect(
+            QRectF(0, 0, w, 1e9), itemTextFlags(*it.style, it.text, w) & ~Qt::AlignVertical_Mask, it.text);
         return need.width() <= w + 1 && need.height() / kUnits + 2 * kPadY <= it.rect.height() + 0.01;
     }
     static bool fits(const PageItem& it) { return fits(it, it.style->font); }
@@ -797,11 +807,10 @@ private:
         const DataSource* ds = dataset(alias);
         if (!ds)
             return;
-        const int n = ds->rowCount();
         m_lastMaster = &b;
         if (!m_pageMaster)
             m_pageMaster = &b;
-        if (n == 0)
+        if (!ds->hasRow(0))
             return;
         const int levels = int(m.groupHeaders.size());
         std::vector<ExprPtr> conds(static_cast<size_t>(levels));
@@ -837,7 +846,10 @@ private:
                     showBand(*m.groupFooters[size_t(k)], groupRange(k, endRow));
         };
         m_line = 0;
-        for (int r = 0; r < n; ++r) {
+        // Row by row, never by the count: rows still being read are waited for one
+        // at a time, so that the first pages stand before the last row is read.
+        int n = 0;
+        for (int r = 0; ds->hasRow(r); n = ++r) {
             m_rows[alias] = r;
             int changed = levels;
             for (int k = 0; k < levels; ++k) {
@@ -967,6 +979,30 @@ void runBuild(Document& doc, const BuildInput& in) {
 
 } // namespace
 
+// While a dataset is still being read, its first pages are shown before the page
+// count is known ("page x of y" shows no y); once read, the report is laid out again
+// as a whole read lays it out, and those pages replace the first ones.
+void Document::buildGrowing(const BuildInput& in) {
+    if (!usesTotalPages(in.tpl)) {
+        runBuild(*this, in);
+        return;
+    }
+    Builder(in, *this, kUnknownTotal, false).run();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_nextPage = 0;
+    }
+    runBuild(*this, in);
+    int count;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_pages.resize(size_t(m_nextPage));
+        m_nextPage = -1;
+        count = int(m_pages.size());
+    }
+    emit pageAdded(count);
+}
+
 std::shared_ptr<const DataSource> snapshot(const DataSource& source) {
     auto s = std::make_shared<SnapshotSource>();
     s->fields = source.fieldNames();
@@ -1025,7 +1061,12 @@ void Document::addPage(Page&& p) {
     int count;
     {
         QMutexLocker lock(&m_mutex);
-        m_pages.push_back(std::move(p));
+        if (m_nextPage >= 0 && m_nextPage < int(m_pages.size()))
+            m_pages[size_t(m_nextPage)] = std::move(p);
+        else
+            m_pages.push_back(std::move(p));
+        if (m_nextPage >= 0)
+            ++m_nextPage;
         count = int(m_pages.size());
     }
     emit pageAdded(count);
@@ -1049,10 +1090,14 @@ void Document::build(std::shared_ptr<const BuildInput> input) {
 
 void Document::startBuild(std::shared_ptr<const BuildInput> input) {
     m_setup = input->tpl.page;
+    m_input = input;
     m_thread = QThread::create([this, input] {
         QString error;
         try {
-            runBuild(*this, *input);
+            if (input->growing)
+                buildGrowing(*input);
+            else
+                runBuild(*this, *input);
         } catch (const std::exception& e) {
             if (!m_cancel.load())
                 error = QString::fromUtf8(e.what());
@@ -1065,6 +1110,21 @@ void Document::startBuild(std::shared_ptr<const BuildInput> input) {
         emit finished();
     });
     m_thread->start();
+    if (input->growing) {
+        // The rows still being read come in the query's thread (this one), between
+        // the events, so the preview stays live while they arrive.
+        m_reading = new QTimer(this);
+        connect(m_reading, &QTimer::timeout, this, [this] {
+            try {
+                if (!readMore(true))
+                    m_reading->stop();
+            } catch (const std::exception& e) {
+                m_reading->stop();
+                Application::handleException(this, e);
+            }
+        });
+        m_reading->start(0);
+    }
 }
 
 bool Document::waitForPage(int index) {
@@ -1076,17 +1136,45 @@ bool Document::waitForPage(int index) {
             if (m_finished)
                 return false;
         }
-        QThread::msleep(1);
+        // Rows are read only for a build that waits for them: the first page shows
+        // as soon as its own rows are there.
+        if (!readMore(false))
+            QThread::msleep(1);
     }
 }
 
 void Document::waitForFinished() {
+    std::exception_ptr failed; // a read that failed part-way; the build ends with it
+    if (m_input)
+        try {
+            for (const auto& ds : m_input->datasets)
+                ds.second->readAll();
+        } catch (...) {
+            failed = std::current_exception();
+            for (const auto& ds : m_input->datasets)
+                ds.second->stopWaiting();
+        }
     if (m_thread)
         m_thread->wait();
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
+bool Document::readMore(bool always) {
+    bool read = false;
+    if (m_input)
+        for (const auto& ds : m_input->datasets)
+            read = ds.second->readMore(always) || read;
+    return read;
 }
 
 void Document::cancel() {
     m_cancel = true;
+    if (m_reading)
+        m_reading->stop();
+    if (m_input)
+        for (const auto& ds : m_input->datasets)
+            ds.second->stopWaiting();
 }
 
 int itemTextFlags(const ItemStyle& st, const QString& text, double width) {

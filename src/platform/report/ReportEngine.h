@@ -17,6 +17,7 @@
 #include <memory>
 
 class QPainter;
+class QTimer;
 
 namespace report {
 
@@ -91,6 +92,9 @@ struct BuildInput {
     QHash<QString, QVariant> variables;                            // by upper-case name
     // Also checks the template against its data while building (Document::findings).
     bool check = false;
+    // A dataset is still being read (GrowingSource): the pages are laid out as its
+    // rows arrive, and the page count is filled in once the read ends.
+    bool growing = false;
 };
 
 // Copies the rows of a source, so that a build in the background never reads a
@@ -123,16 +127,22 @@ public:
     // Builds in a thread of its own; pageAdded and finished arrive queued.
     void startBuild(std::shared_ptr<const BuildInput> input);
     // Waits until the page exists or the build ended; false when it never will.
+    // A dataset still being read is read on meanwhile (in its own thread).
     bool waitForPage(int index);
     void waitForFinished();
     void cancel();
 
 signals:
-    void pageAdded(int count);
+    void pageAdded(int count); // also when pages were laid out again (their count filled in)
     void finished();
 
 private:
     void addPage(Page&& p);
+    void buildGrowing(const BuildInput& input);
+    bool readMore(bool always); // DataSource::readMore of every dataset: false when none read
+    QTimer* m_reading = nullptr;
+    std::shared_ptr<const BuildInput> m_input;
+    int m_nextPage = -1; // the page the next one replaces (a second layout), -1: pages are added
     std::vector<std::unique_ptr<ItemStyle>> m_styleStore; // owned styles the items point at
     friend class Builder;
     mutable QMutex m_mutex;
