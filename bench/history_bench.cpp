@@ -15,6 +15,7 @@
 // no customer lock, so the shared walk-in customer costs nothing (aim: 1.0; both
 // sides still take the sale numbers one after the other, as numbering does).
 #include "BenchSupport.h"
+#include "KepalaPOS.h"
 #include "platform/DbTransaction.h"
 #include "sales/PenjualanPOSSimpan.h"
 #include "support/TestDatabase.h"
@@ -95,20 +96,6 @@ db::Connection& conn() {
     return bench::StoreDatabase(Isi);
 }
 
-TKepalaPOS Kepala(int pelanggan) {
-    TKepalaPOS k;
-    k.Tanggal = kWaktu;
-    k.IdKaryawan = 1;
-    k.IdPelanggan = pelanggan;
-    k.IdUser = 1;
-    k.IdGudang = 1;
-    k.MetodeHPP = QStringLiteral("FIFO");
-    k.BatasPoin = QStringLiteral("50000");
-    k.PengaliPoin = QStringLiteral("1");
-    k.JualStokNol = QStringLiteral("1");
-    return k;
-}
-
 std::vector<TBarisPOS> Keranjang(const QStringList& kode, const Decimal& qty) {
     std::vector<TBarisPOS> b;
     for (const QString& k : kode) {
@@ -138,7 +125,7 @@ void Jual30(benchmark::State& state, const QString& awal) {
     for (int i = 1; i <= kBaris; ++i)
         kode << Kode(awal, i);
     const std::vector<TBarisPOS> b = Keranjang(kode, Decimal(5)); // 2 + 2 + 1 from the three layers
-    const TKepalaPOS k = Kepala(1);
+    const TKepalaPOS k = bench::KepalaPOS(kWaktu, 1);
     const THasilPembayaranKasir bayar = Tunai(b);
     bench::RunRolledBack(state, conn(), kBaris, [&](db::Connection& c) {
         benchmark::DoNotOptimize(SimpanPenjualanPOS(c, k, b, bayar, {}));
@@ -162,7 +149,7 @@ void DuaKasir(benchmark::State& state, int pelanggan1, int pelanggan2) {
                     for (int i = 1; i <= 10; ++i)
                         kode << QStringLiteral("T%1").arg(100 * (t + 1) + i);
                     const std::vector<TBarisPOS> b = Keranjang(kode, Decimal(1));
-                    const TKepalaPOS k = Kepala(t == 0 ? pelanggan1 : pelanggan2);
+                    const TKepalaPOS k = bench::KepalaPOS(kWaktu, t == 0 ? pelanggan1 : pelanggan2);
                     for (int n = 0; n < kJual; ++n) {
                         db::Transaction tr(*s);
                         SimpanPenjualanPOS(*s, k, b, Tunai(b), {});

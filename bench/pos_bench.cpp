@@ -19,6 +19,7 @@
 // against a bare LIKE over the same columns; the refresh runs on the screen's
 // thread, so its time is the longest stall while typing (aim: under 20 ms).
 #include "BenchSupport.h"
+#include "KepalaPOS.h"
 #include "platform/DbQuery.h"
 #include "sales/BarangPOS.h"
 #include "sales/PenjualanPOSSimpan.h"
@@ -80,20 +81,6 @@ db::Connection& conn() {
     });
 }
 
-TKepalaPOS Kepala() {
-    TKepalaPOS k;
-    k.Tanggal = kWaktu;
-    k.IdKaryawan = 1;
-    k.IdPelanggan = 2;
-    k.IdUser = 1;
-    k.IdGudang = 1;
-    k.MetodeHPP = QStringLiteral("FIFO");
-    k.BatasPoin = QStringLiteral("50000");
-    k.PengaliPoin = QStringLiteral("1");
-    k.JualStokNol = QStringLiteral("1");
-    return k;
-}
-
 std::vector<TBarisPOS> Keranjang() {
     std::vector<TBarisPOS> b;
     for (int i = 1; i <= kBaris; ++i) {
@@ -119,7 +106,7 @@ void Jalankan(benchmark::State& state, const std::function<void(db::Connection&)
 }
 
 void JualOurs(benchmark::State& state) {
-    const TKepalaPOS k = Kepala();
+    const TKepalaPOS k = bench::KepalaPOS(kWaktu, 2);
     const std::vector<TBarisPOS> b = Keranjang();
     THasilPembayaranKasir bayar;
     bayar.bayar = SubTotalPOS(b);
