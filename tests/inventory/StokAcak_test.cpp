@@ -242,10 +242,11 @@ TEST_F(StokAcak, EveryRuleHoldsAfterEveryStep) {
 }
 
 // The sale and purchase procedures read the stock before a document from the balance
-// kept beside the card. Over a random history, with an item's code changed and the
-// card emptied on the way (neither seen by the card's triggers), they write the very
-// card rows the procedures summing the whole card wrote, and the stock card opens
-// its periods with the sums of the earlier rows.
+// kept beside the card, and the stock taking writes all its lines at once. Over a
+// random history, with an item's code changed and the card emptied on the way
+// (neither seen by the card's triggers), they write the very card rows, layers and
+// last costs the procedures summing the whole card and walking the lines one by one
+// wrote, and the stock card opens its periods with the sums of the earlier rows.
 TEST_F(StokAcak, TheKeptBalanceWritesTheCardRowsOfTheWholeSum) {
     MessageRecorder rec;
     const auto riwayat = [&](bool periksa) {
@@ -273,6 +274,19 @@ TEST_F(StokAcak, TheKeptBalanceWritesTheCardRowsOfTheWholeSum) {
             }
             if (langkah == 400)
                 testsupport::emptyTables(conn(), {"kartu_stok"});
+            if (langkah % 40 == 20) {
+                // One item in both warehouses at two prices (the last cost is the
+                // highest warehouse's), in and out, in a unit without conversion, and a
+                // line without quantity.
+                const QString no = No("TT");
+                Taking(conn(), no, Tanggal(),
+                       {{"A", Qty(1, 5), BOX, Decimal(Acak(5, 20)), G2},
+                        {"A", -Qty(1, 2), PCS, Decimal(Acak(5, 20)), G1},
+                        {"B", Qty(1, 5), LUSIN, Decimal(Acak(5, 20)), G1},
+                        {"C", Decimal(0), PCS, Decimal(Acak(5, 20)), G2}});
+                dok.push_back({NDok::Taking, no, true, {}});
+                continue;
+            }
             if (Acak(0, 99) < 12 && !dok.empty()) {
                 TDokAcak& d = dok[size_t(Acak(0, int(dok.size()) - 1))];
                 try {
@@ -293,6 +307,14 @@ TEST_F(StokAcak, TheKeptBalanceWritesTheCardRowsOfTheWholeSum) {
                            "stok_out, harga_out, jenistransaksi, harga_saldo, iduser FROM kartu_stok "
                            "ORDER BY kodebarang, idgudang, nourut"))
             kartu << r.join(QLatin1Char('|'));
+        for (const QStringList& r :
+             Baris(conn(), "SELECT notrans, kodebarang, idgudang, tanggal, qtybrg, qtypakai, hpp, habis "
+                           "FROM barang_hpp ORDER BY kodebarang, notrans, idgudang"))
+            kartu << r.join(QLatin1Char('|'));
+        for (const QStringList& r :
+             Baris(conn(), "SELECT kodebarang, hargapokok FROM barang ORDER BY kodebarang"))
+            kartu << r.join(QLatin1Char('|'));
+        kartu << Citra();
         return kartu;
     };
     const QStringList baru = riwayat(true);

@@ -37,7 +37,7 @@ protected:
 
 TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     const auto& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 41);
+    ASSERT_EQ(steps.size(), 42);
     EXPECT_EQ(steps.first().Tanggal, QDate(2018, 2, 2));
     EXPECT_EQ(steps[22].Tanggal, QDate(2019, 6, 20));
     for (int i = 1; i < steps.size(); ++i)
@@ -281,13 +281,13 @@ TEST_F(UpgradeDatabaseTest, AnEmptyApplogCountsAsEarlierThanEveryStep) {
     c->execute(QStringLiteral("UPDATE applog SET aupdate = NULL"));
     const TUpgradeResult r = UpgradeDatabase(*c);
     EXPECT_EQ(r.Queued, 1 + StatementsAfter(QDate(2000, 1, 1)));
-    // Everything fails as already there but the applog row, seven procedures (drop and
+    // Everything fails as already there but the applog row, eight procedures (drop and
     // create), four layer and shortfall updates, the consignment and purchase-return
     // slices' updates, the re-made foreign key (drop and add), the modifications of
     // jual.tanggal, of the three cost-table keys and of the held carts' number, the
     // kept card balances' three procedures, three triggers and refill, and the
     // versions' first row (kept as it is) and their twelve re-made triggers.
-    EXPECT_EQ(r.Skipped, r.Queued - 1 - 14 - 6 - 2 - 5 - 16 - 13);
+    EXPECT_EQ(r.Skipped, r.Queued - 1 - 16 - 6 - 2 - 5 - 16 - 13);
     EXPECT_EQ(Value(*c, QStringLiteral("SELECT DATE(aupdate) FROM applog")).toDate(), NewestUpgradeStep());
     EXPECT_EQ(Schema(*c), *newSchema);
 }

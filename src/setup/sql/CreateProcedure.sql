@@ -573,56 +573,47 @@ END$$
 DROP PROCEDURE IF EXISTS `sp_kartu_stok_taking`$$
 CREATE PROCEDURE `sp_kartu_stok_taking`(IN `nostoktaking_in` VARCHAR(20))
 BEGIN
-  DECLARE done INT DEFAULT 0;
-  DECLARE v_kodebarang VARCHAR(20);
-  DECLARE v_idgudang INT;
-  DECLARE v_tanggal DATE;
-  DECLARE v_qty DECIMAL(19,4);
-  DECLARE v_harga DECIMAL(19,4);
-  DECLARE v_idsatuan INT;
-  DECLARE v_iduser INT;
-  DECLARE v_faktor DECIMAL(19,4);
-  DECLARE v_nourut INT;
-  DECLARE cur CURSOR FOR
-    SELECT d.kodebarang, d.idgudang, s.tanggal, d.qty, d.harga, d.idsatuan, s.iduser
-      FROM stoktaking_detail d
-      JOIN stoktaking s ON s.nostoktaking = d.nostoktaking
-     WHERE d.nostoktaking = nostoktaking_in;
-  DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
-
-  OPEN cur;
-  read_loop: LOOP
-    FETCH cur INTO v_kodebarang, v_idgudang, v_tanggal, v_qty, v_harga, v_idsatuan, v_iduser;
-    IF done THEN
-      LEAVE read_loop;
-    END IF;
-    SELECT IFNULL(MAX(s.jumlahkonv * s.jumlahasli), 1) INTO v_faktor
-      FROM barang_satuan s JOIN barang g ON g.kodebarang = s.kodebarang
-     WHERE s.kodebarang = v_kodebarang AND s.idsatuan_konv = v_idsatuan
-       AND IFNULL(g.idsatuan, -1) <> v_idsatuan;
-    IF v_faktor = 0 THEN
-      SET v_faktor = 1;
-    END IF;
-    SET v_qty = IFNULL(v_qty, 0) * v_faktor;
-    SET v_harga = IFNULL(v_harga, 0) / v_faktor;
-    SELECT IFNULL(MAX(k.nourut), 0) + 1 INTO v_nourut
-      FROM kartu_stok k
-     WHERE k.kodebarang = v_kodebarang AND k.idgudang = v_idgudang;
-    INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
-                            harga_out, jenistransaksi, harga_saldo, iduser)
-    VALUES (v_kodebarang, v_idgudang, v_nourut, nostoktaking_in, v_tanggal,
-            IF(v_qty > 0, v_qty, 0), IF(v_qty > 0, v_harga, 0),
-            IF(v_qty < 0, -v_qty, 0), IF(v_qty < 0, v_harga, 0),
-            4, ABS(v_qty) * IF(v_qty = 0, 0, v_harga), v_iduser);
-    INSERT IGNORE INTO barang_stok (kodebarang, idgudang) VALUES (v_kodebarang, v_idgudang);
-    UPDATE barang SET hargapokok = ROUND(v_harga, 0) WHERE kodebarang = v_kodebarang;
-    IF v_qty > 0 THEN
-      INSERT INTO barang_hpp (notrans, kodebarang, tanggal, qtybrg, qtypakai, hpp, habis, idgudang)
-      VALUES (nostoktaking_in, v_kodebarang, v_tanggal, v_qty, 0, v_harga, 0, v_idgudang)
-      ON DUPLICATE KEY UPDATE qtybrg = qtybrg + VALUES(qtybrg), qtypakai = 0, habis = 0;
-    END IF;
-  END LOOP;
-  CLOSE cur;
+  -- One statement per table over all the lines, not a loop over them: an opening
+  -- stock holds thousands. The lines in base units first: factor, quantity and
+  -- price rounded to four places at the points where a line read into
+  -- DECIMAL(19,4) variables is rounded, so the rows equal a line-by-line walk's.
+  DROP TEMPORARY TABLE IF EXISTS `stoktaking_dasar`;
+  CREATE TEMPORARY TABLE `stoktaking_dasar` (PRIMARY KEY (`kodebarang`, `idgudang`))
+  SELECT y.kodebarang, y.idgudang, y.tanggal, y.iduser,
+         CAST(IFNULL(y.qty, 0) * IF(y.faktor = 0, 1, y.faktor) AS DECIMAL(19,4)) qty,
+         CAST(IFNULL(y.harga, 0) / IF(y.faktor = 0, 1, y.faktor) AS DECIMAL(19,4)) harga
+    FROM (SELECT d.kodebarang, d.idgudang, s.tanggal, s.iduser, d.qty, d.harga,
+                 CAST(IFNULL((SELECT MAX(u.jumlahkonv * u.jumlahasli)
+                                FROM barang_satuan u JOIN barang g ON g.kodebarang = u.kodebarang
+                               WHERE u.kodebarang = d.kodebarang AND u.idsatuan_konv = d.idsatuan
+                                 AND IFNULL(g.idsatuan, -1) <> d.idsatuan), 1) AS DECIMAL(19,4)) faktor
+            FROM stoktaking_detail d
+            JOIN stoktaking s ON s.nostoktaking = d.nostoktaking
+           WHERE d.nostoktaking = nostoktaking_in) y;
+  -- A document holds an item in a warehouse once (its key): each line is the next
+  -- row of its own card, after the last by key.
+  INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, harga_in, stok_out,
+                          harga_out, jenistransaksi, harga_saldo, iduser)
+  SELECT x.kodebarang, x.idgudang,
+         IFNULL((SELECT k.nourut FROM kartu_stok k WHERE k.kodebarang = x.kodebarang AND k.idgudang = x.idgudang
+                  ORDER BY k.nourut DESC LIMIT 1), 0) + 1,
+         nostoktaking_in, x.tanggal,
+         IF(x.qty > 0, x.qty, 0), IF(x.qty > 0, x.harga, 0), IF(x.qty < 0, -x.qty, 0), IF(x.qty < 0, x.harga, 0),
+         4, ABS(x.qty) * IF(x.qty = 0, 0, x.harga), x.iduser
+    FROM `stoktaking_dasar` x;
+  INSERT IGNORE INTO barang_stok (kodebarang, idgudang) SELECT kodebarang, idgudang FROM `stoktaking_dasar`;
+  -- An item's last cost is the price of its last line in key order: the highest
+  -- warehouse's.
+  UPDATE barang b
+    JOIN (SELECT x.kodebarang, x.harga,
+                 ROW_NUMBER() OVER (PARTITION BY x.kodebarang ORDER BY x.idgudang DESC) urut
+            FROM `stoktaking_dasar` x) x ON x.kodebarang = b.kodebarang AND x.urut = 1
+     SET b.hargapokok = ROUND(x.harga, 0);
+  INSERT INTO barang_hpp (notrans, kodebarang, tanggal, qtybrg, qtypakai, hpp, habis, idgudang)
+  SELECT nostoktaking_in, x.kodebarang, x.tanggal, x.qty, 0, x.harga, 0, x.idgudang
+    FROM `stoktaking_dasar` x WHERE x.qty > 0
+  ON DUPLICATE KEY UPDATE qtybrg = qtybrg + VALUES(qtybrg), qtypakai = 0, habis = 0;
+  DROP TEMPORARY TABLE `stoktaking_dasar`;
 END$$
 
 DROP PROCEDURE IF EXISTS `sp_kartu_stok_saldo`$$

@@ -748,3 +748,9 @@ CREATE OR REPLACE TRIGGER `barang_satuan_versi_ubah` AFTER UPDATE ON `barang_sat
 CREATE OR REPLACE TRIGGER `barang_satuan_versi_hapus` AFTER DELETE ON `barang_satuan` FOR EACH ROW
   INSERT INTO `barang_versi` (`kodebarang`, `versi`) VALUES (OLD.`kodebarang`, UUID_SHORT())
     ON DUPLICATE KEY UPDATE `versi` = VALUES(`versi`)$$
+
+-- @step 2027-03-05
+-- A stock taking writes its card rows, layers and last costs with one statement
+-- per table instead of walking its lines one by one: the same rows, in a fraction
+-- of the time for an opening stock of thousands of items.
+-- @procedure sp_kartu_stok_taking
