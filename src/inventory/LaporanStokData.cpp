@@ -154,42 +154,61 @@ QString SyaratSortirKartuStok(const TSortirKartuStok& s) {
 }
 
 QString SqlKartuStok(const QDate& D1, const QDate& D2, const TSortirKartuStok* Panel) {
-    const QString periode = SyaratPeriode(QStringLiteral("ks.tanggal"), D1, D2);
     // The balance before D1 once per item and warehouse of the period. Where the
     // kept balance stands for the card (its row number is the card's highest), it
     // is the kept balance at the end of the month before D1's, read by key, plus the
     // rows of D1's month before D1; otherwise the pair's earlier rows are summed.
     // (The highest row number is read as the last by key: a correlated MAX would
-    // read every row of the pair.)
+    // read every row of the pair.) The month before is read by its key when the
+    // pair had rows in it; only a pair without rows then looks back for its last
+    // month, a walk over its later months.
     // The outer DISTINCT keeps the set whole: merged into the list, the reads would
     // run again for every row.
     const QDate awalBulan(D1.year(), D1.month(), 1);
+    const QDate bulanLalu = awalBulan.addMonths(-1);
     const QString bulan = QString::number(D1.year() * 100 + D1.month());
     const QString pasangan = QStringLiteral("a.kodebarang = p.kodebarang AND a.idgudang = p.idgudang");
     QString awal =
         QStringLiteral(
             "SELECT DISTINCT p.kodebarang, p.idgudang, "
             "IF(s.nourut = (SELECT a.nourut FROM kartu_stok a WHERE %1 ORDER BY a.nourut DESC LIMIT 1), "
-            "IFNULL((SELECT a.saldo FROM kartu_stok_saldo_bulan a WHERE %1 AND a.bulan < %2 "
-            "ORDER BY a.bulan DESC LIMIT 1), 0)%3, "
+            "IF(pm.bulan IS NULL, IFNULL((SELECT a.saldo FROM kartu_stok_saldo_bulan a WHERE %1 AND a.bulan "
+            "< %2 "
+            "ORDER BY a.bulan DESC LIMIT 1), 0), pm.saldo)%3, "
             "(SELECT SUM(a.stok_in - a.stok_out) FROM kartu_stok a WHERE %1 AND a.tanggal < %4)) stokawal "
             "FROM (SELECT DISTINCT kodebarang, idgudang FROM kartu_stok WHERE tanggal >= %4 AND tanggal < "
             "%5) p "
-            "LEFT JOIN kartu_stok_saldo s ON s.kodebarang = p.kodebarang AND s.idgudang = p.idgudang")
+            "LEFT JOIN kartu_stok_saldo s ON s.kodebarang = p.kodebarang AND s.idgudang = p.idgudang "
+            "LEFT JOIN kartu_stok_saldo_bulan pm ON pm.kodebarang = p.kodebarang AND pm.idgudang = "
+            "p.idgudang "
+            "AND pm.bulan = %6")
             .arg(pasangan, bulan, awalBulan < D1 ? QStringLiteral(" + IFNULL(m.mutasi, 0)") : QString(),
-                 L(D1), L(D2.addDays(1)));
+                 L(D1), L(D2.addDays(1)), QString::number(bulanLalu.year() * 100 + bulanLalu.month()));
     if (awalBulan < D1)
         awal += QStringLiteral(
                     " LEFT JOIN (SELECT kodebarang, idgudang, SUM(IFNULL(stok_in - stok_out, 0)) mutasi "
                     "FROM kartu_stok WHERE tanggal >= %1 AND tanggal < %2 GROUP BY kodebarang, "
                     "idgudang) m ON m.kodebarang = p.kodebarang AND m.idgudang = p.idgudang")
                     .arg(L(awalBulan), L(D1));
+    // The period's rows are put in order by their keys and the item's name alone
+    // (the date key holds the card's key), and the wide rows read after the sort in
+    // that order: sorting the joined rows would first copy them all into a
+    // temporary table. Equal places keep the card's key order.
+    const QString urutan = Panel ? QStringLiteral("k.idgudang, k.tanggal, n.nama, k.kodetransaksi")
+                                 : QStringLiteral("k.idgudang, n.nama, k.tanggal, k.nourut");
+    const QString baris =
+        QStringLiteral("SELECT k.kodebarang, k.idgudang, k.nourut, ROW_NUMBER() OVER (ORDER BY %1, "
+                       "k.kodebarang, k.nourut) urut FROM kartu_stok k "
+                       "LEFT JOIN barang n ON n.kodebarang = k.kodebarang%2")
+            .arg(urutan, SyaratPeriode(QStringLiteral("k.tanggal"), D1, D2));
     QString sql =
         QStringLiteral(
             "SELECT ks.*, b.kode, b.nama, b.idkategori, kt.kategori, st.idtipe, stt.tipe, m.idmerk, m.merk, "
             "t.idtipe idtipebarang, t.tipe tipebarang, g.asalgudang, j.jenistransaksi namajenistransaksi, "
             "DATE(ks.tanggal) tanggalks, IFNULL(aw.stokawal, 0) stokawal "
-            "FROM kartu_stok ks "
+            "FROM (%1) o "
+            "JOIN kartu_stok ks ON ks.kodebarang = o.kodebarang AND ks.idgudang = o.idgudang "
+            "AND ks.nourut = o.nourut "
             "LEFT JOIN barang b ON b.kodebarang = ks.kodebarang "
             "LEFT JOIN kategori kt ON kt.idkategori = b.idkategori "
             "LEFT JOIN merk m ON m.idmerk = b.idmerk "
@@ -198,14 +217,12 @@ QString SqlKartuStok(const QDate& D1, const QDate& D2, const TSortirKartuStok* P
             "LEFT JOIN jenistransaksi j ON j.id = ks.jenistransaksi "
             "LEFT JOIN stoktaking st ON st.nostoktaking = ks.kodetransaksi "
             "LEFT JOIN stoktaking_tipe stt ON stt.id = st.idtipe "
-            "LEFT JOIN (%1) aw ON aw.kodebarang = ks.kodebarang AND aw.idgudang = ks.idgudang")
-            .arg(awal);
-    sql += periode;
+            "LEFT JOIN (%2) aw ON aw.kodebarang = ks.kodebarang AND aw.idgudang = ks.idgudang "
+            "WHERE TRUE")
+            .arg(baris, awal);
     if (Panel)
-        sql += QLatin1Char(' ') + SyaratSortirKartuStok(*Panel) +
-               QStringLiteral(" ORDER BY ks.idgudang, ks.tanggal, b.nama, ks.kodetransaksi");
-    else
-        sql += QStringLiteral(" ORDER BY ks.idgudang, b.nama, ks.tanggal, ks.nourut");
+        sql += QLatin1Char(' ') + SyaratSortirKartuStok(*Panel);
+    sql += QStringLiteral(" ORDER BY o.urut");
     return sql;
 }
 

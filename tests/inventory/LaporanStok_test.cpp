@@ -68,6 +68,36 @@ TEST_F(LaporanStokSql, StockCardOpensWithTheBalanceBeforeTheFirstMidnight) {
     EXPECT_EQ(Daftar(&gudang2), QStringList{"P2|0"});
 }
 
+// The balance kept at the end of the month before the period is read by its key;
+// a pair without rows in that month opens with its last month that had rows, and a
+// period from the middle of a month adds that month's earlier rows.
+TEST_F(LaporanStokSql, StockCardOpensFromTheLastMonthWithRowsWhateverMonthsLieBetween) {
+    // A/1: rows in February and March, none in April, then May.
+    Kartu("A", G1, 1, "P1", "2026-02-10 08:00:00", 10, 0);
+    Kartu("A", G1, 2, "S1", "2026-03-10 08:00:00", 0, 3);
+    Kartu("A", G1, 3, "S2", "2026-05-05 08:00:00", 0, 2);
+    Kartu("A", G1, 4, "S3", "2026-05-25 08:00:00", 0, 1);
+    // B/1: a row in April, the month before the period.
+    Kartu("B", G1, 1, "P2", "2026-04-10 08:00:00", 6, 0);
+    Kartu("B", G1, 2, "S4", "2026-05-20 08:00:00", 0, 4);
+    // A/2: a row in January only before the period.
+    Kartu("A", G2, 1, "P3", "2026-01-05 08:00:00", 9, 0);
+    Kartu("A", G2, 2, "S5", "2026-05-02 08:00:00", 0, 1);
+    const struct {
+        QDate d1, d2;
+        QStringList baris;
+    } kasus[] = {
+        {Awal, Akhir, {"S2|7", "S3|7", "S4|6", "S5|9"}},
+        {QDate(2026, 5, 10), Akhir, {"S3|5", "S4|6"}},
+        {QDate(2026, 5, 21), Akhir, {"S3|5"}},
+        {QDate(2026, 3, 1), QDate(2026, 3, 31), {"S1|10"}},
+        {QDate(2026, 4, 1), QDate(2026, 5, 3), {"P2|0", "S5|9"}},
+    };
+    for (const auto& k : kasus)
+        EXPECT_EQ(Kolom(SqlKartuStok(k.d1, k.d2, nullptr), {"kodetransaksi", "stokawal"}), k.baris)
+            << k.d1.toString(Qt::ISODate);
+}
+
 TEST_F(LaporanStokSql, StockPerDateGivesALayerOneRowWithAllItsSlices) {
     // Layer P1 of A in warehouse 1: 3 taken there, 2 by a slice without a warehouse
     // (an older purchase return's), 1 after the day; A is 4 short on the day.
