@@ -7,7 +7,7 @@
 //   give the statements per row.
 // - Opening stock through the import's save against batched inserts of the same
 //   header, lines, stock-card, layer and running-stock rows in one transaction.
-//   Aim: within 3x.
+//   Aim: within 2x.
 // - Reading the workbook into the preview grid: time, and the resident memory
 //   growth as a counter.
 #include "BenchSupport.h"

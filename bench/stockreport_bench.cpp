@@ -19,9 +19,10 @@
 //     bare SELECT of the layers open on that day (aim: 3).
 //   StokAkhir: the final stock report against a grouped `stokakhir` read (aim: 2).
 //
-// Before the runs the plan of each statement is printed: the stock card reads the
-// period by `kartu_stok`'s `tanggal` key and each pair's earlier rows once by its
-// primary key; the per-date report reads the open layers in one pass over
+// Before the runs the plan of each statement is printed: the stock card numbers the
+// period's keys read from `kartu_stok`'s `tanggal` key in the list's order, then reads
+// each row by its primary key, and each pair's balance before the period once, the
+// month before by `kartu_stok_saldo_bulan`'s key; the per-date report reads the open layers in one pass over
 // `barang_hpp` (the bare read does the same: a day late in the history leaves
 // "Index Tgl" most of the table), their slices by `barang_hpp_pakai`'s `notrans`
 // and the settled layers by `barang_hpp`'s `qtypakaidulu`; the final stock reads
