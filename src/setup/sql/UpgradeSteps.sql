@@ -748,3 +748,10 @@ CREATE OR REPLACE TRIGGER `barang_satuan_versi_ubah` AFTER UPDATE ON `barang_sat
 CREATE OR REPLACE TRIGGER `barang_satuan_versi_hapus` AFTER DELETE ON `barang_satuan` FOR EACH ROW
   INSERT INTO `barang_versi` (`kodebarang`, `versi`) VALUES (OLD.`kodebarang`, UUID_SHORT())
     ON DUPLICATE KEY UPDATE `versi` = VALUES(`versi`)$$
+
+-- @step 2027-03-10
+-- Unposting reads and removes a document's own shortfalls by its number. The key
+-- starts with the item, so that read scanned every shortfall of the shop's history
+-- and, as the delete does, locked each one until the commit: every unposting
+-- stalled the stations writing a shortfall and grew slower as history grew.
+ALTER TABLE `barang_hpp_minus` ADD KEY `notrans` (`notrans`)$$
