@@ -13,6 +13,10 @@
 // It prints per kind the attempts, saved documents (and how many of them were
 // found stored after a lost answer), refusals by text, sessions lost and
 // unexpected errors; the documents per second of the first and the last minute;
+// per minute the documents per second, and by kind the attempts, saved
+// documents, refusals and milliseconds per attempt, with the server's rows read
+// (by key, along a key, by scan), row-lock waits and disk temporary tables per
+// saved document, so a fall shows whether the mix moved or the saves slowed;
 // then the rules at the end: stock and cost, payments and receipts, journals,
 // points, returns, credit limits, no document twice. It exits 1 when an error was
 // unexpected or a rule broken. The shop (2,000 items) lives in a database of its
@@ -21,11 +25,13 @@
 #include "finance/FinanceSql.h"
 #include "finance/GLUnit.h"
 #include "inventory/InvarianStok.h"
+#include "platform/SqlLiterals.h"
 #include "support/RowsText.h"
 #include "support/TokoBeban.h"
 #include "units/SimpanSekali.h"
 #include <QCommandLineParser>
 #include <QMutex>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -94,6 +100,15 @@ const TAksi kAksi[] = {
 };
 constexpr int kJumlahAksi = int(std::size(kAksi));
 
+// One attempt: when it ended, how long it took and how it ended.
+enum class NHasil : quint8 { Simpan, Tolak, Lain };
+struct TKejadian {
+    float Selesai; // seconds from the start
+    float Lama;    // seconds
+    quint8 Aksi;
+    NHasil Hasil;
+};
+
 struct TBersama {
     std::atomic<bool> Berhenti{false};
     std::vector<std::atomic<unsigned long>> Sesi; // each station's store session now
@@ -123,6 +138,7 @@ public:
 
     TCatatan Catatan[kJumlahAksi];
     std::vector<double> WaktuSimpan; // seconds from the start, per saved document
+    std::vector<TKejadian> Kejadian; // every attempt, for the figures per minute
 
 private:
     // The station's sessions are up again before each action, as the windows'
@@ -155,6 +171,27 @@ private:
         m_terakhir = i;
         TCatatan& c = Catatan[i];
         const TAksi& a = kAksi[i];
+        // An attempt is whatever raised the kind's count of attempts.
+        const long coba = c.Coba, simpan = c.Simpan;
+        long tolak = 0;
+        for (long n : c.Tolak)
+            tolak += n;
+        const Jam::time_point mulai = Jam::now();
+        Coba(c, a);
+        if (c.Coba == coba)
+            return;
+        long tolakSesudah = 0;
+        for (long n : c.Tolak)
+            tolakSesudah += n;
+        const Jam::time_point selesai = Jam::now();
+        Kejadian.push_back({float(std::chrono::duration<double>(selesai - m_bersama.Mulai).count()),
+                            float(std::chrono::duration<double>(selesai - mulai).count()), quint8(i),
+                            c.Simpan > simpan      ? NHasil::Simpan
+                            : tolakSesudah > tolak ? NHasil::Tolak
+                                                   : NHasil::Lain});
+    }
+
+    void Coba(TCatatan& c, const TAksi& a) {
         try {
             switch (a.Aksi) {
             case NAksi::Dokumen:
@@ -266,6 +303,22 @@ std::vector<std::pair<QString, QStringList>> Aturan(db::Connection& c, db::Conne
     a.push_back({QStringLiteral("penerimaan piutang"), CekInvarianBayar(c, SisiPiutang())});
     // What the pending journals' list takes back, then the two databases agree.
     UlangiJurnalBatal(c, ak);
+    // A session lost between the accounting commit and the store's leaves its sale
+    // in the pending list with its journal written; the list's next posting
+    // completes it with that one journal, as a shop's staff would post it again.
+    const QStringList jurnal = Baris(ak, QStringLiteral("SELECT `nojurnal` FROM `ak_jurnal`"));
+    const QSet<QString> ditulis(jurnal.begin(), jurnal.end());
+    QStringList ulang;
+    for (const QString& baris :
+         Baris(c, QStringLiteral("SELECT CONCAT(`notrans`, '|', `nojurnal`) FROM `jual` "
+                                 "WHERE `posting_ak` = 0 AND IFNULL(`nojurnal`, '') <> ''")))
+        if (ditulis.contains(baris.section(QLatin1Char('|'), 1)))
+            ulang << baris.section(QLatin1Char('|'), 0, 0);
+    if (!ulang.isEmpty()) {
+        std::printf("penjualan diposting ulang dari daftar jurnal: %lld\n",
+                    static_cast<long long>(ulang.size()));
+        PostingJurnal(c, ak, sjPenjualan, ulang, beban::USER);
+    }
     a.push_back({QStringLiteral("jurnal"), CekInvarianJurnal(c, ak)});
     a.push_back(
         {QStringLiteral("poin"),
@@ -312,6 +365,94 @@ std::vector<std::pair<QString, QStringList>> Aturan(db::Connection& c, db::Conne
     }
     a.push_back({QStringLiteral("token dan dokumen"), token});
     return a;
+}
+
+// The server's counters of work done: rows reached by key, read on along a key
+// and read by scanning, rows read in all, time waited on row locks (ms) and
+// temporary tables written to disk.
+const char* const kStatus[] = {"Handler_read_key", "Handler_read_next",    "Handler_read_rnd_next",
+                               "Rows_read",        "Innodb_row_lock_time", "Created_tmp_disk_tables"};
+constexpr int kJumlahStatus = int(std::size(kStatus));
+using TStatus = std::array<double, kJumlahStatus>;
+
+TStatus Status(db::Connection& c) {
+    QStringList nama;
+    for (const char* n : kStatus)
+        nama << db::lit::L(QString::fromLatin1(n).toUpper());
+    db::Query q(&c, true);
+    q.setSql(QStringLiteral("SELECT VARIABLE_NAME, VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
+                            "WHERE VARIABLE_NAME IN (%1)")
+                 .arg(nama.join(QLatin1Char(','))));
+    q.open();
+    TStatus s{};
+    for (q.first(); !q.eof(); q.next())
+        for (int i = 0; i < kJumlahStatus; ++i)
+            if (q.value(0).toString().compare(QLatin1String(kStatus[i]), Qt::CaseInsensitive) == 0)
+                s[size_t(i)] = q.value(1).toDouble();
+    return s;
+}
+
+// Per minute of the run: attempts, saved documents and refusals of every kind,
+// the time per attempt by kind, and the server's work per saved document, so a
+// fall in documents per second shows whether the mix moved or the saves slowed.
+void CetakTiapMenit(const std::vector<TKejadian>& kejadian, const std::vector<TStatus>& status, int nMenit,
+                    double lama) {
+    struct TSel {
+        long Coba = 0, Simpan = 0, Tolak = 0;
+        double Lama = 0;
+    };
+    std::vector<std::array<TSel, kJumlahAksi + 1>> m(static_cast<size_t>(nMenit));
+    for (const TKejadian& k : kejadian) {
+        const size_t i = size_t(std::clamp(int(k.Selesai / 60), 0, nMenit - 1));
+        for (TSel* s : {&m[i][k.Aksi], &m[i][kJumlahAksi]}) {
+            ++s->Coba;
+            s->Simpan += k.Hasil == NHasil::Simpan;
+            s->Tolak += k.Hasil == NHasil::Tolak;
+            s->Lama += k.Lama;
+        }
+    }
+    const auto judul = [nMenit](const char* apa) {
+        std::printf("\n%-30s", apa);
+        for (int i = 1; i <= nMenit; ++i)
+            std::printf(" %7d", i);
+        std::printf("\n");
+    };
+    const auto tabel = [&](const char* apa, const std::function<double(const TSel&)>& nilai,
+                           const char* fmt) {
+        judul(apa);
+        for (int a = 0; a <= kJumlahAksi; ++a) {
+            std::printf("%-30s", a < kJumlahAksi ? kAksi[a].Nama : "semua");
+            for (int i = 0; i < nMenit; ++i)
+                std::printf(fmt, nilai(m[size_t(i)][size_t(a)]));
+            std::printf("\n");
+        }
+    };
+    std::printf("\ntiap menit (menit ke-%d sampai akhir: %.0f detik)", nMenit, lama - 60 * (nMenit - 1));
+    judul("dokumen per detik");
+    std::printf("%-30s", "semua");
+    for (int i = 0; i < nMenit; ++i)
+        std::printf(" %7.1f", double(m[size_t(i)][kJumlahAksi].Simpan) /
+                                  (i < nMenit - 1 ? 60.0 : lama - 60.0 * (nMenit - 1)));
+    std::printf("\n");
+    tabel(
+        "coba", [](const TSel& s) { return double(s.Coba); }, " %7.0f");
+    tabel(
+        "simpan", [](const TSel& s) { return double(s.Simpan); }, " %7.0f");
+    tabel(
+        "tolak", [](const TSel& s) { return double(s.Tolak); }, " %7.0f");
+    tabel(
+        "ms per coba", [](const TSel& s) { return s.Coba ? 1000 * s.Lama / double(s.Coba) : 0.0; }, " %7.1f");
+    judul("server per dokumen tersimpan");
+    for (int j = 0; j < kJumlahStatus; ++j) {
+        std::printf("%-30s", kStatus[j]);
+        for (int i = 0; i < nMenit && i + 1 < int(status.size()); ++i) {
+            const long n = m[size_t(i)][kJumlahAksi].Simpan;
+            std::printf(" %7.1f",
+                        n ? (status[size_t(i) + 1][size_t(j)] - status[size_t(i)][size_t(j)]) / double(n)
+                          : 0.0);
+        }
+        std::printf("\n");
+    }
 }
 
 double PerDetik(const std::vector<double>& waktu, double dari, double sampai) {
@@ -377,10 +518,17 @@ int main(int argc, char** argv) {
     for (auto& s : stasiun)
         benang.emplace_back([&s] { s->Jalan(); });
     long dibunuh = 0;
+    // The server's counters at the start of every minute and at the end.
+    const int nMenit = std::max(1, int(std::lround(detik / 60)));
+    std::vector<TStatus> status{Status(*toko)};
     {
         QRandomGenerator acak(7);
         while (std::chrono::duration<double>(Jam::now() - bersama.Mulai).count() < detik) {
             std::this_thread::sleep_for(std::chrono::milliseconds(bunuh ? acak.bounded(100, 1500) : 200));
+            if (int(status.size()) < nMenit &&
+                std::chrono::duration<double>(Jam::now() - bersama.Mulai).count() >=
+                    60.0 * double(status.size()))
+                status.push_back(Status(*toko));
             if (!bunuh)
                 continue;
             const unsigned long id = bersama.Sesi[size_t(acak.bounded(nStasiun))];
@@ -398,6 +546,7 @@ int main(int argc, char** argv) {
     for (std::thread& t : benang)
         t.join();
     const double lama = std::chrono::duration<double>(Jam::now() - bersama.Mulai).count();
+    status.push_back(Status(*toko));
 
     std::printf("\n%-30s %8s %8s %8s %8s %8s %8s\n", "jenis", "coba", "simpan", "temu", "tolak", "putus",
                 "salah");
@@ -433,10 +582,10 @@ int main(int argc, char** argv) {
 
     auto periksa = Sambung(NamaToko());
     auto periksaAk = Sambung(NamaAk());
-    std::printf("tiap menit:");
-    for (double m = 0; m < lama; m += 60)
-        std::printf(" %.1f", PerDetik(waktu, m, std::min(m + 60, lama)));
-    std::printf("\n");
+    std::vector<TKejadian> kejadian;
+    for (auto& s : stasiun)
+        kejadian.insert(kejadian.end(), s->Kejadian.begin(), s->Kejadian.end());
+    CetakTiapMenit(kejadian, status, nMenit, lama);
     std::printf("token simpan: %d\n",
                 beban::Hitung(*periksa, QStringLiteral("SELECT COUNT(*) FROM simpan_token")));
     bool rusak = false;

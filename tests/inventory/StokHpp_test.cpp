@@ -5,6 +5,7 @@
 #include "platform/MessageService.h"
 #include "support/MessageRecorder.h"
 #include "units/KsMessages.h"
+#include <QRegularExpression>
 #include <algorithm>
 
 using namespace stoktest;
@@ -504,4 +505,37 @@ TEST_F(Hpp, OpenLayersAreReadByTheirKey) {
             }
         EXPECT_EQ(lapisan, 1) << sql.toStdString();
     }
+}
+
+// Unposting reads and removes one document's layers, slices and shortfalls (the
+// other documents' rows here are filler, not a history the rules hold for); under
+// load every document is unposted sooner or later, so a scan of a whole cost table
+// would grow with the shop's history and, as a locking read, hold every row of it.
+TEST_F(Hpp, UnpostingReachesTheDocumentsCostRowsByItsNumber) {
+    conn().execute(
+        "INSERT INTO barang_hpp_minus (notrans, kodebarang, tanggal, qtypakai, hpp, idgudang, disesuaikan, "
+        "qtydisesuaikan) SELECT CONCAT('X', n.seq), k.kode, '2025-01-01', 1, 10, 1, 1, 1 FROM seq_1_to_300 n "
+        "JOIN (SELECT 'A' kode UNION ALL SELECT 'B' UNION ALL SELECT 'C') k");
+    conn().execute("INSERT INTO barang_hpp (notrans, kodebarang, tanggal, qtybrg, qtypakai, hpp, habis, "
+                   "idgudang) SELECT "
+                   "CONCAT('X', n.seq), k.kode, '2025-01-01', 1, 1, 10, 1, 1 FROM seq_1_to_300 n "
+                   "JOIN (SELECT 'A' kode UNION ALL SELECT 'B' UNION ALL SELECT 'C') k");
+    Jual(conn(), "S1", T1, G1, {{"A", D("5"), PCS, D("20")}});
+    Beli(conn(), "P1", T2, G1, {{"A", D("3"), PCS, D("10")}});
+    conn().execute("ANALYZE TABLE barang_hpp, barang_hpp_minus, barang_hpp_pakai");
+    QStringList baca;
+    db::Connection::setStatementObserver([&](const QString& sql) {
+        static const QRegularExpression milik(QStringLiteral("FROM barang_hpp\\w* WHERE notrans\\w* = "));
+        if (milik.match(sql).hasMatch())
+            baca << sql;
+    });
+    Unposting(conn(), NDok::Jual, "S1");
+    Unposting(conn(), NDok::Beli, "P1");
+    db::Connection::setStatementObserver({});
+    EXPECT_GE(baca.size(), 4);
+    for (const QString& sql : baca)
+        for (const QStringList& r : Baris(conn(), "EXPLAIN " + sql))
+            EXPECT_NE(r[3], "ALL") << sql.toStdString();
+    conn().execute("DELETE FROM barang_hpp_minus WHERE notrans LIKE 'X%'");
+    conn().execute("DELETE FROM barang_hpp WHERE notrans LIKE 'X%'");
 }

@@ -37,7 +37,7 @@ protected:
 
 TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     const auto& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 42);
+    ASSERT_EQ(steps.size(), 43);
     EXPECT_EQ(steps.first().Tanggal, QDate(2018, 2, 2));
     EXPECT_EQ(steps[22].Tanggal, QDate(2019, 6, 20));
     for (int i = 1; i < steps.size(); ++i)
@@ -100,6 +100,10 @@ TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     // Sales returns bring their goods back at cost: their card procedure is renewed.
     EXPECT_EQ(steps[39].Tanggal, QDate(2027, 1, 25));
     EXPECT_EQ(steps[39].Statements.size(), 2);
+    // Unposting reaches a document's own shortfalls by its number.
+    EXPECT_EQ(steps[42].Tanggal, QDate(2027, 3, 10));
+    EXPECT_EQ(steps[42].Statements,
+              QStringList({"ALTER TABLE `barang_hpp_minus` ADD KEY `notrans` (`notrans`)"}));
     EXPECT_EQ(NewestUpgradeStep(), steps.last().Tanggal);
     EXPECT_GT(NewestUpgradeStep(), QDate(2019, 6, 20));
 }

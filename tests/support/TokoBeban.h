@@ -239,9 +239,9 @@ public:
         case NJenis::Mutasi:
             return Mutasi(d);
         case NJenis::Terima:
-            return Lunasi(d, c, SisiPiutang(), m_faktur);
+            return Lunasi(d, c, SisiPiutang(), m_tagihanJual);
         case NJenis::Bayar:
-            return Lunasi(d, c, SisiHutang(), m_pembelian);
+            return Lunasi(d, c, SisiHutang(), m_tagihanBeli);
         case NJenis::Kas:
             return Kas(d);
         case NJenis::Penyesuaian:
@@ -258,6 +258,11 @@ private:
     struct TBarisTersimpan {
         QString Dokumen;
         QString KodeBarang;
+    };
+    // A credit document not yet known settled, and its party.
+    struct TTagihan {
+        QString Nomor;
+        int Pihak;
     };
 
     template <class T> std::optional<T> Salah(const std::deque<T>& daftar) {
@@ -356,6 +361,7 @@ private:
         d.Tulis = [j](db::Connection& c) { return QVariant(SimpanJual(c, j, Hari())); };
         d.Tersimpan = [this, j](const QVariant& key) {
             Ingat(m_faktur, key.toString());
+            m_tagihanJual.push_back({key.toString(), j.IdPelanggan});
             for (const TBarisJual& b : j.Baris)
                 Ingat(m_dijual, TBarisTersimpan{key.toString(), b.KodeBarang});
         };
@@ -387,7 +393,7 @@ private:
         }
         d.Tulis = [b](db::Connection& c) { return QVariant(SimpanBeli(c, b, Hari())); };
         d.Tersimpan = [this, b](const QVariant& key) {
-            Ingat(m_pembelian, key.toString());
+            m_tagihanBeli.push_back({key.toString(), b.IdSupplier});
             for (const TBarisBeli& l : b.Baris)
                 Ingat(m_dibeli, TBarisTersimpan{key.toString(), l.KodeBarang});
         };
@@ -441,28 +447,58 @@ private:
         return d;
     }
 
+    // A party settles its credit as a shop's collector asks: its oldest open
+    // documents first, up to five in one payment, each whole but now and then the
+    // last in part; so what is owed stays within the limits the shop set. (Told
+    // Terbaru, the newest document alone.)
     std::optional<TDokumen> Lunasi(TDokumen d, db::Connection& c, const TSisiBayar& sisi,
-                                   const std::deque<QString>& daftar) {
-        const auto faktur = Salah(daftar);
-        if (!faktur)
+                                   std::deque<TTagihan>& tagihan) {
+        if (tagihan.empty())
             return std::nullopt;
-        const std::optional<TSaldoFaktur> saldo = SaldoFaktur(c, sisi, *faktur);
-        if (!saldo || saldo->Sisa <= Decimal(0))
-            return std::nullopt;
-        Decimal jumlah = saldo->Sisa;
-        if (Acak(0, 1) && jumlah > Decimal(1000))
-            jumlah = Decimal(1000);
+        std::vector<QString> nomor;
+        if (m_terbaru)
+            nomor.push_back(tagihan.back().Nomor);
+        else
+            for (const TTagihan& t : tagihan)
+                if (t.Pihak == tagihan.front().Pihak && nomor.size() < 5)
+                    nomor.push_back(t.Nomor);
         TDokBayar dok;
+        std::vector<QString> lunas;
+        for (const QString& no : nomor) {
+            const std::optional<TSaldoFaktur> saldo = SaldoFaktur(c, sisi, no);
+            if (!saldo || saldo->Sisa <= Decimal(0)) {
+                Lupakan(tagihan, no);
+                continue;
+            }
+            dok.IdPihak = saldo->IdPihak;
+            dok.Alokasi.push_back(TAlokasi{no, saldo->Sisa});
+            lunas.push_back(no);
+        }
+        if (dok.Alokasi.empty())
+            return std::nullopt;
+        if (Acak(0, 3) == 0 && dok.Alokasi.back().Jumlah > Decimal(1000)) {
+            dok.Alokasi.back().Jumlah = Decimal(1000);
+            lunas.pop_back();
+        }
+        Decimal jumlah;
+        for (const TAlokasi& a : dok.Alokasi)
+            jumlah += a.Jumlah;
         dok.Tanggal = Hari();
-        dok.IdPihak = saldo->IdPihak;
         dok.Memo = d.Penanda;
-        dok.Alokasi = {TAlokasi{*faktur, jumlah}};
         dok.CaraBayar = {TCaraBayar{jumlah, QStringLiteral("Cash"), {}, Hari(), {}}};
         const TSisiBayar* s = &sisi;
         d.Tulis = [s, dok](db::Connection& c) { return QVariant(SimpanBayar(c, *s, dok).Id); };
-        if (&sisi == &SisiPiutang())
-            d.Tersimpan = [this](const QVariant& key) { Ingat(m_penerimaan, key.toString()); };
+        const bool piutang = &sisi == &SisiPiutang();
+        d.Tersimpan = [this, piutang, &tagihan, lunas](const QVariant& key) {
+            for (const QString& no : lunas)
+                Lupakan(tagihan, no);
+            if (piutang)
+                Ingat(m_penerimaan, key.toString());
+        };
         return d;
+    }
+    static void Lupakan(std::deque<TTagihan>& tagihan, const QString& nomor) {
+        std::erase_if(tagihan, [&](const TTagihan& t) { return t.Nomor == nomor; });
     }
 
     TDokumen Kas(TDokumen d) {
@@ -498,7 +534,8 @@ private:
     QRandomGenerator m_acak;
     int m_urut = 0;
     std::deque<TBarisTersimpan> m_dijual, m_dibeli;
-    std::deque<QString> m_faktur, m_pembelian, m_penerimaan;
+    std::deque<QString> m_faktur, m_penerimaan;
+    std::deque<TTagihan> m_tagihanJual, m_tagihanBeli;
 };
 
 } // namespace beban

@@ -754,3 +754,10 @@ CREATE OR REPLACE TRIGGER `barang_satuan_versi_hapus` AFTER DELETE ON `barang_sa
 -- per table instead of walking its lines one by one: the same rows, in a fraction
 -- of the time for an opening stock of thousands of items.
 -- @procedure sp_kartu_stok_taking
+
+-- @step 2027-03-10
+-- Unposting reads and removes a document's own shortfalls by its number. The key
+-- starts with the item, so that read scanned every shortfall of the shop's history
+-- and, as the delete does, locked each one until the commit: every unposting
+-- stalled the stations writing a shortfall and grew slower as history grew.
+ALTER TABLE `barang_hpp_minus` ADD KEY `notrans` (`notrans`)$$
