@@ -7,6 +7,7 @@
 #include "forms/DocListOption.h"
 #include "forms/TransaksiForm.h"
 #include "platform/DbError.h"
+#include "platform/SqlLiterals.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
@@ -156,7 +157,7 @@ public:
     void BacaBaris() {
         if (!m_lines)
             return;
-        m_lines->setSql(m_linesSql.arg(db::Connection::literal(QVariant(KunciDokumen()))));
+        m_lines->setSql(m_linesSql.arg(QuotedSQL(KunciDokumen())));
         m_lines->open();
     }
     // The period filter's end: the list with its new WhereSQL, re-read keeping its row.

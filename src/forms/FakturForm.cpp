@@ -231,7 +231,7 @@ std::optional<TfrmFaktur::TSatuanBaris> TfrmFaktur::PilihSatuanBaris(const QStri
                        "IFNULL(NULLIF(%2, 0), 1) FROM barang_satuan bs JOIN satuan s ON "
                        "s.idsatuan = bs.idsatuan_konv JOIN barang b ON b.kodebarang = bs.kodebarang "
                        "WHERE bs.kodebarang = %1 AND bs.idsatuan_konv <> b.idsatuan")
-            .arg(db::lit::L(qryTemp->asString(QStringLiteral("kodebarang"))), Faktor),
+            .arg(QuotedSQL(qryTemp->asString(QStringLiteral("kodebarang"))), Faktor),
         &Connection());
     // A typed unit of the item is taken as it is; the line's own unit (the cell
     // opened by its button or Alt+Down) or an unknown text opens the list, on the

@@ -31,8 +31,6 @@ const QString SqlBuatMutasiTemp =
                    "PRIMARY KEY (kodebarang)) DEFAULT CHARSET=utf8");
 
 namespace {
-using db::lit::DateOrNull;
-using db::lit::L;
 
 constexpr int KindPenyesuaian = 3;
 constexpr int KindMutasi = 4;
@@ -51,7 +49,8 @@ QString Potong(const QString& s, int n) {
 // there unposted; otherwise the save, delete or posting writes nothing.
 void KunciBelumPosting(db::Connection& conn, const QString& tabel, const QString& kunci, const QString& no) {
     db::Query q(&conn, true);
-    q.setSql(QStringLiteral("SELECT posting FROM %1 WHERE %2 = %3 FOR UPDATE").arg(tabel, kunci, L(no)));
+    q.setSql(
+        QStringLiteral("SELECT posting FROM %1 WHERE %2 = %3 FOR UPDATE").arg(tabel, kunci, QuotedSQL(no)));
     q.open();
     if (q.isEmpty())
         RaiseRefusal(SDokumenTidakAda);
@@ -83,7 +82,7 @@ TKepalaPenyesuaian BacaKepalaPenyesuaian(db::Connection& conn, const QString& no
                             "k.nama namakaryawan, s.posting FROM stoktaking s "
                             "LEFT JOIN stoktaking_tipe st ON st.id = s.idtipe "
                             "LEFT JOIN karyawan k ON k.idkaryawan = s.idkaryawan WHERE s.nostoktaking = %1")
-                 .arg(L(no)));
+                 .arg(QuotedSQL(no)));
     q.open();
     if (q.isEmpty())
         RaiseRefusal(SDokumenTidakAda);
@@ -118,7 +117,7 @@ QString SqlStokPadaTanggal(const QString& KodeBarang, const QString& IdGudang, c
 Decimal StokPadaTanggal(db::Connection& conn, const QString& KodeBarang, int IdGudang, const QDate& Tanggal) {
     db::Query q(&conn, true);
     q.setSql(QStringLiteral("SELECT ") +
-             SqlStokPadaTanggal(L(KodeBarang), QString::number(IdGudang), Tanggal));
+             SqlStokPadaTanggal(QuotedSQL(KodeBarang), QString::number(IdGudang), Tanggal));
     q.open();
     return DesimalDari(q, 0, 0);
 }
@@ -178,9 +177,10 @@ QString SimpanPenyesuaianStok(db::Connection& conn, const TPenyesuaianStok& Doku
         InsertData(conn, QStringLiteral("stoktaking"), TFieldValues{{"nostoktaking", nomor}} + kepala);
     } else {
         UpdateData(conn, QStringLiteral("stoktaking"), kepala, {{"nostoktaking", nomor}});
-        conn.execute(QStringLiteral("DELETE FROM stoktaking_detail WHERE nostoktaking = %1").arg(L(nomor)));
+        conn.execute(
+            QStringLiteral("DELETE FROM stoktaking_detail WHERE nostoktaking = %1").arg(QuotedSQL(nomor)));
         conn.execute(QStringLiteral("DELETE FROM kartu_stok WHERE kodetransaksi = %1 AND jenistransaksi = %2")
-                         .arg(L(nomor))
+                         .arg(QuotedSQL(nomor))
                          .arg(jtPenyesuaian));
     }
     TKsSQL detail;
@@ -217,7 +217,7 @@ void UnpostingPenyesuaianStok(db::Connection& conn, const QString& NoStokTaking)
 void HapusPenyesuaianStok(db::Connection& conn, const QString& NoStokTaking) {
     db::Transaction trans(conn);
     KunciBelumPosting(conn, QStringLiteral("stoktaking"), QStringLiteral("nostoktaking"), NoStokTaking);
-    const QString no = L(NoStokTaking);
+    const QString no = QuotedSQL(NoStokTaking);
     conn.execute(QStringLiteral("DELETE FROM stoktaking_detail WHERE nostoktaking = %1").arg(no));
     conn.execute(QStringLiteral("DELETE FROM stoktaking WHERE nostoktaking = %1").arg(no));
     conn.execute(QStringLiteral("DELETE FROM kartu_stok WHERE kodetransaksi = %1 AND jenistransaksi = %2")
@@ -250,7 +250,7 @@ TKepalaPenyesuaian MuatPenyesuaianStok(db::Connection& conn, const QString& NoSt
                        "LEFT JOIN gudang g ON g.idgudang = d.idgudang "
                        "LEFT JOIN satuan s ON s.idsatuan = d.idsatuan "
                        "WHERE d.nostoktaking = %2 ORDER BY d.nourut")
-            .arg(stok, L(NoStokTaking)));
+            .arg(stok, QuotedSQL(NoStokTaking)));
     return h;
 }
 
@@ -327,9 +327,10 @@ QString SimpanMutasiStok(db::Connection& conn, const TMutasiStok& Dokumen) {
         InsertData(conn, QStringLiteral("mutasistok"), TFieldValues{{"nomutasistok", nomor}} + kepala);
     } else {
         UpdateData(conn, QStringLiteral("mutasistok"), kepala, {{"nomutasistok", nomor}});
-        conn.execute(QStringLiteral("DELETE FROM mutasistok_detail WHERE nomutasistok = %1").arg(L(nomor)));
+        conn.execute(
+            QStringLiteral("DELETE FROM mutasistok_detail WHERE nomutasistok = %1").arg(QuotedSQL(nomor)));
         conn.execute(QStringLiteral("DELETE FROM kartu_stok WHERE kodetransaksi = %1 AND jenistransaksi = %2")
-                         .arg(L(nomor))
+                         .arg(QuotedSQL(nomor))
                          .arg(jtMutasiBarang));
     }
     if (!kode.isEmpty()) {
@@ -368,7 +369,7 @@ void UnpostingMutasiStok(db::Connection& conn, const QString& NoMutasi) {
 void HapusMutasiStok(db::Connection& conn, const QString& NoMutasi) {
     db::Transaction trans(conn);
     KunciBelumPosting(conn, QStringLiteral("mutasistok"), QStringLiteral("nomutasistok"), NoMutasi);
-    const QString no = L(NoMutasi);
+    const QString no = QuotedSQL(NoMutasi);
     conn.execute(QStringLiteral("DELETE FROM mutasistok_detail WHERE nomutasistok = %1").arg(no));
     conn.execute(QStringLiteral("DELETE FROM mutasistok WHERE nomutasistok = %1").arg(no));
     conn.execute(QStringLiteral("DELETE FROM kartu_stok WHERE kodetransaksi = %1 AND jenistransaksi = %2")
@@ -384,7 +385,7 @@ TKepalaMutasi MuatMutasiStok(db::Connection& conn, const QString& NoMutasi) {
                  "FROM mutasistok m LEFT JOIN karyawan k ON k.idkaryawan = m.idkaryawan "
                  "LEFT JOIN gudang g1 ON g1.idgudang = m.idgudang_asal "
                  "LEFT JOIN gudang g2 ON g2.idgudang = m.idgudang_tujuan WHERE m.nomutasistok = %1")
-                 .arg(L(NoMutasi)));
+                 .arg(QuotedSQL(NoMutasi)));
     q.open();
     conn.execute(QStringLiteral("TRUNCATE TABLE mutasistok_detailtemp"));
     if (q.isEmpty())
@@ -409,7 +410,7 @@ TKepalaMutasi MuatMutasiStok(db::Connection& conn, const QString& NoMutasi) {
                        "LEFT JOIN barang b ON b.kodebarang = d.kodebarang "
                        "LEFT JOIN satuan s ON s.idsatuan = d.idsatuan WHERE d.nomutasistok = %2")
             .arg(h.IdGudangAsal)
-            .arg(L(NoMutasi)));
+            .arg(QuotedSQL(NoMutasi)));
     return h;
 }
 

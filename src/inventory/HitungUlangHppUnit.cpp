@@ -4,11 +4,13 @@
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include "platform/SqlLiterals.h"
+#include "units/KsSQL.h"
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <array>
 #include <map>
+#include <tuple>
 
 const QString SPenyesuaianTanya = QStringLiteral(" Anda yakin akan melakukan penyesuaian?? ");
 const QString SPenyesuaianBerhasil = QStringLiteral("Penyesuaian berhasil");
@@ -18,22 +20,24 @@ const QString SPenyesuaianDipakai =
 const QString SPenyesuaianDibatalkan = QStringLiteral("Penyesuaian dibatalkan");
 
 namespace {
-using db::lit::L;
-
 using stokdb::Baca;
 
 QString Kunci(const QString& kode) {
     return kode.trimmed().toUpper();
 }
 
+// A layer by its key: document, item, warehouse.
+using KunciLapisan = std::tuple<QString, QString, int>;
+using Pengembalian = std::map<KunciLapisan, std::array<Decimal, 2>>; // {qtypakai, qtypakaidulu} to take off
+
 // Batched upserts that only change existing rows, a few hundred rows a statement.
-void Tulis(db::Connection& conn, const QString& kepala, const QStringList& nilai, const QString& ubah) {
+void Tulis(db::Connection& conn, const TKsSQL& ubah) {
     constexpr int Potong = 500;
-    for (int i = 0; i < nilai.size(); i += Potong) {
-        const QStringList bagian = nilai.mid(i, Potong);
-        const QString sql = kepala + QStringLiteral(" VALUES ") + bagian.join(QLatin1Char(',')) +
-                            QStringLiteral(" ON DUPLICATE KEY UPDATE ") + ubah;
-        if (conn.execute(sql) != 2 * qint64(bagian.size()))
+    for (int i = 0; i < ubah.Rows.size(); i += Potong) {
+        TKsSQL bagian = ubah;
+        bagian.Rows = ubah.Rows.mid(i, Potong);
+        const QString sql = bagian.InsertSQL();
+        if (conn.execute(sql) != 2 * qint64(bagian.Rows.size()))
             throw db::DbError(0, QStringLiteral("Baris lapisan HPP tidak ditemukan"), sql);
     }
 }
@@ -43,8 +47,7 @@ void Tulis(db::Connection& conn, const QString& kepala, const QStringList& nilai
 // Slices of the range go back to the older layers they took from. A slice
 // without its warehouse is a purchase return's (its return's warehouse) or a
 // consignment intake's (any layer of its document and item).
-void KembalikanPotonganRentang(db::Connection& conn, const QString& dari,
-                               std::map<QString, std::array<Decimal, 2>>& kembali) {
+void KembalikanPotonganRentang(db::Connection& conn, const QString& dari, Pengembalian& kembali) {
     enum KolomP { pNoTrans, pKode, pGudang, pQty };
     Baca p(conn,
            QStringLiteral("SELECT p.notrans, p.kodebarang, COALESCE(p.idgudang, rb.idgudang, -1), "
@@ -88,9 +91,7 @@ void KembalikanPotonganRentang(db::Connection& conn, const QString& dari,
                 continue;
             y.Sisa -= x;
             q -= x;
-            const QString k =
-                L(y.NoTrans) + QLatin1Char(',') + L(y.Kode) + QLatin1Char(',') + QString::number(y.Gudang);
-            kembali[k][0] += x;
+            kembali[{y.NoTrans, y.Kode, y.Gudang}][0] += x;
         }
     }
 }
@@ -101,8 +102,7 @@ void KembalikanPotonganRentang(db::Connection& conn, const QString& dari,
 // unsettled again, newest first) and, when negative, settlement older layers made
 // of the range's rows (taken off those layers, newest first). A remainder that
 // the warehouse cannot take goes to the item's other warehouses.
-void KembalikanPenyelesaianRentang(db::Connection& conn, const QString& dari,
-                                   std::map<QString, std::array<Decimal, 2>>& kembaliLapisan) {
+void KembalikanPenyelesaianRentang(db::Connection& conn, const QString& dari, Pengembalian& kembaliLapisan) {
     struct Net {
         QString Kode;
         int Gudang = 0;
@@ -127,9 +127,9 @@ void KembalikanPenyelesaianRentang(db::Connection& conn, const QString& dari,
     QStringList kodeMinus, kodeLapisan;
     for (const auto& [k, n] : net) {
         if (n.Qty > Decimal(0))
-            kodeMinus << L(n.Kode);
+            kodeMinus << QuotedSQL(n.Kode);
         else if (n.Qty < Decimal(0))
-            kodeLapisan << L(n.Kode);
+            kodeLapisan << QuotedSQL(n.Kode);
     }
     struct Lama {
         QString NoTrans, Kode;
@@ -176,17 +176,19 @@ void KembalikanPenyelesaianRentang(db::Connection& conn, const QString& dari,
                      "ORDER BY tanggal DESC, notrans DESC, idgudang DESC"),
                  kodeMinus);
         bagi(minus, true);
-        QStringList nilai;
+        TKsSQL ubah;
+        ubah.TableName = QStringLiteral("barang_hpp_minus");
+        ubah.SetOnDuplicate("qtydisesuaikan = qtydisesuaikan - VALUES(qtydisesuaikan), disesuaikan = 0, "
+                            "tgldisesuaikan = NULL");
         for (const Lama& m : minus)
             if (m.Buka > Decimal(0))
-                nilai << QStringLiteral("(%1,%2,%3,%4,0,NULL)")
-                             .arg(L(m.NoTrans), L(m.Kode), QString::number(m.Gudang), m.Buka.toSqlString());
-        Tulis(conn,
-              QStringLiteral("INSERT INTO barang_hpp_minus (notrans, kodebarang, idgudang, qtydisesuaikan, "
-                             "disesuaikan, tgldisesuaikan)"),
-              nilai,
-              QStringLiteral("qtydisesuaikan = qtydisesuaikan - VALUES(qtydisesuaikan), disesuaikan = 0, "
-                             "tgldisesuaikan = NULL"));
+                ubah.AddRow({{QStringLiteral("notrans"), m.NoTrans},
+                             {QStringLiteral("kodebarang"), m.Kode},
+                             {QStringLiteral("idgudang"), m.Gudang},
+                             {QStringLiteral("qtydisesuaikan"), m.Buka},
+                             {QStringLiteral("disesuaikan"), 0},
+                             {QStringLiteral("tgldisesuaikan"), QVariant()}});
+        Tulis(conn, ubah);
     }
     if (!kodeLapisan.isEmpty()) {
         std::vector<Lama> lap =
@@ -197,27 +199,28 @@ void KembalikanPenyelesaianRentang(db::Connection& conn, const QString& dari,
         bagi(lap, false);
         for (const Lama& y : lap)
             if (y.Buka > Decimal(0))
-                kembaliLapisan[L(y.NoTrans) + QLatin1Char(',') + L(y.Kode) + QLatin1Char(',') +
-                               QString::number(y.Gudang)][1] += y.Buka;
+                kembaliLapisan[{y.NoTrans, y.Kode, y.Gudang}][1] += y.Buka;
     }
 }
 
 void KosongkanRentang(db::Connection& conn, const QDate& Dari) {
-    const QString dari = L(Dari);
-    std::map<QString, std::array<Decimal, 2>>
-        kembali; // layer key literals -> {qtypakai, qtypakaidulu} to take off
+    const QString dari = DateToSQL(QStringLiteral("yyyy-mm-dd"), Dari);
+    Pengembalian kembali;
     KembalikanPotonganRentang(conn, dari, kembali);
     KembalikanPenyelesaianRentang(conn, dari, kembali);
-    QStringList nilai;
+    TKsSQL ubah;
+    ubah.TableName = QStringLiteral("barang_hpp");
+    ubah.SetOnDuplicate("qtypakai = qtypakai - VALUES(qtypakai), qtypakaidulu = qtypakaidulu - "
+                        "VALUES(qtypakaidulu), habis = 0, tglhabis = NULL");
     for (const auto& [k, v] : kembali)
-        nilai << QStringLiteral("(%1,%2,%3,0,NULL)").arg(k, v[0].toSqlString(), v[1].toSqlString());
-    Tulis(conn,
-          QStringLiteral(
-              "INSERT INTO barang_hpp (notrans, kodebarang, idgudang, qtypakai, qtypakaidulu, habis, "
-              "tglhabis)"),
-          nilai,
-          QStringLiteral("qtypakai = qtypakai - VALUES(qtypakai), qtypakaidulu = qtypakaidulu - "
-                         "VALUES(qtypakaidulu), habis = 0, tglhabis = NULL"));
+        ubah.AddRow({{QStringLiteral("notrans"), std::get<0>(k)},
+                     {QStringLiteral("kodebarang"), std::get<1>(k)},
+                     {QStringLiteral("idgudang"), std::get<2>(k)},
+                     {QStringLiteral("qtypakai"), v[0]},
+                     {QStringLiteral("qtypakaidulu"), v[1]},
+                     {QStringLiteral("habis"), 0},
+                     {QStringLiteral("tglhabis"), QVariant()}});
+    Tulis(conn, ubah);
     conn.execute(QStringLiteral("DELETE FROM barang_hpp_pakai WHERE tanggal >= %1").arg(dari));
     conn.execute(QStringLiteral("DELETE FROM barang_hpp_minus WHERE tanggal >= %1").arg(dari));
     conn.execute(QStringLiteral("DELETE FROM barang_hpp WHERE tanggal >= %1").arg(dari));
@@ -281,7 +284,8 @@ std::vector<TDokUlang> BacaHari(db::Connection& conn, NJenisUlang j, const QDate
                "WHERE h.posting = 1 AND h.tanggal >= %8 AND h.tanggal < %9 ORDER BY %10")
                .arg(QLatin1String(f.Kepala), QLatin1String(f.Detail), QLatin1String(f.Kunci),
                     QLatin1String(f.Gudang), QLatin1String(f.Harga), QLatin1String(f.NoUrut),
-                    QLatin1String(f.Tujuan), L(hari), L(hari.addDays(1)))
+                    QLatin1String(f.Tujuan), DateToSQL(QStringLiteral("yyyy-mm-dd"), hari),
+                    DateToSQL(QStringLiteral("yyyy-mm-dd"), hari.addDays(1)))
                .arg(QLatin1String(f.Urutan), QLatin1String(f.TukarTambah)));
     std::vector<TDokUlang> dok;
     for (int i = 0; i < r.rows(); ++i) {
@@ -310,27 +314,32 @@ std::vector<TDokUlang> BacaHari(db::Connection& conn, NJenisUlang j, const QDate
 // purchase line replaces an earlier one of the same item, other documents add
 // theirs, and take only lines that receive).
 void BuatLapisan(db::Connection& conn, const TDokUlang& d, const QDate& hari, bool ganti) {
-    QStringList nilai;
-    const QString no = L(d.No), tgl = L(hari);
+    // The base quantity and the cost per base unit as the server computes them.
+    TKsSQL lapisan;
+    lapisan.TableName = QStringLiteral("barang_hpp");
+    if (ganti)
+        lapisan.SetOnDuplicate("tanggal = VALUES(tanggal), qtybrg = VALUES(qtybrg), "
+                               "hpp = VALUES(hpp), qtypakai = 0, habis = 0");
+    else
+        lapisan.SetOnDuplicate("qtybrg = qtybrg + VALUES(qtybrg), qtypakai = 0, habis = 0");
     for (size_t i = 0; i < d.Baris.size(); ++i) {
         const TBarisStok& b = d.Baris[i];
         if (!ganti && b.QtyDasar() <= Decimal(0))
             continue;
-        const QString f = b.Faktor.toSqlString();
-        nilai << QStringLiteral("(%1,%2,%3,%4 * %5,0,0,%6 / %5,0,%7)")
-                     .arg(no, L(b.KodeBarang), tgl, b.Qty.toSqlString(), f,
-                          QString::fromLatin1(d.Harga[i].isEmpty() ? QByteArray("0") : d.Harga[i]),
-                          QString::number(b.IdGudang));
+        const TSqlLiteral f = FloatToSQL(b.Faktor);
+        lapisan.AddRow(
+            {{QStringLiteral("notrans"), d.No},
+             {QStringLiteral("kodebarang"), b.KodeBarang},
+             {QStringLiteral("tanggal"), hari},
+             {QStringLiteral("qtybrg"), CodeSQL("%1 * %2", FloatToSQL(b.Qty), f)},
+             {QStringLiteral("qtypakai"), 0},
+             {QStringLiteral("qtypakaidulu"), 0},
+             {QStringLiteral("hpp"),
+              CodeSQL("%1 / %2", ServerNumberSQL(d.Harga[i].isEmpty() ? QByteArray("0") : d.Harga[i]), f)},
+             {QStringLiteral("habis"), 0},
+             {QStringLiteral("idgudang"), b.IdGudang}});
     }
-    if (nilai.isEmpty())
-        return;
-    conn.execute(QStringLiteral("INSERT INTO barang_hpp (notrans, kodebarang, tanggal, qtybrg, qtypakai, "
-                                "qtypakaidulu, hpp, habis, idgudang) VALUES %1 ON DUPLICATE KEY UPDATE %2")
-                     .arg(nilai.join(QLatin1Char(',')),
-                          ganti
-                              ? QStringLiteral("tanggal = VALUES(tanggal), qtybrg = VALUES(qtybrg), "
-                                               "hpp = VALUES(hpp), qtypakai = 0, habis = 0")
-                              : QStringLiteral("qtybrg = qtybrg + VALUES(qtybrg), qtypakai = 0, habis = 0")));
+    lapisan.ExecInsert(conn);
 }
 
 // Sales lines' costs wait for the end of the day's sales: nothing replayed reads

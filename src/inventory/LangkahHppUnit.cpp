@@ -6,8 +6,6 @@
 
 namespace {
 
-using db::lit::L;
-
 // The lines of an adjustment that issue stock, as positive quantities.
 std::vector<TBarisStok> BarisKeluar(const std::vector<TBarisStok>& baris) {
     std::vector<TBarisStok> keluar;
@@ -55,10 +53,10 @@ void TulisHargaPokokJual(db::Connection& conn, const std::vector<THargaPokokJual
             kasus << QStringLiteral("WHEN %1 THEN %2").arg(n, h.Harga.toSqlString());
             nomor << n;
         }
-        conn.execute(
-            QStringLiteral("UPDATE jualdetail SET hargapokok = CASE nourut %1 END "
-                           "WHERE nonota = %2 AND nourut IN (%3)")
-                .arg(kasus.join(QLatin1Char(' ')), L(Harga.front().NoNota), nomor.join(QLatin1Char(','))));
+        conn.execute(QStringLiteral("UPDATE jualdetail SET hargapokok = CASE nourut %1 END "
+                                    "WHERE nonota = %2 AND nourut IN (%3)")
+                         .arg(kasus.join(QLatin1Char(' ')), QuotedSQL(Harga.front().NoNota),
+                              nomor.join(QLatin1Char(','))));
         return;
     }
     // Lines of many sales, each found by its key. The lines were read in the

@@ -3,7 +3,6 @@
 #include "platform/SqlLiterals.h"
 
 namespace {
-using db::lit::L;
 
 bool Ada(const QVariant& v) {
     return v.isValid() && !v.isNull() && !v.toString().isEmpty();
@@ -16,7 +15,7 @@ QString SyaratPilihan(bool Semua, const QString& Kolom, const QString& Kunci) {
 }
 
 QString KunciTeks(const TPilihan& p) {
-    return Ada(p.Kunci) ? L(p.Kunci.toString()) : QStringLiteral("null");
+    return Ada(p.Kunci) ? QuotedSQL(p.Kunci.toString()) : QStringLiteral("null");
 }
 
 QString KunciAngka(const TPilihan& p) {
@@ -63,7 +62,7 @@ QString SqlStokAkhir(const TOpsiStokAkhir& o) {
 }
 
 QString SqlStokPertanggal(const QDate& D, bool Fifo, bool TampilkanNol) {
-    const QString d = L(D);
+    const QString d = DateToSQL(QStringLiteral("yyyy-mm-dd"), D);
     // Each source is read once and restricted before it is grouped or joined:
     // - the layers open on D in one pass over the layer table, numbered per item
     //   there (the window function also keeps the set from being merged back into
@@ -133,23 +132,25 @@ QString SqlStokPertanggal(const QDate& D, bool Fifo, bool TampilkanNol) {
 // Stock card
 
 QString SyaratPeriode(const QString& Kolom, const QDate& D1, const QDate& D2) {
-    return QStringLiteral(" where %1 >= %2 and %1 < %3").arg(Kolom, L(D1), L(D2.addDays(1)));
+    return QStringLiteral(" where %1 >= %2 and %1 < %3")
+        .arg(Kolom, DateToSQL(QStringLiteral("yyyy-mm-dd"), D1),
+             DateToSQL(QStringLiteral("yyyy-mm-dd"), D2.addDays(1)));
 }
 
 QString SyaratSortirKartuStok(const TSortirKartuStok& s) {
     QString out;
     if (s.Gudang && Ada(s.IdGudang))
-        out += QStringLiteral(" AND g.idgudang = ") + L(s.IdGudang.toString());
+        out += QStringLiteral(" AND g.idgudang = ") + QuotedSQL(s.IdGudang.toString());
     if (s.Merk && Ada(s.IdMerk))
-        out += QStringLiteral(" AND m.idmerk = ") + L(s.IdMerk.toString());
+        out += QStringLiteral(" AND m.idmerk = ") + QuotedSQL(s.IdMerk.toString());
     if (s.Tipe && Ada(s.IdTipe))
-        out += QStringLiteral(" AND t.idtipe = ") + L(s.IdTipe.toString());
+        out += QStringLiteral(" AND t.idtipe = ") + QuotedSQL(s.IdTipe.toString());
     if (s.Jenis)
         out += QStringLiteral(" AND ks.jenistransaksi = ") + QString::number(s.JenisTransaksi);
     if (s.Barang && !s.KodeBarang.isEmpty())
-        out += QStringLiteral(" AND b.kodebarang = ") + L(s.KodeBarang);
+        out += QStringLiteral(" AND b.kodebarang = ") + QuotedSQL(s.KodeBarang);
     if (s.Kategori && Ada(s.IdKategori))
-        out += QStringLiteral(" AND b.idkategori = ") + L(s.IdKategori.toString());
+        out += QStringLiteral(" AND b.idkategori = ") + QuotedSQL(s.IdKategori.toString());
     return out;
 }
 
@@ -183,13 +184,16 @@ QString SqlKartuStok(const QDate& D1, const QDate& D2, const TSortirKartuStok* P
             "p.idgudang "
             "AND pm.bulan = %6")
             .arg(pasangan, bulan, awalBulan < D1 ? QStringLiteral(" + IFNULL(m.mutasi, 0)") : QString(),
-                 L(D1), L(D2.addDays(1)), QString::number(bulanLalu.year() * 100 + bulanLalu.month()));
+                 DateToSQL(QStringLiteral("yyyy-mm-dd"), D1),
+                 DateToSQL(QStringLiteral("yyyy-mm-dd"), D2.addDays(1)),
+                 QString::number(bulanLalu.year() * 100 + bulanLalu.month()));
     if (awalBulan < D1)
         awal += QStringLiteral(
                     " LEFT JOIN (SELECT kodebarang, idgudang, SUM(IFNULL(stok_in - stok_out, 0)) mutasi "
                     "FROM kartu_stok WHERE tanggal >= %1 AND tanggal < %2 GROUP BY kodebarang, "
                     "idgudang) m ON m.kodebarang = p.kodebarang AND m.idgudang = p.idgudang")
-                    .arg(L(awalBulan), L(D1));
+                    .arg(DateToSQL(QStringLiteral("yyyy-mm-dd"), awalBulan),
+                         DateToSQL(QStringLiteral("yyyy-mm-dd"), D1));
     // The period's rows are put in order by their keys and the item's name alone
     // (the date key holds the card's key), and the wide rows read after the sort in
     // that order: sorting the joined rows would first copy them all into a
@@ -281,7 +285,8 @@ QString SqlCetakDetailJual(const QDate& D1, const QDate& D2, const TSortirKartuS
 // Item activity
 
 QString SqlAktifitasBarang(const QDate& D1, const QDate& D2, const TOpsiAktifitas& o) {
-    const QString d1 = L(D1), d2 = L(D2);
+    const QString d1 = DateToSQL(QStringLiteral("yyyy-mm-dd"), D1),
+                  d2 = DateToSQL(QStringLiteral("yyyy-mm-dd"), D2);
     // A slice's cost is its layer's in the slice's own warehouse; a slice without
     // one takes the first of its document's layers of the item by warehouse.
     const QString brg =
@@ -326,14 +331,14 @@ QString SqlStokPerkategori(const QDate& D, bool Fifo, const TPilihan& Gudang) {
                        "LEFT JOIN (SELECT kodebarang, idgudang, SUM(stok_in - stok_out) total_stok "
                        "FROM kartu_stok WHERE tanggal < %1 GROUP BY kodebarang, idgudang) ks "
                        "ON ks.kodebarang = bs.kodebarang AND ks.idgudang = bs.idgudang WHERE TRUE%2")
-            .arg(L(D.addDays(1)),
+            .arg(DateToSQL(QStringLiteral("yyyy-mm-dd"), D.addDays(1)),
                  SyaratPilihan(Gudang.Semua, QStringLiteral("bs.idgudang"), KunciAngka(Gudang)));
     // What an open layer still holds: its settlements of earlier shortfalls are
     // gone as surely as its slices.
     const QString sisa = QStringLiteral("qtybrg - qtypakai - qtypakaidulu");
     QString sql = QStringLiteral("SELECT b.*, DATE(%1) pertanggal, IFNULL(hj.hargajual, 0) hargajual1, "
                                  "s.kode kodesatuan, s.satuan, m.merk, t.tipe, k.kategori, ")
-                      .arg(L(D));
+                      .arg(DateToSQL(QStringLiteral("yyyy-mm-dd"), D));
     if (Fifo)
         sql += QStringLiteral("p.idgudang, g.asalgudang, p.total_stok, IFNULL(hb.hpp, b.hargapokok) hpp, "
                               "IFNULL(hb.%1, 0) stok, hb.tanggal, hb.notrans ")

@@ -3,6 +3,7 @@
 #include "inventory/DokumenStokUnit.h"
 #include "inventory/StokHppUnit.h"
 #include "platform/DbTransaction.h"
+#include "platform/SqlLiterals.h"
 #include <QHash>
 #include <QStringList>
 
@@ -59,9 +60,7 @@ QString SimpanPenyesuaianStokMinus(db::Connection& conn, const std::vector<TBari
     if (!Baris.empty()) {
         QStringList kunci;
         for (const TBarisStokMinus& b : Baris)
-            kunci << QStringLiteral("(%1,%2)")
-                         .arg(db::Connection::literal(QVariant(b.KodeBarang)))
-                         .arg(b.IdGudang);
+            kunci << QStringLiteral("(%1,%2)").arg(QuotedSQL(b.KodeBarang)).arg(b.IdGudang);
         stokdb::Baca r(conn, QStringLiteral("SELECT kodebarang, idgudang, stok FROM stokakhir "
                                             "WHERE (kodebarang, idgudang) IN (%1)")
                                  .arg(kunci.join(QLatin1Char(','))));

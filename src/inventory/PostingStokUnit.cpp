@@ -20,8 +20,6 @@ const QString SBarangTT = QStringLiteral("Barang TT dapat dirubah melalui penjua
 
 namespace {
 
-using db::lit::L;
-
 // The tables and columns of one kind of document.
 struct TInfoDokumen {
     QString Kepala;   // header table
@@ -102,7 +100,7 @@ struct TKepala {
 TKepala BacaKepala(db::Connection& conn, NDokumenStok j, const QString& no) {
     const TInfoDokumen& d = Info(j);
     enum Kolom { kTanggal, kGudang, kTujuan, kPosting, kPostingAk, kDiproses, kTukarTambah, kNoJurnal };
-    const QString n = L(no);
+    const QString n = QuotedSQL(no);
     QString lain = QStringLiteral("NULL, 0, 0, NULL");
     if (j == dkPenjualan)
         lain = QStringLiteral("posting_ak, IFNULL(retur, 0) = 1 OR IFNULL(penerimaan, 0) = 1, 0, nojurnal");
@@ -190,7 +188,7 @@ std::vector<TBarisStok> BacaBaris(db::Connection& conn, NDokumenStok j, const QS
     std::vector<TBarisStok> baris;
     for (const TBarisDokumen& x : BacaBarisDokumen(
              conn, j, d.Gudang.isEmpty() ? QStringLiteral("d.idgudang") : QString::number(gudangKepala),
-             QString(), QStringLiteral("d.%1 = %2").arg(d.Kunci, L(no)))) {
+             QString(), QStringLiteral("d.%1 = %2").arg(d.Kunci, QuotedSQL(no)))) {
         baris.push_back(x.Baris);
         if (noUrut)
             noUrut->push_back(x.NoUrut);
@@ -255,8 +253,8 @@ void UbahPosting(db::Connection& conn, NDokumenStok j, const QString& no, const 
                           ? QStringLiteral(" AND IFNULL(retur, 0) <> 1 AND IFNULL(penerimaan, 0) <> 1")
                           : QStringLiteral(" AND IFNULL(retur, 0) <> 1 AND IFNULL(pembayaran, 0) <> 1");
     }
-    const qint64 n = conn.execute(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4 AND %5").arg(d.Kepala, set, d.Kunci, L(no), syarat));
+    const qint64 n = conn.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4 AND %5")
+                                      .arg(d.Kepala, set, d.Kunci, QuotedSQL(no), syarat));
     if (n == 1)
         return;
     // Another station got there between the read and the update: say what it did.
@@ -285,7 +283,7 @@ TMuat MulaiPosting(db::Connection& conn, NDokumenStok j, const QString& no, NAsa
         CekStokKeluar(conn, m.Dokumen.Baris, SQtyMelebihiStok);
     if (asal == apDaftar)
         UbahPosting(conn, j, no, m.Kepala, true);
-    conn.execute(QStringLiteral("CALL %1(%2)").arg(Info(j).Prosedur, L(no)));
+    conn.execute(QStringLiteral("CALL %1(%2)").arg(Info(j).Prosedur, QuotedSQL(no)));
     return m;
 }
 
@@ -298,7 +296,7 @@ TMuat MulaiUnposting(db::Connection& conn, NDokumenStok j, const QString& no, bo
     KunciStok(conn, PasanganDokumen(m.Dokumen));
     UbahPosting(conn, j, no, m.Kepala, false);
     conn.execute(QStringLiteral("DELETE FROM kartu_stok WHERE kodetransaksi = %1 AND jenistransaksi = %2")
-                     .arg(L(no))
+                     .arg(QuotedSQL(no))
                      .arg(Info(j).JenisKartu));
     return m;
 }
@@ -375,7 +373,7 @@ void PostingJualBanyak(db::Connection& conn, const QStringList& NoNota, const QS
     db::Transaction t(conn);
     QStringList nomor;
     for (const QString& no : NoNota)
-        nomor << L(no);
+        nomor << QuotedSQL(no);
     const QString daftar = nomor.join(QLatin1Char(','));
     // 1. The headers, locked in ascending order before anything else, as each posting
     //    locks its own header first; each must be there and not yet posted.
@@ -430,7 +428,7 @@ void PostingJualBanyak(db::Connection& conn, const QStringList& NoNota, const QS
     //    cost layers of all of them, consumed sale after sale.
     std::vector<TPakaiDokumen> pakai;
     for (const QString& no : NoNota) {
-        conn.execute(QStringLiteral("CALL %1(%2)").arg(Info(dkPenjualan).Prosedur, L(no)));
+        conn.execute(QStringLiteral("CALL %1(%2)").arg(Info(dkPenjualan).Prosedur, QuotedSQL(no)));
         TPakaiDokumen d = dokumen.value(no.toUpper());
         d.Dokumen = TDokumenHPP{no, kepala.value(no.toUpper()).Tanggal, jtPenjualan};
         pakai.push_back(std::move(d));
@@ -457,7 +455,7 @@ std::vector<Decimal> PostingJualBiaya(db::Connection& conn, const TDokumenStok& 
 
 void PostingJualStok(db::Connection& conn, const TDokumenStok& Dokumen) {
     db::requireTransaction(conn, "PostingJualStok");
-    conn.execute(QStringLiteral("CALL %1(%2)").arg(Info(dkPenjualan).Prosedur, L(Dokumen.NoTrans)));
+    conn.execute(QStringLiteral("CALL %1(%2)").arg(Info(dkPenjualan).Prosedur, QuotedSQL(Dokumen.NoTrans)));
     UbahStokAkhir(conn, Dokumen.Baris, -1);
 }
 

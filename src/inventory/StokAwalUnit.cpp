@@ -6,7 +6,6 @@
 #include "units/TypeUnit.h"
 
 namespace {
-using db::lit::L;
 
 constexpr int KindPenyesuaian = 3; // document kind of stoktaking
 
@@ -58,7 +57,7 @@ QString SimpanStokAwal(db::Connection& conn, const TStokAwal& Dokumen) {
             detail.ClearRows();
         }
     }
-    conn.execute(QStringLiteral("CALL sp_kartu_stok_taking(%1)").arg(L(nomor)));
+    conn.execute(QStringLiteral("CALL sp_kartu_stok_taking(%1)").arg(QuotedSQL(nomor)));
     CekQtyKolom(conn, baris);
     UbahStokAkhir(conn, baris, +1);
 

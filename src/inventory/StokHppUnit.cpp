@@ -5,6 +5,7 @@
 #include "platform/SqlLiterals.h"
 #include "units/BatasKolom.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -23,10 +24,7 @@ using stokdb::TglDari;
 
 // ---- SQL text ----
 
-using db::lit::DateOrNull;
-using db::lit::L;
 using db::lit::List;
-using db::lit::Row;
 // Item codes compare without regard to case, as the server's collation does.
 QString Kunci(const QString& kode) {
     return kode.trimmed().toUpper();
@@ -61,16 +59,23 @@ QStringList BarangDari(const std::vector<TBarisStok>& baris, bool hanyaPositif) 
 
 // ---- writing ----
 
+// An upsert of the stock tables: its rows, and what it does to a stored row.
+TKsSQL Upsert(const QString& tabel, TSqlCode ubah) {
+    TKsSQL sql;
+    sql.TableName = tabel;
+    sql.SetOnDuplicate(ubah);
+    return sql;
+}
+
 // A batched upsert that must only change rows that exist: every row sent changes,
 // so the server reports 2 per row; anything else means a row was missing and got
 // inserted, which the caller's transaction must not keep.
-void UbahBaris(db::Connection& conn, const QString& kepala, const QStringList& nilai, const QString& ubah) {
-    if (nilai.isEmpty())
+void UbahBaris(db::Connection& conn, const TKsSQL& ubah) {
+    if (ubah.Rows.isEmpty())
         return;
-    const QString sql = kepala + QStringLiteral(" VALUES ") + nilai.join(QLatin1Char(',')) +
-                        QStringLiteral(" ON DUPLICATE KEY UPDATE ") + ubah;
+    const QString sql = ubah.InsertSQL();
     const qint64 n = conn.execute(sql);
-    if (n != 2 * qint64(nilai.size()))
+    if (n != 2 * qint64(ubah.Rows.size()))
         throw db::DbError(0, QStringLiteral("Baris lapisan HPP tidak ditemukan"), sql);
 }
 
@@ -85,9 +90,10 @@ struct Lapisan {
     Decimal Dulu;  // settled by this document
     bool Habis = false;
     bool HabisBaru = false;
-    QString TglHabisSql; // the date of the document that used it up
+    TSqlLiteral TglHabisSql; // the date of the document that used it up
     // Literals of the key, made once per layer rather than once per statement row.
-    QString NoTransSql, KodeSql, TanggalSql;
+    bool AdaSql = false;
+    TSqlLiteral NoTransSql, KodeSql, TanggalSql;
     Decimal Sisa() const { return QtyBrg - QtyPakai - QtyPakaiDulu - Ambil - Dulu; }
 };
 
@@ -184,14 +190,13 @@ void KunciStok(db::Connection& conn, std::vector<TPasanganStok> Pasangan, bool S
             sudahAda.insert(Kunci(ada.teks(i, kKode), ada.bulat(i, kGudang)));
     // A pair without its row gets one with 0, locked by its insert; the item's lock
     // above already keeps every other document away from it.
-    QStringList nilai;
+    TKsSQL baru = Upsert(QStringLiteral("stokakhir"), "stok = stok");
     for (const TPasanganStok& p : Pasangan)
         if (!sudahAda.contains(Kunci(p.KodeBarang, p.IdGudang)))
-            nilai << Row({L(p.KodeBarang), L(p.IdGudang), QStringLiteral("0")});
-    if (!nilai.isEmpty())
-        conn.execute(QStringLiteral("INSERT INTO stokakhir (kodebarang, idgudang, stok) VALUES %1 "
-                                    "ON DUPLICATE KEY UPDATE stok = stok")
-                         .arg(nilai.join(QLatin1Char(','))));
+            baru.AddRow({{QStringLiteral("kodebarang"), p.KodeBarang},
+                         {QStringLiteral("idgudang"), p.IdGudang},
+                         {QStringLiteral("stok"), 0}});
+    baru.ExecInsert(conn);
 }
 
 void KunciStok(db::Connection& conn, const std::vector<TBarisStok>& Baris, bool SemuaGudang) {
@@ -240,7 +245,7 @@ void CekStokKeluar(db::Connection& conn, const std::vector<TBarisStok>& Baris, c
     QStringList kode, gudang;
     for (const TBarisStok& b : Baris) {
         kode << b.KodeBarang;
-        gudang << L(b.IdGudang);
+        gudang << IntToSQL(b.IdGudang);
     }
     kode.removeDuplicates();
     gudang.removeDuplicates();
@@ -267,19 +272,17 @@ void CekStokKeluar(db::Connection& conn, const std::vector<TBarisStok>& Baris, c
 // Running stock
 
 void UbahStokAkhir(db::Connection& conn, const std::vector<TBarisStok>& Baris, int Arah) {
-    QStringList nilai;
+    // Lines are applied one by one (a later row of the same key adds to the first).
+    TKsSQL stok = Upsert(QStringLiteral("stokakhir"), "stok = stok + VALUES(stok)");
     for (const TBarisStok& b : Baris) {
         const Decimal q = Arah < 0 ? -b.QtyDasar() : b.QtyDasar();
         if (q.isZero())
             continue;
-        nilai << Row({L(b.KodeBarang), L(b.IdGudang), L(q)});
+        stok.AddRow({{QStringLiteral("kodebarang"), b.KodeBarang},
+                     {QStringLiteral("idgudang"), b.IdGudang},
+                     {QStringLiteral("stok"), q}});
     }
-    if (nilai.isEmpty())
-        return;
-    // Lines are applied one by one (a later row of the same key adds to the first).
-    conn.execute(QStringLiteral("INSERT INTO stokakhir (kodebarang, idgudang, stok) VALUES %1 "
-                                "ON DUPLICATE KEY UPDATE stok = stok + VALUES(stok)")
-                     .arg(nilai.join(QLatin1Char(','))));
+    stok.ExecInsert(conn);
 }
 
 // ---------------------------------------------------------------------------
@@ -358,10 +361,11 @@ TBacaanPakai BacaPakai(db::Connection& conn, const QStringList& dokumen, bool se
 
 // The key literals of a layer, made the first time a statement needs them.
 void IsiSql(Lapisan& y) {
-    if (!y.KodeSql.isEmpty())
+    if (y.AdaSql)
         return;
-    y.NoTransSql = L(y.NoTrans);
-    y.KodeSql = L(y.Kode);
+    y.AdaSql = true;
+    y.NoTransSql = QuotedSQL(y.NoTrans);
+    y.KodeSql = QuotedSQL(y.Kode);
     y.TanggalSql = DateOrNull(y.Tanggal);
 }
 
@@ -402,14 +406,16 @@ std::vector<std::vector<THasilPakai>> PakaiHPPBanyak(db::Connection& conn,
 
     // Document after document, oldest layers first, line by line; each slice taken
     // is one barang_hpp_pakai row of its document.
-    QStringList potongan, minus;
+    TKsSQL potongan;
+    potongan.TableName = QStringLiteral("barang_hpp_pakai");
+    TKsSQL minus = Upsert(QStringLiteral("barang_hpp_minus"), "qtypakai = qtypakai + VALUES(qtypakai)");
     for (size_t d = 0; d < Dokumen.size(); ++d) {
         const TDokumenHPP& dokumen = Dokumen[d].Dokumen;
         const std::vector<TBarisStok>& baris = Dokumen[d].Baris;
         int nourut = baca.NoUrutAkhir.value(Kunci(dokumen.NoTrans));
-        const QString doc = L(dokumen.NoTrans);
-        const QString tglDoc = DateOrNull(dokumen.Tanggal);
-        const QString jenis = L(dokumen.JenisTransaksi);
+        const TSqlLiteral doc = QuotedSQL(dokumen.NoTrans);
+        const TSqlLiteral tglDoc = DateOrNull(dokumen.Tanggal);
+        const TSqlLiteral jenis = IntToSQL(dokumen.JenisTransaksi);
         std::map<QString, std::pair<const TBarisStok*, Decimal>>
             kurang; // (item, warehouse) -> line, quantity
         for (size_t i = 0; i < baris.size(); ++i) {
@@ -435,9 +441,17 @@ std::vector<std::vector<THasilPakai>> PakaiHPPBanyak(db::Connection& conn,
                         h.QtyLapisan += ambil;
                         h.Biaya += ambil * y.Hpp;
                         IsiSql(y);
-                        potongan << Row({doc, y.KodeSql, L(++nourut), tglDoc, y.NoTransSql, jenis, L(ambil),
-                                         dokumen.GudangDiPotongan ? L(y.Gudang) : QStringLiteral("NULL"),
-                                         dokumen.GudangDiPotongan ? y.TanggalSql : QStringLiteral("NULL")});
+                        potongan.AddRow({{QStringLiteral("notranspakai"), doc},
+                                         {QStringLiteral("kodebarang"), y.KodeSql},
+                                         {QStringLiteral("nourut"), ++nourut},
+                                         {QStringLiteral("tanggal"), tglDoc},
+                                         {QStringLiteral("notrans"), y.NoTransSql},
+                                         {QStringLiteral("jenistransaksi"), jenis},
+                                         {QStringLiteral("qtypakai"), ambil},
+                                         {QStringLiteral("idgudang"),
+                                          dokumen.GudangDiPotongan ? QVariant(y.Gudang) : QVariant()},
+                                         {QStringLiteral("tglbrgmasuk"),
+                                          dokumen.GudangDiPotongan ? y.TanggalSql : TSqlLiteral()}});
                     }
                     if (y.Sisa() <= Decimal(0)) {
                         y.Habis = true;
@@ -460,36 +474,39 @@ std::vector<std::vector<THasilPakai>> PakaiHPPBanyak(db::Connection& conn,
         // What the layers did not cover: one unsettled row per item and warehouse,
         // at the item's last cost.
         for (const auto& [k, v] : kurang)
-            minus << Row({doc, L(v.first->KodeBarang), tglDoc, L(v.second),
-                          L(baca.HargaPokok.value(Kunci(v.first->KodeBarang))), L(v.first->IdGudang)});
+            minus.AddRow({{QStringLiteral("notrans"), doc},
+                          {QStringLiteral("kodebarang"), v.first->KodeBarang},
+                          {QStringLiteral("tanggal"), tglDoc},
+                          {QStringLiteral("qtypakai"), v.second},
+                          {QStringLiteral("hpp"), baca.HargaPokok.value(Kunci(v.first->KodeBarang))},
+                          {QStringLiteral("idgudang"), v.first->IdGudang}});
     }
 
-    QStringList ubahLapisan;
+    TKsSQL ubahLapisan =
+        Upsert(QStringLiteral("barang_hpp"),
+               "qtypakai = qtypakai + VALUES(qtypakai), habis = IF(VALUES(habis) = 1, 1, habis), "
+               "tglhabis = IF(VALUES(habis) = 1, VALUES(tglhabis), tglhabis)");
     for (Lapisan& y : lap)
         if (y.Ambil > Decimal(0) || y.HabisBaru) {
             IsiSql(y);
-            ubahLapisan << Row({y.NoTransSql, y.KodeSql, L(y.Gudang), L(y.Ambil), L(y.HabisBaru ? 1 : 0),
-                                y.HabisBaru ? y.TglHabisSql : QStringLiteral("NULL")});
+            ubahLapisan.AddRow({{QStringLiteral("notrans"), y.NoTransSql},
+                                {QStringLiteral("kodebarang"), y.KodeSql},
+                                {QStringLiteral("idgudang"), y.Gudang},
+                                {QStringLiteral("qtypakai"), y.Ambil},
+                                {QStringLiteral("habis"), y.HabisBaru ? 1 : 0},
+                                {QStringLiteral("tglhabis"), y.HabisBaru ? y.TglHabisSql : TSqlLiteral()}});
         }
-    UbahBaris(
-        conn,
-        QStringLiteral("INSERT INTO barang_hpp (notrans, kodebarang, idgudang, qtypakai, habis, tglhabis)"),
-        ubahLapisan,
-        QStringLiteral("qtypakai = qtypakai + VALUES(qtypakai), habis = IF(VALUES(habis) = 1, 1, habis), "
-                       "tglhabis = IF(VALUES(habis) = 1, VALUES(tglhabis), tglhabis)"));
+    UbahBaris(conn, ubahLapisan);
     // Slices in chunks: a batch of many documents stays below the server's packet limit.
     constexpr qsizetype Potong = 2000;
-    for (qsizetype awal = 0; awal < potongan.size(); awal += Potong)
-        conn.execute(QStringLiteral(
-                         "INSERT INTO barang_hpp_pakai (notranspakai, kodebarang, nourut, tanggal, notrans, "
-                         "jenistransaksi, qtypakai, idgudang, tglbrgmasuk) VALUES ") +
-                     potongan.mid(awal, Potong).join(QLatin1Char(',')));
-    if (!minus.isEmpty())
-        conn.execute(
-            QStringLiteral(
-                "INSERT INTO barang_hpp_minus (notrans, kodebarang, tanggal, qtypakai, hpp, idgudang) "
-                "VALUES %1 ON DUPLICATE KEY UPDATE qtypakai = qtypakai + VALUES(qtypakai)")
-                .arg(minus.join(QLatin1Char(','))));
+    for (qsizetype awal = 0; awal < potongan.Rows.size(); awal += Potong) {
+        TKsSQL bagian;
+        bagian.TableName = potongan.TableName;
+        bagian.Fields = potongan.Fields;
+        bagian.Rows = potongan.Rows.mid(awal, Potong);
+        bagian.ExecInsert(conn);
+    }
+    minus.ExecInsert(conn);
     return hasil;
 }
 
@@ -572,7 +589,7 @@ void SesuaikanHPPMinus(db::Connection& conn, const QString& NoTrans, const std::
         Baca r(conn,
                QStringLiteral("SELECT kodebarang, idgudang, qtybrg, qtypakai, qtypakaidulu FROM barang_hpp "
                               "WHERE notrans = %1 AND kodebarang IN (%2)")
-                   .arg(L(NoTrans), List(kode)));
+                   .arg(QuotedSQL(NoTrans), List(kode)));
         for (int i = 0; i < r.rows(); ++i) {
             Lapisan y;
             y.NoTrans = NoTrans;
@@ -610,34 +627,33 @@ void SesuaikanHPPMinus(db::Connection& conn, const QString& NoTrans, const std::
         if (y.Dulu > Decimal(0) && y.Sisa() <= Decimal(0))
             y.HabisBaru = true;
     }
-    const QString tgl = DateOrNull(Tanggal);
-    QStringList nilaiMinus;
+    const TSqlLiteral tgl = DateOrNull(Tanggal);
+    TKsSQL ubahMinus =
+        Upsert(QStringLiteral("barang_hpp_minus"),
+               "qtydisesuaikan = qtydisesuaikan + VALUES(qtydisesuaikan), disesuaikan = VALUES(disesuaikan), "
+               "tgldisesuaikan = IF(VALUES(disesuaikan) = 1, VALUES(tgldisesuaikan), tgldisesuaikan)");
     for (const Minus& m : minus)
         if (m.Sesuai > Decimal(0))
-            nilaiMinus << Row(
-                {L(m.NoTrans), L(m.Kode), L(m.Gudang), L(m.Sesuai), L(m.Sesuai == m.Terbuka ? 1 : 0), tgl});
-    UbahBaris(
-        conn,
-        QStringLiteral(
-            "INSERT INTO barang_hpp_minus (notrans, kodebarang, idgudang, qtydisesuaikan, disesuaikan, "
-            "tgldisesuaikan)"),
-        nilaiMinus,
-        QStringLiteral(
-            "qtydisesuaikan = qtydisesuaikan + VALUES(qtydisesuaikan), disesuaikan = VALUES(disesuaikan), "
-            "tgldisesuaikan = IF(VALUES(disesuaikan) = 1, VALUES(tgldisesuaikan), tgldisesuaikan)"));
-    QStringList nilaiLapisan;
+            ubahMinus.AddRow({{QStringLiteral("notrans"), m.NoTrans},
+                              {QStringLiteral("kodebarang"), m.Kode},
+                              {QStringLiteral("idgudang"), m.Gudang},
+                              {QStringLiteral("qtydisesuaikan"), m.Sesuai},
+                              {QStringLiteral("disesuaikan"), m.Sesuai == m.Terbuka ? 1 : 0},
+                              {QStringLiteral("tgldisesuaikan"), tgl}});
+    UbahBaris(conn, ubahMinus);
+    TKsSQL ubahLapisan =
+        Upsert(QStringLiteral("barang_hpp"),
+               "qtypakaidulu = qtypakaidulu + VALUES(qtypakaidulu), habis = IF(VALUES(habis) = 1, 1, habis), "
+               "tglhabis = IF(VALUES(habis) = 1, VALUES(tglhabis), tglhabis)");
     for (const Lapisan& y : lap)
         if (y.Dulu > Decimal(0))
-            nilaiLapisan << Row(
-                {L(y.NoTrans), L(y.Kode), L(y.Gudang), L(y.Dulu), L(y.HabisBaru ? 1 : 0), tgl});
-    UbahBaris(
-        conn,
-        QStringLiteral(
-            "INSERT INTO barang_hpp (notrans, kodebarang, idgudang, qtypakaidulu, habis, tglhabis)"),
-        nilaiLapisan,
-        QStringLiteral(
-            "qtypakaidulu = qtypakaidulu + VALUES(qtypakaidulu), habis = IF(VALUES(habis) = 1, 1, habis), "
-            "tglhabis = IF(VALUES(habis) = 1, VALUES(tglhabis), tglhabis)"));
+            ubahLapisan.AddRow({{QStringLiteral("notrans"), y.NoTrans},
+                                {QStringLiteral("kodebarang"), y.Kode},
+                                {QStringLiteral("idgudang"), y.Gudang},
+                                {QStringLiteral("qtypakaidulu"), y.Dulu},
+                                {QStringLiteral("habis"), y.HabisBaru ? 1 : 0},
+                                {QStringLiteral("tglhabis"), tgl}});
+    UbahBaris(conn, ubahLapisan);
 }
 
 // ---------------------------------------------------------------------------
@@ -650,7 +666,7 @@ bool HPPSudahDipakai(db::Connection& conn, const QString& NoTrans) {
            QStringLiteral("SELECT IFNULL((SELECT SUM(qtypakai) FROM barang_hpp WHERE notrans = %1), 0) - "
                           "IFNULL((SELECT SUM(qtypakai) FROM barang_hpp_pakai WHERE notranspakai = %1 "
                           "AND notrans = %1), 0)")
-               .arg(L(NoTrans)));
+               .arg(QuotedSQL(NoTrans)));
     return r.rows() > 0 && r.desimal(0, 0) > Decimal(0);
 }
 
@@ -670,17 +686,19 @@ public:
     }
     // qtypakai and qtypakaidulu go down, and the layers are open again.
     void Tulis(db::Connection& conn) const {
-        QStringList nilai;
+        TKsSQL ubah =
+            Upsert(QStringLiteral("barang_hpp"),
+                   "qtypakai = qtypakai - VALUES(qtypakai), "
+                   "qtypakaidulu = qtypakaidulu - VALUES(qtypakaidulu), habis = 0, tglhabis = NULL");
         for (const auto& [kunci, k] : m_lapisan)
-            nilai << Row({L(k.NoTrans), L(k.Kode), L(k.Gudang), L(k.Pakai), L(k.Dulu), QStringLiteral("0"),
-                          QStringLiteral("NULL")});
-        UbahBaris(
-            conn,
-            QStringLiteral("INSERT INTO barang_hpp (notrans, kodebarang, idgudang, qtypakai, qtypakaidulu, "
-                           "habis, tglhabis)"),
-            nilai,
-            QStringLiteral("qtypakai = qtypakai - VALUES(qtypakai), "
-                           "qtypakaidulu = qtypakaidulu - VALUES(qtypakaidulu), habis = 0, tglhabis = NULL"));
+            ubah.AddRow({{QStringLiteral("notrans"), k.NoTrans},
+                         {QStringLiteral("kodebarang"), k.Kode},
+                         {QStringLiteral("idgudang"), k.Gudang},
+                         {QStringLiteral("qtypakai"), k.Pakai},
+                         {QStringLiteral("qtypakaidulu"), k.Dulu},
+                         {QStringLiteral("habis"), 0},
+                         {QStringLiteral("tglhabis"), QVariant()}});
+        UbahBaris(conn, ubah);
     }
 
 private:
@@ -697,7 +715,7 @@ private:
 // unsettled-issue rows of their item, newest first, in the layer's warehouse (or
 // any warehouse with lgSemuaGudang); those rows are unsettled again.
 void KembalikanPenyelesaian(db::Connection& conn, const QString& NoTrans, NLingkupGudang Lingkup) {
-    const QString doc = L(NoTrans);
+    const QString doc = QuotedSQL(NoTrans);
     struct Dulu {
         QString Kode;
         int Gudang = 0;
@@ -753,17 +771,18 @@ void KembalikanPenyelesaian(db::Connection& conn, const QString& NoTrans, NLingk
             sisa -= x;
         }
     }
-    QStringList nilai;
+    TKsSQL ubah = Upsert(QStringLiteral("barang_hpp_minus"),
+                         "qtydisesuaikan = qtydisesuaikan - VALUES(qtydisesuaikan), disesuaikan = 0, "
+                         "tgldisesuaikan = NULL");
     for (const Selesai& m : selesai)
         if (m.Buka > Decimal(0))
-            nilai << Row({L(m.NoTrans), L(m.Kode), L(m.Gudang), L(m.Buka), QStringLiteral("0"),
-                          QStringLiteral("NULL")});
-    UbahBaris(conn,
-              QStringLiteral("INSERT INTO barang_hpp_minus (notrans, kodebarang, idgudang, qtydisesuaikan, "
-                             "disesuaikan, tgldisesuaikan)"),
-              nilai,
-              QStringLiteral("qtydisesuaikan = qtydisesuaikan - VALUES(qtydisesuaikan), disesuaikan = 0, "
-                             "tgldisesuaikan = NULL"));
+            ubah.AddRow({{QStringLiteral("notrans"), m.NoTrans},
+                         {QStringLiteral("kodebarang"), m.Kode},
+                         {QStringLiteral("idgudang"), m.Gudang},
+                         {QStringLiteral("qtydisesuaikan"), m.Buka},
+                         {QStringLiteral("disesuaikan"), 0},
+                         {QStringLiteral("tgldisesuaikan"), QVariant()}});
+    UbahBaris(conn, ubah);
 }
 
 // Issuing side: what the document's slices took goes back to exactly those
@@ -784,7 +803,7 @@ bool KembalikanPotongan(db::Connection& conn, const QString& NoTrans, int IdGuda
         Baca r(conn,
                QStringLiteral("SELECT notrans, kodebarang, idgudang, SUM(qtypakai) FROM barang_hpp_pakai "
                               "WHERE notranspakai = %1 GROUP BY notrans, kodebarang, idgudang")
-                   .arg(L(NoTrans)));
+                   .arg(QuotedSQL(NoTrans)));
         for (int i = 0; i < r.rows(); ++i)
             potongan.push_back({r.teks(i, kNoTrans), r.teks(i, kKode),
                                 r.kosong(i, kGudang) ? IdGudangPotongan : r.bulat(i, kGudang),
@@ -842,7 +861,7 @@ bool KembalikanPotongan(db::Connection& conn, const QString& NoTrans, int IdGuda
 // later receipts settled goes back to the layers holding settled quantity, newest
 // first, those of the row's own warehouse before the others.
 void KembalikanKekurangan(db::Connection& conn, const QString& NoTrans, TPengembalianLapisan& kembali) {
-    const QString doc = L(NoTrans);
+    const QString doc = QuotedSQL(NoTrans);
     struct Kurang {
         QString Kode;
         int Gudang = 0;
@@ -910,7 +929,7 @@ void KembalikanHPPPakai(db::Connection& conn, const QString& NoTrans, NLingkupGu
     KembalikanKekurangan(conn, NoTrans, kembali);
     kembali.Tulis(conn);
     // Then the document's own slices, unsettled rows and layers go.
-    const QString doc = L(NoTrans);
+    const QString doc = QuotedSQL(NoTrans);
     if (adaPotongan)
         conn.execute(QStringLiteral("DELETE FROM barang_hpp_pakai WHERE notranspakai = %1").arg(doc));
     conn.execute(QStringLiteral("DELETE FROM barang_hpp_minus WHERE notrans = %1").arg(doc));
@@ -949,23 +968,26 @@ void PostingHppMutasi(db::Connection& conn, const QString& NoMutasi, const QDate
             if (!hpp.contains(Kunci(b.teks(i, kKode))))
                 hpp.insert(Kunci(b.teks(i, kKode)), b.desimal(i, kHargaPokok));
     }
-    QStringList nilai;
+    TKsSQL lapisan = Upsert(QStringLiteral("barang_hpp"), "qtybrg = qtybrg + VALUES(qtybrg)");
+    const TSqlLiteral tgl = DateOrNull(Tanggal);
     std::vector<TBarisStok> asal;
     for (const TBarisStok& b : Baris) {
         if (b.QtyDasar() <= Decimal(0))
             continue;
-        nilai << Row({L(NoMutasi), L(b.KodeBarang), DateOrNull(Tanggal), L(b.QtyDasar()), QStringLiteral("0"),
-                      QStringLiteral("0"), L(hpp.value(Kunci(b.KodeBarang))), QStringLiteral("0"),
-                      L(IdGudangTujuan)});
+        lapisan.AddRow({{QStringLiteral("notrans"), NoMutasi},
+                        {QStringLiteral("kodebarang"), b.KodeBarang},
+                        {QStringLiteral("tanggal"), tgl},
+                        {QStringLiteral("qtybrg"), b.QtyDasar()},
+                        {QStringLiteral("qtypakai"), 0},
+                        {QStringLiteral("qtypakaidulu"), 0},
+                        {QStringLiteral("hpp"), hpp.value(Kunci(b.KodeBarang))},
+                        {QStringLiteral("habis"), 0},
+                        {QStringLiteral("idgudang"), IdGudangTujuan}});
         TBarisStok s = b;
         s.IdGudang = IdGudangAsal;
         asal.push_back(s);
     }
-    conn.execute(
-        QStringLiteral(
-            "INSERT INTO barang_hpp (notrans, kodebarang, tanggal, qtybrg, qtypakai, qtypakaidulu, "
-            "hpp, habis, idgudang) VALUES %1 ON DUPLICATE KEY UPDATE qtybrg = qtybrg + VALUES(qtybrg)")
-            .arg(nilai.join(QLatin1Char(','))));
+    lapisan.ExecInsert(conn);
     TDokumenHPP d;
     d.NoTrans = NoMutasi;
     d.Tanggal = Tanggal;

@@ -16,7 +16,6 @@ const QString SDataTelahDisimpan = QStringLiteral("Data telah disimpan.");
 
 namespace {
 
-using db::lit::L;
 using db::lit::List;
 
 using K = TKolomImpor;
@@ -359,7 +358,7 @@ void SimpanBarisBarang(db::Connection& conn, const TImporDef& def,
     KunciNomorBarang(conn);
     QStringList kode;
     for (const TBarisImpor* b : baris)
-        kode << L(v(*b, "Kode Barang"));
+        kode << QuotedSQL(v(*b, "Kode Barang").toString());
     QHash<QString, QString> kunci; // code as the server compares it -> item key
     {
         auto q =

@@ -1,6 +1,7 @@
 #include "masterdata/KatalogBarang.h"
 #include "masterdata/BarangData.h"
 #include "platform/DbQuery.h"
+#include "platform/SqlLiterals.h"
 #include <QHash>
 #include <QMutex>
 #include <algorithm>
@@ -300,8 +301,8 @@ void MuatSemuaRincian(db::Connection& conn, Katalog& k) {
 void MuatRincian(db::Connection& conn, Katalog& k, qint32 i, quint64 versi) {
     Barang& b = k.Items[size_t(i)];
     b.JumlahKonversi = b.JumlahHarga = 0;
-    const QString syarat = QStringLiteral(" WHERE kodebarang = %1")
-                               .arg(db::Connection::literal(QString::fromUtf8(Field(k, b, 0))));
+    const QString syarat =
+        QStringLiteral(" WHERE kodebarang = %1").arg(QuotedSQL(QString::fromUtf8(Field(k, b, 0))));
     for (const QString& sql : {SqlKonversi(syarat), SqlHarga(syarat)})
         Baca(conn, sql, [&](const Baris& r) { TambahRincian(k, b, r); });
     b.Versi = versi;
@@ -502,7 +503,7 @@ void BukaSaranKatalog(db::Query& Query, const QString& Teks, const QString& Sql,
             if (i < 0)
                 habis = true;
             else if (layak(k.Items[size_t(i)]))
-                calon << db::Connection::literal(QString::fromUtf8(Field(k, k.Items[size_t(i)], 0)));
+                calon << QuotedSQL(QString::fromUtf8(Field(k, k.Items[size_t(i)], 0)));
         }
         const QString syarat = calon.isEmpty() ? QStringLiteral("FALSE")
                                                : QStringLiteral("b.kodebarang IN (%1)").arg(calon.join(','));

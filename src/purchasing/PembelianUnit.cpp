@@ -38,7 +38,6 @@ QString Sql(const QString& name) {
     return SqlPembelian(name);
 }
 
-using db::lit::L;
 QVariant Tgl(const QDate& d) {
     return d.isValid() ? QVariant(d) : QVariant();
 }
@@ -349,7 +348,8 @@ QString SqlDataBeli(const QString& tail) {
 
 namespace {
 QString Periode(const QString& kolom, const QDate& d1, const QDate& d2) {
-    return QStringLiteral(" WHERE %1 BETWEEN %2 AND %3").arg(kolom, L(d1), L(d2));
+    return QStringLiteral(" WHERE %1 BETWEEN %2 AND %3")
+        .arg(kolom, DateToSQL(QStringLiteral("yyyy-mm-dd"), d1), DateToSQL(QStringLiteral("yyyy-mm-dd"), d2));
 }
 } // namespace
 

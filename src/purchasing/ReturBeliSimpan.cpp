@@ -24,8 +24,6 @@ const QString SBarangTTRetur = QStringLiteral("Barang TT tidak bisa di retur");
 
 namespace {
 
-using db::lit::L;
-
 constexpr int KindReturBeli = 6;
 
 QVariant Tgl(const QDate& d) {

@@ -32,7 +32,6 @@ static void initResources() {
 
 namespace {
 
-using db::lit::L;
 const Decimal Seratus(100);
 
 QString Sql(const QString& name) {
@@ -655,7 +654,8 @@ QString SqlDataJualDetail() {
 
 QString EkorPeriodeJual(const QDate& Dari, const QDate& Sampai) {
     return QStringLiteral(" WHERE j.tanggal >= %1 AND j.tanggal < %2 ORDER BY j.tanggal DESC, j.nonota DESC")
-        .arg(L(QVariant(Dari)), L(QVariant(Sampai.addDays(1))));
+        .arg(DateToSQL(QStringLiteral("yyyy-mm-dd"), Dari),
+             DateToSQL(QStringLiteral("yyyy-mm-dd"), Sampai.addDays(1)));
 }
 
 TSqlPilihJual SqlPiutangPelanggan(int IdPelanggan) {

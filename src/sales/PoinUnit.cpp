@@ -85,8 +85,6 @@ const QString SqlBuatRewardTemp = QStringLiteral(
 
 namespace {
 
-using db::lit::L;
-
 const char* KolomReward = "jumlahpoin, jenisreward, nilaipenukaran, diskonnominal, diskonpersen, "
                           "kodebarang, kode, namabarang";
 
@@ -140,7 +138,7 @@ TTersimpan KunciTersimpan(db::Connection& conn, const QString& kolom, const QStr
     db::Query q(&conn, true);
     q.setSql(QStringLiteral("SELECT IFNULL(idpelanggan, 0), jumlahpoin, jmlbarang, nonota "
                             "FROM rewardpoin_penukaran WHERE %1 = %2 ORDER BY idx FOR UPDATE")
-                 .arg(kolom, L(nilai)));
+                 .arg(kolom, QuotedSQL(nilai)));
     q.open();
     TTersimpan t;
     for (int r = 0; r < q.rowCount(); ++r) {
@@ -190,7 +188,7 @@ std::vector<TRewardPOS> BacaPenukaranPoin(db::Connection& conn, const QString& N
         conn,
         QStringLiteral("SELECT idx, %1, jmlbarang, hargapokok, hargajual FROM rewardpoin_penukaran "
                        "WHERE nomor = %2 ORDER BY idx")
-            .arg(QLatin1String(KolomReward), L(Nomor)),
+            .arg(QLatin1String(KolomReward), QuotedSQL(Nomor)),
         true, true);
 }
 
@@ -209,7 +207,7 @@ QString SimpanPenukaranPoin(db::Connection& conn, const QString& Nomor, int IdPe
             RaiseRefusal(SDiubahMelaluiPenjualan);
         for (const auto& [id, b] : lama.Biaya)
             gerak[id].Tambah += b;
-        conn.execute(QStringLiteral("DELETE FROM rewardpoin_penukaran WHERE nomor = ") + L(nomor));
+        conn.execute(QStringLiteral("DELETE FROM rewardpoin_penukaran WHERE nomor = ") + QuotedSQL(nomor));
     } else {
         nomor = GetNomorOtomatis(conn, 18, QStringLiteral("rewardpoin_penukaran"), QStringLiteral("nomor"),
                                  QStringLiteral("tanggal"), Tanggal.date());
@@ -247,7 +245,7 @@ int HapusPenukaranPoin(db::Connection& conn, const QString& Nomor) {
     for (const auto& [id, b] : lama.Biaya)
         gerak[id].Tambah += b;
     Bukukan(conn, gerak);
-    conn.execute(QStringLiteral("DELETE FROM rewardpoin_penukaran WHERE nomor = ") + L(Nomor));
+    conn.execute(QStringLiteral("DELETE FROM rewardpoin_penukaran WHERE nomor = ") + QuotedSQL(Nomor));
     t.commit();
     return lama.Baris;
 }
@@ -265,14 +263,14 @@ qint64 KembalikanPenjualan(db::Connection& conn, const QString& NoNota, bool amb
     if (ambilPoin) {
         db::Query q(&conn, true);
         q.setSql(QStringLiteral("SELECT IFNULL(idpelanggan, 0), IFNULL(poin, 0) FROM jual WHERE nonota = ") +
-                 L(NoNota));
+                 QuotedSQL(NoNota));
         q.open();
         if (!q.isEmpty() && q.value(0, 0).toInt() > 0 && q.value(0, 1).toLongLong() > 0)
             gerak[q.value(0, 0).toInt()].Ambil += q.value(0, 1).toLongLong();
     }
     Bukukan(conn, gerak);
     if (lama.Baris > 0)
-        conn.execute(QStringLiteral("DELETE FROM rewardpoin_penukaran WHERE nonota = ") + L(NoNota));
+        conn.execute(QStringLiteral("DELETE FROM rewardpoin_penukaran WHERE nonota = ") + QuotedSQL(NoNota));
     t.commit();
     return total;
 }
@@ -315,5 +313,6 @@ QString SqlDataPenukaranPoin(const QDate& Dari, const QDate& Sampai) {
     return QStringLiteral(
                "SELECT rp.* FROM `rewardpoin_penukaran` rp WHERE rp.tanggal >= %1 AND rp.tanggal < %2 "
                "ORDER BY rp.tanggal, rp.nomor, rp.idx")
-        .arg(L(Dari), L(Sampai.addDays(1)));
+        .arg(DateToSQL(QStringLiteral("yyyy-mm-dd"), Dari),
+             DateToSQL(QStringLiteral("yyyy-mm-dd"), Sampai.addDays(1)));
 }

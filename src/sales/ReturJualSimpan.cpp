@@ -26,7 +26,6 @@ const QString SqlBuatReturJualTemp = QStringLiteral(
     "DEFAULT CHARSET=utf8");
 
 namespace {
-using db::lit::L;
 
 constexpr int KindReturJual = 5;
 
@@ -34,7 +33,7 @@ constexpr int KindReturJual = 5;
 // writing a return of the same sale, or unposting it.
 void KunciJual(db::Connection& conn, const QString& noNota) {
     db::Query q(&conn, true);
-    q.setSql(QStringLiteral("SELECT posting FROM jual WHERE nonota = %1 FOR UPDATE").arg(L(noNota)));
+    q.setSql(QStringLiteral("SELECT posting FROM jual WHERE nonota = %1 FOR UPDATE").arg(QuotedSQL(noNota)));
     q.open();
     if (q.isEmpty())
         RaiseRefusal(SDokumenTidakAda);
@@ -51,7 +50,7 @@ struct TReturTersimpan {
 TReturTersimpan BacaRetur(db::Connection& conn, const QString& no, bool kunci) {
     db::Query q(&conn, true);
     q.setSql(QStringLiteral("SELECT nonota, IFNULL(posting, 0) FROM returjual WHERE noreturjual = %1%2")
-                 .arg(L(no), kunci ? QStringLiteral(" FOR UPDATE") : QString()));
+                 .arg(QuotedSQL(no), kunci ? QStringLiteral(" FOR UPDATE") : QString()));
     q.open();
     if (q.isEmpty())
         RaiseRefusal(SDokumenTidakAda);
@@ -63,7 +62,7 @@ TReturTersimpan BacaRetur(db::Connection& conn, const QString& no, bool kunci) {
 TReturTersimpan KunciRetur(db::Connection& conn, const QString& no) {
     const TReturTersimpan awal = BacaRetur(conn, no, false);
     db::Query q(&conn, true);
-    q.setSql(QStringLiteral("SELECT 1 FROM jual WHERE nonota = %1 FOR UPDATE").arg(L(awal.NoNota)));
+    q.setSql(QStringLiteral("SELECT 1 FROM jual WHERE nonota = %1 FOR UPDATE").arg(QuotedSQL(awal.NoNota)));
     q.open();
     const TReturTersimpan r = BacaRetur(conn, no, true);
     if (r.NoNota != awal.NoNota)
@@ -83,7 +82,7 @@ void CekRetur(db::Connection& conn, const QString& noNota) {
     conn.execute(
         QStringLiteral("UPDATE jual SET retur = IF(EXISTS (SELECT 1 FROM returjual WHERE nonota = %1), "
                        "1, 0) WHERE nonota = %1")
-            .arg(L(noNota)));
+            .arg(QuotedSQL(noNota)));
 }
 
 } // namespace
@@ -172,9 +171,10 @@ QString SimpanReturJual(db::Connection& conn, const TReturJual& Retur, const QDa
     } else {
         CatatJurnalBatal(conn, sjReturJual, nomor);
         UpdateData(conn, QStringLiteral("returjual"), kepala, {{"noreturjual", nomor}});
-        conn.execute(QStringLiteral("DELETE FROM returjual_detail WHERE noreturjual = %1").arg(L(nomor)));
+        conn.execute(
+            QStringLiteral("DELETE FROM returjual_detail WHERE noreturjual = %1").arg(QuotedSQL(nomor)));
         conn.execute(QStringLiteral("DELETE FROM kartu_stok WHERE kodetransaksi = %1 AND jenistransaksi = %2")
-                         .arg(L(nomor))
+                         .arg(QuotedSQL(nomor))
                          .arg(jtReturJual));
     }
     TKsSQL detail;
@@ -192,7 +192,8 @@ QString SimpanReturJual(db::Connection& conn, const TReturJual& Retur, const QDa
     // Card, layer, running stock and the settlement of the return warehouse's
     // shortfalls: the same steps as the list's re-post.
     PostingReturJual(conn, nomor, TanggalServer, apSimpan);
-    conn.execute(QStringLiteral("UPDATE jual SET retur = 1 WHERE nonota = %1").arg(L(Retur.NoNota)));
+    UpdateData(conn, QStringLiteral("jual"), {{QStringLiteral("retur"), 1}},
+               {{QStringLiteral("nonota"), Retur.NoNota}});
     trans.commit();
     return nomor;
 }
@@ -224,7 +225,7 @@ void HapusReturJual(db::Connection& conn, const QString& NoReturJual) {
     if (r.Posting == 1)
         RaiseRefusal(SSudahDiposting);
     CatatJurnalBatal(conn, sjReturJual, NoReturJual);
-    const QString no = L(NoReturJual);
+    const QString no = QuotedSQL(NoReturJual);
     conn.execute(QStringLiteral("DELETE FROM returjual_detail WHERE noreturjual = %1").arg(no));
     conn.execute(QStringLiteral("DELETE FROM returjual WHERE noreturjual = %1").arg(no));
     conn.execute(QStringLiteral("DELETE FROM kartu_stok WHERE kodetransaksi = %1 AND jenistransaksi = %2")

@@ -2,6 +2,7 @@
 #include "platform/DbQuery.h"
 #include "platform/SqlScript.h"
 #include "setup/BuatDatabaseUnit.h"
+#include "units/KsSQL.h"
 #include <QRegularExpression>
 #include <stdexcept>
 
@@ -67,15 +68,21 @@ QString CreateApplogStatement() {
 QString ApplogWrite(const QDate& level, bool replaceLevel) {
     // h: MD5 of name, version and the server's time of day in seconds, joined by
     // vertical bars; recomputed at every write from the row's own name and version.
-    QString sql =
-        QStringLiteral("INSERT %1INTO applog (aid, aname, aver, adate, aupdate, h) "
-                       "VALUES (1, %2, %3, NOW(), %4, MD5(CONCAT_WS('|', %2, %3, TIME_TO_SEC(CURTIME()))))")
-            .arg(replaceLevel ? QString() : QStringLiteral("IGNORE "), db::Connection::literal(AppName),
-                 db::Connection::literal(AppVersion), db::Connection::literal(level));
+    TKsSQL sql;
+    sql.TableName = QStringLiteral("applog");
+    sql.AddRow({{QStringLiteral("aid"), 1},
+                {QStringLiteral("aname"), AppName},
+                {QStringLiteral("aver"), AppVersion},
+                {QStringLiteral("adate"), CodeSQL("NOW()")},
+                {QStringLiteral("aupdate"), level},
+                {QStringLiteral("h"), CodeSQL("MD5(CONCAT_WS('|', %1, %2, TIME_TO_SEC(CURTIME())))",
+                                              QuotedSQL(AppName), QuotedSQL(AppVersion))}});
     if (replaceLevel)
-        sql += QStringLiteral(" ON DUPLICATE KEY UPDATE aupdate = VALUES(aupdate), "
-                              "h = MD5(CONCAT_WS('|', aname, aver, TIME_TO_SEC(CURTIME())))");
-    return sql;
+        sql.SetOnDuplicate(
+            "aupdate = VALUES(aupdate), h = MD5(CONCAT_WS('|', aname, aver, TIME_TO_SEC(CURTIME())))");
+    else
+        sql.InsertMode = 1;
+    return sql.InsertSQL();
 }
 
 } // namespace

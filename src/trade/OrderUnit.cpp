@@ -56,7 +56,6 @@ const TSisiOrder& SisiOrderSupplier() {
 namespace {
 using db::lit::Name;
 
-using db::lit::L;
 const Decimal Seratus(100);
 
 QVariant Dec(Decimal d) {

@@ -25,8 +25,6 @@ const QString SqlBuatGudangStandardTemp = QStringLiteral(
     "qty DECIMAL(19,4), harga DECIMAL(19,4), total DECIMAL(19,4), memo VARCHAR(100), "
     "PRIMARY KEY (kodebarang)) DEFAULT CHARSET=utf8");
 
-using db::lit::L;
-
 const TSisiPenukaran& SisiPenukaran(NSisiPenukaran Sisi) {
     static const TSisiPenukaran pelanggan{NSisiPenukaran::Pelanggan,
                                           QStringLiteral("penukaran_pelanggan"),
@@ -69,7 +67,7 @@ TKeadaan KunciKepala(db::Connection& conn, const TSisiPenukaran& s, const QStrin
     db::Query q(&conn, true);
     q.setSql(QStringLiteral("SELECT posting, penukaran, idgudangbs, idgudangstandart FROM %1 WHERE %2 = %3 "
                             "FOR UPDATE")
-                 .arg(s.Tabel, s.KolomNomor, L(no)));
+                 .arg(s.Tabel, s.KolomNomor, QuotedSQL(no)));
     q.open();
     if (q.isEmpty())
         RaiseRefusal(SDokumenTidakAda);
@@ -84,7 +82,7 @@ std::vector<TPasanganStok> PasanganTersimpan(db::Connection& conn, const TSisiPe
     db::Query q(&conn, true);
     q.setSql(QStringLiteral("SELECT kodebarang, 1 FROM %1 WHERE %3 = %4 UNION ALL "
                             "SELECT kodebarang, 2 FROM %2 WHERE %3 = %4")
-                 .arg(s.TabelBS(), s.TabelStandart(), s.KolomNomor, L(no)));
+                 .arg(s.TabelBS(), s.TabelStandart(), s.KolomNomor, QuotedSQL(no)));
     q.open();
     for (int r = 0; r < q.rowCount(); ++r) {
         const bool kembali = q.value(r, 1).toInt() == 1;

@@ -13,55 +13,9 @@
 #include <QStringList>
 #include <QVariant>
 
-// ---- SQL literals (the only way typed values reach SQL text besides bound parameters) ----
-
-// SQL text written into the program itself, such as "now()": the constructor takes
-// compile-time constants only, so nothing a user typed can become one.
-struct TSqlCode {
-    consteval TSqlCode(const char* sql) : text(sql) {}
-    const char* text;
-};
-
-// SQL text that is already a literal. Only the literal functions below make one (and
-// CodeSQL, from code constants), so the statement builder can tell a literal, which
-// it pastes as it is, from a user's text, which it always quotes. It reads as its
-// text wherever a QString is wanted, and goes into the builder's value lists as is.
-class TSqlLiteral {
-public:
-    TSqlLiteral() = default; // null
-    const QString& text() const { return m_text; }
-    operator QString() const { return m_text; }
-    operator QVariant() const;
-    friend bool operator==(const TSqlLiteral& a, const TSqlLiteral& b) = default;
-    friend bool operator==(const TSqlLiteral& a, const QString& text) { return a.m_text == text; }
-
-private:
-    friend class TSqlLiteralFactory; // the literal functions' one way in
-    explicit TSqlLiteral(QString text) : m_text(std::move(text)) {}
-    QString m_text = QStringLiteral("null");
-};
-Q_DECLARE_METATYPE(TSqlLiteral)
-inline TSqlLiteral::operator QVariant() const {
-    return QVariant::fromValue(*this);
-}
-
-// S enclosed in single quotes with every single quote and every backslash doubled.
-TSqlLiteral QuotedSQL(const QString& s);
-// QuotedSQL of the date formatted with Format (callers pass "yyyy-mm-dd").
-TSqlLiteral DateToSQL(const QString& format, const QDate& date);
-TSqlLiteral DateToSQL(const QString& format, const QDateTime& date);
-// QuotedSQL of the time stamp as "yyyy-mm-dd hh:nn:ss".
-TSqlLiteral DateTimeToSQL(const QDateTime& dateTime);
-// The shortest general form (up to 15 significant digits), "." as decimal point,
-// no grouping, unquoted. Independent of the computer's locale.
-TSqlLiteral FloatToSQL(double x);
-// An exact amount with four places ("12.5000"), unquoted.
-TSqlLiteral FloatToSQL(const Decimal& x);
-TSqlLiteral QuotedFloatSQL(double x);
-// A whole number, unquoted.
-TSqlLiteral IntToSQL(qint64 x);
-// SQL written into the program ("now()", "stok + 1").
-TSqlLiteral CodeSQL(TSqlCode code);
+// The SQL literal functions (QuotedSQL, DateToSQL, FloatToSQL ...) live with the
+// database layer; every caller of this unit keeps them by this include.
+#include "platform/SqlLiterals.h"
 
 // ---- dates ----
 

@@ -60,15 +60,19 @@ bool isBareValue(const QVariant& v) {
     throw EAssertionFailed(QStringLiteral("Assertion failed (@units\\KsDBModule, line %1)").arg(line));
 }
 
+// The literal of a value whose plain text is already made (the line breaker
+// measures the same text).
+QString literalOf(const QVariant& value, const QString& raw, bool autoQuote) {
+    if (value.isNull())
+        return QStringLiteral("null");
+    if (isLiteral(value) || (!autoQuote && isBareValue(value)))
+        return raw;
+    return QuotedSQL(raw);
+}
 } // namespace
 
 QString TKsSQL::ValueLiteral(const QVariant& value) const {
-    if (value.isNull())
-        return QStringLiteral("null");
-    const QString raw = rawText(value);
-    if (isLiteral(value) || (!AutoQuote && isBareValue(value)))
-        return raw;
-    return QuotedSQL(raw);
+    return literalOf(value, rawText(value), AutoQuote);
 }
 
 void TKsSQL::Clear() {
@@ -81,6 +85,8 @@ void TKsSQL::Clear() {
     Extra.clear();
     AutoQuote = false;
     InsertMode = 0;
+    OnDuplicate.clear();
+    UpdateIgnore = false;
 }
 
 int TKsSQL::AddRow(const QVariantList& values) {
@@ -130,8 +136,9 @@ QString TKsSQL::InsertSQL() const {
             if (!rowText.isEmpty())
                 rowText += QStringLiteral(", ");
             lb.before(rowText);
-            rowText += ValueLiteral(v);
-            lb.after(rawText(v));
+            const QString raw = rawText(v);
+            rowText += literalOf(v, raw, AutoQuote);
+            lb.after(raw);
         }
         if (!rowText.isEmpty())
             values += QLatin1Char('(') + rowText + QLatin1Char(')');
@@ -140,7 +147,9 @@ QString TKsSQL::InsertSQL() const {
     const QString columns = QLatin1Char('(') + Fields.join(QStringLiteral(", ")) + QLatin1Char(')');
 
     QString update;
-    if (InsertMode == 2 || InsertMode == 3) {
+    if (!OnDuplicate.isEmpty()) {
+        update = QStringLiteral("\r\nON DUPLICATE KEY UPDATE ") + kBreak + OnDuplicate;
+    } else if (InsertMode == 2 || InsertMode == 3) {
         LineBreaker lb;
         for (const QString& f : Fields) {
             if (NoUpdateFields.contains(f, Qt::CaseInsensitive))
@@ -204,7 +213,8 @@ QString TKsSQL::UpdateSQL() const {
     if (!Extra.isEmpty())
         where += QStringLiteral("\r\n") + Extra;
 
-    return QStringLiteral("UPDATE ") + TableName + QStringLiteral(" SET ") + kBreak + set + where;
+    return (UpdateIgnore ? QStringLiteral("UPDATE IGNORE ") : QStringLiteral("UPDATE ")) + TableName +
+           QStringLiteral(" SET ") + kBreak + set + where;
 }
 
 QString TKsSQL::DeleteSQL() const {

@@ -29,10 +29,6 @@ public:
     explicit EAssertionFailed(const QString& message) : std::logic_error(message.toStdString()) {}
 };
 
-// SQL written into the program with a literal in its %1 place, such as a subquery
-// that finds a row by its key: "(SELECT idsatuan FROM barang WHERE kodebarang = %1)".
-TSqlLiteral CodeSQL(TSqlCode code, const TSqlLiteral& arg);
-
 // One column of a statement beside its value, so a write reads as the row it stores.
 // Amounts go in as exact decimals.
 struct TFieldValue {
@@ -63,12 +59,19 @@ public:
     // 0 INSERT, 1 INSERT IGNORE, 2 upsert replacing the stored values,
     // 3 upsert adding the new values to the stored ones.
     quint8 InsertMode = 0;
+    // What an upsert does to a stored row when InsertMode 2 or 3 cannot say it (it
+    // subtracts, or sets under a condition): written after ON DUPLICATE KEY UPDATE
+    // in their place. Program text only, so it is set through SetOnDuplicate.
+    QString OnDuplicate;
+    // UPDATE IGNORE: a row the change would make a duplicate of another stays as it is.
+    bool UpdateIgnore = false;
 
     void Clear();
     void SetFields(const QStringList& names) { Fields = names; }
     void SetNoUpdateFields(const QStringList& names) { NoUpdateFields = names; }
     void SetWhereFields(const QStringList& names) { WhereFields = names; }
     void SetWhereValues(const QVariantList& values) { WhereValues = values; }
+    void SetOnDuplicate(TSqlCode code) { OnDuplicate = QString::fromUtf8(code.text); }
     int AddRow(const QVariantList& values);
     // A row given column by column: the first row sets Fields; every later row must
     // name the same columns in the same order (EAssertionFailed otherwise).

@@ -9,8 +9,6 @@ namespace stoktest {
 
 namespace {
 
-using db::lit::L;
-
 // A save: its own transaction, the stock rows locked before the header and lines
 // are written, then the document's posting.
 template <class F> void Transaksi(db::Connection& c, F f) {
@@ -96,14 +94,16 @@ void Beli(db::Connection& c, const QString& no, const QDate& tgl, int gudang,
         c.execute(
             "INSERT INTO beli (nofaktur, tanggal, idsupplier, idgudang, idtermin, subtotal, iduser, posting) "
             "VALUES (" +
-            L(no) + "," + L(tgl) + ",1," + L(gudang) + ",1," + L(subtotal) + ",1,1)");
+            QuotedSQL(no) + "," + DateToSQL(QStringLiteral("yyyy-mm-dd"), tgl) + ",1," + IntToSQL(gudang) +
+            ",1," + FloatToSQL(subtotal) + ",1,1)");
         int i = 0;
         for (const TLine& l : lines)
             c.execute(
                 "INSERT INTO belidetail (nofaktur, nourut, kodebarang, qty, idsatuan, hargabeli, hargajual) "
                 "VALUES (" +
-                L(no) + "," + L(++i) + "," + L(l.Kode) + "," + L(l.Qty) + "," + L(l.Satuan) + "," +
-                L(l.Harga) + "," + L(l.Harga * D("1.5")) + ")");
+                QuotedSQL(no) + "," + IntToSQL(++i) + "," + QuotedSQL(l.Kode) + "," + FloatToSQL(l.Qty) +
+                "," + IntToSQL(l.Satuan) + "," + FloatToSQL(l.Harga) + "," + FloatToSQL(l.Harga * D("1.5")) +
+                ")");
         PostingBeli(c, no, HariIni(tgl), apSimpan);
     });
 }
@@ -118,14 +118,15 @@ void Jual(db::Connection& c, const QString& no, const QDate& tgl, int gudang, co
         c.execute("INSERT INTO jual (nonota, tanggal, idpelanggan, idgudang, idtermin, subtotal, diskpersen, "
                   "disknilai, "
                   "iduser, posting, dari) VALUES (" +
-                  L(no) + "," + L(QDateTime(tgl, QTime(10, 30))) + ",1," + L(gudang) + ",1," + L(subtotal) +
-                  "," + L(diskPersen) + "," + L(diskNilai) + ",1,1,1)");
+                  QuotedSQL(no) + "," + DateTimeToSQL(QDateTime(tgl, QTime(10, 30))) + ",1," +
+                  IntToSQL(gudang) + ",1," + FloatToSQL(subtotal) + "," + FloatToSQL(diskPersen) + "," +
+                  FloatToSQL(diskNilai) + ",1,1,1)");
         int i = 0;
         for (const TLine& l : lines)
             c.execute(
                 "INSERT INTO jualdetail (nonota, nourut, kodebarang, qty, idsatuan, hargajual) VALUES (" +
-                L(no) + "," + L(++i) + "," + L(l.Kode) + "," + L(l.Qty) + "," + L(l.Satuan) + "," +
-                L(l.Harga) + ")");
+                QuotedSQL(no) + "," + IntToSQL(++i) + "," + QuotedSQL(l.Kode) + "," + FloatToSQL(l.Qty) +
+                "," + IntToSQL(l.Satuan) + "," + FloatToSQL(l.Harga) + ")");
         PostingJual(c, no, MetodeHPP, apSimpan);
     });
 }
@@ -162,10 +163,12 @@ void ReturJual(db::Connection& c, const QString& no, const QDate& tgl, const QSt
         KunciStok(c, PasanganLines(lines, gudang));
         c.execute(
             "INSERT INTO returjual (noreturjual, tanggal, nonota, idgudangretur, iduser, posting) VALUES (" +
-            L(no) + "," + L(tgl) + "," + L(nonota) + "," + L(gudang) + ",1,1)");
+            QuotedSQL(no) + "," + DateToSQL(QStringLiteral("yyyy-mm-dd"), tgl) + "," + QuotedSQL(nonota) +
+            "," + IntToSQL(gudang) + ",1,1)");
         for (const TLine& l : lines)
             c.execute("INSERT INTO returjual_detail (noreturjual, kodebarang, qty, idsatuan) VALUES (" +
-                      L(no) + "," + L(l.Kode) + "," + L(l.Qty) + "," + L(l.Satuan) + ")");
+                      QuotedSQL(no) + "," + QuotedSQL(l.Kode) + "," + FloatToSQL(l.Qty) + "," +
+                      IntToSQL(l.Satuan) + ")");
         PostingReturJual(c, no, HariIni(tgl), apSimpan);
     });
 }
@@ -176,10 +179,12 @@ void ReturBeli(db::Connection& c, const QString& no, const QDate& tgl, const QSt
         KunciStok(c, PasanganLines(lines, gudang));
         c.execute(
             "INSERT INTO returbeli (noreturbeli, tanggal, nofaktur, idgudang, iduser, posting) VALUES (" +
-            L(no) + "," + L(tgl) + "," + L(nofaktur) + "," + L(gudang) + ",1,1)");
+            QuotedSQL(no) + "," + DateToSQL(QStringLiteral("yyyy-mm-dd"), tgl) + "," + QuotedSQL(nofaktur) +
+            "," + IntToSQL(gudang) + ",1,1)");
         for (const TLine& l : lines)
             c.execute("INSERT INTO returbeli_detail (noreturbeli, kodebarang, qty, idsatuan) VALUES (" +
-                      L(no) + "," + L(l.Kode) + "," + L(l.Qty) + "," + L(l.Satuan) + ")");
+                      QuotedSQL(no) + "," + QuotedSQL(l.Kode) + "," + FloatToSQL(l.Qty) + "," +
+                      IntToSQL(l.Satuan) + ")");
         PostingReturBeli(c, no, apSimpan);
     });
 }
@@ -261,20 +266,22 @@ static QString Ringkas(const QStringList& r) {
 
 QString Lapisan(db::Connection& c, const QString& notrans, const QString& kode, int gudang) {
     const auto r = Baris(c, "SELECT qtybrg, qtypakai, qtypakaidulu, habis FROM barang_hpp WHERE notrans = " +
-                                L(notrans) + " AND kodebarang = " + L(kode) + " AND idgudang = " + L(gudang));
+                                QuotedSQL(notrans) + " AND kodebarang = " + QuotedSQL(kode) +
+                                " AND idgudang = " + IntToSQL(gudang));
     return r.empty() ? QString() : Ringkas(r[0]);
 }
 
 QString Minus(db::Connection& c, const QString& notrans, const QString& kode, int gudang) {
     const auto r =
         Baris(c, "SELECT qtypakai, qtydisesuaikan, disesuaikan FROM barang_hpp_minus WHERE notrans = " +
-                     L(notrans) + " AND kodebarang = " + L(kode) + " AND idgudang = " + L(gudang));
+                     QuotedSQL(notrans) + " AND kodebarang = " + QuotedSQL(kode) +
+                     " AND idgudang = " + IntToSQL(gudang));
     return r.empty() ? QString() : Ringkas(r[0]);
 }
 
 Decimal StokAkhir(db::Connection& c, const QString& kode, int gudang) {
-    return Nilai(c,
-                 "SELECT stok FROM stokakhir WHERE kodebarang = " + L(kode) + " AND idgudang = " + L(gudang));
+    return Nilai(c, "SELECT stok FROM stokakhir WHERE kodebarang = " + QuotedSQL(kode) +
+                        " AND idgudang = " + IntToSQL(gudang));
 }
 
 void StokTest::SetUpTestSuite() {

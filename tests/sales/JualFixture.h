@@ -99,7 +99,7 @@ protected:
     Decimal StokDi(const QString& kode, int gudang) {
         return Nilai(conn(),
                      QStringLiteral("SELECT stok FROM stokakhir WHERE kodebarang = %1 AND idgudang = %2")
-                         .arg(db::lit::L(kode))
+                         .arg(QuotedSQL(kode))
                          .arg(gudang));
     }
     // What a failed or refused write must leave untouched.

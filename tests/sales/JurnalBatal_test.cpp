@@ -41,14 +41,14 @@ protected:
         ASSERT_EQ(
             Text(conn(), QStringLiteral("SELECT CONCAT(IFNULL(posting_ak, 0), '|', IFNULL(nojurnal, '')) "
                                         "FROM %1 WHERE %2 = %3")
-                             .arg(Tabel(kind), Kunci(kind), db::lit::L(key)))
+                             .arg(Tabel(kind), Kunci(kind), QuotedSQL(key)))
                 .section('|', 0, 0),
             "0");
     }
     int JumlahJurnal(const QString& key) {
         return storefixture::Value(
                    ak(),
-                   QStringLiteral("SELECT COUNT(*) FROM ak_jurnal WHERE notrans = %1").arg(db::lit::L(key)))
+                   QStringLiteral("SELECT COUNT(*) FROM ak_jurnal WHERE notrans = %1").arg(QuotedSQL(key)))
             .toInt();
     }
     static QString Tabel(NSumberJurnal kind) {
@@ -157,9 +157,9 @@ TEST_F(JurnalBatal, AReturnUnpostedAfterItsJournalTakesItBackAndPostsAgain) {
     EXPECT_FALSE(UnpostingDataReturJual(conn(), no).isEmpty());
     UnpostingJurnal(conn(), ak(), sjReturJual, no);
     EXPECT_EQ(JumlahJurnal(no), 0);
-    EXPECT_EQ(Text(conn(),
-                   QStringLiteral("SELECT posting_ak FROM returjual WHERE noreturjual = ") + db::lit::L(no)),
-              "0");
+    EXPECT_EQ(
+        Text(conn(), QStringLiteral("SELECT posting_ak FROM returjual WHERE noreturjual = ") + QuotedSQL(no)),
+        "0");
     EXPECT_EQ(CekInvarianJurnal(conn(), ak()), QStringList());
     // Posted again, it is journaled again under the number it keeps.
     PostingDataReturJual(conn(), no, HARI_INI);

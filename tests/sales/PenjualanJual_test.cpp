@@ -112,7 +112,7 @@ TEST_F(JualTest, SavedRowsPointsBoxesAndCost) {
     CekInvarian();
     // Two boxes of 12: 24 out on the card and the running stock.
     const QString no2 = Simpan(Faktur({BarisJual(1, "A", "2", "240000", BOX)}));
-    EXPECT_EQ(Nilai(conn(), "SELECT SUM(stok_out) FROM kartu_stok WHERE kodetransaksi = " + db::lit::L(no2)),
+    EXPECT_EQ(Nilai(conn(), "SELECT SUM(stok_out) FROM kartu_stok WHERE kodetransaksi = " + QuotedSQL(no2)),
               D("24"));
     EXPECT_EQ(Stok("A"), D("-28"));
     // A unit without a conversion row moves its quantity as pieces.
@@ -124,7 +124,7 @@ TEST_F(JualTest, SavedRowsPointsBoxesAndCost) {
     // An empty invoice: zero totals, no lines, no stock.
     const int kartu = Hitung("SELECT COUNT(*) FROM kartu_stok");
     const QString kosong = Simpan(Faktur({}));
-    EXPECT_EQ(Rows(conn(), "SELECT subtotal, poin FROM jual WHERE nonota = " + db::lit::L(kosong)),
+    EXPECT_EQ(Rows(conn(), "SELECT subtotal, poin FROM jual WHERE nonota = " + QuotedSQL(kosong)),
               (std::vector<QStringList>{{"0.0000", "0"}}));
     EXPECT_EQ(Hitung("SELECT COUNT(*) FROM kartu_stok"), kartu);
     CekInvarian();
@@ -257,7 +257,7 @@ TEST_F(JualTest, CreditLimitCountsEachOpenSaleOnce) {
                    "VALUES ('PP1', '2026-12-17', 3, 1)");
     conn().execute("INSERT INTO penerimaan_penyelesaian (idpenerimaan, nourut, nonota, saldo) "
                    "VALUES ('PP1', 1, " +
-                   db::lit::L(a) + ", 100000)");
+                   QuotedSQL(a) + ", 100000)");
     EXPECT_EQ(CekPiutangPelanggan(conn(), Faktur({BarisJual(1, "C", "60", "5000")}, TERBATAS, KREDIT)),
               QString());
     EXPECT_NE(CekPiutangPelanggan(conn(), Faktur({BarisJual(1, "C", "61", "5000")}, TERBATAS, KREDIT)),
@@ -351,7 +351,7 @@ TEST_F(JualTest, ASaleOver128LayersRecordsEachSlice) {
     const QString no = Simpan(Faktur({BarisJual(1, "A", "128", "20000")}));
     EXPECT_EQ(Rows(conn(), "SELECT COUNT(*), MAX(nourut), SUM(qtypakai) FROM barang_hpp_pakai WHERE "
                            "notranspakai = " +
-                               db::lit::L(no)),
+                               QuotedSQL(no)),
               (std::vector<QStringList>{{"128", "128", "128.0000"}}));
     EXPECT_EQ(HargaPokok(no, 1), D("1050"));
     EXPECT_EQ(Stok("A"), D("0"));
@@ -374,7 +374,7 @@ TEST_F(JualTest, PostingToggleAndItsRefusals) {
     const QString no =
         Simpan(Faktur({BarisJual(1, "A", "1", "240000", BOX), BarisJual(2, "B", "3", "35000")}));
     const QString citra = CitraStokHpp(conn());
-    conn().execute("UPDATE jual SET posting_ak = 1, nojurnal = 'JU-9' WHERE nonota = " + db::lit::L(no));
+    conn().execute("UPDATE jual SET posting_ak = 1, nojurnal = 'JU-9' WHERE nonota = " + QuotedSQL(no));
     EXPECT_EQ(UnpostingPenjualan(conn(), no), "JU-9");
     EXPECT_EQ(Rows(conn(), "SELECT posting, posting_ak, nojurnal FROM jual"),
               (std::vector<QStringList>{{"0", "0", "JU-9"}}));
@@ -387,7 +387,7 @@ TEST_F(JualTest, PostingToggleAndItsRefusals) {
     EXPECT_EQ(Tolakan([&] { PostingPenjualan(conn(), no, QStringLiteral("FIFO"), QStringLiteral("1")); }),
               SSudahDiposting);
     EXPECT_EQ(Tolakan([&] { HapusPenjualan(conn(), no); }), SSudahDiposting);
-    conn().execute("UPDATE jual SET penerimaan = 1 WHERE nonota = " + db::lit::L(no));
+    conn().execute("UPDATE jual SET penerimaan = 1 WHERE nonota = " + QuotedSQL(no));
     EXPECT_EQ(Tolakan([&] { UnpostingPenjualan(conn(), no); }), SJualDiproses);
     EXPECT_EQ(Tolakan([&] { PostingPenjualan(conn(), "TIDAKADA", "FIFO", "1"); }), SDokumenTidakAda);
     CekInvarian();
@@ -461,7 +461,7 @@ TEST_F(JualTest, RandomHistoryKeepsTheStockRules) {
             nota << Simpan(j);
         } else {
             const QString no = nota[int(rnd.bounded(nota.size()))];
-            const int posting = Hitung("SELECT posting FROM jual WHERE nonota = " + db::lit::L(no));
+            const int posting = Hitung("SELECT posting FROM jual WHERE nonota = " + QuotedSQL(no));
             Tolakan([&] {
                 if (posting == 1)
                     UnpostingPenjualan(conn(), no);

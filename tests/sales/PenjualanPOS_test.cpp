@@ -64,12 +64,12 @@ TEST_F(SimpanPOS, TheCountersFixtureSale) {
     EXPECT_TRUE(no2.endsWith("0002"));
     EXPECT_EQ(
         Rows(conn(), "SELECT bayar, kembalian, jenisbayar, nokartu, jatuhtempo FROM jual WHERE nonota = " +
-                         db::lit::L(no2)),
+                         QuotedSQL(no2)),
         (std::vector<QStringList>{{"0.0000", "25000.0000", "non cash", "4111", "2026-12-20 00:00:00"}}));
     // An empty points setting earns nothing and saves.
     Pengaturan[pgNominalBatasPoin] = QString();
     const QString no3 = Jual(conn(), Kepala(MEMBER), cart, Tunai(cart, D("175000")));
-    EXPECT_EQ(Nilai(conn(), "SELECT poin FROM jual WHERE nonota = " + db::lit::L(no3)), D("0"));
+    EXPECT_EQ(Nilai(conn(), "SELECT poin FROM jual WHERE nonota = " + QuotedSQL(no3)), D("0"));
     EXPECT_EQ(Poin(MEMBER), D("112"));
     CekInvarian();
 }
@@ -79,10 +79,10 @@ TEST_F(SimpanPOS, StockCardRunningStockAndLayers) {
     const std::vector<TBarisPOS> cart{Baris(1, "A", D("8"), D("20000"))};
     const QString no = Jual(conn(), Kepala(), cart, Tunai(cart, D("160000")));
     EXPECT_EQ(Stok("A"), D("7"));
-    EXPECT_EQ(Rows(conn(), "SELECT stok_out + 0 FROM kartu_stok WHERE kodetransaksi = " + db::lit::L(no)),
+    EXPECT_EQ(Rows(conn(), "SELECT stok_out + 0 FROM kartu_stok WHERE kodetransaksi = " + QuotedSQL(no)),
               (std::vector<QStringList>{{"8.0000"}}));
-    EXPECT_EQ(Rows(conn(), "SELECT qtypakai + 0 FROM barang_hpp_pakai WHERE notranspakai = " +
-                               db::lit::L(no) + " ORDER BY nourut"),
+    EXPECT_EQ(Rows(conn(), "SELECT qtypakai + 0 FROM barang_hpp_pakai WHERE notranspakai = " + QuotedSQL(no) +
+                               " ORDER BY nourut"),
               (std::vector<QStringList>{{"5.0000"}, {"3.0000"}}));
     EXPECT_EQ(HargaPokok(no, 1), D("10.75"));
     CekInvarian();
@@ -90,7 +90,7 @@ TEST_F(SimpanPOS, StockCardRunningStockAndLayers) {
     const std::vector<TBarisPOS> box{Baris(1, "A", D("2"), D("230000"), BOX)};
     const QString no2 = Jual(conn(), Kepala(), box, Tunai(box, D("460000")));
     EXPECT_EQ(Stok("A"), D("-17"));
-    EXPECT_EQ(Nilai(conn(), "SELECT qtypakai FROM barang_hpp_minus WHERE notrans = " + db::lit::L(no2)),
+    EXPECT_EQ(Nilai(conn(), "SELECT qtypakai FROM barang_hpp_minus WHERE notrans = " + QuotedSQL(no2)),
               D("17"));
     CekInvarian();
 }
@@ -131,17 +131,17 @@ TEST_F(SimpanPOS, TheSaveWritesTheRowsTheListsPostingWrites) {
         for (const QStringList& r :
              Rows(conn(), "SELECT kodebarang, nourut, stok_out, harga_out, harga_saldo FROM kartu_stok WHERE "
                           "kodetransaksi = " +
-                              db::lit::L(no) + " ORDER BY kodebarang, nourut"))
+                              QuotedSQL(no) + " ORDER BY kodebarang, nourut"))
             s << r.join('|');
         for (const QStringList& r : Rows(conn(), "SELECT nourut, hargapokok FROM jualdetail WHERE nonota = " +
-                                                     db::lit::L(no) + " ORDER BY nourut"))
+                                                     QuotedSQL(no) + " ORDER BY nourut"))
             s << r.join('|');
         return s.join('\n');
     };
     const QString saved = citra();
     EXPECT_EQ(
         Rows(conn(), "SELECT kodebarang, nourut, qtypakai + 0 FROM barang_hpp_pakai WHERE notranspakai = " +
-                         db::lit::L(no) + " ORDER BY nourut"),
+                         QuotedSQL(no) + " ORDER BY nourut"),
         (std::vector<QStringList>{
             {"B", "1", "2.0000"}, {"A", "2", "5.0000"}, {"A", "3", "7.0000"}, {"A", "4", "2.0000"}}));
     {
@@ -163,7 +163,7 @@ TEST_F(SimpanPOS, TheCounterStoresItsPricesUnrounded) {
     EXPECT_EQ(
         Rows(conn(), "SELECT d.hargajual, j.subtotal FROM jualdetail d JOIN jual j ON j.nonota = d.nonota "
                      "WHERE d.nonota = " +
-                         db::lit::L(no)),
+                         QuotedSQL(no)),
         (std::vector<QStringList>{{"1500.5000", "3001.0000"}}));
 }
 
@@ -294,15 +294,15 @@ TEST_F(SimpanPOS, SuggestionsGiveTheRowsOfTheStatementOverEveryItem) {
                              : i % 3 == 0 ? QStringLiteral("Gula Jawa %1").arg(i)
                                           : QStringLiteral("gula pasir %1 咖啡").arg(i);
         rows << QStringLiteral("(%1, %2, %3, %4, %5, 1, %6, %7)")
-                    .arg(db::lit::L(k), db::lit::L(QStringLiteral("k%1").arg(i)),
-                         i % 4 == 0 ? QStringLiteral("NULL") : db::lit::L(QStringLiteral("899%1").arg(i)),
-                         db::lit::L(nama), db::lit::L(QString(i % 11 == 0 ? "Jasa" : "Barang")))
+                    .arg(QuotedSQL(k), QuotedSQL(QStringLiteral("k%1").arg(i)),
+                         i % 4 == 0 ? QStringLiteral("NULL") : QuotedSQL(QStringLiteral("899%1").arg(i)),
+                         QuotedSQL(nama), QuotedSQL(QString(i % 11 == 0 ? "Jasa" : "Barang")))
                     .arg(i % 13 == 0 ? 1 : 0)
                     .arg(i % 17 == 0 ? 1 : 0);
         if (i % 9 != 0)
-            harga << QStringLiteral("(%1, %2, 1, %3)").arg(db::lit::L(k)).arg(1 + i % 2).arg(1000 + i);
+            harga << QStringLiteral("(%1, %2, 1, %3)").arg(QuotedSQL(k)).arg(1 + i % 2).arg(1000 + i);
         if (i % 2 == 0)
-            stok << QStringLiteral("(%1, 1, %2)").arg(db::lit::L(k)).arg(i % 6);
+            stok << QStringLiteral("(%1, 1, %2)").arg(QuotedSQL(k)).arg(i % 6);
     }
     conn().execute(
         QStringLiteral("INSERT INTO barang (kodebarang, kode, Barcode, nama, grup, idsatuan, bonus, "
@@ -357,7 +357,7 @@ TEST_F(SimpanPOS, ASaleOf130Slices) {
              {{"C", {D("1"), D("10")}}});
     const std::vector<TBarisPOS> cart{Baris(1, "C", D("131"), D("5000"))};
     const QString no = Jual(conn(), Kepala(), cart, Tunai(cart, D("655000")));
-    EXPECT_EQ(Nilai(conn(), "SELECT COUNT(*) FROM barang_hpp_pakai WHERE notranspakai = " + db::lit::L(no)),
+    EXPECT_EQ(Nilai(conn(), "SELECT COUNT(*) FROM barang_hpp_pakai WHERE notranspakai = " + QuotedSQL(no)),
               D("130"));
     EXPECT_EQ(Stok("C"), D("-1"));
     CekInvarian();

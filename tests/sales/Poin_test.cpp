@@ -100,8 +100,7 @@ TEST_F(Poin, EarningFollowsTheSettingAndTheSubtotal) {
         IsiToko(conn());
         Pengaturan[pgNominalBatasPoin] = QString::fromLatin1(batas);
         const QString no = Jual(conn(), Kepala(MEMBER), cart, Tunai(cart, D("175000")));
-        EXPECT_EQ(Text(conn(), QStringLiteral("SELECT poin FROM jual WHERE nonota = ") + db::lit::L(no)),
-                  "0");
+        EXPECT_EQ(Text(conn(), QStringLiteral("SELECT poin FROM jual WHERE nonota = ") + QuotedSQL(no)), "0");
         EXPECT_EQ(PosTest::Poin(MEMBER), D("100"));
     }
     // A bill discount does not lower what the subtotal earns.
@@ -113,7 +112,7 @@ TEST_F(Poin, EarningFollowsTheSettingAndTheSubtotal) {
     // A sale whose points pass the column: the sale and the balance hold the cap.
     const std::vector<TBarisPOS> besar{Baris(1, "JS", D("1"), D("60000000000000"))};
     const QString no = Jual(conn(), Kepala(MEMBER), besar, Tunai(besar, D("60000000000000")));
-    EXPECT_EQ(Text(conn(), QStringLiteral("SELECT poin FROM jual WHERE nonota = ") + db::lit::L(no)),
+    EXPECT_EQ(Text(conn(), QStringLiteral("SELECT poin FROM jual WHERE nonota = ") + QuotedSQL(no)),
               "2147483647");
     EXPECT_EQ(PosTest::Poin(MEMBER), Decimal(PoinMaks));
 }

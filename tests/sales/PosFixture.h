@@ -129,7 +129,7 @@ inline void Beli(db::Connection& c, const QString& no, const QDate& tgl,
     c.execute(QStringLiteral(
                   "INSERT INTO beli (nofaktur, tanggal, idsupplier, idgudang, idtermin, subtotal, iduser, "
                   "posting) VALUES (%1, %2, 1, 1, 1, 0, 1, 1)")
-                  .arg(db::lit::L(no), db::lit::L(tgl)));
+                  .arg(QuotedSQL(no), DateToSQL(QStringLiteral("yyyy-mm-dd"), tgl)));
     int i = 0;
     for (const auto& l : lines)
         c.execute(
@@ -137,9 +137,9 @@ inline void Beli(db::Connection& c, const QString& no, const QDate& tgl,
             QStringLiteral("INSERT INTO belidetail (nofaktur, nourut, kodebarang, qty, idsatuan, hargabeli, "
                            "hargajual) VALUES (%1, %2, %3, %4, 1, %5, (SELECT IFNULL(MAX(h.hargajual), 0) "
                            "FROM barang_harga h WHERE h.kodebarang = %3 AND h.idharga = 1))")
-                .arg(db::lit::L(no))
+                .arg(QuotedSQL(no))
                 .arg(++i)
-                .arg(db::lit::L(l.first), l.second.first.toSqlString(), l.second.second.toSqlString()));
+                .arg(QuotedSQL(l.first), l.second.first.toSqlString(), l.second.second.toSqlString()));
     PostingBeli(c, no, tgl, apSimpan);
     t.commit();
 }
@@ -218,7 +218,7 @@ protected:
     Decimal Stok(const QString& kode) {
         return Nilai(conn(),
                      QStringLiteral("SELECT stok FROM stokakhir WHERE kodebarang = %1 AND idgudang = 1")
-                         .arg(db::lit::L(kode)));
+                         .arg(QuotedSQL(kode)));
     }
     Decimal Poin(int pelanggan) {
         return Nilai(conn(),
@@ -227,7 +227,7 @@ protected:
     Decimal HargaPokok(const QString& nonota, int nourut) {
         return Nilai(conn(),
                      QStringLiteral("SELECT hargapokok FROM jualdetail WHERE nonota = %1 AND nourut = %2")
-                         .arg(db::lit::L(nonota))
+                         .arg(QuotedSQL(nonota))
                          .arg(nourut));
     }
     int Jumlah(const char* table) {

@@ -59,7 +59,7 @@ protected:
     Decimal StokDi(const QString& kode, int gudang) {
         return Nilai(conn(),
                      QStringLiteral("SELECT stok FROM stokakhir WHERE kodebarang = %1 AND idgudang = %2")
-                         .arg(db::lit::L(kode))
+                         .arg(QuotedSQL(kode))
                          .arg(gudang));
     }
 };
@@ -125,10 +125,10 @@ TEST_F(ReturJual, SoldAndBonusOfOneItemMakeOneCardRowPerReturnedLine) {
     // At the cost of the item's first line of the sale, per piece.
     EXPECT_EQ(Rows(conn(), QStringLiteral("SELECT stok_in, harga_in, jenistransaksi FROM kartu_stok "
                                           "WHERE kodetransaksi = %1")
-                               .arg(db::lit::L(no))),
+                               .arg(QuotedSQL(no))),
               (std::vector<QStringList>{{"3.0000", "10.0000", "6"}}));
     EXPECT_EQ(Rows(conn(), QStringLiteral("SELECT qtybrg, hpp, idgudang FROM barang_hpp WHERE notrans = %1")
-                               .arg(db::lit::L(no))),
+                               .arg(QuotedSQL(no))),
               (std::vector<QStringList>{{"3.0000", "10.0000", "1"}}));
     EXPECT_EQ(Stok("A"), D("10"));
     CekInvarian();
@@ -162,11 +162,11 @@ TEST_F(ReturJual, ReturnedGoodsComeBackAtTheirCostWhateverTheUnits) {
 
         EXPECT_EQ(Rows(conn(), QStringLiteral("SELECT stok_in, harga_in, harga_saldo FROM kartu_stok "
                                               "WHERE kodetransaksi = %1")
-                                   .arg(db::lit::L(no))),
+                                   .arg(QuotedSQL(no))),
                   (std::vector<QStringList>{{"12.0000", "1000.0000", "12000.0000"}}));
         EXPECT_EQ(
             Rows(conn(),
-                 QStringLiteral("SELECT qtybrg, hpp FROM barang_hpp WHERE notrans = %1").arg(db::lit::L(no))),
+                 QStringLiteral("SELECT qtybrg, hpp FROM barang_hpp WHERE notrans = %1").arg(QuotedSQL(no))),
             (std::vector<QStringList>{{"12.0000", "1000.0000"}}));
         // The sale after the return took the returned pieces at their cost.
         EXPECT_EQ(HargaPokok(lagi, 1), D("1000"));
@@ -253,7 +253,7 @@ TEST_F(ReturJual, UnpostEditRepostAndDelete) {
     EXPECT_EQ(Stok("A"), D("10"));
     EXPECT_EQ(
         Text(conn(),
-             QStringLiteral("SELECT qty FROM returjual_detail WHERE noreturjual = %1").arg(db::lit::L(no))),
+             QStringLiteral("SELECT qty FROM returjual_detail WHERE noreturjual = %1").arg(QuotedSQL(no))),
         "5");
     CekInvarian();
 

@@ -115,7 +115,7 @@ TEST_F(TepiJual, TextTheDatabaseCannotHoldIsRefusedNamingTheField) {
     TJual j = Faktur({BarisJual(1, "A", "2", "20000")});
     j.Memo = QStringLiteral("Roti ñ 返品 — ёж");
     const QString no = Simpan(j);
-    EXPECT_EQ(Text(conn(), QStringLiteral("SELECT memo FROM jual WHERE nonota = ") + db::lit::L(no)), j.Memo);
+    EXPECT_EQ(Text(conn(), QStringLiteral("SELECT memo FROM jual WHERE nonota = ") + QuotedSQL(no)), j.Memo);
 }
 
 TEST_F(TepiJual, DocumentsOutsideTheYearsDocumentsCarryAreRefused) {

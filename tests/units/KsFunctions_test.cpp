@@ -63,6 +63,42 @@ TEST(KsFunctions, DateLiterals) {
     EXPECT_EQ(DateTimeToSQL(t), QStringLiteral("'2024-02-29 23:05:09'"));
 }
 
+// The literal functions write what the connection's own literal writes for the same
+// value, so statements moved from one to the other read the same; a NUL character
+// is escaped and comes back from the server as it was.
+TEST(KsFunctions, LiteralsEqualTheConnectionsLiterals) {
+    for (const QString& t : {QStringLiteral("O'Brien"), QStringLiteral("C:\\data\\"), QStringLiteral(""),
+                             QStringLiteral("a") + QChar(0) + QStringLiteral("b")})
+        EXPECT_EQ(QuotedSQL(t), db::Connection::literal(t)) << t.toStdString();
+    for (qint64 n : {qint64(0), qint64(-7), qint64(2147483647)})
+        EXPECT_EQ(IntToSQL(n), db::Connection::literal(n));
+    for (const char* d : {"0", "-1.5", "123456789.0001"})
+        EXPECT_EQ(FloatToSQL(Decimal::fromString(QString::fromLatin1(d))),
+                  db::Connection::literal(QVariant::fromValue(Decimal::fromString(QString::fromLatin1(d)))));
+    for (const QDate& d : {QDate(2024, 2, 29), QDate(1900, 1, 2), QDate()}) {
+        EXPECT_EQ(DateToSQL("yyyy-mm-dd", d), db::Connection::literal(d)) << d.toString().toStdString();
+        EXPECT_EQ(DateOrNull(d), d.isValid() ? db::Connection::literal(d) : QStringLiteral("NULL"));
+    }
+
+    auto c = testsupport::connectTestDb();
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("'b");
+    db::Query q(c.get(), true);
+    q.setSql(QStringLiteral("SELECT ") + QuotedSQL(nul) + QStringLiteral(" AS v"));
+    q.open();
+    EXPECT_EQ(q.asString("v"), nul);
+}
+
+// Program SQL with two literals, and a number as the server wrote it: every place
+// kept, and nothing but a plain decimal number taken.
+TEST(KsFunctions, CodeWithTwoLiteralsAndServerNumbers) {
+    EXPECT_EQ(CodeSQL("%1 / %2", ServerNumberSQL("1234.567890123"), FloatToSQL(Decimal(3))),
+              QStringLiteral("1234.567890123 / 3.0000"));
+    EXPECT_EQ(CodeSQL("%1 * %2", QuotedSQL("%2"), IntToSQL(5)), QStringLiteral("'%2' * 5"));
+    for (const char* bad : {"", "1e5", "1.", ".5", "1;DROP", "'1'", "- 1"})
+        EXPECT_THROW(ServerNumberSQL(bad), std::invalid_argument) << bad;
+    EXPECT_EQ(ServerNumberSQL("-0.50"), QStringLiteral("-0.50"));
+}
+
 TEST(KsFunctions, MonthEnds) {
     const QDateTime jan31(QDate(2024, 1, 31), QTime(14, 0));
     EXPECT_EQ(FirstDayOfMonth(jan31), QDateTime(QDate(2024, 1, 1), QTime(14, 0)));

@@ -68,6 +68,36 @@ TEST(KsSQL, UpsertUpdatePartBreaksLongLists) {
         << sql.InsertSQL().toStdString();
 }
 
+// What an upsert does to a stored row, when it subtracts or sets under a condition,
+// is given as program text and stands in place of what modes 2 and 3 write; an
+// update may ignore the rows it would make duplicates. Clear forgets both.
+TEST(KsSQL, GivenUpsertClauseAndUpdateIgnore) {
+    TKsSQL sql;
+    sql.TableName = "barang_hpp";
+    sql.AddRow({{"notrans", QStringLiteral("B'1")},
+                {"qtypakai", Decimal::fromString("1.5")},
+                {"tglhabis", QVariant()}});
+    const QString head =
+        QStringLiteral("INSERT INTO barang_hpp \r\n\t(notrans, qtypakai, tglhabis)\r\n VALUES "
+                       "\r\n\t('B''1', 1.5000, null)");
+    for (quint8 mode : {0, 2, 3}) {
+        sql.InsertMode = mode;
+        sql.SetOnDuplicate("qtypakai = qtypakai - VALUES(qtypakai), tglhabis = NULL");
+        EXPECT_EQ(sql.InsertSQL(), head + "\r\nON DUPLICATE KEY UPDATE \r\n\tqtypakai = qtypakai - "
+                                          "VALUES(qtypakai), tglhabis = NULL")
+            << int(mode);
+    }
+
+    sql.UpdateIgnore = true;
+    sql.WhereFields = {"notrans"};
+    sql.WhereValues = {QStringLiteral("B1")};
+    EXPECT_EQ(sql.UpdateSQL(), QStringLiteral("UPDATE IGNORE barang_hpp SET \r\n\tnotrans='B''1', "
+                                              "qtypakai=1.5000, tglhabis=null\r\nWHERE notrans='B1'"));
+    sql.Clear();
+    EXPECT_TRUE(sql.OnDuplicate.isEmpty());
+    EXPECT_FALSE(sql.UpdateIgnore);
+}
+
 TEST(KsSQL, ValueLiterals) {
     TKsSQL sql;
     sql.AutoQuote = true;

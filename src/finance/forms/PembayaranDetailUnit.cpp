@@ -413,10 +413,11 @@ bool TfrmBayarDetail::eventFilter(QObject* o, QEvent* e) {
         if (k->key() == Qt::Key_Insert && k->modifiers() == Qt::NoModifier && q == qryTerbayar &&
             !q->isEditing()) {
             RunHandler(this, [this] {
-                Connection().execute(
-                    QStringLiteral("INSERT INTO %1 (%2, `metodebayar`, `nomordokumen`, `tgldokumen`) "
-                                   "VALUES (0, 'Cash', '', CURRENT_DATE())")
-                        .arg(Name(Sisi.TempTerbayar), Name(Sisi.Jumlah)));
+                InsertData(Connection(), Name(Sisi.TempTerbayar),
+                           {{Name(Sisi.Jumlah), 0},
+                            {QStringLiteral("`metodebayar`"), QStringLiteral("Cash")},
+                            {QStringLiteral("`nomordokumen`"), QStringLiteral("")},
+                            {QStringLiteral("`tgldokumen`"), CodeSQL("CURRENT_DATE()")}});
                 RefreshQuery(qryTerbayar, 2);
                 qryTerbayar->last();
                 HitungTotal();

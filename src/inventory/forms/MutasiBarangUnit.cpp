@@ -6,6 +6,7 @@
 #include "platform/DbGrid.h"
 #include "platform/DbQuery.h"
 #include "platform/DisplayFormat.h"
+#include "platform/SqlLiterals.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
@@ -139,7 +140,7 @@ void TfrmMutasiBarang::CariKode(const QString& kodebarangLama, const QString& te
         // Only goods held at the source are offered.
         auto q = OpenReadOnlyQuery(
             QStringLiteral("SELECT stok FROM stokakhir WHERE kodebarang = %1 AND idgudang = %2")
-                .arg(db::Connection::literal(QVariant(b.kodebarang)))
+                .arg(QuotedSQL(b.kodebarang))
                 .arg(IdGudangAsal.toInt()));
         b.totalstok = q->isEmpty() ? Decimal() : q->value(0, 0).value<Decimal>();
         if (b.grup.compare(QLatin1String("barang"), Qt::CaseInsensitive) != 0 || b.totalstok <= Decimal(0))
@@ -197,7 +198,7 @@ void TfrmMutasiBarang::UbahQty(const QString& kodebarang, const QVariant& qty) {
         return;
     auto q =
         OpenReadOnlyQuery(QStringLiteral("SELECT qtyada FROM mutasistok_detailtemp WHERE kodebarang = %1")
-                              .arg(db::Connection::literal(QVariant(kodebarang))));
+                              .arg(QuotedSQL(kodebarang)));
     const Decimal ada = q->isEmpty() ? Decimal() : q->value(0, 0).value<Decimal>();
     bool ok = false;
     Decimal n = Decimal::fromString(qty.toString(), &ok);

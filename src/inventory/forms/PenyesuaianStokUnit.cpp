@@ -24,7 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-using db::lit::L;
 
 constexpr int KindPenyesuaian = 3;
 
@@ -178,7 +177,7 @@ void TfrmPenyesuaianStok::BarisBaru() {
 Decimal TfrmPenyesuaianStok::QtyAda(const QString& kodebarang, int idgudang) {
     auto q =
         OpenReadOnlyQuery(QStringLiteral("SELECT stok FROM stokakhir WHERE kodebarang = %1 AND idgudang = %2")
-                              .arg(L(kodebarang))
+                              .arg(QuotedSQL(kodebarang))
                               .arg(idgudang));
     return q->isEmpty() ? Decimal() : q->value(0, 0).value<Decimal>();
 }

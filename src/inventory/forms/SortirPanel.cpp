@@ -5,6 +5,7 @@
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbConnection.h"
 #include "platform/DbQuery.h"
+#include "platform/SqlLiterals.h"
 #include "units/KsDBModule.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -290,7 +291,7 @@ QString TSortirPanel::Kondisi(const std::vector<NSortir>& Jenis) const {
         if (std::find(Jenis.begin(), Jenis.end(), b.Jenis) == Jenis.end() || !b.chk->isChecked() ||
             kunci.isNull() || kunci.toString().isEmpty())
             continue;
-        s += QString::fromLatin1(Def(b.Jenis).kondisi) + db::Connection::literal(QVariant(kunci.toString()));
+        s += QString::fromLatin1(Def(b.Jenis).kondisi) + QuotedSQL(kunci.toString());
     }
     return s;
 }

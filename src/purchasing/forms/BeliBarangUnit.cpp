@@ -21,7 +21,6 @@
 
 namespace {
 
-using db::lit::L;
 constexpr int KindNotaBeli = 2;
 
 const QString SqlBuatBeliTemp = QStringLiteral(
@@ -178,7 +177,7 @@ void TfrmBeliBarang::LoadData(const QString& No) {
                        "LEFT JOIN termin t ON t.idtermin = b.idtermin "
                        "LEFT JOIN karyawan k ON k.idkaryawan = b.idkaryawan "
                        "LEFT JOIN gudang g ON g.idgudang = b.idgudang WHERE b.nofaktur = %1")
-            .arg(L(No)),
+            .arg(QuotedSQL(No)),
         &c);
     if (q->isEmpty())
         RaiseRefusal(SDokumenTidakAda);

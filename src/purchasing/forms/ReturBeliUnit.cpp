@@ -6,6 +6,7 @@
 #include "masterdata/forms/CariBarangUnit.h"
 #include "platform/DbGrid.h"
 #include "platform/DbQuery.h"
+#include "platform/SqlLiterals.h"
 #include "purchasing/forms/DataBeliUnit.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
@@ -29,8 +30,8 @@ TfrmEntriRetur::TSisiRetur SisiBeli() {
     TfrmEntriRetur::TSisiRetur s;
     s.TabelTemp = QStringLiteral("returbeli_detailtemp");
     s.KolomBatas = QStringLiteral("qtybeli");
-    s.SqlBarisBaru =
-        QStringLiteral("INSERT IGNORE INTO returbeli_detailtemp (kodebarang, kode) VALUES ('', '')");
+    s.BarisKosong = {{QStringLiteral("kodebarang"), QStringLiteral("")},
+                     {QStringLiteral("kode"), QStringLiteral("")}};
     s.PesanLebih = SQtyMelebihiJual;
     s.PesanMinus = SQtyMinus;
     s.MemoTanpaBarisSegarkan = true;
@@ -180,7 +181,7 @@ void TfrmReturBeli::CariKode(const QString& kodebarangLama, const QString& text)
     // An item stands once in a return: choosing it again goes to its line.
     auto ada =
         OpenReadOnlyQuery(QStringLiteral("SELECT COUNT(*) FROM returbeli_detailtemp WHERE kodebarang = %1")
-                              .arg(db::Connection::literal(QVariant(pilih.KodeBarang))));
+                              .arg(QuotedSQL(pilih.KodeBarang)));
     if (pilih.KodeBarang != kodebarangLama && ada->value(0, 0).toInt() > 0) {
         BacaTemp(pilih.KodeBarang);
         return;

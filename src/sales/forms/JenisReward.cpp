@@ -37,7 +37,7 @@ void TJenisReward::Saring(db::EditGrid* Grid, const QString& Tabel, const QStrin
     Grid->setColumns(Kolom);
     db::Query* q = Grid->query();
     q->setSql(QStringLiteral("SELECT * FROM %1 WHERE jenisreward = %2 ORDER BY %3")
-                  .arg(Tabel, db::lit::L(Jenis), Urut));
+                  .arg(Tabel, QuotedSQL(Jenis), Urut));
     q->open();
 }
 

@@ -29,7 +29,6 @@
 
 namespace {
 
-using db::lit::L;
 constexpr int KindNotaJual = 1;
 constexpr int KindSuratJalan = 8;
 
@@ -397,7 +396,7 @@ Decimal TfrmJualBarang::QtyBarisLain() const {
                        "LEFT JOIN barang_satuan s ON s.kodebarang = t.kodebarang AND "
                        "s.idsatuan_konv = t.idsatuan AND IFNULL(b.idsatuan, -1) <> s.idsatuan_konv "
                        "WHERE t.kodebarang = %1 AND t.status <> 'TT' AND t.nourut <> %2")
-            .arg(L(qryTemp->asString(QStringLiteral("kodebarang"))))
+            .arg(QuotedSQL(qryTemp->asString(QStringLiteral("kodebarang"))))
             .arg(qryTemp->asInteger(QStringLiteral("nourut"))),
         &Connection());
     return q->asDecimal(q->fieldDef(0).name);

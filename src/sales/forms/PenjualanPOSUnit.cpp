@@ -64,8 +64,6 @@ const char* SqlBuatKeranjang =
     "namabarangbarter VARCHAR(50) DEFAULT NULL, reward TINYINT(1) NOT NULL DEFAULT 0, PRIMARY KEY (nourut)) "
     "ENGINE=InnoDB DEFAULT CHARSET=utf8";
 
-using db::lit::L;
-
 // The cart grid's columns with a list in their cells.
 constexpr int KolomSatuan = 2, KolomBarter = 6;
 // The discount cell's column (its button is a double click, Space or Alt+Down).
@@ -600,7 +598,7 @@ void TfrmPenjualanPOS::SusunBarisReward() {
         auto q =
             OpenReadOnlyQuery(QStringLiteral("SELECT b.idsatuan, s.satuan FROM barang b LEFT JOIN satuan s "
                                              "ON s.idsatuan = b.idsatuan WHERE b.kodebarang = ") +
-                                  L(r.KodeBarang),
+                                  QuotedSQL(r.KodeBarang),
                               &Connection());
         TBarisPOS b;
         b.NoUrut = ++n;

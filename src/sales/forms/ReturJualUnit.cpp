@@ -12,6 +12,7 @@
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
+#include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 #include <QCheckBox>
 #include <QDateEdit>
@@ -30,8 +31,9 @@ TfrmEntriRetur::TSisiRetur SisiJual() {
     TfrmEntriRetur::TSisiRetur s;
     s.TabelTemp = QStringLiteral("returjual_detailtemp");
     s.KolomBatas = QStringLiteral("qtyjual");
-    s.SqlBarisBaru = QStringLiteral(
-        "INSERT IGNORE INTO returjual_detailtemp (kodebarang, kode, satuan) VALUES ('', '', '')");
+    s.BarisKosong = {{QStringLiteral("kodebarang"), QStringLiteral("")},
+                     {QStringLiteral("kode"), QStringLiteral("")},
+                     {QStringLiteral("satuan"), QStringLiteral("")}};
     s.PesanLebih = SQtyMelebihiStokJual;
     return s;
 }
@@ -184,27 +186,26 @@ void TfrmReturJual::CariKode(const QString& kodebarangLama, const QString& text)
 
 void TfrmReturJual::IsiBarang(const QString& kodebarangLama, const TDataBarangTransaksi& b) {
     const Decimal faktor = b.idsatuan > 0 ? FaktorSatuan(Connection(), b.kodebarang, b.idsatuan) : Decimal(1);
-    const db::Params nilai{{QStringLiteral("lama"), kodebarangLama},
-                           {QStringLiteral("kb"), b.kodebarang},
-                           {QStringLiteral("kode"), b.kode},
-                           {QStringLiteral("nama"), b.nama.left(50)},
-                           {QStringLiteral("sisa"), b.qty.toSqlString()},
-                           {QStringLiteral("sat"), b.idsatuan},
-                           {QStringLiteral("ns"), b.satuan},
-                           {QStringLiteral("f"), faktor.toSqlString()}};
+    TKsSQL baris;
+    baris.TableName = QStringLiteral("returjual_detailtemp");
+    baris.AddRow({{QStringLiteral("kodebarang"), b.kodebarang},
+                  {QStringLiteral("kode"), b.kode},
+                  {QStringLiteral("namabarang"), b.nama.left(50)},
+                  {QStringLiteral("qty"), 0},
+                  {QStringLiteral("qtyjual"), b.qty},
+                  {QStringLiteral("idsatuan"), b.idsatuan},
+                  {QStringLiteral("satuan"), b.satuan},
+                  {QStringLiteral("jumlahasli"), b.qty},
+                  {QStringLiteral("jumlahkonv"), faktor},
+                  {QStringLiteral("idsatuanasli"), b.idsatuan}});
+    baris.WhereFields = {QStringLiteral("kodebarang")};
+    baris.WhereValues = {kodebarangLama};
     // An item stands once in a return: the line's key refuses it twice.
-    if (Connection().execute(
-            QStringLiteral("UPDATE IGNORE returjual_detailtemp SET kodebarang = :kb, kode = :kode, "
-                           "namabarang = :nama, qty = 0, qtyjual = :sisa, idsatuan = :sat, "
-                           "satuan = :ns, jumlahasli = :sisa, jumlahkonv = :f, "
-                           "idsatuanasli = :sat WHERE kodebarang = :lama"),
-            nilai) == 0 &&
-        Connection().lastMatchedRows() == 0)
-        Connection().execute(
-            QStringLiteral("INSERT IGNORE INTO returjual_detailtemp (kodebarang, kode, namabarang, "
-                           "qty, qtyjual, idsatuan, satuan, jumlahasli, jumlahkonv, idsatuanasli) "
-                           "VALUES (:kb, :kode, :nama, 0, :sisa, :sat, :ns, :sisa, :f, :sat)"),
-            nilai);
+    baris.UpdateIgnore = true;
+    if (Connection().execute(baris.UpdateSQL()) == 0 && Connection().lastMatchedRows() == 0) {
+        baris.InsertMode = 1;
+        baris.ExecInsert(Connection());
+    }
     BacaTemp(b.kodebarang);
     if (!qryTemp->isEmpty())
         dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(qryTemp->recNo(), kQty));

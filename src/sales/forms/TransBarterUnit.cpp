@@ -148,7 +148,7 @@ void TfrmTransBarter::_CariBarangJualExecute(const QString& Keyword) {
     // A sold item has one default: choosing one that has a row goes to that row.
     db::Query ada(&c, true);
     ada.setSql(QStringLiteral("SELECT COUNT(*) FROM barangbarterdefault_temp WHERE kodebarang = ") +
-               db::lit::L(b.kodebarang));
+               QuotedSQL(b.kodebarang));
     ada.open();
     if (ada.value(0, 0).toInt() == 0) {
         if (lama.isEmpty())

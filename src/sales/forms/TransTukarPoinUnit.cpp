@@ -27,8 +27,6 @@ const QString TfrmTransTukarPoin::STabel = QStringLiteral("rewardpoin_penukaran_
 
 namespace {
 
-using db::lit::L;
-
 const QString& SGratis = TJenisReward::SGratis;
 const QString& SDiskonNominal = TJenisReward::SDiskonNominal;
 
@@ -147,8 +145,9 @@ void TfrmTransTukarPoin::IsiPelanggan(int Id) {
     // as the customer's: a save gives it back before it charges again.
     qint64 milik = 0;
     const QString sumber =
-        Penjualan ? (NoNota.isEmpty() ? QString() : QStringLiteral("nonota = ") + L(NoNota))
-                  : (Key.toString().isEmpty() ? QString() : QStringLiteral("nomor = ") + L(Key.toString()));
+        Penjualan
+            ? (NoNota.isEmpty() ? QString() : QStringLiteral("nonota = ") + QuotedSQL(NoNota))
+            : (Key.toString().isEmpty() ? QString() : QStringLiteral("nomor = ") + QuotedSQL(Key.toString()));
     if (!sumber.isEmpty())
         milik =
             Angka(c, QStringLiteral("SELECT IFNULL(SUM(jumlahpoin * IF(jmlbarang <= 0, 1, jmlbarang)), 0) "
@@ -190,7 +189,7 @@ void TfrmTransTukarPoin::_OnLoadExecute() {
         const int id =
             int(Angka(c, QStringLiteral("SELECT IFNULL(MAX(idpelanggan), 0) FROM rewardpoin_penukaran "
                                         "WHERE nomor = ") +
-                             L(nomor)));
+                             QuotedSQL(nomor)));
         c.execute(QStringLiteral("DELETE FROM ") + STabel);
         c.execute(
             QStringLiteral("INSERT INTO %1 (jumlahpoin, jenisreward, nilaipenukaran, diskonnominal, "
@@ -198,7 +197,7 @@ void TfrmTransTukarPoin::_OnLoadExecute() {
                            "SELECT jumlahpoin, jenisreward, nilaipenukaran, diskonnominal, diskonpersen, "
                            "kodebarang, kode, namabarang, jmlbarang, hargapokok, hargajual "
                            "FROM rewardpoin_penukaran WHERE nomor = %2 ORDER BY idx")
-                .arg(STabel, L(nomor)));
+                .arg(STabel, QuotedSQL(nomor)));
         IsiPelanggan(id);
     }
     SetJenis(SGratis);
@@ -228,7 +227,7 @@ void TfrmTransTukarPoin::_CariRewardExecute() {
             db::Query q(&c, true);
             q.setSql(QStringLiteral("SELECT hpp FROM `barang_hpp` WHERE habis=0 AND kodebarang=%1 "
                                     "ORDER BY tanggal ASC, notrans LIMIT 1")
-                         .arg(L(r.kodebarang)));
+                         .arg(QuotedSQL(r.kodebarang)));
             q.open();
             if (!q.isEmpty())
                 hpp = q.asDecimal(QStringLiteral("hpp"));

@@ -182,7 +182,7 @@ void TfrmDataPenukaranBarang::dsDaftarDataChange(int field) {
         QStringLiteral("SELECT d.*, b.kode, b.nama, s.satuan FROM %1 d LEFT JOIN barang b ON "
                        "b.kodebarang = d.kodebarang LEFT JOIN satuan s ON s.idsatuan = d.idsatuan "
                        "WHERE d.%2 = %3 ORDER BY d.nourut")
-            .arg(Sisi.TabelStandart(), Sisi.KolomNomor, db::Connection::literal(QVariant(KunciDokumen()))));
+            .arg(Sisi.TabelStandart(), Sisi.KolomNomor, QuotedSQL(KunciDokumen())));
     qryStandard->open();
     const bool ada = HasRow();
     _Tukar->setEnabled(ada && qryDaftar->value(QStringLiteral("penukaran")).toInt() == 0);

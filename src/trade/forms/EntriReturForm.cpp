@@ -3,6 +3,7 @@
 #include "platform/DbGrid.h"
 #include "platform/DbQuery.h"
 #include "platform/Decimal.h"
+#include "platform/SqlLiterals.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
 #include <QCheckBox>
@@ -76,7 +77,11 @@ QString TfrmEntriRetur::BarisSekarang() const {
 }
 
 void TfrmEntriRetur::BarisBaru() {
-    Connection().execute(Sisi.SqlBarisBaru);
+    TKsSQL kosong;
+    kosong.TableName = Sisi.TabelTemp;
+    kosong.InsertMode = 1; // the blank line stands once
+    kosong.AddRow(Sisi.BarisKosong);
+    kosong.ExecInsert(Connection());
     BacaTemp(QString());
     qryTemp->locate(QStringLiteral("kodebarang"), QString());
     dbgTemp->view()->setCurrentIndex(dbgTemp->model()->index(qryTemp->recNo(), kKode));
@@ -85,9 +90,8 @@ void TfrmEntriRetur::BarisBaru() {
 void TfrmEntriRetur::UbahQty(const QString& kodebarang, const QVariant& qty) {
     if (kodebarang.isEmpty())
         return;
-    auto q = OpenReadOnlyQuery(
-        QStringLiteral("SELECT %1 FROM %2 WHERE kodebarang = %3")
-            .arg(Sisi.KolomBatas, Sisi.TabelTemp, db::Connection::literal(QVariant(kodebarang))));
+    auto q = OpenReadOnlyQuery(QStringLiteral("SELECT %1 FROM %2 WHERE kodebarang = %3")
+                                   .arg(Sisi.KolomBatas, Sisi.TabelTemp, QuotedSQL(kodebarang)));
     const Decimal batas = q->isEmpty() ? Decimal() : q->value(0, 0).value<Decimal>();
     bool ok = false;
     Decimal n = Decimal::fromString(qty.toString(), &ok);

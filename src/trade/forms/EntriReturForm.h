@@ -5,6 +5,7 @@
 // The side decides the table, the limit's column and the messages; the window
 // keeps its own header, its document picker and its unit rule.
 #include "inventory/forms/EntriStokForm.h"
+#include "units/KsSQL.h"
 #include <functional>
 
 class QCheckBox;
@@ -23,7 +24,7 @@ public:
     struct TSisiRetur {
         QString TabelTemp;                   // the temporary line table
         QString KolomBatas;                  // the line's limit: what the document still has to give back
-        QString SqlBarisBaru;                // inserts the blank line
+        TFieldValues BarisKosong;            // the blank line's columns
         QString PesanLebih;                  // a quantity over the limit
         QString PesanMinus;                  // a negative quantity; empty: it becomes zero without a word
         bool MemoTanpaBarisSegarkan = false; // a memo typed on the blank line re-reads the lines

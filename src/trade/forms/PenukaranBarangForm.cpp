@@ -7,6 +7,7 @@
 #include "platform/DbGrid.h"
 #include "platform/DbQuery.h"
 #include "platform/DisplayFormat.h"
+#include "platform/SqlLiterals.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
@@ -477,7 +478,7 @@ void TfrmPenukaranBarang::UbahSel(bool standard, const QString& kodebarang, cons
             auto q = OpenReadOnlyQuery(
                 QStringLiteral("SELECT qtymaks FROM GudangBSTemp WHERE kodebarang = %1 AND qtymaks <> 0 "
                                "AND qtymaks < qty")
-                    .arg(db::Connection::literal(QVariant(kodebarang))),
+                    .arg(QuotedSQL(kodebarang)),
                 &Connection());
             if (!q->isEmpty()) {
                 Connection().execute(QStringLiteral("UPDATE GudangBSTemp SET qty = qtymaks, total = qtymaks "
@@ -522,9 +523,15 @@ void TfrmPenukaranBarang::BarisBaru() {
     const bool standard = Standard();
     db::Grid* g = GridAktif();
     db::Query* q = standard ? qryStandard : qryTemp;
-    Connection().execute(
-        QStringLiteral("INSERT IGNORE INTO %1 (kodebarang, kode, qty, harga, total) VALUES ('', '', 0, 0, 0)")
-            .arg(Tabel(standard)));
+    TKsSQL kosong;
+    kosong.TableName = Tabel(standard);
+    kosong.InsertMode = 1; // the blank line stands once
+    kosong.AddRow({{QStringLiteral("kodebarang"), QStringLiteral("")},
+                   {QStringLiteral("kode"), QStringLiteral("")},
+                   {QStringLiteral("qty"), 0},
+                   {QStringLiteral("harga"), 0},
+                   {QStringLiteral("total"), 0}});
+    kosong.ExecInsert(Connection());
     BacaGrid();
     q->locate(QStringLiteral("kodebarang"), QString());
     g->view()->setCurrentIndex(g->model()->index(q->recNo(), kKode));

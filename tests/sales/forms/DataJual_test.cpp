@@ -139,23 +139,23 @@ TEST_F(DataJual, PeriodEdgeSortFiltersAndFooters) {
     const QString a =
         Simpan(Faktur({BarisJual(1, "A", "1", "20000"), BarisJual(2, "B", "1", "35000")}, MEMBER));
     const QString b = Simpan(Faktur({BarisJual(1, "B", "2", "35000")}));
-    conn().execute("UPDATE jual SET tanggal = '2026-12-31 23:30:00' WHERE nonota = " + db::lit::L(b));
+    conn().execute("UPDATE jual SET tanggal = '2026-12-31 23:30:00' WHERE nonota = " + QuotedSQL(b));
     Simpan(Faktur({BarisJual(1, "C", "1", "5000")}));
-    conn().execute("UPDATE jual SET tanggal = '2027-01-01 00:00:00' WHERE nonota NOT IN (" + db::lit::L(a) +
-                   "," + db::lit::L(b) + ")");
+    conn().execute("UPDATE jual SET tanggal = '2027-01-01 00:00:00' WHERE nonota NOT IN (" + QuotedSQL(a) +
+                   "," + QuotedSQL(b) + ")");
     auto* f = Buka();
     EXPECT_EQ(f->qryDaftar->rowCount(), 2);
     EXPECT_EQ(f->qryDaftar->asString("nonota"), b); // newest first
     // The item filter lists a sale once, whatever the number of its lines of that item.
     conn().execute("INSERT INTO jualdetail (nonota, nourut, kodebarang, qty, idsatuan, hargajual) VALUES (" +
-                   db::lit::L(a) + ", 3, 'B', 1, 1, 35000)");
+                   QuotedSQL(a) + ", 3, 'B', 1, 1, 35000)");
     f->pnlSortir->Pilih(TSortirPanel::srBarang, QStringLiteral("B"), QStringLiteral("Barang B"));
     EXPECT_EQ(f->qryDaftar->rowCount(), 2);
     f->pnlSortir->Pilih(TSortirPanel::srPelanggan, MEMBER, QStringLiteral("Member"));
     ASSERT_EQ(f->qryDaftar->rowCount(), 1);
     EXPECT_EQ(f->qryDaftar->asString("nonota"), a);
     // subtotal1 and the percent discount of it: one sale, its amounts once.
-    conn().execute("UPDATE jual SET diskpersen = 10 WHERE nonota = " + db::lit::L(a));
+    conn().execute("UPDATE jual SET diskpersen = 10 WHERE nonota = " + QuotedSQL(a));
     f->FilterKategori();
     EXPECT_EQ(f->qryDaftar->asDecimal("subtotal1"), D("90000"));
     EXPECT_EQ(f->qryDaftar->asDecimal("disknominal"), D("9000"));
@@ -173,7 +173,7 @@ TEST_F(DataJual, PickerChoosesCancelsAndReceivesByCustomer) {
                    "VALUES ('PP1', '2026-12-17', 3, 1)");
     conn().execute("INSERT INTO penerimaan_penyelesaian (idpenerimaan, nourut, nonota, saldo) VALUES "
                    "('PP1', 1, " +
-                   db::lit::L(a) + ", 100000), ('PP1', 2, " + db::lit::L(b) + ", 20000)");
+                   QuotedSQL(a) + ", 100000), ('PP1', 2, " + QuotedSQL(b) + ", 20000)");
     // Receipt mode: the customer's open credit sales only, no period, what is left.
     WhenModal<TfrmDataJual>([&](TfrmDataJual* f) {
         EXPECT_FALSE(f->pnlOption->isVisible());
@@ -239,7 +239,7 @@ TEST_F(DataJual, EditionsAndTheJournalAfterTheCommit) {
     EXPECT_EQ(rec.last().kind, MessageKind::Warning);
     EXPECT_EQ(Rows(conn(), "SELECT posting, posting_ak, nojurnal FROM jual"),
               (std::vector<QStringList>{{"0", "0", "JU-7"}}));
-    EXPECT_EQ(Hitung("SELECT COUNT(*) FROM jurnalbatal WHERE notrans = " + db::lit::L(no)), 1);
+    EXPECT_EQ(Hitung("SELECT COUNT(*) FROM jurnalbatal WHERE notrans = " + QuotedSQL(no)), 1);
     Edition = semula;
 }
 

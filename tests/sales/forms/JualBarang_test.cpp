@@ -562,7 +562,7 @@ TEST_F(JualBarangWindow, CashOrNonCashFieldsAndWhatIsSaved) {
         const QString no = Rows(conn(), "SELECT MAX(nonota) FROM jual").front().front();
         EXPECT_EQ(Rows(conn(), QStringLiteral("SELECT jenisbayar, IFNULL(nokartu, '-'), idbank, idjenisbayar "
                                               "FROM jual WHERE nonota = %1")
-                                   .arg(db::lit::L(no))),
+                                   .arg(QuotedSQL(no))),
                   (std::vector<QStringList>{k.Tersimpan}));
         // The next sale starts on Cash again; the kind of payment stays chosen.
         EXPECT_TRUE(f->rbCash->isChecked());

@@ -552,7 +552,7 @@ TEST_F(Loyal, AStoredSaleOpensWithItsRowsAndItsPointsCountedAsTheCustomers) {
         "INSERT INTO rewardpoin_penukaran_temp (jumlahpoin, jenisreward, kodebarang, kode, namabarang, "
         "jmlbarang) SELECT jumlahpoin, jenisreward, kodebarang, kode, namabarang, jmlbarang "
         "FROM rewardpoin_penukaran WHERE nonota = " +
-        db::lit::L(nota));
+        QuotedSQL(nota));
     QString saldo;
     int baris = -1;
     QStringList poin;
