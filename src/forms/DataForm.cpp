@@ -43,7 +43,20 @@ TfrmData::TfrmData(QWidget* parent, QObject* owner) : TfrmBase(parent, owner) {
     auto* dataV = new QVBoxLayout(pnlData);
     dataV->setContentsMargins(0, 0, 0, 0);
     dataV->setSpacing(0);
+    dataV->addWidget(BuildBottom());
+    dataV->addWidget(BuildList(), 1);
 
+    tmrCari = new QTimer(this);
+    tmrCari->setObjectName(QStringLiteral("tmrCari"));
+    tmrCari->setInterval(300);
+    tmrCari->setSingleShot(true);
+
+    CreateActions();
+    ConnectList();
+}
+
+// The keyword, its buttons and the action buttons under the list.
+QWidget* TfrmData::BuildBottom() {
     pnlBottom = new QWidget(pnlData);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
     pnlBottom->setFixedHeight(45);
@@ -84,8 +97,11 @@ TfrmData::TfrmData(QWidget* parent, QObject* owner) : TfrmBase(parent, owner) {
     for (QPushButton* b : {btnTambah, btnUbah, btnHapus, btnCetak, btnImport})
         btnH->addWidget(b);
     bottomH->addWidget(pnlButton);
-    dataV->addWidget(pnlBottom);
+    return pnlBottom;
+}
 
+// The list, in a row that descendants may put panels beside (DataLayout).
+QWidget* TfrmData::BuildList() {
     auto* row = new QWidget(pnlData);
     m_dataLayout = new QHBoxLayout(row);
     m_dataLayout->setContentsMargins(0, 0, 0, 0);
@@ -100,13 +116,11 @@ TfrmData::TfrmData(QWidget* parent, QObject* owner) : TfrmBase(parent, owner) {
     dbgDaftar->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     gridV->addWidget(dbgDaftar);
     m_dataLayout->addWidget(pnlGrid, 1);
-    dataV->addWidget(row, 1);
+    return row;
+}
 
-    tmrCari = new QTimer(this);
-    tmrCari->setObjectName(QStringLiteral("tmrCari"));
-    tmrCari->setInterval(300);
-    tmrCari->setSingleShot(true);
-
+// The actions with their keys, buttons and the list's menu.
+void TfrmData::CreateActions() {
     _Refresh = NewAction(QStringLiteral("_Refresh"), QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5), 4);
     _Insert =
         NewAction(QStringLiteral("_Insert"), QStringLiteral("&Tambah"), QKeySequence(Qt::Key_Insert), 1);
@@ -175,7 +189,10 @@ TfrmData::TfrmData(QWidget* parent, QObject* owner) : TfrmBase(parent, owner) {
         focusNextChild(); // pmDaftarPopup
         pmDaftar->popup(dbgDaftar->view()->viewport()->mapToGlobal(p));
     });
+}
 
+// The rows' events, the keyword's search and the grid's clicks.
+void TfrmData::ConnectList() {
     connect(qryDaftar, &db::Query::stateChanged, this,
             [this] { RunHandler(qryDaftar, [this] { dsDaftarStateChange(); }); });
     auto dataChange = [this] { RunHandler(qryDaftar, [this] { dsDaftarDataChange(-1); }); };

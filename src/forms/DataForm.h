@@ -138,6 +138,11 @@ protected:
     void DropDeferredAfterWrite();
 
 private:
+    // The constructor's parts, in the order the window is made.
+    QWidget* BuildBottom();
+    QWidget* BuildList();
+    void CreateActions();
+    void ConnectList();
     static void SetDisplayTextFunctionOnce();
     bool InWriteTransaction() const;
     QHBoxLayout* m_dataLayout;

@@ -1,4 +1,5 @@
 #include "setup/SettingProgramUnit.h"
+#include "forms/FormRows.h"
 #include "masterdata/DataMasterUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbGrid.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -51,15 +51,6 @@ QPushButton* newButton(QWidget* parent, const char* name, const QString& caption
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
-}
-
-// A caption beside its field in a form grid.
-QLabel* addRow(QGridLayout* grid, int row, const QString& caption, QWidget* field, int span = 1) {
-    auto* l = new QLabel(caption, field->parentWidget());
-    l->setBuddy(field);
-    grid->addWidget(l, row, 0);
-    grid->addWidget(field, row, 1, 1, span);
-    return l;
 }
 
 // A radio group whose items store the texts of values.
@@ -127,160 +118,10 @@ TfrmSettingProgram::TfrmSettingProgram(db::Connection* conn, QWidget* parent)
     pgcSetting = new QTabWidget(pnlData);
     pgcSetting->setObjectName(QStringLiteral("pgcSetting"));
     dataLayout->addWidget(pgcSetting);
-
-    // "Perusahaan"
-    tsPerusahaan = new QWidget;
-    tsPerusahaan->setObjectName(QStringLiteral("tsPerusahaan"));
-    {
-        auto* grid = new QGridLayout(tsPerusahaan);
-        edtNamaKantor = newEdit(tsPerusahaan, "edtNamaKantor");
-        mmoAlamatKantor = new QPlainTextEdit(tsPerusahaan);
-        mmoAlamatKantor->setObjectName(QStringLiteral("mmoAlamatKantor"));
-        mmoAlamatKantor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        mmoAlamatKantor->setTabChangesFocus(true);
-        mmoAlamatKantor->setFixedHeight(60);
-        edtTelpKantor = newEdit(tsPerusahaan, "edtTelpKantor");
-        edtFaxKantor = newEdit(tsPerusahaan, "edtFaxKantor");
-        edtemail = newEdit(tsPerusahaan, "edtemail");
-        edtKodeCabang = newEdit(tsPerusahaan, "edtKodeCabang");
-        edtKodeCabang->setMaxLength(3);
-        edtKodeCabang->setMaximumWidth(60);
-        addRow(grid, 0, QStringLiteral("Nama Perusahaan"), edtNamaKantor, 2);
-        addRow(grid, 1, QStringLiteral("Alamat"), mmoAlamatKantor, 2);
-        addRow(grid, 2, QStringLiteral("Telp"), edtTelpKantor);
-        addRow(grid, 3, QStringLiteral("Fax"), edtFaxKantor);
-        addRow(grid, 4, QStringLiteral("Email"), edtemail);
-        addRow(grid, 5, QStringLiteral("Kode Cabang"), edtKodeCabang);
-        auto* note =
-            new QLabel(QStringLiteral("*) Kode Cabang akan tercatat di tiap kode transaksi. \r\nNilai "
-                                      "default untuk kode ini adalah \"PST\""),
-                       tsPerusahaan);
-        note->setWordWrap(true);
-        grid->addWidget(note, 6, 0, 1, 2);
-
-        pnlLogo = new QFrame(tsPerusahaan);
-        pnlLogo->setObjectName(QStringLiteral("pnlLogo"));
-        pnlLogo->setFrameStyle(QFrame::Box | QFrame::Sunken);
-        pnlLogo->setFixedSize(150, 150);
-        auto* logoLayout = new QVBoxLayout(pnlLogo);
-        logoLayout->setContentsMargins(1, 1, 1, 1);
-        imgLogo = new TLogoButton(pnlLogo);
-        imgLogo->setObjectName(QStringLiteral("imgLogo"));
-        lblLogo = new QLabel(QStringLiteral("Klik disini \r\nuntuk mengganti logo"), imgLogo);
-        lblLogo->setObjectName(QStringLiteral("lblLogo"));
-        lblLogo->setAlignment(Qt::AlignCenter);
-        lblLogo->setAttribute(Qt::WA_TransparentForMouseEvents); // a click on it reaches the picture
-        auto* over = new QVBoxLayout(imgLogo);
-        over->addWidget(lblLogo);
-        logoLayout->addWidget(imgLogo);
-        grid->addWidget(pnlLogo, 2, 2, 4, 1, Qt::AlignCenter);
-        btnHapusFoto = newButton(tsPerusahaan, "btnHapusFoto", QStringLiteral("Hapus logo"));
-        btnHapusFoto->setToolTip(QStringLiteral("Hapus Logo"));
-        grid->addWidget(btnHapusFoto, 6, 2, Qt::AlignCenter);
-        grid->setRowStretch(7, 1);
-        grid->setColumnStretch(1, 1);
-    }
-    pgcSetting->addTab(tsPerusahaan, QStringLiteral("Perusahaan"));
-
-    // "Penomoran"
-    tsNota = new QWidget;
-    tsNota->setObjectName(QStringLiteral("tsNota"));
-    qryNota = new db::Query(nullptr, false, this);
-    qryNota->setObjectName(QStringLiteral("qryNota"));
-    qryNota->setSql(QStringLiteral("select * \nfrom tempnomor"));
-    qryNota->setUpdateTable(QStringLiteral("tempnomor"));
-    dbgNota = new db::Grid(tsNota);
-    dbgNota->setObjectName(QStringLiteral("dbgNota"));
-    (new QVBoxLayout(tsNota))->addWidget(dbgNota);
-    pgcSetting->addTab(tsNota, QStringLiteral("Penomoran"));
-
-    // "Pengaturan"
-    tsSeting = new QWidget;
-    tsSeting->setObjectName(QStringLiteral("tsSeting"));
-    {
-        auto* grid = new QGridLayout(tsSeting);
-        rgUkuranNota = newRadioGroup(tsSeting, "rgUkuranNota", QStringLiteral("Ukuran Nota Kasir POS"), 3,
-                                     {"5", "7", "76", "80", "12"}, {"5", "7", "76", "80", "12"});
-        rgPenentuanHPP = newRadioGroup(tsSeting, "rgPenentuanHPP", QStringLiteral("Penentuan Harga Pokok"), 2,
-                                       {"FIFO", "Harga Beli Terakhir"}, {"FIFO", "HPPTerakhir"});
-        rgResetNomor = newRadioGroup(tsSeting, "rgResetNomor", QStringLiteral("Reset Penomoran Tiap"), 3,
-                                     {"Hari", "Bulan", "Tahun"}, {"hari", "bulan", "tahun"});
-        grid->addWidget(rgUkuranNota, 0, 0, 1, 4);
-        grid->addWidget(rgPenentuanHPP, 1, 0, 1, 4);
-        grid->addWidget(rgResetNomor, 2, 0, 1, 4);
-
-        edtBackground = newEdit(tsSeting, "edtBackground");
-        btnCariBackground = newButton(tsSeting, "btnCariBackground", QStringLiteral("Background"));
-        addRow(grid, 3, QStringLiteral("Background"), edtBackground, 2);
-        grid->addWidget(btnCariBackground, 3, 3);
-
-        edtAppAkuntansi = newEdit(tsSeting, "edtAppAkuntansi");
-        edtAppAkuntansi->setReadOnly(true);
-        btnCariAkuntansi = newButton(tsSeting, "btnCariAkuntansi", QString());
-        lblAppAkuntansi = addRow(grid, 4, QStringLiteral("Aplikasi Akuntansi"), edtAppAkuntansi, 2);
-        lblAppAkuntansi->setObjectName(QStringLiteral("lblAppAkuntansi"));
-        grid->addWidget(btnCariAkuntansi, 4, 3);
-
-        edtKonversiPoin = newEdit(tsSeting, "edtKonversiPoin");
-        edtPengali = newEdit(tsSeting, "edtPengali");
-        auto* numbers = new QDoubleValidator(0, 1e15, 4, this);
-        numbers->setNotation(QDoubleValidator::StandardNotation);
-        numbers->setLocale(QLocale::c());
-        edtKonversiPoin->setValidator(numbers);
-        auto* whole = new QIntValidator(0, 2147483647, this);
-        whole->setLocale(QLocale::c());
-        edtPengali->setValidator(whole);
-        addRow(grid, 5, QStringLiteral("Konversi Poin Rp."), edtKonversiPoin);
-        auto* eq = new QHBoxLayout;
-        eq->addWidget(new QLabel(QStringLiteral("="), tsSeting));
-        eq->addWidget(edtPengali);
-        eq->addWidget(new QLabel(QStringLiteral("poin"), tsSeting));
-        grid->addLayout(eq, 5, 2, 1, 2);
-
-        edtImgKasir = newEdit(tsSeting, "edtImgKasir");
-        btnCariImgKasir = newButton(tsSeting, "btnCariImgKasir", QStringLiteral("Cari"));
-        addRow(grid, 6, QStringLiteral("Logo Kasir"), edtImgKasir, 2);
-        grid->addWidget(btnCariImgKasir, 6, 3);
-
-        edtStokLimit = newEdit(tsSeting, "edtStokLimit");
-        edtStokLimit->setValidator(numbers);
-        addRow(grid, 7, QStringLiteral("Minimal Stok"), edtStokLimit);
-        chkJualStokNol = new QCheckBox(QStringLiteral("Bisa melakukan penjualan untuk stok 0"), tsSeting);
-        chkJualStokNol->setObjectName(QStringLiteral("chkJualStokNol"));
-        grid->addWidget(chkJualStokNol, 8, 0, 1, 4);
-        auto* warning = new QLabel(
-            QStringLiteral(
-                "PERINGATAN !!\r\nMerubah cara penentuan harga pokok dapat menyebabkan kekacauan "
-                "data.\r\nJika ingin mencoba maka kerjakan langkah berikut untuk keamanan data anda "
-                ":\r\n1. Backup data melalui menu Akses Pengguna -> Database"),
-            tsSeting);
-        warning->setWordWrap(true);
-        warning->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
-        grid->addWidget(warning, 9, 0, 1, 4);
-        grid->setColumnStretch(1, 1);
-        grid->setRowStretch(10, 1);
-    }
-    pgcSetting->addTab(tsSeting, QStringLiteral("Pengaturan"));
-
-    // "Pengaturan Transaksi"
-    tsPengaturanTransaksi = new QWidget;
-    tsPengaturanTransaksi->setObjectName(QStringLiteral("tsPengaturanTransaksi"));
-    {
-        auto* grid = new QGridLayout(tsPengaturanTransaksi);
-        edtToko = newEdit(tsPengaturanTransaksi, "edtToko");
-        edtToko->setReadOnly(true);
-        btnCariToko = newButton(tsPengaturanTransaksi, "btnCariToko", QString());
-        addRow(grid, 0, QStringLiteral("Toko Transaksi"), edtToko);
-        grid->addWidget(btnCariToko, 0, 2);
-        auto* note = new QLabel(
-            QStringLiteral("Toko Transaksi digunakan untuk setting default toko pada transaksi kasir POS"),
-            tsPengaturanTransaksi);
-        note->setWordWrap(true);
-        grid->addWidget(note, 1, 0, 1, 3);
-        grid->setRowStretch(2, 1);
-        grid->setColumnStretch(1, 1);
-    }
-    pgcSetting->addTab(tsPengaturanTransaksi, QStringLiteral("Pengaturan Transaksi"));
+    pgcSetting->addTab(BuatPerusahaan(), QStringLiteral("Perusahaan"));
+    pgcSetting->addTab(BuatPenomoran(), QStringLiteral("Penomoran"));
+    pgcSetting->addTab(BuatPengaturan(), QStringLiteral("Pengaturan"));
+    pgcSetting->addTab(BuatPengaturanTransaksi(), QStringLiteral("Pengaturan Transaksi"));
 
     OnClick(imgLogo, [this] { imgLogoClick(); });
     OnClick(btnHapusFoto, [this] { btnHapusFotoClick(); });
@@ -301,6 +142,148 @@ TfrmSettingProgram::TfrmSettingProgram(db::Connection* conn, QWidget* parent)
             edtAppAkuntansi->setText(file);
     });
     connect(pgcSetting, &QTabWidget::currentChanged, this, [this](int index) { pgcSettingChange(index); });
+}
+
+QWidget* TfrmSettingProgram::BuatPerusahaan() {
+    tsPerusahaan = new QWidget;
+    tsPerusahaan->setObjectName(QStringLiteral("tsPerusahaan"));
+    TFormRows rows(tsPerusahaan, TFormRows::StyleMargin);
+    edtNamaKantor = newEdit(tsPerusahaan, "edtNamaKantor");
+    rows.Add(QStringLiteral("Nama Perusahaan"), edtNamaKantor, {}, 2);
+    mmoAlamatKantor = new QPlainTextEdit(tsPerusahaan);
+    mmoAlamatKantor->setObjectName(QStringLiteral("mmoAlamatKantor"));
+    mmoAlamatKantor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mmoAlamatKantor->setTabChangesFocus(true);
+    mmoAlamatKantor->setFixedHeight(60);
+    rows.Add(QStringLiteral("Alamat"), mmoAlamatKantor, {}, 2);
+    const int logoRow = rows.NextRow();
+    edtTelpKantor = newEdit(tsPerusahaan, "edtTelpKantor");
+    rows.Add(QStringLiteral("Telp"), edtTelpKantor);
+    edtFaxKantor = newEdit(tsPerusahaan, "edtFaxKantor");
+    rows.Add(QStringLiteral("Fax"), edtFaxKantor);
+    edtemail = newEdit(tsPerusahaan, "edtemail");
+    rows.Add(QStringLiteral("Email"), edtemail);
+    edtKodeCabang = newEdit(tsPerusahaan, "edtKodeCabang");
+    edtKodeCabang->setMaxLength(3);
+    edtKodeCabang->setMaximumWidth(60);
+    rows.Add(QStringLiteral("Kode Cabang"), edtKodeCabang);
+    auto* note = new QLabel(QStringLiteral("*) Kode Cabang akan tercatat di tiap kode transaksi. \r\nNilai "
+                                           "default untuk kode ini adalah \"PST\""),
+                            tsPerusahaan);
+    note->setWordWrap(true);
+    const int noteRow = rows.NextRow();
+    rows.AddWide(note);
+
+    // The logo beside the contact rows, its delete button beside the note.
+    pnlLogo = new QFrame(tsPerusahaan);
+    pnlLogo->setObjectName(QStringLiteral("pnlLogo"));
+    pnlLogo->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    pnlLogo->setFixedSize(150, 150);
+    auto* logoLayout = new QVBoxLayout(pnlLogo);
+    logoLayout->setContentsMargins(1, 1, 1, 1);
+    imgLogo = new TLogoButton(pnlLogo);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    lblLogo = new QLabel(QStringLiteral("Klik disini \r\nuntuk mengganti logo"), imgLogo);
+    lblLogo->setObjectName(QStringLiteral("lblLogo"));
+    lblLogo->setAlignment(Qt::AlignCenter);
+    lblLogo->setAttribute(Qt::WA_TransparentForMouseEvents); // a click on it reaches the picture
+    auto* over = new QVBoxLayout(imgLogo);
+    over->addWidget(lblLogo);
+    logoLayout->addWidget(imgLogo);
+    rows.Grid()->addWidget(pnlLogo, logoRow, 2, 4, 1, Qt::AlignCenter);
+    btnHapusFoto = newButton(tsPerusahaan, "btnHapusFoto", QStringLiteral("Hapus logo"));
+    btnHapusFoto->setToolTip(QStringLiteral("Hapus Logo"));
+    rows.Grid()->addWidget(btnHapusFoto, noteRow, 2, Qt::AlignCenter);
+    rows.Grid()->setRowStretch(rows.NextRow(), 1);
+    return tsPerusahaan;
+}
+
+QWidget* TfrmSettingProgram::BuatPenomoran() {
+    tsNota = new QWidget;
+    tsNota->setObjectName(QStringLiteral("tsNota"));
+    qryNota = new db::Query(nullptr, false, this);
+    qryNota->setObjectName(QStringLiteral("qryNota"));
+    qryNota->setSql(QStringLiteral("select * \nfrom tempnomor"));
+    qryNota->setUpdateTable(QStringLiteral("tempnomor"));
+    dbgNota = new db::Grid(tsNota);
+    dbgNota->setObjectName(QStringLiteral("dbgNota"));
+    (new QVBoxLayout(tsNota))->addWidget(dbgNota);
+    return tsNota;
+}
+
+QWidget* TfrmSettingProgram::BuatPengaturan() {
+    tsSeting = new QWidget;
+    tsSeting->setObjectName(QStringLiteral("tsSeting"));
+    TFormRows rows(tsSeting, TFormRows::StyleMargin);
+    rgUkuranNota = newRadioGroup(tsSeting, "rgUkuranNota", QStringLiteral("Ukuran Nota Kasir POS"), 3,
+                                 {"5", "7", "76", "80", "12"}, {"5", "7", "76", "80", "12"});
+    rgPenentuanHPP = newRadioGroup(tsSeting, "rgPenentuanHPP", QStringLiteral("Penentuan Harga Pokok"), 2,
+                                   {"FIFO", "Harga Beli Terakhir"}, {"FIFO", "HPPTerakhir"});
+    rgResetNomor = newRadioGroup(tsSeting, "rgResetNomor", QStringLiteral("Reset Penomoran Tiap"), 3,
+                                 {"Hari", "Bulan", "Tahun"}, {"hari", "bulan", "tahun"});
+    rows.AddWide(rgUkuranNota);
+    rows.AddWide(rgPenentuanHPP);
+    rows.AddWide(rgResetNomor);
+
+    edtBackground = newEdit(tsSeting, "edtBackground");
+    btnCariBackground = newButton(tsSeting, "btnCariBackground", QStringLiteral("Background"));
+    rows.Add(QStringLiteral("Background"), {edtBackground, btnCariBackground});
+
+    edtAppAkuntansi = newEdit(tsSeting, "edtAppAkuntansi");
+    edtAppAkuntansi->setReadOnly(true);
+    btnCariAkuntansi = newButton(tsSeting, "btnCariAkuntansi", QString());
+    lblAppAkuntansi = rows.Add(QStringLiteral("Aplikasi Akuntansi"), {edtAppAkuntansi, btnCariAkuntansi},
+                               QStringLiteral("lblAppAkuntansi"));
+
+    edtKonversiPoin = newEdit(tsSeting, "edtKonversiPoin");
+    edtPengali = newEdit(tsSeting, "edtPengali");
+    auto* numbers = new QDoubleValidator(0, 1e15, 4, this);
+    numbers->setNotation(QDoubleValidator::StandardNotation);
+    numbers->setLocale(QLocale::c());
+    edtKonversiPoin->setValidator(numbers);
+    auto* whole = new QIntValidator(0, 2147483647, this);
+    whole->setLocale(QLocale::c());
+    edtPengali->setValidator(whole);
+    rows.Add(QStringLiteral("Konversi Poin Rp."), {edtKonversiPoin, new QLabel(QStringLiteral("="), tsSeting),
+                                                   edtPengali, new QLabel(QStringLiteral("poin"), tsSeting)});
+
+    edtImgKasir = newEdit(tsSeting, "edtImgKasir");
+    btnCariImgKasir = newButton(tsSeting, "btnCariImgKasir", QStringLiteral("Cari"));
+    rows.Add(QStringLiteral("Logo Kasir"), {edtImgKasir, btnCariImgKasir});
+
+    edtStokLimit = newEdit(tsSeting, "edtStokLimit");
+    edtStokLimit->setValidator(numbers);
+    rows.Add(QStringLiteral("Minimal Stok"), edtStokLimit);
+    chkJualStokNol = new QCheckBox(QStringLiteral("Bisa melakukan penjualan untuk stok 0"), tsSeting);
+    chkJualStokNol->setObjectName(QStringLiteral("chkJualStokNol"));
+    rows.AddWide(chkJualStokNol);
+    auto* warning = new QLabel(
+        QStringLiteral("PERINGATAN !!\r\nMerubah cara penentuan harga pokok dapat menyebabkan kekacauan "
+                       "data.\r\nJika ingin mencoba maka kerjakan langkah berikut untuk keamanan data anda "
+                       ":\r\n1. Backup data melalui menu Akses Pengguna -> Database"),
+        tsSeting);
+    warning->setWordWrap(true);
+    warning->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    rows.AddWide(warning);
+    rows.Grid()->setRowStretch(rows.NextRow(), 1);
+    return tsSeting;
+}
+
+QWidget* TfrmSettingProgram::BuatPengaturanTransaksi() {
+    tsPengaturanTransaksi = new QWidget;
+    tsPengaturanTransaksi->setObjectName(QStringLiteral("tsPengaturanTransaksi"));
+    TFormRows rows(tsPengaturanTransaksi, TFormRows::StyleMargin);
+    edtToko = newEdit(tsPengaturanTransaksi, "edtToko");
+    edtToko->setReadOnly(true);
+    btnCariToko = newButton(tsPengaturanTransaksi, "btnCariToko", QString());
+    rows.Add(QStringLiteral("Toko Transaksi"), {edtToko, btnCariToko});
+    auto* note = new QLabel(
+        QStringLiteral("Toko Transaksi digunakan untuk setting default toko pada transaksi kasir POS"),
+        tsPengaturanTransaksi);
+    note->setWordWrap(true);
+    rows.AddWide(note);
+    rows.Grid()->setRowStretch(rows.NextRow(), 1);
+    return tsPengaturanTransaksi;
 }
 
 db::Connection& TfrmSettingProgram::Conn() const {

@@ -107,6 +107,12 @@ public:
     static void SetRadioValue(QGroupBox* group, const QString& value);
 
 private:
+    // The pages, one builder each.
+    QWidget* BuatPerusahaan();
+    QWidget* BuatPenomoran();
+    QWidget* BuatPengaturan();
+    QWidget* BuatPengaturanTransaksi();
+
     db::Connection& Conn() const;
     void FillControls();
     // Shows the warehouse of that key in edtToko (empty when there is none).

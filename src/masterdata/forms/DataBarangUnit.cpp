@@ -1,4 +1,5 @@
 #include "masterdata/forms/DataBarangUnit.h"
+#include "forms/FormRows.h"
 #include "forms/TombolLipat.h"
 #include "masterdata/BarangSimpan.h"
 #include "masterdata/forms/DataReferensiUnit.h"
@@ -86,8 +87,16 @@ TfrmDataBarang::TfrmDataBarang(QWidget* parent, QObject* owner) : TfrmData(paren
     setObjectName(QStringLiteral("frmDataBarang"));
     setWindowTitle(QStringLiteral("Data Barang"));
     qryDaftar->setParamMarker(QLatin1Char(':'));
+    BuatTombol();
+    DataLayout()->insertWidget(0, BuatOpsi());
+    BuatDetail();
+    ClientLayout()->addWidget(BuatPanelBarcode());
+    pnlBarcode->hide();
+    SambungAksi();
+}
 
-    // Search row: the stock choice beside the keyword.
+// The stock choice beside the keyword, and the buttons with their actions.
+void TfrmDataBarang::BuatTombol() {
     cbxJumlahBarang = new QComboBox(pnlCari);
     cbxJumlahBarang->setObjectName(QStringLiteral("cbxJumlahBarang"));
     cbxJumlahBarang->addItems({QStringLiteral("Semua barang"), QStringLiteral("Barang dengan jumlah stok 0"),
@@ -119,8 +128,10 @@ TfrmDataBarang::TfrmDataBarang(QWidget* parent, QObject* owner) : TfrmData(paren
     bl->addWidget(btnImportStokAwal);
     bl->addWidget(btnCetakBarcode);
     bl->addWidget(btnCetakLabel);
+}
 
-    // Option panel at the left, collapsed.
+// The option panel at the left, collapsed.
+QWidget* TfrmDataBarang::BuatOpsi() {
     pnlOption = new QWidget(this);
     pnlOption->setObjectName(QStringLiteral("pnlOption"));
     auto* ol = new QVBoxLayout(pnlOption);
@@ -173,9 +184,11 @@ TfrmDataBarang::TfrmDataBarang(QWidget* parent, QObject* owner) : TfrmData(paren
     g->setRowStretch(15, 1);
     ol->addWidget(pnlOptionIsi, 1);
     pnlOptionIsi->hide();
-    DataLayout()->insertWidget(0, pnlOption);
+    return pnlOption;
+}
 
-    // The warehouses of the current item under the rows.
+// The warehouses of the current item under the rows.
+void TfrmDataBarang::BuatDetail() {
     qryDetail = new db::Query(nullptr, true, this);
     qryDetail->setObjectName(QStringLiteral("qryDetail"));
     dbgDetail = new db::Grid(dbgDaftar);
@@ -193,22 +206,22 @@ TfrmDataBarang::TfrmDataBarang(QWidget* parent, QObject* owner) : TfrmData(paren
 
     qryLaporan = new db::Query(nullptr, true, this);
     qryLaporan->setObjectName(QStringLiteral("qryLaporan"));
+}
 
-    // Label panel, hidden until "Barcode".
+// The label panel, hidden until "Barcode".
+QWidget* TfrmDataBarang::BuatPanelBarcode() {
     pnlBarcode = new QWidget(this);
     pnlBarcode->setObjectName(QStringLiteral("pnlBarcode"));
-    auto* bg = new QGridLayout(pnlBarcode);
-    bg->addWidget(new QLabel(QStringLiteral("Jumlah Kolom"), pnlBarcode), 0, 0);
+    TFormRows rows(pnlBarcode, TFormRows::StyleMargin);
     edtJumlahKolom = new QSpinBox(pnlBarcode);
     edtJumlahKolom->setObjectName(QStringLiteral("edtJumlahKolom"));
     edtJumlahKolom->setRange(0, 99);
-    bg->addWidget(edtJumlahKolom, 0, 1);
-    bg->addWidget(new QLabel(QStringLiteral("Jumlah Cetakan"), pnlBarcode), 1, 0);
+    rows.Add(QStringLiteral("Jumlah Kolom"), edtJumlahKolom);
     edtJumlahCetakan = new QSpinBox(pnlBarcode);
     edtJumlahCetakan->setObjectName(QStringLiteral("edtJumlahCetakan"));
     edtJumlahCetakan->setRange(0, 9999);
-    bg->addWidget(edtJumlahCetakan, 1, 1);
-    bg->addWidget(new QLabel(QStringLiteral("satu barang"), pnlBarcode), 1, 2);
+    rows.Grid()->addWidget(new QLabel(QStringLiteral("satu barang"), pnlBarcode), rows.NextRow(), 2);
+    rows.Add(QStringLiteral("Jumlah Cetakan"), edtJumlahCetakan);
     btnCetakBarcode2 = new QPushButton(pnlBarcode);
     btnCetakBarcode2->setObjectName(QStringLiteral("btnCetakBarcode2"));
     BindAction(btnCetakBarcode2, _CetakBarcode);
@@ -218,13 +231,14 @@ TfrmDataBarang::TfrmDataBarang(QWidget* parent, QObject* owner) : TfrmData(paren
     btnBatalBarcode = new QPushButton(pnlBarcode);
     btnBatalBarcode->setObjectName(QStringLiteral("btnBatalBarcode"));
     BindAction(btnBatalBarcode, _BatalBarcode);
-    bg->addWidget(btnCetakBarcode2, 2, 0);
-    bg->addWidget(btnLayoutBarcode, 2, 1);
-    bg->addWidget(btnBatalBarcode, 2, 2);
-    ClientLayout()->addWidget(pnlBarcode);
-    pnlBarcode->hide();
+    const int tombol = rows.NextRow();
+    rows.Grid()->addWidget(btnCetakBarcode2, tombol, 0);
+    rows.Grid()->addWidget(btnLayoutBarcode, tombol, 1);
+    rows.Grid()->addWidget(btnBatalBarcode, tombol, 2);
+    return pnlBarcode;
+}
 
-    // Handlers.
+void TfrmDataBarang::SambungAksi() {
     OnImport = [this] {
         if (ShowImportBarangHook)
             ShowImportBarangHook([this] { Segarkan(); });

@@ -97,6 +97,12 @@ public:
     bool HargaTampil() const { return m_hargaTampil; }
 
 private:
+    // The constructor's parts, in the order the window is made.
+    void BuatTombol();
+    QWidget* BuatOpsi();
+    void BuatDetail();
+    QWidget* BuatPanelBarcode();
+    void SambungAksi();
     void BukaDaftar(const QString& sql, const db::Params& params, int mode);
     void PanelBarcode(bool on);
     void LabelBarcode(int mode);

@@ -34,21 +34,15 @@ namespace {
 constexpr int MenuBarang = 15;
 const QString SDataTelahDisimpan = QStringLiteral("Data telah disimpan.");
 
-// A read-only edit with a search button beside it: the name shows, the key is kept
-// hidden in the edit (SetEditValue).
-QWidget* Cari(QWidget* parent, QLineEdit*& edit, QToolButton*& button, const QString& name) {
-    auto* w = new QWidget(parent);
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    edit = new QLineEdit(w);
+// A read-only edit and its search button: the name shows, the key is kept hidden
+// in the edit (SetEditValue).
+void Cari(QWidget* parent, QLineEdit*& edit, QToolButton*& button, const QString& name) {
+    edit = new QLineEdit(parent);
     edit->setObjectName(QStringLiteral("edt") + name);
     edit->setReadOnly(true);
-    button = new QToolButton(w);
+    button = new QToolButton(parent);
     button->setObjectName(QStringLiteral("btnCari") + name);
     button->setText(QStringLiteral("..."));
-    h->addWidget(edit, 1);
-    h->addWidget(button);
-    return w;
 }
 
 db::Query* TabelTemp(QObject* owner, const QString& table, const QString& order) {
@@ -97,8 +91,29 @@ TfrmTambahBarang::TfrmTambahBarang(QWidget* parent) : TfrmTransaksi(parent) {
     pcBarang = new QTabWidget(pnlTrans);
     pcBarang->setObjectName(QStringLiteral("pcBarang"));
     lay->addWidget(pcBarang);
+    pcBarang->addTab(BuatUmum(), QStringLiteral("Umum"));
+    pcBarang->addTab(BuatHarga(), QStringLiteral("Harga"));
+    pcBarang->addTab(BuatSatuan(), QStringLiteral("Satuan"));
+    pcBarang->addTab(BuatPenyimpanan(), QStringLiteral("Penyimpanan"));
+    pcBarang->addTab(BuatStokAwal(), QStringLiteral("Stok Awal"));
 
-    // ---- "Umum" ----
+    // A new session loses the tables: the base makes them again and refills them
+    // from the grids.
+    const QHash<QString, db::Query*> baris{{QStringLiteral("barang_hargatemp"), qryBarangHarga},
+                                           {QStringLiteral("barang_satuantemp"), qrySatuan},
+                                           {QStringLiteral("barang_stoktemp"), qryPenyimpanan},
+                                           {QStringLiteral("barang_harga_pelanggantemp"), qryPelanggan},
+                                           {QStringLiteral("stoktakingtemp"), qryStokAwal}};
+    for (const TTabelTempBarang& t : TabelTempBarang())
+        DeclareTempTable(t.Nama, t.Buat, baris.value(t.Nama));
+
+    SambungUmum();
+    SambungHarga();
+    SambungSatuan();
+    SambungPenyimpanan();
+}
+
+QWidget* TfrmTambahBarang::BuatUmum() {
     tsUmum = new QWidget(pcBarang);
     tsUmum->setObjectName(QStringLiteral("tsUmum"));
     TFormRows rows(tsUmum);
@@ -114,10 +129,12 @@ TfrmTambahBarang::TfrmTambahBarang(QWidget* parent) : TfrmTransaksi(parent) {
     cbxGrup->setObjectName(QStringLiteral("cbxGrup"));
     cbxGrup->addItems({QStringLiteral("Barang"), QStringLiteral("Jasa")});
     rows.Add(QStringLiteral("Jenis Transaksi"), cbxGrup);
-    rows.Add(QStringLiteral("Kategori"),
-             Cari(tsUmum, edtKategori, btnCariKategori, QStringLiteral("Kategori")));
-    rows.Add(QStringLiteral("Merk"), Cari(tsUmum, edtMerk, btnCariMerk, QStringLiteral("Merk")));
-    rows.Add(QStringLiteral("Tipe"), Cari(tsUmum, edtTipe, btnCariTipe, QStringLiteral("Tipe")));
+    Cari(tsUmum, edtKategori, btnCariKategori, QStringLiteral("Kategori"));
+    rows.Add(QStringLiteral("Kategori"), {edtKategori, btnCariKategori});
+    Cari(tsUmum, edtMerk, btnCariMerk, QStringLiteral("Merk"));
+    rows.Add(QStringLiteral("Merk"), {edtMerk, btnCariMerk});
+    Cari(tsUmum, edtTipe, btnCariTipe, QStringLiteral("Tipe"));
+    rows.Add(QStringLiteral("Tipe"), {edtTipe, btnCariTipe});
     edtNama = new QLineEdit(tsUmum);
     edtNama->setObjectName(QStringLiteral("edtNama"));
     edtNama->setMaxLength(50);
@@ -127,7 +144,8 @@ TfrmTambahBarang::TfrmTambahBarang(QWidget* parent) : TfrmTransaksi(parent) {
     mmMemo->setTabChangesFocus(true);
     mmMemo->setMaximumHeight(60);
     rows.Add(QStringLiteral("Memo"), mmMemo);
-    rows.Add(QStringLiteral("Satuan"), Cari(tsUmum, edtSatuan, btnCariSatuan, QStringLiteral("Satuan")));
+    Cari(tsUmum, edtSatuan, btnCariSatuan, QStringLiteral("Satuan"));
+    rows.Add(QStringLiteral("Satuan"), {edtSatuan, btnCariSatuan});
     edtTotalStok = new QLineEdit(tsUmum);
     edtTotalStok->setObjectName(QStringLiteral("edtTotalStok"));
     edtTotalStok->setReadOnly(true);
@@ -157,9 +175,10 @@ TfrmTambahBarang::TfrmTambahBarang(QWidget* parent) : TfrmTransaksi(parent) {
     kh->addWidget(catatan, 2, 0, 1, 3);
     rows.Add(QStringLiteral("Karakteristik Barang :"), karakter);
     rows.Grid()->setRowStretch(rows.NextRow(), 1);
-    pcBarang->addTab(tsUmum, QStringLiteral("Umum"));
+    return tsUmum;
+}
 
-    // ---- "Harga" ----
+QWidget* TfrmTambahBarang::BuatHarga() {
     tsHarga = new QWidget(pcBarang);
     tsHarga->setObjectName(QStringLiteral("tsHarga"));
     auto* hl = new QVBoxLayout(tsHarga);
@@ -216,9 +235,10 @@ TfrmTambahBarang::TfrmTambahBarang(QWidget* parent) : TfrmTransaksi(parent) {
     _HapusHargaPelanggan = NewAction(QStringLiteral("_HapusHargaPelanggan"), QStringLiteral("Delete"), {});
     dbgridPelanggan->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
     dbgridPelanggan->view()->addAction(_HapusHargaPelanggan);
-    pcBarang->addTab(tsHarga, QStringLiteral("Harga"));
+    return tsHarga;
+}
 
-    // ---- "Satuan" ----
+QWidget* TfrmTambahBarang::BuatSatuan() {
     tsSatuan = new QWidget(pcBarang);
     tsSatuan->setObjectName(QStringLiteral("tsSatuan"));
     auto* sl = new QVBoxLayout(tsSatuan);
@@ -232,9 +252,10 @@ TfrmTambahBarang::TfrmTambahBarang(QWidget* parent) : TfrmTransaksi(parent) {
                         this);
     dbgridSatuan->setAllowAppend(true);
     sl->addWidget(dbgridSatuan);
-    pcBarang->addTab(tsSatuan, QStringLiteral("Satuan"));
+    return tsSatuan;
+}
 
-    // ---- "Penyimpanan" ----
+QWidget* TfrmTambahBarang::BuatPenyimpanan() {
     tsPenyimpanan = new QWidget(pcBarang);
     tsPenyimpanan->setObjectName(QStringLiteral("tsPenyimpanan"));
     auto* gl = new QVBoxLayout(tsPenyimpanan);
@@ -245,9 +266,10 @@ TfrmTambahBarang::TfrmTambahBarang(QWidget* parent) : TfrmTransaksi(parent) {
                              this);
     dbgridPenyimpanan->setAllowAppend(true);
     gl->addWidget(dbgridPenyimpanan);
-    pcBarang->addTab(tsPenyimpanan, QStringLiteral("Penyimpanan"));
+    return tsPenyimpanan;
+}
 
-    // ---- "Stok Awal" ----
+QWidget* TfrmTambahBarang::BuatStokAwal() {
     tsStokAwal = new QWidget(pcBarang);
     tsStokAwal->setObjectName(QStringLiteral("tsStokAwal"));
     auto* al = new QVBoxLayout(tsStokAwal);
@@ -257,19 +279,10 @@ TfrmTambahBarang::TfrmTambahBarang(QWidget* parent) : TfrmTransaksi(parent) {
                         Kolom("stok", QStringLiteral("Stok"), false)},
                        this);
     al->addWidget(dbgStokAwal);
-    pcBarang->addTab(tsStokAwal, QStringLiteral("Stok Awal"));
+    return tsStokAwal;
+}
 
-    // A new session loses the tables: the base makes them again and refills them
-    // from the grids.
-    const QHash<QString, db::Query*> baris{{QStringLiteral("barang_hargatemp"), qryBarangHarga},
-                                           {QStringLiteral("barang_satuantemp"), qrySatuan},
-                                           {QStringLiteral("barang_stoktemp"), qryPenyimpanan},
-                                           {QStringLiteral("barang_harga_pelanggantemp"), qryPelanggan},
-                                           {QStringLiteral("stoktakingtemp"), qryStokAwal}};
-    for (const TTabelTempBarang& t : TabelTempBarang())
-        DeclareTempTable(t.Nama, t.Buat, baris.value(t.Nama));
-
-    // ---- handlers ----
+void TfrmTambahBarang::SambungUmum() {
     SetHook(_OnClearForm, [this] { _OnClearFormExecute(); });
     SetHook(_OnLoad, [this] { _OnLoadExecute(); });
     OnClick(btnCariKategori, [this] { btnCariKategoriClick(); });
@@ -282,6 +295,7 @@ TfrmTambahBarang::TfrmTambahBarang(QWidget* parent) : TfrmTransaksi(parent) {
     OnClick(btnListAllPelanggan, [this] { btnListAllPelangganClick(); });
     OnTrigger(_TambahHargaPelanggan, [this] { _TambahHargaPelangganExecute(); });
     OnTrigger(_HapusHargaPelanggan, [this] { _HapusHargaPelangganExecute(); });
+    // A page shown fills itself.
     connect(pcBarang, &QTabWidget::currentChanged, this, [this](int) {
         QWidget* page = pcBarang->currentWidget();
         RunHandler(this, [this, page] {
@@ -295,9 +309,12 @@ TfrmTambahBarang::TfrmTambahBarang(QWidget* parent) : TfrmTransaksi(parent) {
                 tsStokAwalShow();
         });
     });
+}
 
-    // Price levels: a row that starts being edited takes the base unit; its unit
-    // comes from the search button of "Satuan".
+// Price levels: a row that starts being edited takes the base unit; its unit
+// comes from the search button of "Satuan". A customer's price is written as
+// soon as it is typed.
+void TfrmTambahBarang::SambungHarga() {
     connect(qryBarangHarga, &db::Query::stateChanged, this, [this] {
         if (qryBarangHarga->state() != db::Query::State::Edit || m_aturSatuan)
             return;
@@ -344,8 +361,13 @@ TfrmTambahBarang::TfrmTambahBarang(QWidget* parent) : TfrmTransaksi(parent) {
             Segarkan(qryBarangHarga);
         });
     });
+    connect(qryPelanggan, &db::Query::fieldChanged, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { dbgridPelanggan->postPending(); }, Qt::QueuedConnection);
+    });
+}
 
-    // Conversion units.
+void TfrmTambahBarang::SambungSatuan() {
     dbgridSatuan->setSearch(QStringLiteral("satuan_konv"), [this](const QString& text) {
         const TDataSatuan s = PilihDataSatuan(text);
         if (s.idsatuan.isNull()) {
@@ -372,8 +394,9 @@ TfrmTambahBarang::TfrmTambahBarang(QWidget* parent) : TfrmTransaksi(parent) {
                 qrySatuan->deleteRow();
         });
     });
+}
 
-    // Warehouses.
+void TfrmTambahBarang::SambungPenyimpanan() {
     dbgridPenyimpanan->setSearch(QStringLiteral("asalgudang"), [this](const QString& text) {
         if (!qryPenyimpanan->isEmpty() && qryPenyimpanan->state() != db::Query::State::Insert &&
             qryPenyimpanan->asDecimal(QStringLiteral("stok")) > Decimal(0))
@@ -404,12 +427,6 @@ TfrmTambahBarang::TfrmTambahBarang(QWidget* parent) : TfrmTransaksi(parent) {
             }
             qryPenyimpanan->deleteRow();
         });
-    });
-
-    // A customer's price is written as soon as it is typed.
-    connect(qryPelanggan, &db::Query::fieldChanged, this, [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { dbgridPelanggan->postPending(); }, Qt::QueuedConnection);
     });
 }
 

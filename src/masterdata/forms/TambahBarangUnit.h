@@ -103,6 +103,16 @@ public:
     int LevelTerpilih() const { return m_level; }
 
 private:
+    // The pages, one builder each, and the handlers of each.
+    QWidget* BuatUmum();
+    QWidget* BuatHarga();
+    QWidget* BuatSatuan();
+    QWidget* BuatPenyimpanan();
+    QWidget* BuatStokAwal();
+    void SambungUmum();
+    void SambungHarga();
+    void SambungSatuan();
+    void SambungPenyimpanan();
     void TambahPelanggan(const QVariant& id, const QString& nama);
     void FokusIsian(NIsianBarang isian);
     void Segarkan(db::Query* q);

@@ -125,8 +125,18 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     pnlButton->hide();
     m_ketik = new TKetikTertahan(this);
     auto* lay = new QVBoxLayout(pnlTrans);
+    BuatEntri(lay);
+    BuatKeranjang(lay);
+    BuatBawah(lay);
+    BuatStatus();
+    BuatAksi();
+    SambungKejadian();
+    SetHook(_OnClearForm, [this] { Bersihkan(); });
+    resize(1000, 680);
+}
 
-    // The entry row.
+// The entry row, and the customer and term under it.
+void TfrmPenjualanPOS::BuatEntri(QVBoxLayout* lay) {
     pnlTop = new QWidget(pnlTrans);
     pnlTop->setObjectName(QStringLiteral("pnlTop"));
     auto* g = new QGridLayout(pnlTop);
@@ -172,8 +182,10 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     lpel->addWidget(new QLabel(QStringLiteral("Termin [F3]"), pel));
     lpel->addWidget(edtTermin);
     lay->addWidget(pel);
+}
 
-    // The suggestions, hidden until used.
+// The suggestions, hidden until used, and the cart, newest line first.
+void TfrmPenjualanPOS::BuatKeranjang(QVBoxLayout* lay) {
     qrySaran = new db::Query(&Connection(), true, this);
     dbg1 = new db::Grid(pnlTrans);
     dbg1->setObjectName(QStringLiteral("dbg1"));
@@ -184,7 +196,6 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     dbg1->hide();
     lay->addWidget(dbg1, 1);
 
-    // The cart, newest line first.
     qryTemp = new db::Query(&Connection(), false, this);
     qryTemp->setSql(QStringLiteral("SELECT * FROM jualdetailtempPOS ORDER BY nourut DESC"));
     qryTemp->setUpdateTable(QStringLiteral("jualdetailtempPOS"));
@@ -259,8 +270,10 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
                 TulisTempReward();
             });
     });
+}
 
-    // Total and the key buttons.
+// The key buttons and the total, the note and the cashier picture.
+void TfrmPenjualanPOS::BuatBawah(QVBoxLayout* lay) {
     pnlBottom = new QWidget(pnlTrans);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
     auto* lb = new QHBoxLayout(pnlBottom);
@@ -307,6 +320,9 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     JvImage1->setAlignment(Qt::AlignCenter);
     bawah->addWidget(JvImage1);
     lay->addLayout(bawah);
+}
+
+void TfrmPenjualanPOS::BuatStatus() {
     statMain = new QStatusBar(this);
     statMain->setObjectName(QStringLiteral("statMain"));
     for (int i = 0; i < 5; ++i) {
@@ -320,7 +336,10 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     statPanel[3]->hide();
     statPanel[4]->setStyleSheet(QStringLiteral("font-weight: bold; color: rgb(41,70,95)"));
     ClientLayout()->addWidget(statMain);
+}
 
+// The keys of the window and its buttons.
+void TfrmPenjualanPOS::BuatAksi() {
     _Refresh = NewAction(QStringLiteral("_Refresh"), QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5));
     _Diskon =
         NewAction(QStringLiteral("_Diskon"), QStringLiteral("Diskon"), QKeySequence(Qt::ALT | Qt::Key_D));
@@ -346,7 +365,11 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     OnClick(btnReprint, [this] { btnReprintClick(); });
     OnTrigger(_NotaLayout, [this] { _NotaLayoutExecute(); });
     OnTrigger(_DesainLapKasir, [this] { _DesainLapKasirExecute(); });
+}
 
+// Suggestions while typing, the clock, the unit list, the cart's edits and the
+// picture's double click.
+void TfrmPenjualanPOS::SambungKejadian() {
     m_saran = new TSaranKetik(this, edtKode, dbg1, qrySaran, [this](db::Query& q, const QString& teks) {
         BukaSaranBarangPOS(q, teks, IdHarga, IdGudang, StokDibatasi(Pengaturan[pgJualStokNol]));
     });
@@ -381,8 +404,6 @@ TfrmPenjualanPOS::TfrmPenjualanPOS(QWidget* parent) : TfrmTransaksi(parent) {
     // they now name.
     JvImage1->installEventFilter(this);
     connect(dbg1, &db::Grid::doubleClicked, this, [this] { RunHandler(this, [this] { AmbilSaran(); }); });
-    SetHook(_OnClearForm, [this] { Bersihkan(); });
-    resize(1000, 680);
 }
 
 TfrmPenjualanPOS::~TfrmPenjualanPOS() {

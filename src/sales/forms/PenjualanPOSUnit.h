@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QStatusBar;
 class QTimer;
+class QVBoxLayout;
 class TEditAngka;
 class TSaranKetik;
 namespace db {
@@ -118,6 +119,13 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The constructor's parts, in the order the window is made.
+    void BuatEntri(QVBoxLayout* lay);
+    void BuatKeranjang(QVBoxLayout* lay);
+    void BuatBawah(QVBoxLayout* lay);
+    void BuatStatus();
+    void BuatAksi();
+    void SambungKejadian();
     void Bersihkan();      // the clear of F6 and after each save
     void KosongkanEntri(); // the entry row
     // The cart into its table, the grid and the totals; TetapDiSel keeps the grid on

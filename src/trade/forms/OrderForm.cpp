@@ -1,5 +1,6 @@
 #include "trade/forms/OrderForm.h"
 #include "forms/EditAngka.h"
+#include "forms/FormRows.h"
 #include "forms/SaranKetik.h"
 #include "masterdata/BarangData.h"
 #include "masterdata/DataMasterUnit.h"
@@ -20,7 +21,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -126,47 +126,54 @@ TfrmOrder::TfrmOrder(const TSisiFormOrder& sisi, QWidget* parent) : TfrmTransaks
     setProperty("formClassName", QLatin1String(sisi.Kelas));
     setObjectName(QLatin1String(sisi.Kelas).mid(1));
     setWindowTitle(sisi.Judul);
-    const TSisiOrder& d = sisi.Data;
 
     auto* v = new QVBoxLayout(pnlTrans);
+    BuatKepala(v);
+    BuatEntri(v);
+    BuatBaris(v);
+    BuatRingkasan(v);
+    SambungKejadian();
+    SetHook(_OnClearForm, [this] { _OnClearFormExecute(); });
+    SetHook(_OnLoad, [this] { _OnLoadExecute(); });
+    resize(1000, 680);
+}
+
+// The party and the order's own data, side by side.
+void TfrmOrder::BuatKepala(QVBoxLayout* v) {
     auto* atas = new QHBoxLayout;
     v->addLayout(atas);
-    grpPihak = new QGroupBox(sisi.GrupPihak, pnlTrans);
+    grpPihak = new QGroupBox(Sisi.GrupPihak, pnlTrans);
     grpPihak->setObjectName(QStringLiteral("grpPihak"));
-    auto* fp = new QFormLayout(grpPihak);
-    auto* rowPihak = new QHBoxLayout;
+    TFormRows pihak(grpPihak, TFormRows::StyleMargin);
     edtPihak = new QLineEdit(grpPihak);
-    edtPihak->setObjectName(QStringLiteral("edt") + sisi.Pihak);
+    edtPihak->setObjectName(QStringLiteral("edt") + Sisi.Pihak);
     btnCariPihak = new QPushButton(QStringLiteral("..."), grpPihak);
-    btnCariPihak->setObjectName(QStringLiteral("btnCari") + sisi.Pihak);
-    rowPihak->addWidget(edtPihak, 1);
-    rowPihak->addWidget(btnCariPihak);
-    fp->addRow(sisi.Pihak, rowPihak);
+    btnCariPihak->setObjectName(QStringLiteral("btnCari") + Sisi.Pihak);
+    pihak.Add(Sisi.Pihak, {edtPihak, btnCariPihak});
     edtAlamat = new QLineEdit(grpPihak);
     edtAlamat->setObjectName(QStringLiteral("edtAlamat"));
     edtAlamat->setReadOnly(true);
     edtAlamat->setFocusPolicy(Qt::ClickFocus);
-    fp->addRow(QStringLiteral("Alamat"), edtAlamat);
+    pihak.Add(QStringLiteral("Alamat"), edtAlamat);
     atas->addWidget(grpPihak, 1);
 
-    grpOrder = new QGroupBox(sisi.GrupOrder, pnlTrans);
+    grpOrder = new QGroupBox(Sisi.GrupOrder, pnlTrans);
     grpOrder->setObjectName(QStringLiteral("grpOrder"));
-    auto* fo = new QFormLayout(grpOrder);
+    TFormRows order(grpOrder, TFormRows::StyleMargin);
     dtpTglJual = Tanggal(QStringLiteral("dtpTglJual"), grpOrder);
-    fo->addRow(QStringLiteral("Tanggal Order"), dtpTglJual);
+    order.Add(QStringLiteral("Tanggal Order"), dtpTglJual);
     dtpPerkiraanTglSiap = Tanggal(QStringLiteral("dtpPerkiraanTglSiap"), grpOrder);
-    fo->addRow(QStringLiteral("Tanggal Brg Siap"), dtpPerkiraanTglSiap);
-    auto* rowKaryawan = new QHBoxLayout;
+    order.Add(QStringLiteral("Tanggal Brg Siap"), dtpPerkiraanTglSiap);
     edtKaryawan = new QLineEdit(grpOrder);
     edtKaryawan->setObjectName(QStringLiteral("edtKaryawan"));
     btnCariKaryawan = new QPushButton(QStringLiteral("..."), grpOrder);
     btnCariKaryawan->setObjectName(QStringLiteral("btnCariKaryawan"));
-    rowKaryawan->addWidget(edtKaryawan, 1);
-    rowKaryawan->addWidget(btnCariKaryawan);
-    fo->addRow(QStringLiteral("Karyawan"), rowKaryawan);
+    order.Add(QStringLiteral("Karyawan"), {edtKaryawan, btnCariKaryawan});
     atas->addWidget(grpOrder, 1);
+}
 
-    // The entry row.
+// The entry row, each caption above its field, and the suggestions under it.
+void TfrmOrder::BuatEntri(QVBoxLayout* v) {
     pnlEntri = new QWidget(pnlTrans);
     pnlEntri->setObjectName(QStringLiteral("pnlEntri"));
     auto* er = new QGridLayout(pnlEntri);
@@ -211,12 +218,15 @@ TfrmOrder::TfrmOrder(const TSisiFormOrder& sisi, QWidget* parent) : TfrmTransaks
     dbg1->setMaximumHeight(180);
     dbg1->hide();
     v->addWidget(dbg1);
+}
 
-    // The lines.
+// The lines.
+void TfrmOrder::BuatBaris(QVBoxLayout* v) {
+    const TSisiOrder& d = Sisi.Data;
     qryTemp = new db::Query(KsDB->FDBCon, false, this);
     qryTemp->setObjectName(QStringLiteral("qryTemp"));
     qryTemp->setSql(QStringLiteral("SELECT * FROM %1 ORDER BY `nourut`%2")
-                        .arg(Name(d.TabelTemp), sisi.LevelHarga ? QStringLiteral(" DESC") : QString()));
+                        .arg(Name(d.TabelTemp), Sisi.LevelHarga ? QStringLiteral(" DESC") : QString()));
     qryTemp->setUpdateTable(d.TabelTemp);
     DeclareTempTable(d.TabelTemp, SqlBuatTempOrder(d), qryTemp);
     dbgTemp = new db::EditGrid(pnlTrans);
@@ -228,7 +238,7 @@ TfrmOrder::TfrmOrder(const TSisiFormOrder& sisi, QWidget* parent) : TfrmTransaks
                          Kolom(QStringLiteral("qtyada"), QStringLiteral("Tersedia")),
                          Kolom(QStringLiteral("qty"), QStringLiteral("Qty"), true),
                          Kolom(QStringLiteral("satuan"), QStringLiteral("Satuan"), true),
-                         Kolom(d.KolomHarga, sisi.JudulHarga, true),
+                         Kolom(d.KolomHarga, Sisi.JudulHarga, true),
                          Kolom(QStringLiteral("diskpersen"), QStringLiteral("Diskon|%"), true),
                          Kolom(QStringLiteral("disknominal"), QStringLiteral("Diskon|Nominal")),
                          Kolom(QStringLiteral("disknilai"), QStringLiteral("Diskon|Nilai"), true),
@@ -244,8 +254,10 @@ TfrmOrder::TfrmOrder(const TSisiFormOrder& sisi, QWidget* parent) : TfrmTransaks
     v->addWidget(dbgTemp, 1);
     auto* petunjuk = new QLabel(QStringLiteral("* CTRL + ENTER untuk pindah ke baris bawahnya"), pnlTrans);
     v->addWidget(petunjuk);
+}
 
-    // The summary and the payment note.
+// The memo, the summary and the payment.
+void TfrmOrder::BuatRingkasan(QVBoxLayout* v) {
     auto* bawah = new QHBoxLayout;
     v->addLayout(bawah);
     Memo = new QPlainTextEdit(pnlTrans);
@@ -254,38 +266,31 @@ TfrmOrder::TfrmOrder(const TSisiFormOrder& sisi, QWidget* parent) : TfrmTransaks
     Memo->setMaximumHeight(90);
     bawah->addWidget(Memo, 1);
 
-    auto* ringkas = new QFormLayout;
-    bawah->addLayout(ringkas);
-    edtSubTotal = Angka(QStringLiteral("edtSubTotal"), pnlTrans, true);
-    ringkas->addRow(QStringLiteral("Subtotal"), edtSubTotal);
-    auto pasangan = [&](const QString& label, QWidget* a, QWidget* b, QWidget* c = nullptr) {
-        auto* h = new QHBoxLayout;
-        h->addWidget(a);
-        h->addWidget(b);
-        if (c)
-            h->addWidget(c);
-        ringkas->addRow(label, h);
-    };
-    edtDiskPersen = Angka(QStringLiteral("edtDiskPersen"), pnlTrans);
-    edtDiskNominal = Angka(QStringLiteral("edtDiskNominal"), pnlTrans, true);
-    pasangan(QStringLiteral("Disk %"), edtDiskPersen, edtDiskNominal);
-    edtDiskNilai = Angka(QStringLiteral("edtDiskNilai"), pnlTrans);
-    ringkas->addRow(QStringLiteral("Disk Nilai"), edtDiskNilai);
-    edtDiskonABC = new QLineEdit(QStringLiteral("0+0+0"), pnlTrans);
+    auto* ringkasan = new QWidget(pnlTrans);
+    TFormRows ringkas(ringkasan, 0);
+    edtSubTotal = Angka(QStringLiteral("edtSubTotal"), ringkasan, true);
+    ringkas.Add(QStringLiteral("Subtotal"), edtSubTotal);
+    edtDiskPersen = Angka(QStringLiteral("edtDiskPersen"), ringkasan);
+    edtDiskNominal = Angka(QStringLiteral("edtDiskNominal"), ringkasan, true);
+    ringkas.Add(QStringLiteral("Disk %"), {edtDiskPersen, edtDiskNominal});
+    edtDiskNilai = Angka(QStringLiteral("edtDiskNilai"), ringkasan);
+    ringkas.Add(QStringLiteral("Disk Nilai"), edtDiskNilai);
+    edtDiskonABC = new QLineEdit(QStringLiteral("0+0+0"), ringkasan);
     edtDiskonABC->setObjectName(QStringLiteral("edtDiskonABC"));
-    btnDiskonABC = new QPushButton(QStringLiteral("..."), pnlTrans);
+    btnDiskonABC = new QPushButton(QStringLiteral("..."), ringkasan);
     btnDiskonABC->setObjectName(QStringLiteral("btnDiskonABC"));
-    edtDiskonABCNominal = Angka(QStringLiteral("edtDiskonABCNominal"), pnlTrans, true);
-    pasangan(QStringLiteral("Disk A+B+C"), edtDiskonABC, btnDiskonABC, edtDiskonABCNominal);
-    edtPersenPajak = Angka(QStringLiteral("edtPersenPajak"), pnlTrans);
-    edtPajakNominal = Angka(QStringLiteral("edtPajakNominal"), pnlTrans, true);
-    pasangan(QStringLiteral("Pajak"), edtPersenPajak, edtPajakNominal);
-    edtTotal = Angka(QStringLiteral("edtTotal"), pnlTrans, true);
-    ringkas->addRow(QStringLiteral("Total :"), edtTotal);
+    edtDiskonABCNominal = Angka(QStringLiteral("edtDiskonABCNominal"), ringkasan, true);
+    ringkas.Add(QStringLiteral("Disk A+B+C"), {edtDiskonABC, btnDiskonABC, edtDiskonABCNominal});
+    edtPersenPajak = Angka(QStringLiteral("edtPersenPajak"), ringkasan);
+    edtPajakNominal = Angka(QStringLiteral("edtPajakNominal"), ringkasan, true);
+    ringkas.Add(QStringLiteral("Pajak"), {edtPersenPajak, edtPajakNominal});
+    edtTotal = Angka(QStringLiteral("edtTotal"), ringkasan, true);
+    ringkas.Add(QStringLiteral("Total :"), edtTotal);
+    bawah->addWidget(ringkasan);
 
     rgJenisBayar = new QGroupBox(QStringLiteral("Pembayaran"), pnlTrans);
     rgJenisBayar->setObjectName(QStringLiteral("rgJenisBayar"));
-    auto* fb = new QFormLayout(rgJenisBayar);
+    TFormRows bayar(rgJenisBayar, TFormRows::StyleMargin);
     auto* rb = new QHBoxLayout;
     rbCash = new QRadioButton(QStringLiteral("Cash"), rgJenisBayar);
     rbCash->setObjectName(QStringLiteral("rbCash"));
@@ -293,34 +298,35 @@ TfrmOrder::TfrmOrder(const TSisiFormOrder& sisi, QWidget* parent) : TfrmTransaks
     rbNonCash->setObjectName(QStringLiteral("rbNonCash"));
     rb->addWidget(rbCash);
     rb->addWidget(rbNonCash);
-    fb->addRow(rb);
-    auto* rowJenis = new QHBoxLayout;
+    bayar.Grid()->addLayout(rb, bayar.NextRow(), 0, 1, 2);
+    bayar.Skip();
     cbxJenisBayar = new QComboBox(rgJenisBayar);
     cbxJenisBayar->setObjectName(QStringLiteral("cbxJenisBayar"));
     btnTambahJenisBayar = new QPushButton(QStringLiteral("+"), rgJenisBayar);
     btnTambahJenisBayar->setObjectName(QStringLiteral("btnTambahJenisBayar"));
-    rowJenis->addWidget(cbxJenisBayar, 1);
-    rowJenis->addWidget(btnTambahJenisBayar);
-    fb->addRow(QStringLiteral("Jenis Bayar"), rowJenis);
+    bayar.Add(QStringLiteral("Jenis Bayar"), {cbxJenisBayar, btnTambahJenisBayar});
     cbxBank = new QComboBox(rgJenisBayar);
     cbxBank->setObjectName(QStringLiteral("cbxBank"));
-    fb->addRow(QStringLiteral("Bank"), cbxBank);
+    bayar.Add(QStringLiteral("Bank"), cbxBank);
     edtNoKartu = new QLineEdit(rgJenisBayar);
     edtNoKartu->setObjectName(QStringLiteral("edtNoKartu"));
     edtNoKartu->setMaxLength(30);
-    fb->addRow(QStringLiteral("Nomor"), edtNoKartu);
+    bayar.Add(QStringLiteral("Nomor"), edtNoKartu);
     edtBayar = Angka(QStringLiteral("edtBayar"), rgJenisBayar);
-    fb->addRow(QStringLiteral("Bayar"), edtBayar);
+    bayar.Add(QStringLiteral("Bayar"), edtBayar);
     edtKembalian = Angka(QStringLiteral("edtKembalian"), rgJenisBayar, true);
-    fb->addRow(QStringLiteral("Kembalian"), edtKembalian);
+    bayar.Add(QStringLiteral("Kembalian"), edtKembalian);
     edtKurangBayar = Angka(QStringLiteral("edtKurangBayar"), rgJenisBayar, true);
-    fb->addRow(QStringLiteral("Kurang Bayar"), edtKurangBayar);
+    bayar.Add(QStringLiteral("Kurang Bayar"), edtKurangBayar);
     bawah->addWidget(rgJenisBayar);
 
     chkCetakNota = new QCheckBox(QStringLiteral("Cetak Nota"), pnlButton);
     chkCetakNota->setObjectName(QStringLiteral("chkCetakNota"));
     pnlButton->layout()->addWidget(chkCetakNota);
+}
 
+// Suggestions while typing, the buttons, the totals' recount and the lines' edits.
+void TfrmOrder::SambungKejadian() {
     m_saran = new TSaranKetik(this, edtKode, dbg1, qrySaran, [this](db::Query& q, const QString& teks) {
         BukaSaranOrder(q, teks, Sisi.LevelHarga ? IdHarga : 0);
     });
@@ -347,10 +353,6 @@ TfrmOrder::TfrmOrder(const TSisiFormOrder& sisi, QWidget* parent) : TfrmTransaks
     qryTemp->beforePost = [this] { BarisSebelumPost(); };
     connect(qryTemp, &db::Query::afterPost, this, [this] { RunHandler(this, [this] { HitungTotal(); }); });
     connect(dbgTemp, &db::EditGrid::deleteKey, this, [this] { RunHandler(this, [this] { HapusBaris(); }); });
-
-    SetHook(_OnClearForm, [this] { _OnClearFormExecute(); });
-    SetHook(_OnLoad, [this] { _OnLoadExecute(); });
-    resize(1000, 680);
 }
 
 TfrmOrder::~TfrmOrder() = default;

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
+class QVBoxLayout;
 class QTimer;
 class TEditAngka;
 class TSaranKetik;
@@ -135,6 +136,12 @@ public:
     int IdHarga = 1;
 
 private:
+    // The constructor's parts, in the order the window is made.
+    void BuatKepala(QVBoxLayout* v);
+    void BuatEntri(QVBoxLayout* v);
+    void BuatBaris(QVBoxLayout* v);
+    void BuatRingkasan(QVBoxLayout* v);
+    void SambungKejadian();
     void BacaTemp(int mode = 0);
     void KosongkanBaris();
     void BersihkanEntri();
