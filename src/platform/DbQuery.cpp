@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 #include <mysql.h>
+#include <string_view>
+#include <utility>
 
 namespace db {
 
@@ -181,7 +183,7 @@ void Query::releaseResult() {
     m_blockUsed = m_blockSize = 0;
     m_rows.clear();
     m_filteredOut.clear();
-    m_searchText.clear();
+    m_searchText.truncate(0); // its room serves the next read
     m_lengths.clear();
     m_fields.clear();
     m_editBuffer.reset();
@@ -373,6 +375,7 @@ void Query::close() {
     if (m_state == State::Inactive)
         return;
     releaseResult();
+    m_searchText = QByteArray(); // kept across re-reads only
     setState(State::Inactive);
     m_current = -1;
     m_eof = m_bof = true;
@@ -403,46 +406,26 @@ void Query::refresh() {
     for (int i = 0; i < fieldCount(); ++i)
         if (m_fields[std::size_t(i)].primaryKey && m_fields[std::size_t(i)].table == table)
             keyCols.push_back(i);
-    // The key of a row written into k (reused: no allocation a row).
-    auto keyOf = [this, &keyCols](int row, QByteArray& k) {
-        k.clear();
-        const Row& r = *m_rows[std::size_t(row)];
-        for (int c : keyCols) {
-            if (r.values)
-                k += (*r.values)[c].toString().toUtf8();
-            else if (const char* p = r.raw[c])
-                k.append(p, qsizetype(m_lengths[r.lenOffset + std::size_t(c)]));
-            k += '\x1f';
-        }
-    };
-    // The old rows' keys, one after another, found by their hash: a list of tens of
-    // thousands of rows is re-read after every pause in typing.
-    struct OldKey {
-        std::size_t hash;
-        qsizetype at, len;
-        Bookmark id;
-        bool operator<(const OldKey& o) const { return hash < o.hash; }
-    };
-    QByteArray oldKeyText, k;
-    std::vector<OldKey> oldKeys;
-    std::vector<Bookmark> oldOrder;
-    oldOrder.reserve(std::size_t(rowCount()));
-    if (!keyCols.empty())
-        oldKeys.reserve(std::size_t(rowCount()));
-    for (int i = 0; i < rowCount(); ++i) {
-        if (!keyCols.empty()) {
-            keyOf(i, k);
-            oldKeys.push_back({qHash(k), oldKeyText.size(), k.size(), m_rows[std::size_t(i)]->id});
-            oldKeyText += k;
-        }
-        oldOrder.push_back(m_rows[std::size_t(i)]->id);
-    }
-    std::stable_sort(oldKeys.begin(), oldKeys.end());
-    std::vector<char> taken(oldKeys.size(), 0);
     const Bookmark current = bookmark();
     const int row = m_current;
     const QString sortField = m_sortField;
     const Qt::SortOrder order = m_sortOrder;
+
+    // The old rows stay readable until the new ones have their bookmarks: their keys
+    // are compared where they lie, not copied.
+    struct OldResult {
+        MYSQL_RES* result;
+        ~OldResult() {
+            if (result)
+                mysql_free_result(result);
+        }
+    } oldResult{std::exchange(m_result, nullptr)};
+    const std::vector<std::unique_ptr<char[]>> oldBlocks = std::move(m_blocks);
+    const std::vector<std::unique_ptr<Row>> oldRows = std::move(m_rows);
+    const std::vector<unsigned long> oldLengths = std::move(m_lengths);
+    m_blocks.clear();
+    m_rows.clear();
+    m_lengths.clear();
 
     takeResult(r);
     if (!sortField.isEmpty() && hasField(sortField))
@@ -452,22 +435,67 @@ void Query::refresh() {
         if (c < fieldCount() && m_fields[std::size_t(c)].primaryKey)
             sameKeys.push_back(c);
     if (!keyCols.empty() && sameKeys == keyCols) {
+        QByteArray ta, tb;
+        auto part = [](const Row& x, const std::vector<unsigned long>& lens, int c, QByteArray& t) {
+            if (x.values) {
+                t = (*x.values)[c].toString().toUtf8();
+                return QByteArrayView(t);
+            }
+            const char* p = x.raw[c];
+            return p ? QByteArrayView(p, qsizetype(lens[x.lenOffset + std::size_t(c)])) : QByteArrayView();
+        };
+        auto same = [&](const Row& n, const Row& o) {
+            for (int c : keyCols)
+                if (part(n, m_lengths, c, ta) != part(o, oldLengths, c, tb))
+                    return false;
+            return true;
+        };
+        auto hashOf = [&](const Row& x, const std::vector<unsigned long>& lens) {
+            std::size_t h = 0;
+            for (int c : keyCols)
+                h = qHash(part(x, lens, c, ta), h);
+            return h;
+        };
+        // A list read again mostly comes back as it was: each row is first compared
+        // with the old row after the last one matched; from the first row that
+        // differs on, the old rows are found by their keys' hashes, the first not yet
+        // taken (a list of tens of thousands of rows is read again after every pause
+        // in typing).
+        struct OldKey {
+            std::size_t hash;
+            std::size_t at;
+            bool operator<(const OldKey& o) const { return hash < o.hash; }
+        };
+        std::vector<OldKey> byHash;
+        std::vector<char> taken(oldRows.size(), 0);
+        std::size_t next = 0;
+        bool inOrder = true;
         for (int i = 0; i < rowCount(); ++i) {
-            keyOf(i, k);
-            const std::size_t h = qHash(k);
-            for (auto it = std::lower_bound(oldKeys.begin(), oldKeys.end(), OldKey{h, 0, 0, 0});
-                 it != oldKeys.end() && it->hash == h; ++it) {
-                char& t = taken[std::size_t(it - oldKeys.begin())];
-                if (!t && QByteArrayView(oldKeyText.constData() + it->at, it->len) == k) {
-                    m_rows[std::size_t(i)]->id = it->id;
-                    t = 1;
+            Row& n = *m_rows[std::size_t(i)];
+            if (inOrder && next < oldRows.size() && same(n, *oldRows[next])) {
+                n.id = oldRows[next]->id;
+                taken[next++] = 1;
+                continue;
+            }
+            if (inOrder) {
+                inOrder = false;
+                byHash.reserve(oldRows.size());
+                for (std::size_t k = 0; k < oldRows.size(); ++k)
+                    byHash.push_back({hashOf(*oldRows[k], oldLengths), k});
+                std::stable_sort(byHash.begin(), byHash.end());
+            }
+            const std::size_t h = hashOf(n, m_lengths);
+            for (auto it = std::lower_bound(byHash.begin(), byHash.end(), OldKey{h, 0});
+                 it != byHash.end() && it->hash == h; ++it)
+                if (!taken[it->at] && same(n, *oldRows[it->at])) {
+                    n.id = oldRows[it->at]->id;
+                    taken[it->at] = 1;
                     break;
                 }
-            }
         }
     } else {
-        for (int i = 0; i < rowCount() && std::size_t(i) < oldOrder.size(); ++i)
-            m_rows[std::size_t(i)]->id = oldOrder[std::size_t(i)];
+        for (int i = 0; i < rowCount() && std::size_t(i) < oldRows.size(); ++i)
+            m_rows[std::size_t(i)]->id = oldRows[std::size_t(i)]->id;
     }
     if (!gotoBookmark(current) && row >= 0 && !isEmpty())
         moveTo(std::min(row, rowCount() - 1));
@@ -1028,26 +1056,39 @@ bool Query::rowContains(int row, const QByteArray& key) const {
             }
             ascii = false; // folded below, as a whole
         } else {
+            const int n = fieldCount();
             const unsigned long* lens = m_lengths.data() + r.lenOffset;
-            qsizetype len = fieldCount();
-            for (int c = 0; c < fieldCount(); ++c)
+            qsizetype len = n;
+            // A row's fields usually lie one after another, each with one byte
+            // after it (the server's rows and this query's copies): then the row
+            // is folded in one stretch and the bytes between fields become "|".
+            bool together = n > 0;
+            for (int c = 0; c < n; ++c) {
                 len += qsizetype(lens[c]);
+                together = together && r.raw[c] && (c == 0 || r.raw[c] == r.raw[c - 1] + lens[c - 1] + 1);
+            }
             if (m_searchText.capacity() < at + len) {
-                // Room for the texts of every row read, once.
-                qsizetype all = 0;
-                for (unsigned long l : m_lengths)
-                    all += qsizetype(l) + 1;
-                m_searchText.reserve(std::max(at + len, all + all / 8));
+                // Room for about the texts of every row read, guessed from this row's.
+                const qsizetype rows = qsizetype(m_rows.size() + m_filteredOut.size());
+                m_searchText.reserve(std::max(at + len, at + len * rows + len * rows / 4));
             }
             m_searchText.resize(at + len);
             uchar* out = reinterpret_cast<uchar*>(m_searchText.data() + at);
             quint64 high = 0;
-            for (int c = 0; c < fieldCount(); ++c) {
-                if (const char* p = r.raw[c]) {
-                    high |= foldAscii(reinterpret_cast<const uchar*>(p), lens[c], out);
+            if (together) {
+                high = foldAscii(reinterpret_cast<const uchar*>(r.raw[0]), std::size_t(len - 1), out);
+                for (int c = 0; c < n; ++c) {
                     out += lens[c];
+                    *out++ = '|';
                 }
-                *out++ = '|';
+            } else {
+                for (int c = 0; c < n; ++c) {
+                    if (const char* p = r.raw[c]) {
+                        high |= foldAscii(reinterpret_cast<const uchar*>(p), lens[c], out);
+                        out += lens[c];
+                    }
+                    *out++ = '|';
+                }
             }
             ascii = (high & 0x8080808080808080ULL) == 0;
         }
@@ -1060,8 +1101,10 @@ bool Query::rowContains(int row, const QByteArray& key) const {
         r.searchAt = at;
         r.searchLen = m_searchText.size() - at;
     }
-    return memmem(m_searchText.constData() + r.searchAt, std::size_t(r.searchLen), key.constData(),
-                  std::size_t(key.size())) != nullptr;
+    // A row's text is short: the first byte found by memchr and the rest compared
+    // beats memmem, which sets up its tables afresh on every call.
+    return std::string_view(m_searchText.constData() + r.searchAt, std::size_t(r.searchLen))
+               .find(std::string_view(key.constData(), std::size_t(key.size()))) != std::string_view::npos;
 }
 
 void Query::setFiltered(bool on) {

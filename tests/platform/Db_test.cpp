@@ -471,6 +471,69 @@ TEST_F(DbTest, RefreshKeepsBookmarksByPrimaryKeyAndRowsOnFailure) {
     EXPECT_EQ(q.asString("kode"), "B2");
 }
 
+// Every row that comes back keeps its bookmark whether the list comes back as it was,
+// with rows added and removed in its middle, sorted, or read progressively first; and
+// a row's text is the same however the row was read.
+TEST_F(DbTest, RereadKeepsTheBookmarksOfRowsThatComeBackInOrderOrNot) {
+    con->execute(QStringLiteral("INSERT INTO barang_t (kode, nama) VALUES ('C1', 'kopi'), ('C2', NULL), "
+                                "('C3', ''), ('C4', 'teh')"));
+    const QString sql = QStringLiteral("SELECT id, kode, nama FROM barang_t ORDER BY kode");
+    struct Case {
+        const char* name;
+        bool progressive;
+        bool sorted;
+        const char* change; // run between the two reads
+    };
+    const Case cases[] = {
+        {"as it was", false, false, nullptr},
+        {"as it was, read progressively", true, false, nullptr},
+        {"a row added and one removed in the middle", false, false,
+         "INSERT INTO barang_t (kode) VALUES ('B25'); DELETE FROM barang_t WHERE kode = 'C2'"},
+        {"the same, read progressively", true, false,
+         "INSERT INTO barang_t (kode) VALUES ('B26'); DELETE FROM barang_t WHERE kode = 'C3'"},
+        {"sorted the other way", false, true, "UPDATE barang_t SET kode = 'A9' WHERE kode = 'C4'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Query q(con.get(), true);
+        q.setSql(sql);
+        if (c.progressive)
+            q.openProgressive();
+        else
+            q.open();
+        if (c.sorted)
+            q.sort(QStringLiteral("kode"), Qt::DescendingOrder);
+        QHash<qlonglong, Query::Bookmark> before;
+        for (q.first(); !q.eof(); q.next()) {
+            before.insert(q.asInteger(QStringLiteral("id")), q.bookmark());
+            QString teks;
+            for (int f = 0; f < q.fieldCount(); ++f)
+                teks += QString::fromUtf8(q.rawValue(q.recNo(), f)) + QLatin1Char('|');
+            EXPECT_TRUE(q.rowContains(q.recNo(), Query::searchKey(teks))) << teks.toStdString();
+            EXPECT_FALSE(q.rowContains(q.recNo(), Query::searchKey(teks + QLatin1Char('|'))));
+        }
+        ASSERT_TRUE(q.locate(QStringLiteral("kode"), QStringLiteral("C1")));
+        if (c.change)
+            for (const QString& st : QString::fromLatin1(c.change).split(QStringLiteral("; ")))
+                con->execute(st);
+        q.refresh();
+        EXPECT_EQ(q.asString("kode"), "C1");
+        int kept = 0;
+        QSet<Query::Bookmark> seen;
+        for (q.first(); !q.eof(); q.next()) {
+            const qlonglong id = q.asInteger(QStringLiteral("id"));
+            EXPECT_FALSE(seen.contains(q.bookmark()));
+            seen.insert(q.bookmark());
+            if (before.contains(id)) {
+                EXPECT_EQ(q.bookmark(), before.value(id)) << q.asString("kode").toStdString();
+                ++kept;
+            }
+        }
+        EXPECT_EQ(kept, before.size() - (c.change && !c.sorted ? 1 : 0));
+        con->execute(QStringLiteral("DELETE FROM barang_t WHERE kode IN ('B25', 'B26')"));
+    }
+}
+
 TEST_F(DbTest, RowTextMatchesInUpperCaseAcrossFieldsAndAfterEdits) {
     // The rule of the lists' keyword: the row's fields as sent (NULL empty), each
     // followed by "|", hold the keyword, both in upper case.
