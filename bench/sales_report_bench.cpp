@@ -1,11 +1,19 @@
 // The sales reports over a year of a busy shop: 1,000,000 sale lines in 200,000
 // sales.
 //   fetch_ms       the report's statement fetched by bare Connector/C
-//   first_page_ms  the statement run and the embedded preview standing on its first page
-//   pdf_ms         the whole report written to PDF
+//   first_rows_ms  until the statement's first rows arrive (what the server does
+//                  before it sends any, such as a sort of the whole period: the
+//                  floor of a first page)
+//   first_page_ms  the statement run and the embedded preview standing on its first
+//                  page; whole:0 is the sales list's own way (the rest of the rows
+//                  read while the preview shows), whole:1 reads every row first
+//   complete_ms    until the preview holds every page, the totals and page count
+//   pdf_ms         the whole report then written to PDF
+//   first_page_per_goal  first_page_ms against the 1 s goal
 //   tanggal_key    1 when EXPLAIN reads `jual` by its date key
-// Aims: first_page_ms within 2x fetch_ms, for the detailed and the per-group margin
-// report, over the year and over a month. The cashier report by item against its
+// Aims: a first page within 1 s whatever the period for the detailed report (the
+// margin reports sort by the item's group, so theirs follows the sort), and
+// first_page_ms within 2x fetch_ms for all. The cashier report by item against its
 // bare statement (aim 1.5x), and a shift's sums against a bare indexed SUM.
 //   ./test.sh style server, then: build/bench/bench_sales_report
 #include "BenchSupport.h"
@@ -73,6 +81,18 @@ QString TeksTerikat(const QString& sql, const db::Params& p) {
     return KsDB->FDBCon->bindParams(sql, p);
 }
 
+// Until the first rows of the statement stand (the rest is left unread).
+double firstRowsMs(const QString& sql, const db::Params& p) {
+    QElapsedTimer t;
+    t.start();
+    db::Query q(KsDB->FDBCon, true);
+    q.setSql(sql);
+    for (auto it = p.cbegin(); it != p.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.openProgressive();
+    return t.nsecsElapsed() / 1e6;
+}
+
 double bareFetchMs(const QString& sql) {
     QElapsedTimer t;
     t.start();
@@ -104,38 +124,46 @@ void BM_LaporanJual(benchmark::State& state) {
     QWidget host;
     host.resize(1000, 700);
     host.show();
+    const bool whole = state.range(2) != 0;
     for (auto _ : state) {
         const double fetch = bareFetchMs(TeksTerikat(sql, p));
+        state.counters["first_rows_ms"] = firstRowsMs(sql, p);
         QElapsedTimer t;
         t.start();
         db::Query q(KsDB->FDBCon, true);
         q.setSql(sql);
         for (auto it = p.cbegin(); it != p.cend(); ++it)
             q.setParam(it.key(), it.value());
-        q.open();
         TKsReport r;
-        r.Dataset = &q;
+        r.OpenDataset(&q, !whole);
         r.Alias = laporan == NLaporanJual::ljDetail ? "CetakDetailJ" : "MarginKotorJ";
         r.FileName = ReportPath + TemplateLaporanJual(laporan);
         r.SetVariables({"NamaPerusahaan", "tgl1", "tgl2"}, {Company[cpNama], d1, d2});
         r.PreviewIn = &host;
         r.ShowFor = srPreview;
         r.Execute(); // returns once the first page stands
+        r.PreviewWindow()->grab();
         const double firstPage = t.nsecsElapsed() / 1e6;
         auto doc = r.PreviewWindow()->document();
-        doc->waitForFinished();
+        // The rest of the rows comes between the events, as in the window.
+        while (!doc->isFinished())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const double complete = t.nsecsElapsed() / 1e6;
         report::exportDocument(*doc, report::ExportFormat::Pdf, tmp.filePath("jual.pdf"));
         state.counters["fetch_ms"] = fetch;
         state.counters["first_page_ms"] = firstPage;
+        state.counters["complete_ms"] = complete;
         state.counters["pdf_ms"] = t.nsecsElapsed() / 1e6;
         state.counters["first_page_per_fetch"] = firstPage / fetch;
+        state.counters["first_page_per_goal"] = firstPage / 1000.0;
         state.counters["rows"] = q.rowCount();
         state.counters["tanggal_key"] = KunciTanggal(TeksTerikat(sql, p));
         r.ClosePreview();
     }
 }
 BENCHMARK(BM_LaporanJual)
-    ->ArgsProduct({{int(NLaporanJual::ljDetail), int(NLaporanJual::ljMarginPerGrup)}, {1, 0}})
+    ->ArgsProduct({{int(NLaporanJual::ljDetail), int(NLaporanJual::ljMarginPerGrup)}, {1, 0}, {0, 1}})
+    ->ArgNames({"laporan", "setahun", "whole"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
