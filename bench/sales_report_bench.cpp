@@ -11,6 +11,7 @@
 //   pdf_ms         the whole report then written to PDF
 //   first_page_per_goal  first_page_ms against the 1 s goal
 //   tanggal_key    1 when EXPLAIN reads `jual` by its date key
+//   lateral        1 when it sums each sale's lines as it reaches the sale
 // Aims: a first page within 1 s whatever the period for the detailed report (the
 // margin reports sort by the item's group, so theirs follows the sort), and
 // first_page_ms within 2x fetch_ms for all. The cashier report by item against its
@@ -100,16 +101,22 @@ double bareFetchMs(const QString& sql) {
     return t.nsecsElapsed() / 1e6;
 }
 
-// 1 when the plan reads `jual` by its date key.
-int KunciTanggal(const QString& sql) {
+// 1 when the plan reads `jual` by its date key; lateral: 1 when it sums each
+// sale's lines as it reaches the sale.
+int KunciTanggal(const QString& sql, int* lateral) {
     db::Query q(KsDB->FDBCon, true);
     q.setSql(QStringLiteral("EXPLAIN ") + sql);
     q.open();
-    for (int r = 0; r < q.rowCount(); ++r)
+    int kunci = 0;
+    *lateral = 0;
+    for (int r = 0; r < q.rowCount(); ++r) {
         if (q.value(r, q.fieldIndex("table")).toString() == "j" &&
             q.value(r, q.fieldIndex("key")).toString() == "tanggal")
-            return 1;
-    return 0;
+            kunci = 1;
+        if (q.value(r, q.fieldIndex("select_type")).toString() == "LATERAL DERIVED")
+            *lateral = 1;
+    }
+    return kunci;
 }
 
 void BM_LaporanJual(benchmark::State& state) {
@@ -157,7 +164,9 @@ void BM_LaporanJual(benchmark::State& state) {
         state.counters["first_page_per_fetch"] = firstPage / fetch;
         state.counters["first_page_per_goal"] = firstPage / 1000.0;
         state.counters["rows"] = q.rowCount();
-        state.counters["tanggal_key"] = KunciTanggal(TeksTerikat(sql, p));
+        int lateral = 0;
+        state.counters["tanggal_key"] = KunciTanggal(TeksTerikat(sql, p), &lateral);
+        state.counters["lateral"] = lateral;
         r.ClosePreview();
     }
 }

@@ -73,12 +73,10 @@ QString JualBaris(int jenis) {
     if (jenis == 2)
         n["Syarat"] += TanpaAkiBekas;
     n["NilaiTukarTambah"] = NilaiTukarTambah();
-    n["JumlahBaris"] =
-        QStringLiteral("(SELECT SUM((d.`hargajual` * (1 - d.`diskpersen` / 100) - d.`disknilai`) "
-                       "* d.`qty`) FROM `jualdetail` d WHERE d.`nonota` = j.`nonota`)");
     // The lists come newest first straight from the date key (its entries hold the
     // sale number too); the margin reports sort by the item's group.
     n["Kunci"] = margin ? QString() : QStringLiteral(" FORCE INDEX (`tanggal`)");
+    n["KunciBaris"] = margin ? QString() : QStringLiteral(" FORCE INDEX (PRIMARY)");
     n["Urutan"] = margin ? QStringLiteral("b.`grup`, j.`idgudang`, j.`tanggal`, j.`nonota`, jd.`nourut`")
                          : QStringLiteral("j.`tanggal` DESC, j.`nonota` DESC");
     return S("LapJualBaris", n);

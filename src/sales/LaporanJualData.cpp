@@ -37,23 +37,24 @@ QString SqlLaporanJual(NLaporanJual Laporan, const QDate& D1, const QDate& D2, c
     // join buffer, and the rows be sorted). The margin reports sort by the item's
     // group.
     const bool urutKunci = Laporan == NLaporanJual::ljDetail || Laporan == NLaporanJual::ljDaftar;
-    // The sale's line sum, read per sale by its lines' key (the server keeps the
-    // answer for the sale's next lines).
-    const QString subtotal1 =
-        QStringLiteral("(SELECT SUM((d.hargajual*(1-d.diskpersen/100)-d.disknilai)*d.qty) FROM jualdetail d "
-                       "WHERE d.nonota = j.nonota)");
     QString sql =
         QStringLiteral(
-            "SELECT %5j.nonota, j.nofaktur, j.idpelanggan, j.tanggal, j.idgudang, g.asalgudang, m.merk, "
-            "t.tipe, b.kode, jd.*, s.satuan, %3 subtotal1, "
+            "SELECT %4j.nonota, j.nofaktur, j.idpelanggan, j.tanggal, j.idgudang, g.asalgudang, m.merk, "
+            "t.tipe, b.kode, jd.*, s.satuan, st.subtotal1, "
             "jd.qty*(jd.hargajual-(jd.disknominal+jd.disknilai+jd.diskabcnominal)) subtotalperitem, "
             "j.diskpersen, j.disknominal, j.diskabc, j.diskabcnominal, j.disknilai, "
             "j.disknominal+j.disknilai+j.diskabcnominal disktotal, j.subtotal, "
             "j.subtotal-(j.disknominal+j.disknilai+j.diskabcnominal)+j.pajaknominal totalsemua, "
-            "COALESCE(%3-(j.diskpersen/100*%3)-j.disknilai, 0) total, "
+            "COALESCE(st.subtotal1-(j.diskpersen/100*st.subtotal1)-j.disknilai, 0) total, "
             "j.pajaknominal, j.pajakpersen, p.nama namapelanggan, p.alamat, k.nama namakaryawan, "
             "j.posting, j.penerimaan, j.retur%1 "
-            "FROM jual j%4 LEFT JOIN jualdetail jd%6 ON jd.nonota = j.nonota "
+            "FROM jual j%3 LEFT JOIN jualdetail jd%5 ON jd.nonota = j.nonota "
+            // The sale's line sum, once per sale of the period. Where the rows come
+            // in key order the server sums each sale's lines as it reaches the sale
+            // (a lateral read by the sale's key), not the whole period first.
+            "LEFT JOIN (SELECT d.nonota, SUM((d.hargajual*(1-d.diskpersen/100)-d.disknilai)*d.qty) "
+            "subtotal1 FROM jual j2 JOIN jualdetail d ON d.nonota = j2.nonota "
+            "WHERE j2.tanggal >= :d1 AND j2.tanggal < :d2 GROUP BY d.nonota) st ON st.nonota = j.nonota "
             "LEFT JOIN pelanggan p ON p.idpelanggan = j.idpelanggan "
             "LEFT JOIN satuan s ON s.idsatuan = jd.idsatuan "
             "LEFT JOIN karyawan k ON k.idkaryawan = j.idkaryawan "
@@ -62,7 +63,7 @@ QString SqlLaporanJual(NLaporanJual Laporan, const QDate& D1, const QDate& D2, c
             "LEFT JOIN merk m ON m.idmerk = b.idmerk "
             "LEFT JOIN tipe t ON t.idtipe = b.idtipe%2 "
             "WHERE j.tanggal >= :d1 AND j.tanggal < :d2")
-            .arg(kolom, gabung, subtotal1, urutKunci ? QStringLiteral(" FORCE INDEX (tanggal)") : QString(),
+            .arg(kolom, gabung, urutKunci ? QStringLiteral(" FORCE INDEX (tanggal)") : QString(),
                  urutKunci ? QStringLiteral("STRAIGHT_JOIN ") : QString(),
                  urutKunci ? QStringLiteral(" FORCE INDEX (PRIMARY)") : QString());
     // Always in this order: warehouse, brand, type, customer, item, category.
