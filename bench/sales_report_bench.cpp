@@ -10,6 +10,7 @@
 //   complete_ms    until the preview holds every page, the totals and page count
 //   pdf_ms         the whole report then written to PDF
 //   first_page_per_goal  first_page_ms against the 1 s goal
+//   rows, pages    the rows read and the pages of the finished preview
 //   tanggal_key    1 when EXPLAIN reads `jual` by its date key
 //   lateral        1 when it sums each sale's lines as it reaches the sale
 // Aims: a first page within 1 s whatever the period for the detailed report (the
@@ -76,6 +77,7 @@ void prepare() {
             .arg(kBarisPerJual));
     c.execute("ANALYZE TABLE jual, jualdetail, barang");
     Company[cpNama] = "Toko Bench";
+    ReportPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../report/");
 }
 
 QString TeksTerikat(const QString& sql, const db::Params& p) {
@@ -164,6 +166,7 @@ void BM_LaporanJual(benchmark::State& state) {
         state.counters["first_page_per_fetch"] = firstPage / fetch;
         state.counters["first_page_per_goal"] = firstPage / 1000.0;
         state.counters["rows"] = q.rowCount();
+        state.counters["pages"] = doc->pageCount();
         int lateral = 0;
         state.counters["tanggal_key"] = KunciTanggal(TeksTerikat(sql, p), &lateral);
         state.counters["lateral"] = lateral;
