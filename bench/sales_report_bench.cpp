@@ -84,18 +84,6 @@ QString TeksTerikat(const QString& sql, const db::Params& p) {
     return KsDB->FDBCon->bindParams(sql, p);
 }
 
-// Until the first rows of the statement stand (the rest is left unread).
-double firstRowsMs(const QString& sql, const db::Params& p) {
-    QElapsedTimer t;
-    t.start();
-    db::Query q(KsDB->FDBCon, true);
-    q.setSql(sql);
-    for (auto it = p.cbegin(); it != p.cend(); ++it)
-        q.setParam(it.key(), it.value());
-    q.openProgressive();
-    return t.nsecsElapsed() / 1e6;
-}
-
 double bareFetchMs(const QString& sql) {
     QElapsedTimer t;
     t.start();
@@ -136,15 +124,12 @@ void BM_LaporanJual(benchmark::State& state) {
     const bool whole = state.range(2) != 0;
     for (auto _ : state) {
         const double fetch = bareFetchMs(TeksTerikat(sql, p));
-        state.counters["first_rows_ms"] = firstRowsMs(sql, p);
+        state.counters["first_rows_ms"] = bench::FetchMs(KsDB->FDBCon, sql, p, nullptr, true);
         QElapsedTimer t;
         t.start();
-        db::Query q(KsDB->FDBCon, true);
-        q.setSql(sql);
-        for (auto it = p.cbegin(); it != p.cend(); ++it)
-            q.setParam(it.key(), it.value());
+        const auto q = bench::Statement(KsDB->FDBCon, sql, p);
         TKsReport r;
-        r.OpenDataset(&q, !whole);
+        r.OpenDataset(q.get(), !whole);
         r.Alias = laporan == NLaporanJual::ljDetail ? "CetakDetailJ" : "MarginKotorJ";
         r.FileName = ReportPath + TemplateLaporanJual(laporan);
         r.SetVariables({"NamaPerusahaan", "tgl1", "tgl2"}, {Company[cpNama], d1, d2});
@@ -165,7 +150,7 @@ void BM_LaporanJual(benchmark::State& state) {
         state.counters["pdf_ms"] = t.nsecsElapsed() / 1e6;
         state.counters["first_page_per_fetch"] = firstPage / fetch;
         state.counters["first_page_per_goal"] = firstPage / 1000.0;
-        state.counters["rows"] = q.rowCount();
+        state.counters["rows"] = q->rowCount();
         state.counters["pages"] = doc->pageCount();
         int lateral = 0;
         state.counters["tanggal_key"] = KunciTanggal(TeksTerikat(sql, p), &lateral);
@@ -187,12 +172,9 @@ void Kasir_Ours(benchmark::State& state) {
     TPilihan semua;
     const TSqlLaporan s = SqlLaporanKasir(lkPenjualan, QDate(2026, 6, 1), QDate(2026, 6, 30), semua);
     for (auto _ : state) {
-        db::Query q(KsDB->FDBCon, true);
-        q.setSql(s.Sql);
-        for (auto it = s.Params.cbegin(); it != s.Params.cend(); ++it)
-            q.setParam(it.key(), it.value());
-        q.open();
-        benchmark::DoNotOptimize(q.rowCount());
+        const auto q = bench::Statement(KsDB->FDBCon, s.Sql, s.Params);
+        q->open();
+        benchmark::DoNotOptimize(q->rowCount());
     }
 }
 void Kasir_Bare(benchmark::State& state) {
