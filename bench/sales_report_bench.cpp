@@ -8,7 +8,7 @@
 //                  page; whole:0 is the sales list's own way (the rest of the rows
 //                  read while the preview shows), whole:1 reads every row first
 //   complete_ms    until the preview holds every page, the totals and page count
-//   pdf_ms         the whole report then written to PDF
+//   pdf_ms         the whole report then written to PDF (both over the month only)
 //   first_page_per_goal  first_page_ms against the 1 s goal
 //   rows, pages    the rows read and the pages of the finished preview
 //   tanggal_key    1 when EXPLAIN reads `jual` by its date key
@@ -139,19 +139,22 @@ void BM_LaporanJual(benchmark::State& state) {
         r.PreviewWindow()->grab();
         const double firstPage = t.nsecsElapsed() / 1e6;
         auto doc = r.PreviewWindow()->document();
-        // The rest of the rows comes between the events, as in the window.
-        while (!doc->isFinished())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        const double complete = t.nsecsElapsed() / 1e6;
-        report::exportDocument(*doc, report::ExportFormat::Pdf, tmp.filePath("jual.pdf"));
         state.counters["fetch_ms"] = fetch;
         state.counters["first_page_ms"] = firstPage;
-        state.counters["complete_ms"] = complete;
-        state.counters["pdf_ms"] = t.nsecsElapsed() / 1e6;
         state.counters["first_page_per_fetch"] = firstPage / fetch;
         state.counters["first_page_per_goal"] = firstPage / 1000.0;
+        // The month to its end: the rest of the rows comes between the events, as in
+        // the window, then the PDF. The year's tens of thousands of pages would take
+        // most of an hour on a shared machine; its preview closes on the first page.
+        if (!setahun) {
+            while (!doc->isFinished())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            state.counters["complete_ms"] = t.nsecsElapsed() / 1e6;
+            report::exportDocument(*doc, report::ExportFormat::Pdf, tmp.filePath("jual.pdf"));
+            state.counters["pdf_ms"] = t.nsecsElapsed() / 1e6;
+            state.counters["pages"] = doc->pageCount();
+        }
         state.counters["rows"] = q->rowCount();
-        state.counters["pages"] = doc->pageCount();
         int lateral = 0;
         state.counters["tanggal_key"] = KunciTanggal(TeksTerikat(sql, p), &lateral);
         state.counters["lateral"] = lateral;
