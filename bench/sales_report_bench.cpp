@@ -17,6 +17,14 @@
 // margin reports sort by the item's group, so theirs follows the sort), and
 // first_page_ms within 2x fetch_ms for all. The cashier report by item against its
 // bare statement (aim 1.5x), and a shift's sums against a bare indexed SUM.
+// The detailed report on a loaded machine (load about 20 on 8 cores), two runs:
+// before its statement came in key order, the year's first page 17.1 s against a
+// 17.6 s fetch and the month's 1.53 s against 1.14 s (an empty report then: the
+// templates were not found, so every row was read and no page laid out). Now the
+// year's first page 57 ms and 46 ms (first rows 19 ms and 11 ms, fetch 22.7 s and
+// 17.5 s; whole:1 23.5 s and 17.9 s), the month's 301 ms and 162 ms (the server
+// sums the month's line sums first, 238 ms and 153 ms; fetch 1.39 s and 1.21 s;
+// complete 5.9 s and 5.3 s, 2,847 pages; whole:1 1.61 s and 1.19 s).
 //   ./test.sh style server, then: build/bench/bench_sales_report
 #include "BenchSupport.h"
 #include "platform/DbQuery.h"
