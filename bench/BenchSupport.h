@@ -17,10 +17,12 @@
 // platform unless QT_QPA_PLATFORM names another: benchmarks run where there is no
 // display.
 #include "platform/DbConnection.h"
+#include "platform/DbQuery.h"
 #include "setup/BuatDatabaseUnit.h"
 #include "support/TestDatabase.h"
 #include "units/TypeUnit.h"
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -103,6 +105,33 @@ inline double ThreadCpuSeconds() {
 
 // Linux keeps the process's peak resident size (VmHWM); writing "5" to
 // clear_refs resets it, so each run can report its own peak.
+// A read-only statement on conn with its values bound, not yet opened.
+inline std::unique_ptr<db::Query> Statement(db::Connection* conn, const QString& sql, const db::Params& p) {
+    auto q = std::make_unique<db::Query>(conn, true);
+    q->setSql(sql);
+    for (auto it = p.cbegin(); it != p.cend(); ++it)
+        q->setParam(it.key(), it.value());
+    return q;
+}
+
+// The statement read whole through the dataset layer, or only until its first rows
+// stand (firstRows): what the server does before it sends any (a sort of the whole
+// period) is the floor of a report's first page.
+inline double FetchMs(db::Connection* conn, const QString& sql, const db::Params& p, int* rows = nullptr,
+                      bool firstRows = false) {
+    QElapsedTimer t;
+    t.start();
+    auto q = Statement(conn, sql, p);
+    if (firstRows)
+        q->openProgressive();
+    else
+        q->open();
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (rows)
+        *rows = q->rowCount();
+    return ms;
+}
+
 inline void ResetPeak() {
     if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
         std::fputs("5", f);

@@ -1,12 +1,30 @@
 // The sales reports over a year of a busy shop: 1,000,000 sale lines in 200,000
 // sales.
 //   fetch_ms       the report's statement fetched by bare Connector/C
-//   first_page_ms  the statement run and the embedded preview standing on its first page
-//   pdf_ms         the whole report written to PDF
+//   first_rows_ms  until the statement's first rows arrive (what the server does
+//                  before it sends any, such as a sort of the whole period: the
+//                  floor of a first page)
+//   first_page_ms  the statement run and the embedded preview standing on its first
+//                  page; whole:0 is the sales list's own way (the rest of the rows
+//                  read while the preview shows), whole:1 reads every row first
+//   complete_ms    until the preview holds every page, the totals and page count
+//   pdf_ms         the whole report then written to PDF (both over the month only)
+//   first_page_per_goal  first_page_ms against the 1 s goal
+//   rows, pages    the rows read and the pages of the finished preview
 //   tanggal_key    1 when EXPLAIN reads `jual` by its date key
-// Aims: first_page_ms within 2x fetch_ms, for the detailed and the per-group margin
-// report, over the year and over a month. The cashier report by item against its
+//   lateral        1 when it sums each sale's lines as it reaches the sale
+// Aims: a first page within 1 s whatever the period for the detailed report (the
+// margin reports sort by the item's group, so theirs follows the sort), and
+// first_page_ms within 2x fetch_ms for all. The cashier report by item against its
 // bare statement (aim 1.5x), and a shift's sums against a bare indexed SUM.
+// The detailed report on a loaded machine (load about 20 on 8 cores), two runs:
+// before its statement came in key order, the year's first page 17.1 s against a
+// 17.6 s fetch and the month's 1.53 s against 1.14 s (an empty report then: the
+// templates were not found, so every row was read and no page laid out). Now the
+// year's first page 57 ms and 46 ms (first rows 19 ms and 11 ms, fetch 22.7 s and
+// 17.5 s; whole:1 23.5 s and 17.9 s), the month's 301 ms and 162 ms (the server
+// sums the month's line sums first, 238 ms and 153 ms; fetch 1.39 s and 1.21 s;
+// complete 5.9 s and 5.3 s, 2,847 pages; whole:1 1.61 s and 1.19 s).
 //   ./test.sh style server, then: build/bench/bench_sales_report
 #include "BenchSupport.h"
 #include "platform/DbQuery.h"
@@ -67,6 +85,7 @@ void prepare() {
             .arg(kBarisPerJual));
     c.execute("ANALYZE TABLE jual, jualdetail, barang");
     Company[cpNama] = "Toko Bench";
+    ReportPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../report/");
 }
 
 QString TeksTerikat(const QString& sql, const db::Params& p) {
@@ -80,16 +99,22 @@ double bareFetchMs(const QString& sql) {
     return t.nsecsElapsed() / 1e6;
 }
 
-// 1 when the plan reads `jual` by its date key.
-int KunciTanggal(const QString& sql) {
+// 1 when the plan reads `jual` by its date key; lateral: 1 when it sums each
+// sale's lines as it reaches the sale.
+int KunciTanggal(const QString& sql, int* lateral) {
     db::Query q(KsDB->FDBCon, true);
     q.setSql(QStringLiteral("EXPLAIN ") + sql);
     q.open();
-    for (int r = 0; r < q.rowCount(); ++r)
+    int kunci = 0;
+    *lateral = 0;
+    for (int r = 0; r < q.rowCount(); ++r) {
         if (q.value(r, q.fieldIndex("table")).toString() == "j" &&
             q.value(r, q.fieldIndex("key")).toString() == "tanggal")
-            return 1;
-    return 0;
+            kunci = 1;
+        if (q.value(r, q.fieldIndex("select_type")).toString() == "LATERAL DERIVED")
+            *lateral = 1;
+    }
+    return kunci;
 }
 
 void BM_LaporanJual(benchmark::State& state) {
@@ -104,38 +129,49 @@ void BM_LaporanJual(benchmark::State& state) {
     QWidget host;
     host.resize(1000, 700);
     host.show();
+    const bool whole = state.range(2) != 0;
     for (auto _ : state) {
         const double fetch = bareFetchMs(TeksTerikat(sql, p));
+        state.counters["first_rows_ms"] = bench::FetchMs(KsDB->FDBCon, sql, p, nullptr, true);
         QElapsedTimer t;
         t.start();
-        db::Query q(KsDB->FDBCon, true);
-        q.setSql(sql);
-        for (auto it = p.cbegin(); it != p.cend(); ++it)
-            q.setParam(it.key(), it.value());
-        q.open();
+        const auto q = bench::Statement(KsDB->FDBCon, sql, p);
         TKsReport r;
-        r.Dataset = &q;
+        r.OpenDataset(q.get(), !whole);
         r.Alias = laporan == NLaporanJual::ljDetail ? "CetakDetailJ" : "MarginKotorJ";
         r.FileName = ReportPath + TemplateLaporanJual(laporan);
         r.SetVariables({"NamaPerusahaan", "tgl1", "tgl2"}, {Company[cpNama], d1, d2});
         r.PreviewIn = &host;
         r.ShowFor = srPreview;
         r.Execute(); // returns once the first page stands
+        r.PreviewWindow()->grab();
         const double firstPage = t.nsecsElapsed() / 1e6;
         auto doc = r.PreviewWindow()->document();
-        doc->waitForFinished();
-        report::exportDocument(*doc, report::ExportFormat::Pdf, tmp.filePath("jual.pdf"));
         state.counters["fetch_ms"] = fetch;
         state.counters["first_page_ms"] = firstPage;
-        state.counters["pdf_ms"] = t.nsecsElapsed() / 1e6;
         state.counters["first_page_per_fetch"] = firstPage / fetch;
-        state.counters["rows"] = q.rowCount();
-        state.counters["tanggal_key"] = KunciTanggal(TeksTerikat(sql, p));
+        state.counters["first_page_per_goal"] = firstPage / 1000.0;
+        // The month to its end: the rest of the rows comes between the events, as in
+        // the window, then the PDF. The year's tens of thousands of pages would take
+        // most of an hour on a shared machine; its preview closes on the first page.
+        if (!setahun) {
+            while (!doc->isFinished())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            state.counters["complete_ms"] = t.nsecsElapsed() / 1e6;
+            report::exportDocument(*doc, report::ExportFormat::Pdf, tmp.filePath("jual.pdf"));
+            state.counters["pdf_ms"] = t.nsecsElapsed() / 1e6;
+            state.counters["pages"] = doc->pageCount();
+        }
+        state.counters["rows"] = q->rowCount();
+        int lateral = 0;
+        state.counters["tanggal_key"] = KunciTanggal(TeksTerikat(sql, p), &lateral);
+        state.counters["lateral"] = lateral;
         r.ClosePreview();
     }
 }
 BENCHMARK(BM_LaporanJual)
-    ->ArgsProduct({{int(NLaporanJual::ljDetail), int(NLaporanJual::ljMarginPerGrup)}, {1, 0}})
+    ->ArgsProduct({{int(NLaporanJual::ljDetail), int(NLaporanJual::ljMarginPerGrup)}, {1, 0}, {0, 1}})
+    ->ArgNames({"laporan", "setahun", "whole"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
@@ -147,12 +183,9 @@ void Kasir_Ours(benchmark::State& state) {
     TPilihan semua;
     const TSqlLaporan s = SqlLaporanKasir(lkPenjualan, QDate(2026, 6, 1), QDate(2026, 6, 30), semua);
     for (auto _ : state) {
-        db::Query q(KsDB->FDBCon, true);
-        q.setSql(s.Sql);
-        for (auto it = s.Params.cbegin(); it != s.Params.cend(); ++it)
-            q.setParam(it.key(), it.value());
-        q.open();
-        benchmark::DoNotOptimize(q.rowCount());
+        const auto q = bench::Statement(KsDB->FDBCon, s.Sql, s.Params);
+        q->open();
+        benchmark::DoNotOptimize(q->rowCount());
     }
 }
 void Kasir_Bare(benchmark::State& state) {

@@ -105,25 +105,6 @@ TOpsiLaporanTransaksi Periode(bool sebulan) {
     return o;
 }
 
-// The statement read whole, or only until its first rows stand (firstRows): what
-// the server takes before it sends any (its sort) is the floor of a first page.
-double fetchMs(const QString& sql, const db::Params& p, int* rows = nullptr, bool firstRows = false) {
-    QElapsedTimer t;
-    t.start();
-    db::Query q(KsDB->FDBCon, true);
-    q.setSql(sql);
-    for (auto it = p.cbegin(); it != p.cend(); ++it)
-        q.setParam(it.key(), it.value());
-    if (firstRows)
-        q.openProgressive();
-    else
-        q.open();
-    const double ms = t.nsecsElapsed() / 1e6;
-    if (rows)
-        *rows = q.rowCount();
-    return ms;
-}
-
 void BM_SalesDetail(benchmark::State& state) {
     prepare();
     const bool sebulan = state.range(0) == 0;
@@ -133,9 +114,9 @@ void BM_SalesDetail(benchmark::State& state) {
     for (auto _ : state) {
         bench::ResetPeak();
         int rows = 0;
-        const double fetch = fetchMs(ds.Sql, ds.Params, &rows);
+        const double fetch = bench::FetchMs(KsDB->FDBCon, ds.Sql, ds.Params, &rows);
         const double fetchPeak = bench::PeakMB();
-        state.counters["first_rows_ms"] = fetchMs(ds.Sql, ds.Params, nullptr, true);
+        state.counters["first_rows_ms"] = bench::FetchMs(KsDB->FDBCon, ds.Sql, ds.Params, nullptr, true);
         auto* f = TfrmBase::Create<TfrmLaporanMarginKotor>();
         f->resize(1000, 700);
         f->show();
@@ -199,7 +180,7 @@ void BM_PeriodRange(benchmark::State& state) {
     }
     int rows = 0;
     for (auto _ : state)
-        state.counters["fetch_ms"] = fetchMs(ds.Sql, ds.Params, &rows);
+        state.counters["fetch_ms"] = bench::FetchMs(KsDB->FDBCon, ds.Sql, ds.Params, &rows);
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_PeriodRange)

@@ -73,8 +73,12 @@ QString JualBaris(int jenis) {
     if (jenis == 2)
         n["Syarat"] += TanpaAkiBekas;
     n["NilaiTukarTambah"] = NilaiTukarTambah();
+    // The lists come newest first straight from the date key (its entries hold the
+    // sale number too); the margin reports sort by the item's group.
+    n["Kunci"] = margin ? QString() : QStringLiteral(" FORCE INDEX (`tanggal`)");
+    n["KunciBaris"] = margin ? QString() : QStringLiteral(" FORCE INDEX (PRIMARY)");
     n["Urutan"] = margin ? QStringLiteral("b.`grup`, j.`idgudang`, j.`tanggal`, j.`nonota`, jd.`nourut`")
-                         : QStringLiteral("j.`tanggal` DESC, j.`nonota` DESC, jd.`nourut`");
+                         : QStringLiteral("j.`tanggal` DESC, j.`nonota` DESC");
     return S("LapJualBaris", n);
 }
 

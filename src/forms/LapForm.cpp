@@ -211,18 +211,8 @@ void TfrmLap::OpenReportQuery(const QString& sql, const QVariantHash& params) {
     Query->clearParams();
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         Query->setParam(it.key(), it.value());
-    if (m_forPreview) {
-        // The preview shows its first page while the rest of the rows is read. Any
-        // other statement on the session first reads the rest: the other datasets
-        // are read before.
-        for (const auto& d : m_details)
-            if (!d->isOpen())
-                d->open();
-        Query->openProgressive();
-    } else {
-        Query->open();
-    }
-    Report->Dataset = Query.get();
+    // Every detail dataset is one of the report's: a preview reads them first.
+    Report->OpenDataset(Query.get(), m_forPreview);
 }
 
 db::Query* TfrmLap::AddDetailDataset(const QString& alias, const QString& masterFields,

@@ -28,9 +28,18 @@ QString SqlLaporanJual(NLaporanJual Laporan, const QDate& D1, const QDate& D2, c
             "DATE(:d1) TglAwal, DATE(:tglakhir) TglAkhir");
         Params.insert(QStringLiteral("tglakhir"), D2);
     }
+    // The detailed and the list report come in the order of the date key, so the
+    // server sends their first rows at once, with no sort of the whole period
+    // first; a sale's lines follow in their own key's order, as they are read by it
+    // for each sale. The sales stay the first table read and the lines are read by
+    // their key whatever the filters and the table sizes (an item filter would
+    // otherwise start from that item's lines, or a small table be read whole into a
+    // join buffer, and the rows be sorted). The margin reports sort by the item's
+    // group.
+    const bool urutKunci = Laporan == NLaporanJual::ljDetail || Laporan == NLaporanJual::ljDaftar;
     QString sql =
         QStringLiteral(
-            "SELECT j.nonota, j.nofaktur, j.idpelanggan, j.tanggal, j.idgudang, g.asalgudang, m.merk, "
+            "SELECT %4j.nonota, j.nofaktur, j.idpelanggan, j.tanggal, j.idgudang, g.asalgudang, m.merk, "
             "t.tipe, b.kode, jd.*, s.satuan, st.subtotal1, "
             "jd.qty*(jd.hargajual-(jd.disknominal+jd.disknilai+jd.diskabcnominal)) subtotalperitem, "
             "j.diskpersen, j.disknominal, j.diskabc, j.diskabcnominal, j.disknilai, "
@@ -39,8 +48,10 @@ QString SqlLaporanJual(NLaporanJual Laporan, const QDate& D1, const QDate& D2, c
             "COALESCE(st.subtotal1-(j.diskpersen/100*st.subtotal1)-j.disknilai, 0) total, "
             "j.pajaknominal, j.pajakpersen, p.nama namapelanggan, p.alamat, k.nama namakaryawan, "
             "j.posting, j.penerimaan, j.retur%1 "
-            "FROM jual j LEFT JOIN jualdetail jd ON jd.nonota = j.nonota "
-            // The sale's line sum, once per sale of the period.
+            "FROM jual j%3 LEFT JOIN jualdetail jd%5 ON jd.nonota = j.nonota "
+            // The sale's line sum, once per sale of the period. Where the rows come
+            // in key order the server sums each sale's lines as it reaches the sale
+            // (a lateral read by the sale's key), not the whole period first.
             "LEFT JOIN (SELECT d.nonota, SUM((d.hargajual*(1-d.diskpersen/100)-d.disknilai)*d.qty) "
             "subtotal1 FROM jual j2 JOIN jualdetail d ON d.nonota = j2.nonota "
             "WHERE j2.tanggal >= :d1 AND j2.tanggal < :d2 GROUP BY d.nonota) st ON st.nonota = j.nonota "
@@ -52,7 +63,9 @@ QString SqlLaporanJual(NLaporanJual Laporan, const QDate& D1, const QDate& D2, c
             "LEFT JOIN merk m ON m.idmerk = b.idmerk "
             "LEFT JOIN tipe t ON t.idtipe = b.idtipe%2 "
             "WHERE j.tanggal >= :d1 AND j.tanggal < :d2")
-            .arg(kolom, gabung);
+            .arg(kolom, gabung, urutKunci ? QStringLiteral(" FORCE INDEX (tanggal)") : QString(),
+                 urutKunci ? QStringLiteral("STRAIGHT_JOIN ") : QString(),
+                 urutKunci ? QStringLiteral(" FORCE INDEX (PRIMARY)") : QString());
     // Always in this order: warehouse, brand, type, customer, item, category.
     auto syarat = [&](const auto& nilai, const char* kolomSyarat, const char* nama) {
         if (!nilai)
@@ -78,6 +91,7 @@ QString SqlLaporanJual(NLaporanJual Laporan, const QDate& D1, const QDate& D2, c
         sql += QStringLiteral(" ORDER BY b.grup ASC, g.idgudang ASC, j.tanggal ASC");
         break;
     default:
+        sql += QStringLiteral(" ORDER BY j.tanggal, j.nonota");
         break;
     }
     return sql;

@@ -2,7 +2,9 @@
 // The sales reports' one statement: a row per sale line of the period, narrowed by
 // the sales list's sort filters, with the columns every report shares, the extra
 // columns of one report and its order. The sale's line sum (subtotal1) comes from
-// one aggregate per sale joined once. Values go in as bound parameters.
+// one aggregate per sale joined once. The detailed and the list report come by
+// date and sale number straight from the date key, so their first rows arrive
+// before the rest is read. Values go in as bound parameters.
 #include "platform/DbConnection.h"
 #include <QDate>
 #include <QString>

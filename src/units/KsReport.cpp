@@ -157,6 +157,18 @@ void TKsReport::Prepare() {
     }
 }
 
+void TKsReport::OpenDataset(db::Query* Query, bool ForPreview) {
+    Dataset = Query;
+    if (!ForPreview) {
+        Query->open();
+        return;
+    }
+    for (ExtraDataset& e : m_datasets)
+        if (e.dataset && !e.dataset->isOpen())
+            e.dataset->open();
+    Query->openProgressive();
+}
+
 void TKsReport::Execute() {
     if (IsShowing())
         ClosePreview();

@@ -58,6 +58,12 @@ public:
     void AddDataset(db::Query* dataSet, const QString& alias, const QString& masterFields,
                     const QString& linkedFields);
     void ClearDatasets();
+    // Opens Query (its statement and values set) as the main dataset. For a
+    // preview only its first rows are read here: the preview stands on its first
+    // page while the rest arrives, and fills in the totals and page count at the
+    // end. The extra datasets are read before, since any other statement on the
+    // session first reads the rest. A print or the designer reads every row.
+    void OpenDataset(db::Query* Query, bool ForPreview);
     void Execute();
     void Preview();
     void Design();

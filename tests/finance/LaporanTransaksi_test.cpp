@@ -6,6 +6,8 @@
 #include "platform/DisplayFormat.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDataSource.h"
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace fintest;
@@ -357,6 +359,75 @@ TEST_F(BulanTest, AccumulationsAndListingsAddUpToTheDocumentsTotals) {
         Baris(3, Periode(), {"nonota", "nourut", "kepala", "subtotalperitem", "tukartambah", "totalsemua"}),
         (QStringList{"S3|1|1|400.0000|300.0000|100.0000", "S2|1|1|800.0000|0.0000|720.0000",
                      "S1|1|1|380.0000|0.0000|500.0000", "S1|2|0|120.0000|0.0000|500.0000"}));
+}
+
+// The sales data statements read their rows in key order now: every column of every
+// row as the old text gave it, in its order (newest sale first, a sale's lines by
+// number), and the server sends them as it reads them, with nothing sorted or
+// summed over the whole period first.
+TEST_F(BulanTest, SalesDataGiveTheOldTextsRowsStraightFromTheDateKey) {
+    // Sales of one minute numbered against their order, and one with its lines
+    // written backwards.
+    Seed({"INSERT INTO jual (nonota, tanggal, idgudang, idpelanggan, idtermin, subtotal, diskpersen, "
+          "disknilai) "
+          "VALUES ('S0', '2024-03-05 09:00', 901, 1, 1, 300, 10, 5), ('S9', '2024-03-05 09:00', 902, 2, 1, "
+          "90, 0, 0), "
+          "('S5', '2024-03-31 23:59:59', 901, 1, 1, 70, 0, 0)",
+          "INSERT INTO jualdetail (nonota, nourut, kodebarang, qty, idsatuan, hargajual, diskpersen, "
+          "hargapokok) "
+          "VALUES ('S0', 3, 'T1', 1, 91, 100, 10, 70), ('S0', 2, 'T2', 1, 91, 100, 0, 60), "
+          "('S0', 1, 'T1', 1, 92, 100, 0, 70), ('S9', 1, 'T2', 3, 91, 30, 0, 60), "
+          "('S5', 1, 'T1', 1, 91, 70, 0, 70)"});
+    QFile f(QStringLiteral(TEST_SOURCE_DIR "/fixtures/LapJualBarisLama.sql"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString lama = QString::fromUtf8(f.readAll());
+    lama.remove(QRegularExpression(QStringLiteral("^--[^\\n]*\\n"), QRegularExpression::MultilineOption));
+    for (const auto& [nama, nilai] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"{Grup}", ""},
+             {"{Kolom}", ""},
+             {"{Syarat}", ""},
+             {"{NilaiTukarTambah}",
+              "IFNULL((SELECT SUM(tb.`subtotal`) FROM `beli` tb WHERE tb.`nonota` = j.`nonota` AND EXISTS "
+              "(SELECT 1 FROM `belidetail` tt WHERE tt.`nofaktur` = tb.`nofaktur` AND tt.`status` = 'TT')), "
+              "0)"},
+             {"{Urutan}", "j.`tanggal` DESC, j.`nonota` DESC, jd.`nourut`"}})
+        lama.replace(QLatin1String(nama), QLatin1String(nilai));
+    auto baris = [](const QString& sql, const db::Params& p) {
+        auto q = Buka(conn(), sql, p);
+        std::vector<QStringList> out;
+        for (int r = 0; r < q->rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < q->fieldCount(); ++c)
+                row << (q->value(r, c).isNull() ? QStringLiteral("NULL")
+                                                : QString::fromUtf8(q->rawValue(r, c)));
+            out.push_back(row);
+        }
+        return out;
+    };
+    for (const int jenis : {3, 4}) {
+        const TDatasetLaporan ds = DatasetLaporanTransaksi(jenis, Periode())[0];
+        SCOPED_TRACE(ds.Sql.toStdString());
+        const auto rows = baris(ds.Sql, ds.Params);
+        ASSERT_EQ(rows.size(), 9u);
+        EXPECT_EQ(rows, baris(lama, ds.Params));
+        auto q = Buka(conn(), QStringLiteral("EXPLAIN ") + ds.Sql, ds.Params);
+        QStringList kunci;
+        for (int r = 0; r < q->rowCount(); ++r) {
+            // The sale's line sum is the server's choice: summed as each sale is
+            // reached (a lateral read) on a long history, the period first on a
+            // small one like this.
+            if (q->value(r, q->fieldIndex("id")).toInt() != 1)
+                continue;
+            const QString extra = q->value(r, q->fieldIndex("Extra")).toString();
+            EXPECT_FALSE(extra.contains("filesort") || extra.contains("temporary") ||
+                         extra.contains("join buffer"))
+                << extra.toStdString();
+            kunci << q->value(r, q->fieldIndex("table")).toString() + ":" +
+                         q->value(r, q->fieldIndex("key")).toString();
+        }
+        EXPECT_EQ(kunci.value(0), "j:tanggal");
+        EXPECT_TRUE(kunci.contains("jd:PRIMARY")) << kunci.join(' ').toStdString();
+    }
 }
 
 TEST_F(LaporanTransaksiTest, TemplatesByRight) {

@@ -4,6 +4,7 @@
 #include "sales/LaporanJualData.h"
 #include "sales/LaporanKasirData.h"
 #include "sales/ReturFixture.h"
+#include <QFile>
 #include <QRegularExpression>
 
 using namespace postest;
@@ -55,6 +56,7 @@ protected:
                  {"dp", QString::fromLatin1(g.diskpersen)},
                  {"hpp", QString::fromLatin1(g.hpp)}});
     }
+    // Kolom empty: every column by its place.
     std::vector<QStringList> Baca(const QString& sql, const db::Params& p, const QStringList& kolom) {
         db::Query q(&conn(), true);
         q.setSql(sql);
@@ -64,9 +66,10 @@ protected:
         std::vector<QStringList> rows;
         for (int r = 0; r < q.rowCount(); ++r) {
             QStringList row;
-            for (const QString& k : kolom) {
+            for (int c = 0; c < (kolom.isEmpty() ? q.fieldCount() : int(kolom.size())); ++c) {
                 // Amounts compared exactly, whatever scale the server gave them.
-                const QString v = QString::fromUtf8(q.rawValue(r, q.fieldIndex(k)));
+                const QString v =
+                    QString::fromUtf8(q.rawValue(r, kolom.isEmpty() ? c : q.fieldIndex(kolom[c])));
                 static const QRegularExpression angka(QStringLiteral("^-?\\d+\\.\\d+$"));
                 row << (angka.match(v).hasMatch() ? Decimal::fromString(v).toString() : v);
             }
@@ -135,6 +138,158 @@ TEST_F(LaporanJual, OneRowPerSaleLineOfThePeriod) {
                    {"nonota", "termin"})
                   .size(),
               1u);
+}
+
+namespace {
+
+// The statement of a report as its old text gave it: the sort filters and the
+// order added as its code added them.
+QString SqlLama(NLaporanJual laporan, const TSortirJual& sortir, db::Params& p) {
+    QFile f(QStringLiteral(TEST_SOURCE_DIR "/fixtures/LaporanJualLama.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("missing fixture LaporanJualLama.sql");
+    QString sql =
+        QString::fromUtf8(f.readAll())
+            .remove(QRegularExpression(QStringLiteral("^--[^\n]*\n"), QRegularExpression::MultilineOption));
+    const bool margin = laporan != NLaporanJual::ljDaftar && laporan != NLaporanJual::ljDetail;
+    sql.replace(QStringLiteral("{Gabung}"),
+                laporan == NLaporanJual::ljDaftar
+                    ? QStringLiteral(" LEFT JOIN termin tr ON tr.idtermin = j.idtermin")
+                    : QString());
+    sql.replace(
+        QStringLiteral("{Kolom}"),
+        laporan == NLaporanJual::ljDaftar
+            ? QStringLiteral(", j.jatuhtempo, tr.termin, tr.hari, tr.bulan, tr.tahun")
+        : margin ? QStringLiteral(
+                       ", b.grup, jd.hargapokok HPP, "
+                       "jd.qty*(jd.hargajual-(jd.disknominal+jd.disknilai+jd.diskabcnominal)-jd.hargapokok) "
+                       "MarginKotor, "
+                       "jd.hargajual-(jd.disknominal+jd.disknilai+jd.diskabcnominal) "
+                       "HargaJualBarangSetelahDiskon, DATE(:d1) TglAwal, DATE(:tglakhir) TglAkhir")
+                 : QString());
+    auto syarat = [&](const auto& nilai, const char* kolom, const char* nama) {
+        if (!nilai)
+            return;
+        sql += QStringLiteral(" AND %1 = :%2").arg(QLatin1String(kolom), QLatin1String(nama));
+        p.insert(QLatin1String(nama), *nilai);
+    };
+    syarat(sortir.Gudang, "g.idgudang", "gudang");
+    syarat(sortir.Merk, "m.idmerk", "merk");
+    syarat(sortir.Tipe, "t.idtipe", "tipe");
+    syarat(sortir.Pelanggan, "p.idpelanggan", "pelanggan");
+    syarat(sortir.Barang, "jd.kodebarang", "barang");
+    syarat(sortir.Kategori, "b.idkategori", "kategori");
+    if (laporan == NLaporanJual::ljMargin)
+        sql += QStringLiteral(" ORDER BY g.idgudang ASC, j.tanggal ASC");
+    if (laporan == NLaporanJual::ljMarginTanpaTT) {
+        sql += QStringLiteral(" AND IFNULL(b.nama, '') <> :tt");
+        p.insert(QStringLiteral("tt"), QStringLiteral("TT Aki Bekas"));
+    }
+    if (laporan == NLaporanJual::ljMarginTanpaTT || laporan == NLaporanJual::ljMarginPerGrup)
+        sql += QStringLiteral(" ORDER BY b.grup ASC, g.idgudang ASC, j.tanggal ASC");
+    return sql;
+}
+
+} // namespace
+
+// The statement reads in key order now; every report gives the rows of its old
+// text, column for column, in the same order. The old text stated no order for the
+// detailed and the list report: its rows came in the order its plan read the sales,
+// by number on a whole-table read (a long period, or this small fixture), by date
+// and number on the date key (a short period). Both now come by date and number,
+// each sale's lines in the old text's order.
+TEST_F(LaporanJual, TheRowsOfTheOldTextInTheirOrder) {
+    // Several sales of one second, numbered against their dates, lines of mixed
+    // groups, a second warehouse and customer, a sale with its header discounts.
+    conn().execute("INSERT IGNORE INTO gudang (idgudang, asalgudang) VALUES (2, 'Gudang Dua')");
+    Jual("S0", "2026-12-16 12:00:00", 2, 1, {{"JS", "1", "15000", "0", "0"}, {"B", "2", "35000", "5", "0"}});
+    Jual("S9", "2026-12-16 12:00:00", 1, 2, {{"B", "1", "35000", "0", "0"}, {"JS", "1", "5000", "0", "0"}});
+    Jual("S8", "2026-12-02 07:00:00", 1, 1,
+         {{"A", "1", "20000", "0", "8000"}, {"JS", "2", "7500", "0", "0"}, {"A", "4", "19000", "2", "8000"}});
+    conn().execute("UPDATE jual SET idgudang = 2, idpelanggan = 2, diskpersen = 10, disknilai = 500, "
+                   "pajaknominal = 1100 WHERE nonota IN ('S9', 'S8')");
+    TSortirJual gudang;
+    gudang.Gudang = 2;
+    TSortirJual barang;
+    barang.Barang = QStringLiteral("A");
+    TSortirJual pelanggan;
+    pelanggan.Pelanggan = 1;
+    struct Kasus {
+        NLaporanJual laporan;
+        TSortirJual sortir;
+        QDate d1, d2;
+    };
+    const QDate a(2026, 12, 1), z(2026, 12, 31);
+    for (const Kasus& k : std::vector<Kasus>{{NLaporanJual::ljDetail, {}, a, z},
+                                             {NLaporanJual::ljDetail, gudang, a, z},
+                                             {NLaporanJual::ljDetail, barang, a, z},
+                                             {NLaporanJual::ljDetail, {}, QDate(2026, 12, 16), z},
+                                             {NLaporanJual::ljDaftar, pelanggan, a, z},
+                                             {NLaporanJual::ljMargin, {}, a, z},
+                                             {NLaporanJual::ljMarginPerGrup, gudang, a, z},
+                                             {NLaporanJual::ljMarginTanpaTT, {}, a, z}}) {
+        db::Params pb, pl;
+        const QString baru = SqlLaporanJual(k.laporan, k.d1, k.d2, k.sortir, pb);
+        const QString lama = SqlLama(k.laporan, k.sortir, pl);
+        SCOPED_TRACE(baru.toStdString());
+        for (auto it = pb.cbegin(); it != pb.cend(); ++it)
+            if (!pl.contains(it.key()))
+                pl.insert(it.key(), it.value());
+        const auto rows = Baca(baru, pb, {});
+        ASSERT_FALSE(rows.empty());
+        auto harap = Baca(lama, pl, {});
+        if (k.laporan == NLaporanJual::ljDetail || k.laporan == NLaporanJual::ljDaftar)
+            std::stable_sort(harap.begin(), harap.end(), [](const QStringList& a, const QStringList& b) {
+                return std::pair(a[3], a[0]) < std::pair(b[3], b[0]); // tanggal, nonota
+            });
+        EXPECT_EQ(rows, harap);
+    }
+}
+
+// The detailed and the list report are sent as the server reads them: the sales by
+// their date key, each sale's lines by their own key, nothing sorted
+// or gathered in a temporary table first (the first page shows at once however long
+// the period; the lines' order within a sale is the order of their key).
+TEST_F(LaporanJual, TheDetailedReportsAreReadInKeyOrderWithNothingSortedFirst) {
+    TSortirJual pelanggan;
+    pelanggan.Pelanggan = 1;
+    TSortirJual barang;
+    barang.Barang = QStringLiteral("A");
+    for (const auto& [laporan, sortir] :
+         std::vector<std::pair<NLaporanJual, TSortirJual>>{{NLaporanJual::ljDetail, {}},
+                                                           {NLaporanJual::ljDetail, pelanggan},
+                                                           {NLaporanJual::ljDetail, barang},
+                                                           {NLaporanJual::ljDaftar, {}}}) {
+        db::Params p;
+        const QString sql = SqlLaporanJual(laporan, QDate(2026, 1, 1), QDate(2026, 12, 31), sortir, p);
+        SCOPED_TRACE(sql.toStdString());
+        db::Query q(&conn(), true);
+        q.setSql(QStringLiteral("EXPLAIN ") + sql);
+        for (auto it = p.cbegin(); it != p.cend(); ++it)
+            q.setParam(it.key(), it.value());
+        q.open();
+        ASSERT_GT(q.rowCount(), 1);
+        QStringList kunci;
+        for (int r = 0; r < q.rowCount(); ++r) {
+            // The sale's line sum is the server's choice: summed as each sale is
+            // reached (a lateral read) on a long history, the period first on a
+            // small one like this.
+            if (q.value(r, q.fieldIndex("id")).toInt() != 1)
+                continue;
+            const QString extra = q.value(r, q.fieldIndex("Extra")).toString();
+            EXPECT_FALSE(extra.contains("filesort") || extra.contains("temporary") ||
+                         extra.contains("join buffer"))
+                << extra.toStdString();
+            // One customer's row is read once, before the rest (a const table).
+            if (q.value(r, q.fieldIndex("type")).toString() == "const")
+                continue;
+            kunci << q.value(r, q.fieldIndex("table")).toString() + ":" +
+                         q.value(r, q.fieldIndex("key")).toString() + ":" +
+                         q.value(r, q.fieldIndex("type")).toString();
+        }
+        EXPECT_TRUE(kunci.value(0).startsWith("j:tanggal:")) << kunci.join(' ').toStdString();
+        EXPECT_TRUE(kunci.contains("jd:PRIMARY:ref")) << kunci.join(' ').toStdString();
+    }
 }
 
 TEST_F(LaporanJual, TheCashierReports) {

@@ -5,7 +5,10 @@
 -- totalsemua is the sale's total: its lines less the trade-in taken in part
 -- payment (tukartambah) less the header discounts, with tax, freight and
 -- rounding; kepala is 1 on the sale's first line only, so that a template sums
--- the header amounts once per sale.
+-- the header amounts once per sale. {Kunci} and {KunciBaris} name the keys the
+-- sales and their lines are read by where the order is the date key's: the rows
+-- are then sent as they are read, a sale's lines in the order of their own key and
+-- its line sum worked out as the sale is reached, nothing sorted first.
 SELECT j.`nonota`, j.`nofaktur`, j.`idpelanggan`, j.`tanggal`, j.`idgudang`, g.`asalgudang`, m.`merk`, t.`tipe`,
        b.`kode`, {Grup}
        jd.`nourut`, jd.`kodebarang`, jd.`namabarang`, jd.`qty`, jd.`idsatuan`, jd.`hargajual`, jd.`diskpersen`,
@@ -25,8 +28,8 @@ SELECT j.`nonota`, j.`nofaktur`, j.`idpelanggan`, j.`tanggal`, j.`idgudang`, g.`
        COALESCE(ROUND(st.`subtotal1` - j.`diskpersen` / 100 * st.`subtotal1` - j.`disknilai`, 4), 0) AS total,
        j.`pajaknominal`, j.`pajakpersen`, p.`nama` AS namapelanggan, p.`alamat`, k.`nama` AS namakaryawan,
        j.`posting`, j.`penerimaan`, j.`retur`{Kolom}
-FROM `jual` j
-LEFT JOIN `jualdetail` jd ON jd.`nonota` = j.`nonota`
+FROM `jual` j{Kunci}
+LEFT JOIN `jualdetail` jd{KunciBaris} ON jd.`nonota` = j.`nonota`
 LEFT JOIN (SELECT d.`nonota`,
                   SUM((d.`hargajual` * (1 - d.`diskpersen` / 100) - d.`disknilai`) * d.`qty`) AS subtotal1
            FROM `jual` j1 JOIN `jualdetail` d ON d.`nonota` = j1.`nonota`

@@ -42,14 +42,14 @@ QString TemplateLaporanJual(NLaporanJual Laporan, bool Khusus) {
 
 void CetakLaporanJual(NLaporanJual Laporan, const QDate& D1, const QDate& D2, const TSortirJual& Sortir,
                       NShowReport Mode, bool Khusus) {
-    db::Params p;
+    // The datasets outlive the report: its preview reads them to the end.
+    auto company = CompanyData(KsDB->FDBCon);
     db::Query query(KsDB->FDBCon, true);
+    db::Params p;
     query.setSql(SqlLaporanJual(Laporan, D1, D2, Sortir, p));
     for (auto it = p.cbegin(); it != p.cend(); ++it)
         query.setParam(it.key(), it.value());
-    query.open();
     TKsReport report;
-    report.Dataset = &query;
     report.Alias =
         Laporan == NLaporanJual::ljDetail ? QStringLiteral("CetakDetailJ") : QStringLiteral("MarginKotorJ");
     report.FileName = ReportPath + TemplateLaporanJual(Laporan, Khusus);
@@ -57,8 +57,8 @@ void CetakLaporanJual(NLaporanJual Laporan, const QDate& D1, const QDate& D2, co
                          QStringLiteral("TelpPerusahaan"), QStringLiteral("tgl1"), QStringLiteral("tgl2"),
                          QStringLiteral("NamaUser")},
                         {Company[cpNama], Company[cpAlamat], Company[cpTelp], D1, D2, CurrentUser.Nama});
-    auto company = CompanyData(KsDB->FDBCon);
     report.AddDataset(company.get(), QStringLiteral("Company"));
+    report.OpenDataset(&query, Mode == srPreview);
     report.ShowFor = Mode;
     report.Execute();
 }

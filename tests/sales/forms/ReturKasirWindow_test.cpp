@@ -5,6 +5,7 @@
 #include "inventory/forms/OpsiPilihan.h"
 #include "inventory/forms/SortirPanel.h"
 #include "platform/DbGrid.h"
+#include "platform/report/ReportPreview.h"
 #include "sales/ReturJualSimpan.h"
 #include "sales/forms/DataJualUnit.h"
 #include "sales/forms/DataReturJualUnit.h"
@@ -15,14 +16,17 @@
 #include "sales/forms/ReturJualUnit.h"
 #include "support/KeptGlobals.h"
 #include "support/ListWindows.h"
+#include "support/TestDatabase.h"
 #include "units/KsDBModule.h"
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace postest;
@@ -408,6 +412,49 @@ TEST_F(ReturKasir, TheSalesReportsAndTheCashierReportsPrint) {
     EXPECT_EQ(f->Report->Dataset->rowCount(), 0);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
     f->close();
+}
+
+// The detailed report over many sales stands on its first page while the server
+// is still sending the rest of its rows; closing it then leaves the session ready.
+TEST_F(ReturKasir, TheDetailedReportShowsItsFirstPageWhileItsRowsAreStillSent) {
+    // 12,000 sales of five lines today: far more than the connection holds unread.
+    conn().execute(
+        "INSERT INTO jual (nonota, tanggal, idkaryawan, idpelanggan, idgudang, idtermin, subtotal, "
+        "posting, dari, iduser) SELECT CONCAT('L', LPAD(seq, 6, '0')), "
+        "'2026-12-17 08:00:00' + INTERVAL seq SECOND, 1, 1, 1, 1, 50000, 1, 1, 2 "
+        "FROM seq_1_to_12000");
+    conn().execute(
+        "INSERT INTO jualdetail (nonota, nourut, kodebarang, namabarang, qty, idsatuan, hargajual, "
+        "hargapokok) SELECT CONCAT('L', LPAD(j.seq, 6, '0')), n.seq, 'A', 'Barang A', 2, 1, 5000, "
+        "1000 FROM seq_1_to_12000 j JOIN seq_1_to_5 n");
+    const QString sesi = storefixture::Value(*KsDB->FDBCon, "SELECT CONNECTION_ID()").toString();
+    auto lihat = testsupport::connectTestDb();
+    QString perintah;
+    QString halaman;
+    QTimer tutup;
+    tutup.setInterval(10);
+    QObject::connect(&tutup, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* p = d ? d->findChild<report::PreviewWindow*>() : nullptr;
+        if (!p || p->document()->pageCount() == 0)
+            return;
+        tutup.stop();
+        perintah = storefixture::Value(
+                       *lihat, "SELECT COMMAND FROM information_schema.PROCESSLIST WHERE ID = " + sesi)
+                       .toString();
+        for (const report::PageItem& it : p->document()->page(0).items)
+            halaman += it.text + QLatin1Char(' ');
+        d->reject();
+    });
+    tutup.start();
+    CetakLaporanJual(NLaporanJual::ljDetail, Sekarang.date(), Sekarang.date(), TSortirJual{}, srPreview);
+    settle();
+    tutup.stop();
+    EXPECT_EQ(perintah, "Query");
+    EXPECT_TRUE(halaman.contains("L000001")) << halaman.toStdString();
+    EXPECT_FALSE(halaman.contains("L012000")) << halaman.toStdString();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(storefixture::Value(*KsDB->FDBCon, "SELECT COUNT(*) FROM jualdetail").toInt(), 60000);
 }
 
 TEST_F(ReturKasir, TheSalesListsReportsAndItsReturn) {
