@@ -7,6 +7,8 @@
 #include "units/KsMessages.h"
 #include <algorithm>
 
+namespace stokhpp_test {
+
 using namespace stoktest;
 
 namespace {
@@ -505,3 +507,5 @@ TEST_F(Hpp, OpenLayersAreReadByTheirKey) {
         EXPECT_EQ(lapisan, 1) << sql.toStdString();
     }
 }
+
+} // namespace stokhpp_test

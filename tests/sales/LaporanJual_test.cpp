@@ -6,6 +6,8 @@
 #include "sales/ReturFixture.h"
 #include <QRegularExpression>
 
+namespace laporanjual_test {
+
 using namespace postest;
 
 namespace {
@@ -167,3 +169,5 @@ TEST_F(LaporanJual, TheCashierReports) {
     EXPECT_TRUE(Baca(s.Sql, s.Params, {"nonota"}).empty());
     EXPECT_TRUE(SqlLaporanKasir(7, QDate(2026, 12, 1), QDate(2026, 12, 31), kosong).Sql.isEmpty());
 }
+
+} // namespace laporanjual_test

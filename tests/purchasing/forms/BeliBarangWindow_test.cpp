@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace belibarangwindow_test {
+
 namespace {
 
 using beliform::DUS;
@@ -622,3 +624,5 @@ TEST_F(BeliBarangWindow, TheListOpensTheWindowOfTheRight) {
 }
 
 } // namespace
+
+} // namespace belibarangwindow_test

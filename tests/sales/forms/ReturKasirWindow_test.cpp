@@ -25,6 +25,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+namespace returkasirwindow_test {
+
 using namespace postest;
 
 namespace {
@@ -488,3 +490,5 @@ TEST_F(ReturKasir, BatalOnTheShiftClosingAsksFirst) {
                                              "Anda yakin ingin membatalkan transaksi?"}));
     EXPECT_EQ(Jumlah("lapkasir"), 0);
 }
+
+} // namespace returkasirwindow_test
