@@ -21,8 +21,6 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-namespace baseform_test {
-
 // A window with three edits, a memo and a grid, in that tab order.
 class TfrmUji : public TfrmBase {
     Q_OBJECT
@@ -420,7 +418,5 @@ TEST_F(BaseFormTest, WindowActionsWorkWhileTheFocusIsInside) {
 }
 
 } // namespace
-
-} // namespace baseform_test
 
 #include "BaseForm_test.moc"

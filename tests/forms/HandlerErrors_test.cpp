@@ -15,8 +15,6 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-namespace handlererrors_test {
-
 // An entry window in small: its save writes a row, then runs a further write step
 // that the test chooses, and commits.
 class TfrmSimpanUji : public TfrmBase {
@@ -161,7 +159,5 @@ TEST_F(HandlerErrors, ARefusalAfterRowLocksIsShownOnlyOnceTheLocksAreGone) {
 }
 
 } // namespace
-
-} // namespace handlererrors_test
 
 #include "HandlerErrors_test.moc"
