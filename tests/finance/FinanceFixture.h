@@ -9,19 +9,13 @@
 #include "platform/DbTransaction.h"
 #include "setup/BuatDatabaseUnit.h"
 #include "support/AkuntansiFixture.h"
+#include "support/DecimalText.h"
 #include "support/StoreFixture.h"
 #include "support/TestDatabase.h"
 #include "units/TypeUnit.h"
 #include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
-
-inline void PrintTo(const Decimal& d, std::ostream* os) {
-    *os << d.toString().toStdString();
-}
-inline Decimal D(const char* text) {
-    return Decimal::fromString(QString::fromLatin1(text));
-}
 
 namespace fintest {
 

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+namespace dataform_test {
+
 using ListKeyword = ListFixture;
 
 TEST_F(ListKeyword, FiltersAtOnceAndCountsInTheFooter) {
@@ -502,3 +504,5 @@ TEST_F(ListDetail, TwoStations) {
     f->_Delete->trigger();
     EXPECT_EQ(rec.last().text, "Data tidak ditemukan, mungkin sudah dihapus di komputer lain");
 }
+
+} // namespace dataform_test

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QDateTimeEdit>
 
+namespace doclist_test {
+
 // A document list over uji_barang by its date column.
 template <class Base> class TfrmUjiDok : public Base {
 public:
@@ -104,3 +106,5 @@ TEST_F(DocList, PrintVariablesWithThePeriodAndCabangOnlyWithTheDetailEditor) {
     EXPECT_EQ(trans->Report->VariableNames(), common);
     EXPECT_FALSE(trans->pnlButton->isHidden());
 }
+
+} // namespace doclist_test

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
+namespace gridpanels_test {
+
 namespace {
 
 QVariant dec(const char* s) {
@@ -173,3 +175,5 @@ TEST_F(GridPanels, RowDetailFollowsTheCurrentRowAndClosesByKey) {
     key(f, Qt::Key_Down, Qt::ControlModifier);
     EXPECT_FALSE(g->rowDetailVisible());
 }
+
+} // namespace gridpanels_test

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace lapform_test {
+
 namespace {
 
 void settle() {
@@ -199,3 +201,5 @@ TEST_F(LapTest, TheDesignerNeedsThePrintRight) {
     EXPECT_EQ(messages.texts(), QStringList{"Anda tidak diperkenankan mengakses menu ini"});
     EXPECT_TRUE(f->_Layout->isEnabled());
 }
+
+} // namespace lapform_test

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace transaksiform_test {
+
 namespace {
 
 void settle() {
@@ -494,3 +496,5 @@ TEST_F(TransaksiTest, OpenersCheckRightsAndAfterSavedWindowsCloseAndRunTheirHand
     EXPECT_EQ(messages.texts(),
               QStringList{"Terjadi kesalahan \r\nPesan : Table 'x' doesn't exist\r\nKode : 1146"});
 }
+
+} // namespace transaksiform_test

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+namespace dokumenstok_test {
+
 using namespace stoktest;
 
 namespace {
@@ -505,3 +507,5 @@ TEST_F(DokumenStok, EightStationsSaving) {
 }
 
 } // namespace
+
+} // namespace dokumenstok_test

@@ -10,6 +10,8 @@
 #include <functional>
 #include <random>
 
+namespace hitungulanghpp_test {
+
 using namespace stoktest;
 
 namespace {
@@ -411,3 +413,5 @@ TEST_F(HitungUlangHppTest, AnotherStationSavingStockRefusesTheRunAndWaitsForIt) 
     EXPECT_EQ(Nilai(conn(), "SELECT COUNT(*) FROM jual WHERE nonota = 'J9'"), Decimal(0));
     CekInvarian();
 }
+
+} // namespace hitungulanghpp_test

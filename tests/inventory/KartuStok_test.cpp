@@ -1,6 +1,8 @@
 // The eight stock-card procedures: rows, prices and balances for a small fixture.
 #include "StokFixture.h"
 
+namespace kartustok_test {
+
 using namespace stoktest;
 
 namespace {
@@ -173,3 +175,5 @@ TEST_F(KartuStok, SupplierExchangeByPhase) {
     EXPECT_EQ(Nilai(conn(), "SELECT COUNT(*) FROM stokakhir"), D("0"));
     EXPECT_EQ(Nilai(conn(), "SELECT COUNT(*) FROM barang_hpp"), D("0"));
 }
+
+} // namespace kartustok_test

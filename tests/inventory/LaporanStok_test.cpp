@@ -6,6 +6,8 @@
 #include "platform/DbQuery.h"
 #include "support/RowsText.h"
 
+namespace laporanstok_test {
+
 using namespace stoktest;
 
 namespace {
@@ -127,3 +129,5 @@ TEST_F(LaporanStokSql, StockPerDateGivesALayerOneRowWithAllItsSlices) {
 }
 
 } // namespace
+
+} // namespace laporanstok_test

@@ -10,6 +10,8 @@
 #include <functional>
 #include <thread>
 
+namespace postingstok_test {
+
 using namespace stoktest;
 
 namespace {
@@ -269,3 +271,5 @@ TEST_F(PostingStok, ManySalesPostedTogetherWriteWhatOneByOneWrites) {
     }
     EXPECT_EQ(keadaan(), sebelum);
 }
+
+} // namespace postingstok_test

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+namespace stokacak_test {
+
 using namespace stoktest;
 
 namespace {
@@ -327,3 +329,5 @@ TEST_F(StokAcak, TheKeptBalanceWritesTheCardRowsOfTheWholeSum) {
     }
     EXPECT_EQ(baru, lama);
 }
+
+} // namespace stokacak_test

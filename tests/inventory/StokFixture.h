@@ -8,18 +8,11 @@
 #include "inventory/PostingStokUnit.h"
 #include "inventory/StokHppUnit.h"
 #include "platform/DbConnection.h"
+#include "support/DecimalText.h"
 #include <QDate>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
-
-inline void PrintTo(const Decimal& d, std::ostream* os) {
-    *os << d.toString().toStdString();
-}
-
-inline Decimal D(const char* text) {
-    return Decimal::fromString(QString::fromLatin1(text));
-}
 
 namespace stoktest {
 

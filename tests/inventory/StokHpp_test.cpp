@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+namespace stokhpp_test {
+
 using namespace stoktest;
 
 namespace {
@@ -539,3 +541,5 @@ TEST_F(Hpp, UnpostingReachesTheDocumentsCostRowsByItsNumber) {
     conn().execute("DELETE FROM barang_hpp_minus WHERE notrans LIKE 'X%'");
     conn().execute("DELETE FROM barang_hpp WHERE notrans LIKE 'X%'");
 }
+
+} // namespace stokhpp_test

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+namespace stokkonkuren_test {
+
 using namespace stoktest;
 
 namespace {
@@ -71,3 +73,5 @@ TEST_F(StokKonkuren, EightStationsSameItems) {
               std::vector<QStringList>{});
     CekInvarian();
 }
+
+} // namespace stokkonkuren_test

@@ -5,23 +5,16 @@
 #include "masterdata/BarangSimpan.h"
 #include "platform/DbConnection.h"
 #include "platform/DbQuery.h"
+#include "support/DecimalText.h"
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
-
-inline void PrintTo(const Decimal& d, std::ostream* os) {
-    *os << d.toString().toStdString();
-}
 
 namespace barangtest {
 
 constexpr int PCS = 1, BOX = 2, LUSIN = 3;  // units
 constexpr int KAT_BARANG = 1, KAT_JASA = 2; // categories of tipe Barang / Jasa
 constexpr int G1 = 1, G2 = 2, G3 = 3;       // warehouses
-
-inline Decimal D(const char* text) {
-    return Decimal::fromString(QString::fromUtf8(text));
-}
 
 std::unique_ptr<db::Connection> Sambung();
 void KosongkanData(db::Connection& c);

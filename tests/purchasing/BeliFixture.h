@@ -8,6 +8,7 @@
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include "purchasing/PembelianUnit.h"
+#include "support/DecimalText.h"
 #include "support/StoreSchema.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
@@ -17,15 +18,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-inline void PrintTo(const Decimal& d, std::ostream* os) {
-    *os << d.toString().toStdString();
-}
-
 namespace belitest {
-
-inline Decimal D(const char* text) {
-    return Decimal::fromString(QString::fromLatin1(text));
-}
 
 constexpr int PCS = 1, DUS = 2;
 constexpr int G1 = 1, G2 = 2;

@@ -8,7 +8,6 @@
 namespace ordertest {
 
 using belitest::Baris;
-using belitest::D;
 using belitest::Nilai;
 using belitest::Tolakan;
 

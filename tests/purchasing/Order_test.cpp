@@ -9,6 +9,8 @@
 #include <chrono>
 #include <thread>
 
+namespace order_test {
+
 using namespace ordertest;
 
 namespace {
@@ -392,3 +394,5 @@ TEST_F(OrderTest, StationsSavingAtOnceGetDistinctNumbersAndOneToggleWins) {
 }
 
 } // namespace
+
+} // namespace order_test

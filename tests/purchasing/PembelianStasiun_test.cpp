@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+namespace pembelianstasiun_test {
+
 using namespace belitest;
 
 namespace {
@@ -78,3 +80,5 @@ TEST_F(PembelianStasiun, EightStationsSavingTheSameItems) {
 }
 
 } // namespace
+
+} // namespace pembelianstasiun_test

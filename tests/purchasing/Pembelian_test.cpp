@@ -4,6 +4,8 @@
 #include "BeliFixture.h"
 #include "trade/OrderUnit.h"
 
+namespace pembelian_test {
+
 using namespace belitest;
 
 namespace {
@@ -475,3 +477,5 @@ TEST_F(Pembelian, AFailureLateInTheSaveLeavesNothingAndTheNumberUnused) {
     EXPECT_TRUE(Simpan(Beli({Baris1("A", "1", "10")})).endsWith(QStringLiteral("0001")));
 }
 } // namespace
+
+} // namespace pembelian_test

@@ -4,6 +4,8 @@
 #include "BeliFixture.h"
 #include "purchasing/ReturBeliSimpan.h"
 
+namespace returbeli_test {
+
 using namespace belitest;
 
 namespace {
@@ -307,3 +309,5 @@ TEST_F(ReturBeli, TwoStationsPostingOrUnpostingOneReturn) {
 }
 
 } // namespace
+
+} // namespace returbeli_test

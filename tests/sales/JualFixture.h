@@ -80,6 +80,10 @@ using testsupport::Tolakan;
 class JualTest : public PosTest {
 protected:
     void SetUp() override {
+        // Returns an earlier test left (the shop's emptying keeps them) would
+        // hold on to this test's sales and stop a case removing its own return.
+        for (const char* t : {"returjual_detail", "returjual"})
+            conn().execute(QStringLiteral("DELETE FROM `%1`").arg(QLatin1String(t)));
         PosTest::SetUp();
         db::Connection& c = conn();
         c.execute("DELETE FROM penerimaan_penyelesaian");

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+namespace jualkonkuren_test {
+
 using namespace jualtest;
 
 TEST_F(JualTest, EightStationsInvoicesAndCounterSales) {
@@ -63,3 +65,5 @@ TEST_F(JualTest, EightStationsInvoicesAndCounterSales) {
               D("500000"));
     CekInvarian();
 }
+
+} // namespace jualkonkuren_test

@@ -7,6 +7,8 @@
 #include "support/AkuntansiFixture.h"
 #include "support/KillDuringPosting.h"
 
+namespace jurnalbatal_test {
+
 using namespace jualtest;
 
 namespace {
@@ -172,3 +174,5 @@ TEST_F(JurnalBatal, AReturnUnpostedAfterItsJournalTakesItBackAndPostsAgain) {
     EXPECT_EQ(JumlahJurnal(no), 0);
     EXPECT_EQ(CekInvarianJurnal(conn(), ak()), QStringList());
 }
+
+} // namespace jurnalbatal_test

@@ -5,6 +5,8 @@
 #include "sales/ReturJualSimpan.h"
 #include <thread>
 
+namespace lapkasir_test {
+
 using namespace postest;
 
 namespace {
@@ -225,3 +227,5 @@ TEST_F(LapKasir, CashPaidBackOnAReturnLeavesTheDrawer) {
     // The closing's counted cash starts at what the drawer holds.
     EXPECT_EQ(HitungLapKasir(conn(), U, Jam(15, 0)).SaldoSebenarnya, D("38000"));
 }
+
+} // namespace lapkasir_test

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+namespace laporanjual_test {
+
 using namespace postest;
 
 namespace {
@@ -322,3 +324,5 @@ TEST_F(LaporanJual, TheCashierReports) {
     EXPECT_TRUE(Baca(s.Sql, s.Params, {"nonota"}).empty());
     EXPECT_TRUE(SqlLaporanKasir(7, QDate(2026, 12, 1), QDate(2026, 12, 31), kosong).Sql.isEmpty());
 }
+
+} // namespace laporanjual_test

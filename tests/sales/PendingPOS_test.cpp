@@ -3,6 +3,8 @@
 #include "sales/PosFixture.h"
 #include <thread>
 
+namespace pendingpos_test {
+
 using namespace postest;
 
 namespace {
@@ -129,3 +131,5 @@ TEST_F(Pending, TwoStationsAtOnce) {
     EXPECT_EQ(kosong.load(), 1);
     EXPECT_EQ(DaftarPending(conn(), KASIR).size(), 1u);
 }
+
+} // namespace pendingpos_test

@@ -3,6 +3,8 @@
 #include "sales/PosFixture.h"
 #include "trade/PenjualanHitung.h"
 
+namespace penjualanhitung_test {
+
 TEST(PenjualanHitung, RoundingToTheHundredHalfToEven) {
     struct Kasus {
         const char* Jumlah;
@@ -102,3 +104,5 @@ TEST(PenjualanHitung, PointsEarnedAndCharged) {
     EXPECT_EQ(BiayaReward({gratis, diskon, dua}), 30 + 7 + 14);
     EXPECT_EQ(DiskonNilaiReward({gratis, diskon, dua}), D("15000"));
 }
+
+} // namespace penjualanhitung_test

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+namespace penjualanjual_test {
+
 using namespace jualtest;
 
 // ---------------------------------------------------------------------------
@@ -484,3 +486,5 @@ TEST_F(JualTest, RandomHistoryKeepsTheStockRules) {
         ASSERT_EQ(CekInvarianStok(conn()), QStringList()) << "step " << n;
     }
 }
+
+} // namespace penjualanjual_test

@@ -7,6 +7,8 @@
 #include "sales/PosFixture.h"
 #include "support/StoreFixture.h"
 
+namespace penjualanpos_test {
+
 using namespace postest;
 
 namespace {
@@ -571,3 +573,5 @@ TEST_F(SimpanPOS, OnlySalesThatChangePointsOrCreditLockTheCustomer) {
     EXPECT_EQ(Poin(MEMBER), D("100"));
     CekInvarian();
 }
+
+} // namespace penjualanpos_test

@@ -8,6 +8,8 @@
 #include <future>
 #include <thread>
 
+namespace poin_test {
+
 using namespace postest;
 
 namespace {
@@ -381,3 +383,5 @@ TEST_F(Poin, TheListTakesBothDaysWhole) {
     EXPECT_EQ(Rows(conn(), SqlDataPenukaranPoin(hari, hari).replace("rp.*", "rp.tanggal")),
               (std::vector<QStringList>{{"2026-12-17 15:00:00"}, {"2026-12-17 23:59:59"}}));
 }
+
+} // namespace poin_test

@@ -8,17 +8,11 @@
 #include "platform/DbTransaction.h"
 #include "platform/SqlLiterals.h"
 #include "sales/PenjualanPOSSimpan.h"
+#include "support/DecimalText.h"
 #include "support/StoreFixture.h"
 #include "trade/PenjualanHitung.h"
 #include "units/TypeUnit.h"
 #include <gtest/gtest.h>
-
-inline void PrintTo(const Decimal& d, std::ostream* os) {
-    *os << d.toString().toStdString();
-}
-inline Decimal D(const char* text) {
-    return Decimal::fromString(QString::fromLatin1(text));
-}
 
 namespace postest {
 

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+namespace poskonkuren_test {
+
 using namespace postest;
 
 TEST_F(PosTest, EightTillsOnTheSameItems) {
@@ -71,3 +73,5 @@ TEST_F(PosTest, EightTillsOnTheSameItems) {
     EXPECT_EQ(Nilai(conn(), "SELECT SUM(poin) FROM jual"), Decimal(qint64(diperoleh.load())));
     CekInvarian();
 }
+
+} // namespace poskonkuren_test

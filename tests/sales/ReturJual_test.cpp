@@ -7,6 +7,8 @@
 #include <QThread>
 #include <thread>
 
+namespace returjual_test {
+
 using namespace postest;
 
 namespace {
@@ -428,3 +430,5 @@ TEST_F(ReturJual, AReturnAgainstASaleBeingUnpostedElsewhere) {
         CekInvarian();
     }
 }
+
+} // namespace returjual_test

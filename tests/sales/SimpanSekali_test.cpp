@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <map>
 
+namespace simpansekali_test {
+
 using beban::NJenis;
 
 namespace {
@@ -159,3 +161,5 @@ TEST_F(SimpanSekaliTest, OldTokensGoAfterThirtyDays) {
 }
 
 } // namespace
+
+} // namespace simpansekali_test

@@ -5,6 +5,8 @@
 #include "inventory/DokumenStokUnit.h"
 #include "sales/JualFixture.h"
 
+namespace tepijual_test {
+
 using namespace jualtest;
 
 namespace {
@@ -200,3 +202,5 @@ TEST_F(TepiJual, EveryPathThatTakesStockOutKeepsTheStockLimit) {
     EXPECT_EQ(Stok("C"), D("-1"));
     CekInvarian();
 }
+
+} // namespace tepijual_test

@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace backuprestore_test {
+
 using namespace storedb;
 using backupfx::Fingerprint;
 
@@ -414,3 +416,5 @@ TEST(BackupRestoreChecks, DumpProgramByPortWithMariaDbFallback) {
 }
 
 } // namespace
+
+} // namespace backuprestore_test

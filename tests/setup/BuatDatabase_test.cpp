@@ -4,6 +4,8 @@
 #include "units/KsMessages.h"
 #include <QMutex>
 
+namespace buatdatabase_test {
+
 using namespace storedb;
 
 namespace {
@@ -266,3 +268,5 @@ TEST_F(BuatDatabaseTest, ASeedStatementThatFailsStopsTheResetAndShowsNoDigest) {
     EXPECT_EQ(Value(*c, QStringLiteral("SELECT COUNT(*) FROM tempnomor")).toInt(), 0);
     EXPECT_EQ(Value(*c, QStringLiteral("SELECT @@SESSION.foreign_key_checks")).toInt(), 1);
 }
+
+} // namespace buatdatabase_test

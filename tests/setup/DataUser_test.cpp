@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QTest>
 
+namespace datauser_test {
+
 namespace {
 
 class UserLists : public SignInFixture {
@@ -405,3 +407,5 @@ TEST_F(UserLists, OpenersCheckTheRightAndPickersReturnTheChosenRow) {
 }
 
 } // namespace
+
+} // namespace datauser_test

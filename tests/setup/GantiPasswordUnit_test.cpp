@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace gantipasswordunit_test {
+
 namespace {
 
 using Step = std::function<void(TfrmGantiPassword*)>;
@@ -105,3 +107,5 @@ TEST_F(GantiPasswordUnit, DatabaseErrorIsShownAndTheDialogStaysOpen) {
     EXPECT_TRUE(rec.last().text.startsWith(QStringLiteral("Terjadi kesalahan \r\nPesan : ")))
         << rec.last().text;
 }
+
+} // namespace gantipasswordunit_test

@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QTest>
 
+namespace loginunit_test {
+
 namespace {
 
 const QString kWrong = QStringLiteral("Username atau password login salah");
@@ -126,3 +128,5 @@ TEST_F(LoginUnit, TheFocusedButtonIsMarked) {
     }});
     EXPECT_FALSE(ShowLogin());
 }
+
+} // namespace loginunit_test

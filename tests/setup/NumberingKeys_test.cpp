@@ -6,6 +6,8 @@
 #include "units/TypeUnit.h"
 #include <gtest/gtest.h>
 
+namespace numberingkeys_test {
+
 namespace {
 
 struct Numbered {
@@ -69,3 +71,5 @@ TEST(NumberingKeys, TheFirstNumberOfAPeriodReadsARangeOfTheDateKey) {
 }
 
 } // namespace
+
+} // namespace numberingkeys_test

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace settingdbakuntansi_test {
+
 using namespace storedb;
 
 namespace {
@@ -129,3 +131,5 @@ TEST_F(SettingDBAkuntansi, MissingDatabaseKeepsSimpanDisabledGoodTestSaves) {
 }
 
 } // namespace
+
+} // namespace settingdbakuntansi_test

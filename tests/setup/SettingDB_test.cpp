@@ -24,6 +24,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace settingdb_test {
+
 using namespace storedb;
 
 namespace {
@@ -672,3 +674,5 @@ TEST_F(SettingDB, BackupAndTheThreeRestoresThroughTheDialog) {
 }
 
 } // namespace
+
+} // namespace settingdb_test

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace settingprogram_test {
+
 namespace {
 
 using Dlg = TfrmSettingProgram;
@@ -470,3 +472,5 @@ TEST_F(SettingProgram, WithoutRightThreeTheDialogDoesNotOpen) {
 }
 
 } // namespace
+
+} // namespace settingprogram_test

@@ -3,6 +3,8 @@
 // rolled back, so the tests share one database.
 #include "StoreDbFixture.h"
 
+namespace storedprocedures_test {
+
 using namespace storedb;
 
 namespace {
@@ -224,3 +226,5 @@ TEST_F(StoredProceduresTest, PendingJournalListsBySourceFlagAndPeriod) {
     EXPECT_TRUE(q.isEmpty());
     EXPECT_EQ(q.fieldNames(), QStringList({"id", "tanggal", "nomor", "keterangan", "posted", "nojurnal"}));
 }
+
+} // namespace storedprocedures_test

@@ -1,6 +1,8 @@
 #include "StoreDbFixture.h"
 #include "setup/UpgradeDatabaseUnit.h"
 
+namespace upgradedatabase_test {
+
 using namespace storedb;
 
 namespace {
@@ -295,3 +297,5 @@ TEST_F(UpgradeDatabaseTest, AnEmptyApplogCountsAsEarlierThanEveryStep) {
     EXPECT_EQ(Value(*c, QStringLiteral("SELECT DATE(aupdate) FROM applog")).toDate(), NewestUpgradeStep());
     EXPECT_EQ(Schema(*c), *newSchema);
 }
+
+} // namespace upgradedatabase_test

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace datastokdokumen_test {
+
 namespace {
 
 void settle() {
@@ -356,3 +358,5 @@ TEST_F(DataStokDokumen, TransferList) {
 }
 
 } // namespace
+
+} // namespace datastokdokumen_test

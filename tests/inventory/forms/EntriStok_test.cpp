@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace entristok_test {
+
 namespace {
 
 const QDate T1(2026, 6, 1), T2(2026, 6, 2);
@@ -638,3 +640,5 @@ TEST_F(EntriStok, EscBatalAndTheTitleStripsCloseEndEveryStockWindow) {
         EXPECT_TRUE(testsupport::Closed(f));
     }
 }
+
+} // namespace entristok_test

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 
+namespace kartustok_test {
+
 using namespace stokform;
 
 namespace {
@@ -228,3 +230,5 @@ TEST_F(DaftarStokTest, SalesDetailLayoutKeyOpensTheDesignerOnThePeriodsSales) {
 }
 
 } // namespace
+
+} // namespace kartustok_test

@@ -8,6 +8,8 @@
 #include "inventory/forms/UtilityPenyesuaianStokMinusUnit.h"
 #include "platform/DbGrid.h"
 
+namespace penyesuaianstokminus_test {
+
 using namespace stokform;
 
 namespace {
@@ -143,3 +145,5 @@ TEST_F(StokMinusTest, OpenerNeedsTheRight) {
 }
 
 } // namespace
+
+} // namespace penyesuaianstokminus_test

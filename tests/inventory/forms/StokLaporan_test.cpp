@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace stoklaporan_test {
+
 using namespace stokform;
 
 namespace {
@@ -284,3 +286,5 @@ TEST_F(LaporanStokTest, PerCategoryByKeyboardShowsTheCardBalanceBesideTheOpenLay
 }
 
 } // namespace
+
+} // namespace stoklaporan_test

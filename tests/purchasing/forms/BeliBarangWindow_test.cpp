@@ -9,6 +9,7 @@
 #include "purchasing/PembelianUnit.h"
 #include "purchasing/forms/BeliBarangUnit.h"
 #include "purchasing/forms/DataBeliUnit.h"
+#include "support/DecimalText.h"
 #include "trade/OrderUnit.h"
 #include "units/KsDBModule.h"
 #include <QCheckBox>
@@ -22,6 +23,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace belibarangwindow_test {
+
 namespace {
 
 using beliform::DUS;
@@ -30,10 +33,6 @@ using beliform::TGL;
 
 void settle() {
     testsupport::Settle();
-}
-
-Decimal D(const char* s) {
-    return Decimal::fromUtf8(s, std::strlen(s));
 }
 
 using testsupport::WhenModal;
@@ -622,3 +621,5 @@ TEST_F(BeliBarangWindow, TheListOpensTheWindowOfTheRight) {
 }
 
 } // namespace
+
+} // namespace belibarangwindow_test

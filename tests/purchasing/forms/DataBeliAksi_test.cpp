@@ -6,6 +6,8 @@
 #include "purchasing/PembelianUnit.h"
 #include "purchasing/forms/DataBeliUnit.h"
 
+namespace databeliaksi_test {
+
 namespace {
 
 using namespace beliform;
@@ -158,3 +160,5 @@ TEST_F(DataBeliAksi, TheRightChoosesTheEntryWindow) {
 }
 
 } // namespace
+
+} // namespace databeliaksi_test

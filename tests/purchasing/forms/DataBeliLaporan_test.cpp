@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <gtest/gtest.h>
 
+namespace databelilaporan_test {
+
 namespace {
 
 using beliform::TGL;
@@ -79,3 +81,5 @@ TEST_F(DataBeliLaporan, TheSortPanelNarrowsTheListAndBothReports) {
 }
 
 } // namespace
+
+} // namespace databelilaporan_test

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace databeli_test {
+
 namespace {
 
 const QDate TGL(2026, 5, 4);
@@ -195,3 +197,5 @@ TEST_F(DataBeli, ThePickerOffersNoTradeInPurchase) {
 }
 
 } // namespace
+
+} // namespace databeli_test

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QTimer>
 
+namespace pilihdatabeli_test {
+
 namespace {
 
 using namespace beliform;
@@ -180,3 +182,5 @@ TEST_F(PilihDataBeliTest, PaymentModeTakesWhatIsOwedAtTheChoice) {
 }
 
 } // namespace
+
+} // namespace pilihdatabeli_test

@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace returbeliwindow_test {
+
 namespace {
 
 using beliform::DUS;
@@ -276,3 +278,5 @@ TEST_F(ReturBeliWindow, TheReturnList) {
 }
 
 } // namespace
+
+} // namespace returbeliwindow_test

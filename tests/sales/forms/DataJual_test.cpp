@@ -10,6 +10,8 @@
 #include "units/KsFunctions.h"
 #include <QPushButton>
 
+namespace datajual_test {
+
 using namespace jualtest;
 
 namespace {
@@ -244,3 +246,5 @@ TEST_F(DataJual, EditionsAndTheJournalAfterTheCommit) {
 }
 
 } // namespace
+
+} // namespace datajual_test

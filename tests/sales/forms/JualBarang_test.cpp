@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+namespace jualbarang_test {
+
 using namespace jualtest;
 
 namespace {
@@ -961,3 +963,5 @@ TEST_F(JualBarangWindow, AUnitChangeCountsTheItemsOtherLinesInPieces) {
 }
 
 } // namespace
+
+} // namespace jualbarang_test

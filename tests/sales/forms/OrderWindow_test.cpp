@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace orderwindow_test {
+
 using namespace ordertest;
 
 namespace {
@@ -687,3 +689,5 @@ TEST_F(OrderWindow, SuggestionsWhileTypingOnEachSide) {
         settle();
     }
 }
+
+} // namespace orderwindow_test

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace pembayarankasir_test {
+
 using namespace postest;
 
 namespace {
@@ -202,3 +204,5 @@ TEST_F(Pembayaran, ItemDiscountDialog) {
     EXPECT_EQ(d.diskabc, "2.5+5+0");
     EXPECT_EQ(d.diskabcnominal, D("737.5"));
 }
+
+} // namespace pembayarankasir_test

@@ -22,6 +22,8 @@
 #include <atomic>
 #include <thread>
 
+namespace penjualanposwindow_test {
+
 using namespace postest;
 
 namespace {
@@ -765,3 +767,5 @@ TEST_F(Kasir, ThePictureFollowsTheSettings) {
     Pengaturan[pgImgKasir] = QString();
     ImagesPath = semula;
 }
+
+} // namespace penjualanposwindow_test

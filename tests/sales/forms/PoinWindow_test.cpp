@@ -25,6 +25,8 @@
 #include <QRadioButton>
 #include <QTableView>
 
+namespace poinwindow_test {
+
 using namespace postest;
 
 namespace {
@@ -749,3 +751,5 @@ TEST_F(Loyal, BarterSettingsByKeys) {
 }
 
 } // namespace
+
+} // namespace poinwindow_test

@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace returkasirwindow_test {
+
 using namespace postest;
 
 namespace {
@@ -535,3 +537,5 @@ TEST_F(ReturKasir, BatalOnTheShiftClosingAsksFirst) {
                                              "Anda yakin ingin membatalkan transaksi?"}));
     EXPECT_EQ(Jumlah("lapkasir"), 0);
 }
+
+} // namespace returkasirwindow_test

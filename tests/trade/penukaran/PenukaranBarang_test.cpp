@@ -6,6 +6,7 @@
 #include "inventory/PostingStokUnit.h"
 #include "platform/DbError.h"
 #include "platform/DbQuery.h"
+#include "support/DecimalText.h"
 #include "support/RowsText.h"
 #include "support/StoreSchema.h"
 #include "trade/PenukaranBarangUnit.h"
@@ -20,10 +21,6 @@ namespace {
 
 constexpr int PCS = 1, BOX = 2;
 constexpr int G1 = 1, G2 = 2, BS = 3;
-
-Decimal D(const char* t) {
-    return Decimal::fromString(QString::fromLatin1(t));
-}
 
 using testsupport::RowsText;
 
