@@ -378,7 +378,7 @@ using TStatus = std::array<double, kJumlahStatus>;
 TStatus Status(db::Connection& c) {
     QStringList nama;
     for (const char* n : kStatus)
-        nama << db::lit::L(QString::fromLatin1(n).toUpper());
+        nama << QuotedSQL(QString::fromLatin1(n).toUpper());
     db::Query q(&c, true);
     q.setSql(QStringLiteral("SELECT VARIABLE_NAME, VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
                             "WHERE VARIABLE_NAME IN (%1)")

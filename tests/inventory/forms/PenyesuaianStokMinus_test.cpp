@@ -38,7 +38,7 @@ protected:
         db::Query q(&C(), true);
         q.setSql(QStringLiteral("SELECT kodebarang, idgudang, qty, harga FROM stoktaking_detail "
                                 "WHERE nostoktaking = %1 ORDER BY kodebarang")
-                     .arg(L(no)));
+                     .arg(QuotedSQL(no)));
         q.open();
         return StokFormTest::Baris(&q, {"kodebarang", "idgudang", "qty", "harga"});
     }
@@ -91,7 +91,7 @@ TEST_F(StokMinusTest, CorrectionCountsTheStockAtSaving) {
     EXPECT_EQ(
         Nilai("SELECT CONCAT(idtipe, '|', memo, '|', total, '|', posting, '|', tanggal) FROM stoktaking "
               "WHERE nostoktaking = " +
-              L(no)),
+              QuotedSQL(no)),
         "2|Penyesuaian stok minus|-48.0000|1|2026-03-20");
     EXPECT_EQ(BarisDokumen(no), (QStringList{"K1|1|6|12", "K3|1|-3|40"}));
     EXPECT_EQ(Nilai("SELECT stok + 0 FROM stokakhir WHERE kodebarang = 'K1' AND idgudang = 1"), "0");
@@ -102,7 +102,7 @@ TEST_F(StokMinusTest, CorrectionCountsTheStockAtSaving) {
     EXPECT_EQ(
         Nilai("SELECT SUM(qtypakai - qtydisesuaikan) + 0 FROM barang_hpp_minus WHERE kodebarang = 'K1'"),
         "0");
-    EXPECT_EQ(Nilai("SELECT qtypakai + 0 FROM barang_hpp_minus WHERE notrans = " + L(no)), "1");
+    EXPECT_EQ(Nilai("SELECT qtypakai + 0 FROM barang_hpp_minus WHERE notrans = " + QuotedSQL(no)), "1");
     CekInvarian();
     // It stays open with what is still negative.
     EXPECT_EQ(Baris(f->qryData, {"kodebarang", "stok"}), QStringList{"K3|-6"});

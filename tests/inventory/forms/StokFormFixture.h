@@ -37,10 +37,6 @@ inline db::Connection& C() {
     return *KsDB->FDBCon;
 }
 
-inline QString L(const QString& s) {
-    return db::Connection::literal(QVariant(s));
-}
-
 inline QString Nilai(const QString& sql) {
     return storefixture::Value(C(), sql).toString();
 }
@@ -52,12 +48,12 @@ inline void Beli(const QString& no, const QDate& tgl, int gudang, const QString&
     C().execute(QStringLiteral(
                     "INSERT INTO beli (nofaktur, tanggal, idsupplier, idgudang, idtermin, subtotal, iduser, "
                     "posting) VALUES (%1, '%2', 1, %3, 1, 0, 1, 1)")
-                    .arg(L(no), tgl.toString(Qt::ISODate))
+                    .arg(QuotedSQL(no), tgl.toString(Qt::ISODate))
                     .arg(gudang));
     C().execute(
         QStringLiteral("INSERT INTO belidetail (nofaktur, nourut, kodebarang, qty, idsatuan, hargabeli, "
                        "hargajual) VALUES (%1, 1, %2, %3, 91, %4, 0)")
-            .arg(L(no), L(kode))
+            .arg(QuotedSQL(no), QuotedSQL(kode))
             .arg(qty)
             .arg(harga));
     PostingBeli(C(), no, tgl, apSimpan);
@@ -70,13 +66,13 @@ inline void Jual(const QString& no, const QDate& tgl, int gudang, const QString&
     KunciStok(C(), std::vector<TPasanganStok>{{kode, gudang}});
     C().execute(QStringLiteral("INSERT INTO jual (nonota, tanggal, idgudang, iduser, posting) VALUES "
                                "(%1, '%2 %4', %3, 1, 1)")
-                    .arg(L(no), tgl.toString(Qt::ISODate))
+                    .arg(QuotedSQL(no), tgl.toString(Qt::ISODate))
                     .arg(gudang)
                     .arg(jam.toString(QStringLiteral("HH:mm:ss"))));
     C().execute(
         QStringLiteral("INSERT INTO jualdetail (nonota, nourut, kodebarang, qty, idsatuan, hargajual) "
                        "VALUES (%1, 1, %2, %3, 91, 500)")
-            .arg(L(no), L(kode))
+            .arg(QuotedSQL(no), QuotedSQL(kode))
             .arg(qty));
     PostingJual(C(), no, QStringLiteral("FIFO"), apSimpan);
     t.commit();
@@ -131,12 +127,12 @@ protected:
         KunciStok(C(), std::vector<TPasanganStok>{{kode, 1}, {kode, 2}});
         C().execute(QStringLiteral("INSERT INTO stoktaking (nostoktaking, tanggal, idtipe, iduser, posting) "
                                    "VALUES (%1, '%2', 2, 1, 1)")
-                        .arg(L(no), tgl.toString(Qt::ISODate)));
+                        .arg(QuotedSQL(no), tgl.toString(Qt::ISODate)));
         C().execute(
             QStringLiteral("INSERT INTO stoktaking_detail (nostoktaking, nourut, kodebarang, idgudang, "
                            "qty, idsatuan, harga) VALUES (%1, 1, %2, 1, %3, 91, %4), "
                            "(%1, 2, %2, 2, %5, 91, %6)")
-                .arg(L(no), L(kode))
+                .arg(QuotedSQL(no), QuotedSQL(kode))
                 .arg(qty1)
                 .arg(harga1)
                 .arg(qty2)
