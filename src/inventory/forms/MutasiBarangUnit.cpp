@@ -7,7 +7,7 @@
 #include "platform/DbQuery.h"
 #include "platform/DisplayFormat.h"
 #include "units/KsComponents.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsMessages.h"
 #include "units/KsSQL.h"
 #include "units/TypeUnit.h"

@@ -3,7 +3,7 @@
 #include "platform/DbGrid.h"
 #include "platform/DbQuery.h"
 #include "platform/Decimal.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsMessages.h"
 #include <QCheckBox>
 #include <QDateEdit>
