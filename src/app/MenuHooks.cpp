@@ -50,7 +50,7 @@
 #include "setup/SettingProgramUnit.h"
 #include "setup/UpgradeDatabaseUnit.h"
 #include "units/KsComponents.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsMessages.h"
 #include "units/SimpanSekali.h"
 #include "units/TypeUnit.h"

@@ -4,7 +4,7 @@
 #include "platform/DbTransaction.h"
 #include "platform/SqlLiterals.h"
 #include "units/BatasKolom.h"
-#include "units/KsMessages.h"
+#include "units/KsErrors.h"
 #include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 #include <QSet>
@@ -361,7 +361,8 @@ TKepalaBayar MuatBayar(db::Connection& conn, const TSisiBayar& s, const QVariant
         QStringLiteral("INSERT INTO %1 (%2, `nourut`, `tipetransaksi`, %3, %4, `total`, `sisa`) "
                        "SELECT a.%2, a.`nourut`, a.`tipetransaksi`, a.%5, a.`saldo`, a.`saldo` + a.`sisa`, "
                        "a.`sisa` FROM %6 a WHERE a.%2 = :id ORDER BY a.`nourut`")
-            .arg(Name(temp.Alokasi), Name(s.KunciDok), Name(temp.Faktur), Name(temp.Jumlah), Name(s.Kunci), Name(s.Alokasi)),
+            .arg(Name(temp.Alokasi), Name(s.KunciDok), Name(temp.Faktur), Name(temp.Jumlah), Name(s.Kunci),
+                 Name(s.Alokasi)),
         p);
     conn.execute(
         QStringLiteral("INSERT INTO %1 (%2, `nourut`, %3, `metodebayar`, `nomordokumen`, `tgldokumen`, "

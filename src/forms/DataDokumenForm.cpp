@@ -2,7 +2,7 @@
 #include "forms/DaftarKolom.h"
 #include "platform/DbError.h"
 #include "units/KsComponents.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
 #include "units/KsUserAccess.h"

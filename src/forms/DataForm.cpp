@@ -1,6 +1,6 @@
 #include "forms/DataForm.h"
 #include "units/KsComponents.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"

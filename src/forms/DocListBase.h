@@ -8,9 +8,10 @@
 #include "forms/TransaksiForm.h"
 #include "platform/DbError.h"
 #include "platform/SqlLiterals.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
+#include "units/TypeUnitForms.h"
 #include <QAction>
 #include <QBoxLayout>
 #include <functional>

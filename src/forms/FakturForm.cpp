@@ -3,7 +3,7 @@
 #include "platform/DbQuery.h"
 #include "platform/DisplayFormat.h"
 #include "platform/SqlLiterals.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsMessages.h"
 #include <QApplication>
 #include <QCheckBox>

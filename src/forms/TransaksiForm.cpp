@@ -6,6 +6,7 @@
 #include "units/KsMessages.h"
 #include "units/KsSQL.h"
 #include "units/TypeUnit.h"
+#include "units/TypeUnitForms.h"
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "platform/DbTransaction.h"
 #include "platform/SqlLiterals.h"
 #include "units/BatasKolom.h"
-#include "units/KsMessages.h"
+#include "units/KsErrors.h"
 #include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 #include <QSet>

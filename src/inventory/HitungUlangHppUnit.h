@@ -28,7 +28,7 @@
 // Nothing here shows a box: refusals are EKsRefusal, a cancel EPenyesuaianBatal,
 // any other failure a database error; the caller shows the texts below.
 #include "platform/DbConnection.h"
-#include "units/KsMessages.h"
+#include "units/KsErrors.h"
 #include <QDate>
 #include <QString>
 #include <functional>

@@ -7,7 +7,7 @@
 // then never race.
 #include "platform/DbConnection.h"
 #include "platform/Decimal.h"
-#include "units/KsMessages.h"
+#include "units/KsErrors.h"
 #include <QDate>
 #include <QString>
 #include <optional>

@@ -6,7 +6,7 @@
 #include "platform/DbTransaction.h"
 #include "platform/Decimal.h"
 #include "platform/SqlLiterals.h"
-#include "platform/report/Report.h"
+#include "platform/report/ReportXls.h"
 #include "units/BatasKolom.h"
 #include "units/KsSQL.h"
 #include <QRegularExpression>

@@ -9,7 +9,7 @@
 // one transaction), the opening stock writes one document in one transaction.
 #include "platform/DbConnection.h"
 #include "platform/Workbook.h"
-#include "units/KsMessages.h"
+#include "units/KsErrors.h"
 #include <QDate>
 #include <QHash>
 #include <QString>

@@ -11,7 +11,7 @@
 #include "purchasing/BeliSql.h"
 #include "trade/OrderUnit.h"
 #include "units/BatasKolom.h"
-#include "units/KsMessages.h"
+#include "units/KsErrors.h"
 #include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 #include <QStringList>

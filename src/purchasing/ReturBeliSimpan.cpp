@@ -9,7 +9,7 @@
 #include "purchasing/BeliSql.h"
 #include "purchasing/PembelianUnit.h"
 #include "units/BatasKolom.h"
-#include "units/KsMessages.h"
+#include "units/KsErrors.h"
 #include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 #include <QHash>

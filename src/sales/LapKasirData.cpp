@@ -2,7 +2,7 @@
 #include "finance/LaporanTransaksiData.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
-#include "units/KsMessages.h"
+#include "units/KsErrors.h"
 #include "units/KsSQL.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "sales/PendingPOS.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
-#include "units/KsMessages.h"
+#include "units/KsErrors.h"
 #include "units/KsSQL.h"
 #include <QStringList>
 

@@ -5,7 +5,7 @@
 #include "platform/DbTransaction.h"
 #include "sales/PenjualanUnit.h"
 #include "trade/PenjualanHitung.h"
-#include "units/KsMessages.h"
+#include "units/KsErrors.h"
 #include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 #include <QStringList>

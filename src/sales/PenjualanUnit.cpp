@@ -14,7 +14,7 @@
 #include "sales/PenjualanPOSSimpan.h"
 #include "trade/PenjualanHitung.h"
 #include "units/BatasKolom.h"
-#include "units/KsMessages.h"
+#include "units/KsErrors.h"
 #include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "setup/BuatDatabaseUnit.h"
 #include "platform/SqlScript.h"
 #include "setup/UpgradeDatabaseUnit.h"
+#include "units/KsErrors.h"
 #include "units/KsFunctions.h"
-#include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QRegularExpression>
 

@@ -2,7 +2,7 @@
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbControls.h"
 #include "setup/DataUserLevelUnit.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
 #include "units/KsUserAccess.h"

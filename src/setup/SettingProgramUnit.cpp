@@ -8,7 +8,7 @@
 #include "setup/SettingKoneksiForm.h"
 #include "units/KsComponents.h"
 #include "units/KsDBModule.h"
-#include "units/KsFunctions.h"
+#include "units/KsFunctionsForms.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QAction>

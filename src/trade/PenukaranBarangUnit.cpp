@@ -4,7 +4,7 @@
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include "platform/SqlLiterals.h"
-#include "units/KsMessages.h"
+#include "units/KsErrors.h"
 #include "units/KsSQL.h"
 #include "units/TypeUnit.h"
 

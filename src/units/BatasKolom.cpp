@@ -1,7 +1,7 @@
 #include "units/BatasKolom.h"
 #include "platform/DbQuery.h"
 #include "platform/Decimal.h"
-#include "units/KsMessages.h"
+#include "units/KsErrors.h"
 #include <QHash>
 #include <limits>
 #include <map>

@@ -1,5 +1,5 @@
 #include "units/KsArchive.h"
-#include "units/KsMessages.h"
+#include "units/KsErrors.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

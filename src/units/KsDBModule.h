@@ -11,8 +11,6 @@
 #include <QTimer>
 #include <memory>
 
-class QAbstractItemView;
-
 // What TKsDB::GetValue reads the first row as.
 enum class NValueKind { vkText, vkInteger, vkBoolean, vkFloat, vkDateTime, vkVariant };
 
@@ -68,29 +66,11 @@ extern TKsDB* KsDB;
 
 // Editions 2 and 3 have the accounting page and with it the accounting connection.
 bool AkuntansiAktif();
-// The accounting database settings dialog (it lives with the other settings
-// dialogs above this library; the program sets it). True when it ended with OK.
-extern std::function<bool()> SettingDBAkuntansiHook;
-// Brings the accounting connection up for a window that needs it: only in the
-// editions that have it, only when it is down, asking to change the settings while
-// it fails. The window opens either way; nothing here disconnects it.
-void HubungkanAkuntansi();
 
 // Each uses conn when given, else KsDB->FDBCon. The caller owns what is returned.
 std::unique_ptr<db::Query> OpenQuery(const QString& sql, db::Connection* conn = nullptr);
 std::unique_ptr<db::Query> OpenReadOnlyQuery(const QString& sql, db::Connection* conn = nullptr);
 bool ExecSQL(const QString& sql, db::Connection* conn = nullptr);
-// Mode 0 keeps the row by bookmark, 1 by the first field's value, 2 goes to the
-// first row, 3 leaves the row where the refresh put it.
-void RefreshQuery(db::Query* dataSet, int mode);
-void SortDataSet(db::Query* dataSet, const QString& fieldName);
-
-// The title click of a list grid: SortDataSet on the grid's dataset by the column's
-// field. The grid's model names its dataset in the property "dataSet" (a db::Query*)
-// and each column's field as horizontal header data of FieldNameRole; a column
-// without one is the dataset's field at that position.
-inline constexpr int FieldNameRole = Qt::UserRole + 1;
-void SortByColumn(const QAbstractItemView* grid, int column);
 
 // ScrambleText is the settings file's password form: each byte complemented.
 QByteArray ScrambleText(const QByteArray& text);

@@ -2,10 +2,11 @@
 #include <functional>
 // The small shared functions every part of the program uses: SQL literals, date
 // arithmetic, the Indonesian day and month names, value helpers, the password
-// digest, running external programs, the environment and the logo scaling.
-// The message functions live in KsMessages and are included here for callers.
+// digest, running external programs and the environment. Widget-free; the
+// errors live in KsErrors and are included here for callers (the message boxes
+// in KsMessages, the logo scaling in KsFunctionsForms).
 #include "platform/Decimal.h"
-#include "units/KsMessages.h"
+#include "units/KsErrors.h"
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
@@ -97,13 +98,3 @@ TProgramResult RunProgramWait(const QString& program, const QStringList& args, c
 // the host name when they are not set.
 QString GetEnvVar(const QString& name);
 QString GetComputerNameEnv();
-
-// ---- pictures ----
-
-// Picture must hold a JPEG image: it is scaled so that its longer side is MaxSize
-// pixels (enlarged when smaller) and re-encoded as JPEG at the library's default
-// quality. Anything else raises EKsError and leaves Picture unchanged, as does a
-// picture too large to decode in memory (SJpegTooLarge, with its size).
-void ResizeJpeg(QByteArray& picture, int maxSize);
-extern const QString SNotJpeg;      // the message of that error
-extern const QString SJpegTooLarge; // "%1" is the size in pixels

@@ -32,14 +32,6 @@ void AbortWithError(const QString& msg) {
     throw AbortAction();
 }
 
-void RaiseError(const QString& msg) {
-    throw EKsError(msg);
-}
-
-void RaiseRefusal(const QString& msg) {
-    throw EKsRefusal(msg);
-}
-
 bool CheckRequired(QWidget* control, const QString& caption, bool isEmpty) {
     if (!isEmpty)
         return true;
@@ -58,14 +50,6 @@ bool CheckRequired(QWidget* control, const QString& caption, bool isEmpty) {
         control->setFocus(Qt::OtherFocusReason);
     }
     AbortWithWarning(caption + QStringLiteral(" harus diisi"));
-}
-
-QString ErrorText(const std::exception& e) {
-    if (auto* k = dynamic_cast<const EKsError*>(&e))
-        return k->message();
-    if (auto* d = dynamic_cast<const db::DbError*>(&e))
-        return d->message();
-    return QString::fromUtf8(e.what());
 }
 
 bool HandleDBError(QObject* sender, const std::exception& e) {

@@ -1,33 +1,12 @@
 #pragma once
-// The message functions every window uses, and the database error handler.
-#include "platform/DbError.h"
+// The message functions every window uses, and the database error handler. The
+// errors they show are widget-free and live in KsErrors, included here for callers.
 #include "platform/MessageService.h"
+#include "units/KsErrors.h"
 #include <QString>
-#include <stdexcept>
 
 class QObject;
 class QWidget;
-
-// The error RaiseError throws: an ordinary (non-database) error with a message.
-class EKsError : public std::runtime_error {
-public:
-    explicit EKsError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
-};
-
-// A rule refusing a write: what functions that save, post or number throw when the
-// data does not allow the change ("Barang sudah digunakan di penjualan tidak dapat
-// di unposting", a document another station changed first). They never show a box
-// while their transaction holds row locks; the window rolls back, then shows the
-// text through ShowDBError as a warning.
-class EKsRefusal : public EKsError {
-public:
-    using EKsError::EKsError;
-};
 
 extern const QString SSavedSuccessfully; // "Your data has been saved successfully."
 
@@ -38,9 +17,6 @@ void ShowError(const QString& msg);
 // Show the message, then end the action silently (AbortAction).
 [[noreturn]] void AbortWithWarning(const QString& msg);
 [[noreturn]] void AbortWithError(const QString& msg);
-[[noreturn]] void RaiseError(const QString& msg);
-// Throws EKsRefusal carrying msg.
-[[noreturn]] void RaiseRefusal(const QString& msg);
 // Returns true when isEmpty is false; otherwise brings the control's page forward,
 // focuses it, warns caption + " harus diisi" and ends the action silently.
 bool CheckRequired(QWidget* control, const QString& caption, bool isEmpty);
@@ -51,5 +27,3 @@ bool HandleDBError(QObject* sender, const std::exception& e);
 // as a warning with its text, database errors go to HandleDBError, anything else
 // is shown as a warning with its message.
 void ShowDBError(QObject* sender, const std::exception& e);
-// The text of any exception (EKsError, DbError or another std::exception).
-QString ErrorText(const std::exception& e);

@@ -2,8 +2,8 @@
 #include "platform/DbConnection.h"
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
+#include "units/KsErrors.h"
 #include "units/KsFunctions.h"
-#include "units/KsMessages.h"
 
 const QString SUserAktifTidakBisaDiedit = QStringLiteral("User sedang aktif jadi tidak bisa diedit");
 const QString SAdministratorTidakDapatDihapus = QStringLiteral("Administrator tidak dapat dihapus");

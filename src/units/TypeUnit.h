@@ -179,11 +179,6 @@ struct TNotaSQL {
     std::vector<std::pair<QString, QString>> Extra;
 };
 TNotaSQL NotaSQL(int Kind, const QVariant& Key, const QString& FileName = {});
-// Prints one document of a kind: Mode 0 preview, 1 print without a dialog, 2 the
-// template designer; FileName (inside ReportPath) replaces the kind's template.
-// Warns "Setting nota belum tersedia" for a kind without a query and "Data tidak
-// ditemukan" for a key without rows; other failures are thrown to the caller.
-void PrintNota(int Kind, const QVariant& Key, int Mode, const QString& FileName = {});
 // The key of the item rating (kind 16): the sales dates from..to, the order of
 // the sold quantity and a row limit (0: all).
 QVariant RatingKey(const QDate& from, const QDate& to, bool ascending, int limit);

@@ -5,7 +5,7 @@
 #include "app/MenuHooks.h"
 #include "app/MenuUtamaUnit.h"
 #include "platform/DbTransaction.h"
-#include "setup/StoreDbFixture.h"
+#include "schema/StoreDbFixture.h"
 #include "support/MessageRecorder.h"
 #include "units/KsDBModule.h"
 #include "units/TypeUnit.h"

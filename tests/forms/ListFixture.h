@@ -7,7 +7,7 @@
 #include "support/ListWindows.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsFunctions.h"
 #include "units/TypeUnit.h"
 #include <QApplication>

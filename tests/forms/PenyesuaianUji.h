@@ -3,7 +3,7 @@
 // kind 3) whose lines wait in a temporary table, a memo and a print check box.
 #include "forms/TransaksiForm.h"
 #include "platform/DbQuery.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // What backup and restore tests compare: every table's row count and CHECKSUM
 // TABLE, and the stored procedures' texts; plus a PATH of recording wrappers
 // around the real dump and client programs, to see the arguments they receive.
-#include "StoreDbFixture.h"
+#include "schema/StoreDbFixture.h"
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>

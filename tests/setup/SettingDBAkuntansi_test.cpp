@@ -1,5 +1,5 @@
-#include "StoreDbFixture.h"
 #include "platform/IniFile.h"
+#include "schema/StoreDbFixture.h"
 #include "setup/SettingDBAkuntansiUnit.h"
 #include "support/MessageRecorder.h"
 #include "units/KsDBModule.h"

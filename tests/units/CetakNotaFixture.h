@@ -8,6 +8,7 @@
 #include "support/StoreFixture.h"
 #include "units/KsReport.h"
 #include "units/TypeUnit.h"
+#include "units/TypeUnitForms.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>

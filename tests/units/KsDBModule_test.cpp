@@ -1,7 +1,7 @@
 #include "platform/IniFile.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsMessages.h"
 #include <QFile>
 #include <QStandardItemModel>

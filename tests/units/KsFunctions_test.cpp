@@ -1,6 +1,6 @@
 #include "platform/DbQuery.h"
 #include "support/TestDatabase.h"
-#include "units/KsFunctions.h"
+#include "units/KsFunctionsForms.h"
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>

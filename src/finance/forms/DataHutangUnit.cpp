@@ -3,7 +3,7 @@
 #include "finance/forms/PembayaranDetailUnit.h"
 #include "masterdata/forms/DataPelangganUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsMessages.h"
 #include <QAction>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbError.h"
 #include "units/KsComponents.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QAction>

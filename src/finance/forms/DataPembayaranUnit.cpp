@@ -3,10 +3,11 @@
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbError.h"
 #include "platform/SqlLiterals.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
+#include "units/TypeUnitForms.h"
 #include <QAction>
 #include <QDateTimeEdit>
 #include <QGridLayout>

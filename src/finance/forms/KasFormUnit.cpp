@@ -2,7 +2,7 @@
 #include "finance/KasUnit.h"
 #include "finance/forms/FinanceFormUnit.h"
 #include "masterdata/forms/DataReferensiUnit.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"

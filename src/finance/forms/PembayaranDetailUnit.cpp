@@ -6,7 +6,7 @@
 #include "platform/DisplayFormat.h"
 #include "platform/SqlLiterals.h"
 #include "units/KsComponents.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
 #include "units/KsSQL.h"

@@ -5,7 +5,7 @@
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "platform/DbGrid.h"
 #include "units/KsComponents.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
 #include "units/KsReport.h"

@@ -8,7 +8,7 @@
 #include "platform/DisplayFormat.h"
 #include "platform/SqlLiterals.h"
 #include "units/KsComponents.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsMessages.h"
 #include "units/KsSQL.h"
 #include "units/TypeUnit.h"

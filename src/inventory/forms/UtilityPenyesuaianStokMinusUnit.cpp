@@ -4,7 +4,7 @@
 #include "platform/DbGrid.h"
 #include "platform/DbQuery.h"
 #include "units/KsComponents.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QAction>

@@ -7,10 +7,11 @@
 #include "platform/DbError.h"
 #include "platform/DbTransaction.h"
 #include "units/KsComponents.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
+#include "units/TypeUnitForms.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>

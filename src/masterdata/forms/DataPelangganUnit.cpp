@@ -5,6 +5,7 @@
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
+#include "units/TypeUnitForms.h"
 #include <QAction>
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "masterdata/forms/DataReferensiUnit.h"
 #include "masterdata/forms/ImportUnit.h"
 #include "platform/FileLookup.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"

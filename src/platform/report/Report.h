@@ -5,6 +5,7 @@
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportTemplate.h"
+#include "platform/report/ReportXls.h"
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -121,14 +122,5 @@ struct Grid {
 };
 Grid tableOf(Document& doc);
 void exportDocument(Document& doc, ExportFormat format, const QString& fileName);
-// A BIFF8 workbook (Excel 97-2003): text cells, number cells where numbers gives
-// a double and date cells where it gives a date (shown in the display format of
-// dateFormats); at most 65,536 rows a sheet, further rows go to more sheets. A
-// text that a spreadsheet would take for a formula ("=", "+", "-", "@" first)
-// stays text when the cell is edited.
-QByteArray xlsWorkbook(const std::vector<std::vector<QString>>& rows,
-                       const QString& sheetName = QStringLiteral("Sheet"),
-                       const std::vector<std::vector<QVariant>>& numbers = {},
-                       const std::vector<std::vector<QString>>& dateFormats = {});
 
 } // namespace report

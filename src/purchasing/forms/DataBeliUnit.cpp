@@ -7,11 +7,12 @@
 #include "purchasing/forms/BeliBarangUnit.h"
 #include "purchasing/forms/ReturBeliUnit.h"
 #include "units/KsComponents.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
 #include "units/KsUserAccess.h"
 #include "units/TypeUnit.h"
+#include "units/TypeUnitForms.h"
 #include <QAction>
 #include <QDateTimeEdit>
 #include <QPushButton>

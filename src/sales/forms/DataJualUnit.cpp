@@ -8,11 +8,12 @@
 #include "sales/forms/JualBarangUnit.h"
 #include "sales/forms/LaporanJualUnit.h"
 #include "units/KsComponents.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsFunctions.h"
 #include "units/KsMessages.h"
 #include "units/KsUserAccess.h"
 #include "units/TypeUnit.h"
+#include "units/TypeUnitForms.h"
 #include <QAction>
 #include <QComboBox>
 #include <QDateTimeEdit>

@@ -12,10 +12,11 @@
 #include "trade/PenjualanHitung.h"
 #include "trade/forms/DiskonABCUnit.h"
 #include "units/KsComponents.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsMessages.h"
 #include "units/KsSQL.h"
 #include "units/TypeUnit.h"
+#include "units/TypeUnitForms.h"
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>

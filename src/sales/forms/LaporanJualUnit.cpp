@@ -8,6 +8,7 @@
 #include "units/KsDBModule.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
+#include "units/TypeUnitForms.h"
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCursor>

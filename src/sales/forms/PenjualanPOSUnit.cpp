@@ -20,10 +20,11 @@
 #include "sales/forms/PenjualanPOSPendingUnit.h"
 #include "sales/forms/TransTukarPoinUnit.h"
 #include "units/KsComponents.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsFunctions.h"
 #include "units/KsSQL.h"
 #include "units/TypeUnit.h"
+#include "units/TypeUnitForms.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -6,7 +6,7 @@
 #include "sales/PoinUnit.h"
 #include "sales/forms/JenisReward.h"
 #include "units/KsComponents.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>

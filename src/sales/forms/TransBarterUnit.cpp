@@ -7,7 +7,7 @@
 #include "sales/BarterSimpan.h"
 #include "sales/forms/JenisReward.h"
 #include "units/KsComponents.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsMessages.h"
 #include "units/KsSQL.h"
 #include <QApplication>

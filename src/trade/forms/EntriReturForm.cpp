@@ -4,7 +4,7 @@
 #include "platform/DbQuery.h"
 #include "platform/Decimal.h"
 #include "platform/SqlLiterals.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsMessages.h"
 #include <QCheckBox>
 #include <QDateEdit>

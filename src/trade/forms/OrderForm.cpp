@@ -14,7 +14,7 @@
 #include "platform/SqlLiterals.h"
 #include "trade/PenjualanHitung.h"
 #include "units/KsComponents.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsMessages.h"
 #include "units/TypeUnit.h"
 #include <QApplication>

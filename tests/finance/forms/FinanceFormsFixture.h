@@ -8,7 +8,7 @@
 #include "support/ListWindows.h"
 #include "support/MessageRecorder.h"
 #include "units/KsComponents.h"
-#include "units/KsDBModule.h"
+#include "units/KsDBModuleForms.h"
 #include "units/KsFunctions.h"
 #include "units/TypeUnit.h"
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "StoreDbFixture.h"
 #include "setup/UpgradeDatabaseUnit.h"
+#include "units/KsErrors.h"
 #include "units/KsFunctions.h"
-#include "units/KsMessages.h"
 #include <QMutex>
 
 namespace buatdatabase_test {
