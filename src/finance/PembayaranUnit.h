@@ -30,6 +30,7 @@ struct TSisiBayar {
     QString Terbayar;      // "pembayaran_terbayar"
     QString Faktur;        // "beli"
     QString Kunci;         // "nofaktur": the invoice key in both tables
+    QString SaldoKredit;   // "beli_kredit": each party's open credit, kept by triggers
     QString Flag;          // "pembayaran": the invoice's settled flag
     bool DenganAngkut;     // purchases count their freight, sales do not
     QString TeksLebih;     // an allocation beyond the open amount
