@@ -8,7 +8,9 @@
 // stall of the window's event loop (the refresh runs on it).
 //
 // BatasKredit: the customer credit check of an order for a customer with 50,000
-// credit sales and two allocations each, against the bare grouped sums. Aim: 1.5.
+// credit sales and two allocations each, against the bare grouped sums it once
+// ran. BatasKreditKunci: the same against the bare reads of a kept balance, the
+// party's row locked and its balance by key. Aim: 1.2.
 //
 // Before the pairs run, EXPLAIN of both statements is printed: every table is read
 // through a key.
@@ -140,6 +142,16 @@ void KreditBare(benchmark::State& state) {
     }
 }
 
+void KreditKunciBare(benchmark::State& state) {
+    MYSQL* my = bench::BareConnection();
+    for (auto _ : state) {
+        bench::BareExec(my, "START TRANSACTION");
+        bench::BareExec(my, "SELECT nama, maxpiutang FROM pelanggan WHERE idpelanggan = 7 FOR UPDATE");
+        bench::BareExec(my, "SELECT sisa FROM jual_kredit WHERE idpelanggan = 7");
+        bench::BareExec(my, "COMMIT");
+    }
+}
+
 // EXPLAIN of a statement, one line per table with the key it uses.
 void Explain(const char* judul, const QString& sql, const db::Params& p = {}) {
     db::Query q(&conn(), true);
@@ -168,6 +180,8 @@ int main(int argc, char** argv) {
     bench::RegisterPair("Saran", SaranOurs, SaranBare,
                         [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
     bench::RegisterPair("BatasKredit", KreditOurs, KreditBare,
+                        [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
+    bench::RegisterPair("BatasKreditKunci", KreditOurs, KreditKunciBare,
                         [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
     return bench::RunBenchmarks(argc, argv);
 }

@@ -7,7 +7,9 @@
 // customer and warehouse (aim: 1.5).
 //
 // BatasKredit: the customer credit check over 20,000 credit sales with an
-// allocation each, against the two bare indexed sums (aim: 1.2).
+// allocation each, against the two bare indexed sums it once ran (aim: 1.2);
+// BatasKreditKunci: the same check against the bare reads of a kept balance, the
+// party's row locked and its balance by key (aim: 1.2; at most 5 ms).
 //
 // Posting10000: 10,000 unposted sales (three lines each over 300 items, one line
 // in ten a box of 12, every item with 60 cost layers that cover its sales) posted
@@ -124,6 +126,16 @@ void KreditBare(benchmark::State& state) {
                             "FROM jual WHERE idpelanggan = 7 AND idtermin <> 1"));
         Baca(c, QStringLiteral("SELECT SUM(a.saldo) FROM penerimaan_penyelesaian a JOIN jual f ON f.nonota = "
                                "a.nonota WHERE f.idpelanggan = 7 AND f.idtermin <> 1"));
+        t.commit();
+    }
+}
+
+void KreditKunciBare(benchmark::State& state) {
+    auto& c = conn();
+    for (auto _ : state) {
+        db::Transaction t(c);
+        Baca(c, QStringLiteral("SELECT nama, maxpiutang FROM pelanggan WHERE idpelanggan = 7 FOR UPDATE"));
+        Baca(c, QStringLiteral("SELECT sisa FROM jual_kredit WHERE idpelanggan = 7"));
         t.commit();
     }
 }
@@ -267,8 +279,9 @@ void PostingOurs(benchmark::State& state) {
     QStringList nomor;
     for (int i = 1; i <= kJualPosting; ++i)
         nomor << QStringLiteral("PJ%1").arg(i, 6, 10, QLatin1Char('0'));
-    JalankanPosting(state, g_citraOurs,
-                    [&](db::Connection& c) { PostingPenjualanBanyak(c, nomor, QStringLiteral("FIFO"), QStringLiteral("1")); });
+    JalankanPosting(state, g_citraOurs, [&](db::Connection& c) {
+        PostingPenjualanBanyak(c, nomor, QStringLiteral("FIFO"), QStringLiteral("1"));
+    });
 }
 
 // The same rows for all the sales at once. Each sale's lines are of different
@@ -372,6 +385,8 @@ int main(int argc, char** argv) {
     bench::RegisterPair("DaftarBulan", DaftarOurs, DaftarBare,
                         [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
     bench::RegisterPair("BatasKredit", KreditOurs, KreditBare,
+                        [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
+    bench::RegisterPair("BatasKreditKunci", KreditOurs, KreditKunciBare,
                         [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
     bench::CountStatements();
     bench::RegisterPair("Posting10000", PostingOurs, PostingBare, [](benchmark::internal::Benchmark* b) {

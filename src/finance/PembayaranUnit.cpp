@@ -9,6 +9,7 @@
 #include "units/TypeUnit.h"
 #include <QSet>
 #include <map>
+#include <set>
 
 const TSisiBayar& SisiHutang() {
     static const TSisiBayar s{.Kind = 9,
@@ -23,6 +24,7 @@ const TSisiBayar& SisiHutang() {
                               .Terbayar = QStringLiteral("pembayaran_terbayar"),
                               .Faktur = QStringLiteral("beli"),
                               .Kunci = QStringLiteral("nofaktur"),
+                              .SaldoKredit = QStringLiteral("beli_kredit"),
                               .Flag = QStringLiteral("pembayaran"),
                               .DenganAngkut = true,
                               .TeksLebih = QStringLiteral("Jumlah bayar anda melebihi total hutang anda"),
@@ -47,6 +49,7 @@ const TSisiBayar& SisiPiutang() {
         .Terbayar = QStringLiteral("penerimaan_terbayar"),
         .Faktur = QStringLiteral("jual"),
         .Kunci = QStringLiteral("nonota"),
+        .SaldoKredit = QStringLiteral("jual_kredit"),
         .Flag = QStringLiteral("penerimaan"),
         .DenganAngkut = false,
         .TeksLebih = QStringLiteral("Jumlah diterima anda melebihi total piutang anda"),
@@ -68,6 +71,7 @@ QHash<QString, QString> Nama(const TSisiBayar& s, const QString& daftar = {}) {
             {QStringLiteral("Terbayar"), Name(s.Terbayar)},
             {QStringLiteral("Faktur"), Name(s.Faktur)},
             {QStringLiteral("Kunci"), Name(s.Kunci)},
+            {QStringLiteral("SaldoKredit"), Name(s.SaldoKredit)},
             {QStringLiteral("Flag"), Name(s.Flag)},
             {QStringLiteral("Angkut"), s.DenganAngkut ? QStringLiteral("+ f.`biayaangkut`") : QString()},
             {QStringLiteral("Daftar"), daftar}};
@@ -142,6 +146,25 @@ std::map<QString, TFakturKunci> KunciFaktur(db::Connection& conn, const TSisiBay
                                                       q->value(QStringLiteral("idtermin")),
                                                       q->asDecimal(QStringLiteral("total"))};
     return out;
+}
+
+// The kept open credit of the locked credit invoices' parties, ascending, when a
+// document reaches more than one party (a re-save or delete of allocations made
+// while an invoice had another party): the allocations' triggers would otherwise
+// take those rows in the rows' order, against a sale moving between the same two.
+void KunciSaldoKredit(db::Connection& conn, const TSisiBayar& s,
+                      const std::map<QString, TFakturKunci>& faktur) {
+    std::set<qint64> pihak;
+    for (const auto& [kunci, f] : faktur)
+        if (!f.IdTermin.isNull() && f.IdTermin.toLongLong() != 1)
+            pihak.insert(f.IdPihak);
+    if (pihak.size() < 2)
+        return;
+    QStringList daftar;
+    for (qint64 p : pihak)
+        daftar << QString::number(p);
+    Buka(conn, QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3) ORDER BY %1 FOR UPDATE")
+                   .arg(Name(s.Pihak), Name(s.SaldoKredit), daftar.join(QLatin1Char(','))));
 }
 
 QStringList FakturLama(db::Connection& conn, const TSisiBayar& s, const QString& id) {
@@ -286,6 +309,7 @@ THasilBayar SimpanBayar(db::Connection& conn, const TSisiBayar& s, const TDokBay
             Tolak(s, a.Faktur);
         sisaSetelah.push_back(setelah);
     }
+    KunciSaldoKredit(conn, s, faktur);
     const TFieldValues kepala{{"`tanggal`", dok.Tanggal},
                               {Name(s.Pihak), dok.IdPihak},
                               {"`noreferensi`", dok.NoReferensi.trimmed()},
@@ -377,7 +401,7 @@ TKepalaBayar MuatBayar(db::Connection& conn, const TSisiBayar& s, const QVariant
 QString HapusBayar(db::Connection& conn, const TSisiBayar& s, const QString& id) {
     db::Transaction t(conn);
     QStringList lama = FakturLama(conn, s, id);
-    KunciFaktur(conn, s, lama);
+    auto faktur = KunciFaktur(conn, s, lama);
     const TKepala k = KunciKepala(conn, s, id);
     if (!k.Ada)
         RaiseRefusal(QStringLiteral("Data tidak ditemukan"));
@@ -385,9 +409,10 @@ QString HapusBayar(db::Connection& conn, const TSisiBayar& s, const QString& id)
         RaiseRefusal(QStringLiteral("Transaksi sudah diposting"));
     const QStringList lamaKini = FakturLama(conn, s, id);
     if (lamaKini != lama) {
-        KunciFaktur(conn, s, lamaKini);
+        faktur.merge(KunciFaktur(conn, s, lamaKini));
         lama = Gabung(lama, lamaKini);
     }
+    KunciSaldoKredit(conn, s, faktur);
     HapusBaris(conn, s, id);
     conn.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :id")
                      .arg(db::Connection::quoteName(s.Tabel), db::Connection::quoteName(s.KunciDok)),

@@ -6,8 +6,9 @@
 //
 // Every write runs in one db::Transaction (joining an open one), takes its locks
 // in one order (the invoices it refers to, ascending; its own header; the number;
-// its rows), throws EKsRefusal with the system's text when the data does not allow
-// it, and never shows a box.
+// the kept open credit of the invoices' parties, ascending, when they are more than
+// one; its rows, whose triggers write that credit), throws EKsRefusal with the
+// system's text when the data does not allow it, and never shows a box.
 #include "finance/GLUnit.h"
 #include "platform/DbConnection.h"
 #include "platform/Decimal.h"
@@ -30,6 +31,7 @@ struct TSisiBayar {
     QString Terbayar;      // "pembayaran_terbayar"
     QString Faktur;        // "beli"
     QString Kunci;         // "nofaktur": the invoice key in both tables
+    QString SaldoKredit;   // "beli_kredit": each party's open credit, kept by triggers
     QString Flag;          // "pembayaran": the invoice's settled flag
     bool DenganAngkut;     // purchases count their freight, sales do not
     QString TeksLebih;     // an allocation beyond the open amount
@@ -179,7 +181,8 @@ struct TBatasKredit {
 
 // What the party still owes or is owed on credit documents (term other than 1),
 // each document once at its total without freight, less every allocation to
-// them; the document Kecuali (the one being edited) is left out.
+// them; the document Kecuali (the one being edited) is left out. Read by key from
+// the party's kept balance, less Kecuali's own open amount.
 Decimal SisaKreditPihak(db::Connection& conn, const TSisiBayar& sisi, qint32 idPihak, const QString& kecuali);
 
 // The credit check of a document of Total with term IdTermin: locks the party's

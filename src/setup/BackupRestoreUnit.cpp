@@ -407,6 +407,14 @@ const QStringList& TabelTransaksi() {
     return tables;
 }
 
+namespace {
+// The parties' kept open credit summed afresh: the triggers that keep it do not see
+// a table emptied.
+void SaldoKreditUlang(db::Connection& conn) {
+    conn.execute(QStringLiteral("CALL `sp_kredit_saldo`()"));
+}
+} // namespace
+
 void KosongkanTransaksi(db::Connection& conn) {
     // The upgrade before it creates every table of the list, so a table that cannot
     // be emptied is a real failure: reporting "Selesai" would leave old documents
@@ -414,6 +422,7 @@ void KosongkanTransaksi(db::Connection& conn) {
     const TForeignKeyChecksOff off(conn);
     for (const QString& table : TabelTransaksi())
         conn.execute(QStringLiteral("TRUNCATE TABLE ") + db::Connection::quoteName(table));
+    SaldoKreditUlang(conn);
 }
 
 void KosongkanPenjualan(db::Connection& conn) {
@@ -422,4 +431,5 @@ void KosongkanPenjualan(db::Connection& conn) {
         conn.execute(QStringLiteral("TRUNCATE TABLE ") +
                      db::Connection::quoteName(QString::fromLatin1(table)));
     conn.execute(QStringLiteral("UPDATE kartu_stok SET jenistransaksi = 4 WHERE jenistransaksi IN (1, 6)"));
+    SaldoKreditUlang(conn);
 }

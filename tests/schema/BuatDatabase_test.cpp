@@ -45,18 +45,18 @@ TEST_F(BuatDatabaseTest, NewDatabaseHasSchemaProceduresLevelSeedAndRights) {
     EXPECT_TRUE(
         Value(*c, QStringLiteral("SELECT @@SESSION.sql_mode")).toString().contains("STRICT_TRANS_TABLES"));
 
-    // 51 tables of the schema script and 26 of the dated steps.
+    // 51 tables of the schema script and 28 of the dated steps.
     EXPECT_EQ(Value(*c, QStringLiteral(
                             "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE()"))
                   .toInt(),
-              77);
+              79);
     EXPECT_EQ(
         Rows(*c, QStringLiteral("SELECT routine_name FROM information_schema.routines "
                                 "WHERE routine_schema = DATABASE() ORDER BY 1")),
         QStringList({"datajurnalpending", "sp_kartu_stok_beli", "sp_kartu_stok_jual", "sp_kartu_stok_mutasi",
                      "sp_kartu_stok_penukaran_pelanggan", "sp_kartu_stok_penukaran_supplier",
                      "sp_kartu_stok_returbeli", "sp_kartu_stok_returjual", "sp_kartu_stok_saldo",
-                     "sp_kartu_stok_taking", "sp_kode"}));
+                     "sp_kartu_stok_taking", "sp_kode", "sp_kredit_saldo"}));
     EXPECT_EQ(
         Rows(*c, QStringLiteral("SELECT aid, aname, aver, DATE(aupdate), h IS NOT NULL FROM applog")),
         QStringList(

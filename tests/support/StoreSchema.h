@@ -20,13 +20,14 @@ inline std::unique_ptr<db::Connection> connectStoreDb() {
 }
 
 // Empties the tables, foreign-key checks off meanwhile, so the order does not matter.
-// Emptying fires no trigger: the stations' copies of the items are told, as the
-// store's own emptying does.
+// Emptying fires no trigger: the stations' copies of the items are told and the
+// parties' kept open credit is summed afresh, as the store's own emptying does.
 inline void emptyTables(db::Connection& c, std::initializer_list<const char*> tables) {
     c.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
     for (const char* t : tables)
         c.execute(QStringLiteral("TRUNCATE TABLE `%1`").arg(QLatin1String(t)));
     c.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+    c.execute(QStringLiteral("CALL sp_kredit_saldo()"));
     c.execute(QStringLiteral("TRUNCATE TABLE barang_versi"));
     c.execute(
         QStringLiteral("UPDATE versidata SET barang = UUID_SHORT(), satuan = UUID_SHORT() WHERE id = 1"));

@@ -616,6 +616,25 @@ BEGIN
   DROP TEMPORARY TABLE `stoktaking_dasar`;
 END$$
 
+DROP PROCEDURE IF EXISTS `sp_kredit_saldo`$$
+CREATE PROCEDURE `sp_kredit_saldo`()
+BEGIN
+  -- Every party's kept open credit summed afresh from the invoices and the
+  -- allocations to them (after tables were emptied or filled without triggers).
+  DELETE FROM `jual_kredit`;
+  INSERT INTO `jual_kredit` (`idpelanggan`, `sisa`)
+  SELECT f.`idpelanggan`, SUM(IFNULL(f.`subtotal` - f.`disknominal` - f.`disknilai` - f.`diskabcnominal`
+           + f.`pajaknominal`, 0) - (SELECT IFNULL(SUM(a.`saldo`), 0) FROM `penerimaan_penyelesaian` a
+                                     WHERE a.`nonota` = f.`nonota`))
+    FROM `jual` f WHERE f.`idtermin` <> 1 AND f.`idpelanggan` IS NOT NULL GROUP BY f.`idpelanggan`;
+  DELETE FROM `beli_kredit`;
+  INSERT INTO `beli_kredit` (`idsupplier`, `sisa`)
+  SELECT f.`idsupplier`, SUM(IFNULL(f.`subtotal` - f.`disknominal` - f.`disknilai` - f.`diskabcnominal`
+           + f.`pajaknominal`, 0) - (SELECT IFNULL(SUM(a.`saldo`), 0) FROM `pembayaran_penyelesaian` a
+                                     WHERE a.`nofaktur` = f.`nofaktur`))
+    FROM `beli` f WHERE f.`idtermin` <> 1 AND f.`idsupplier` IS NOT NULL GROUP BY f.`idsupplier`;
+END$$
+
 DROP PROCEDURE IF EXISTS `sp_kartu_stok_saldo`$$
 CREATE PROCEDURE `sp_kartu_stok_saldo`(IN `kodebarang_in` VARCHAR(20), IN `idgudang_in` INT)
 BEGIN

@@ -761,3 +761,142 @@ CREATE OR REPLACE TRIGGER `barang_satuan_versi_hapus` AFTER DELETE ON `barang_sa
 -- and, as the delete does, locked each one until the commit: every unposting
 -- stalled the stations writing a shortfall and grew slower as history grew.
 ALTER TABLE `barang_hpp_minus` ADD KEY `notrans` (`notrans`)$$
+
+-- @step 2027-03-15
+-- Every party's open credit is kept beside its invoices, so that the credit check of
+-- a save reads it by key whatever the party's history: its credit invoices (term
+-- other than 1) at their total without freight less every allocation to them. The
+-- triggers keep it with every write of the invoices and the allocations; a write
+-- that reaches two parties' balances takes them in ascending order, after every
+-- other lock of its document (the party rows of a sale or purchase, the invoices of
+-- a payment or receipt).
+CREATE TABLE `jual_kredit` (
+  `idpelanggan` INT(11) NOT NULL,
+  `sisa` DECIMAL(30,4) NOT NULL DEFAULT '0.0000',
+  PRIMARY KEY (`idpelanggan`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+CREATE TABLE `beli_kredit` (
+  `idsupplier` INT(11) NOT NULL,
+  `sisa` DECIMAL(30,4) NOT NULL DEFAULT '0.0000',
+  PRIMARY KEY (`idsupplier`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8$$
+CREATE OR REPLACE TRIGGER `jual_kredit_tambah` AFTER INSERT ON `jual` FOR EACH ROW
+  IF NEW.`idtermin` <> 1 AND NEW.`idpelanggan` IS NOT NULL THEN
+    INSERT INTO `jual_kredit` (`idpelanggan`, `sisa`)
+    VALUES (NEW.`idpelanggan`, IFNULL(NEW.`subtotal` - NEW.`disknominal` - NEW.`disknilai`
+              - NEW.`diskabcnominal` + NEW.`pajaknominal`, 0)
+              - (SELECT IFNULL(SUM(a.`saldo`), 0) FROM `penerimaan_penyelesaian` a WHERE a.`nonota` = NEW.`nonota`))
+    ON DUPLICATE KEY UPDATE `sisa` = `sisa` + VALUES(`sisa`);
+  END IF$$
+CREATE OR REPLACE TRIGGER `jual_kredit_ubah` AFTER UPDATE ON `jual` FOR EACH ROW
+  IF (OLD.`idtermin` <> 1 OR NEW.`idtermin` <> 1)
+     AND NOT (NEW.`nonota` <=> OLD.`nonota` AND NEW.`idpelanggan` <=> OLD.`idpelanggan`
+              AND NEW.`idtermin` <=> OLD.`idtermin` AND NEW.`subtotal` <=> OLD.`subtotal`
+              AND NEW.`disknominal` <=> OLD.`disknominal` AND NEW.`disknilai` <=> OLD.`disknilai`
+              AND NEW.`diskabcnominal` <=> OLD.`diskabcnominal` AND NEW.`pajaknominal` <=> OLD.`pajaknominal`) THEN
+    INSERT INTO `jual_kredit` (`idpelanggan`, `sisa`)
+    SELECT d.`p`, d.`s` FROM (
+      SELECT OLD.`idpelanggan` AS `p`, (SELECT IFNULL(SUM(a.`saldo`), 0) FROM `penerimaan_penyelesaian` a
+               WHERE a.`nonota` = OLD.`nonota`) - IFNULL(OLD.`subtotal` - OLD.`disknominal` - OLD.`disknilai`
+               - OLD.`diskabcnominal` + OLD.`pajaknominal`, 0) AS `s`
+       FROM DUAL WHERE OLD.`idtermin` <> 1 AND OLD.`idpelanggan` IS NOT NULL
+      UNION ALL
+      SELECT NEW.`idpelanggan`, IFNULL(NEW.`subtotal` - NEW.`disknominal` - NEW.`disknilai`
+               - NEW.`diskabcnominal` + NEW.`pajaknominal`, 0) - (SELECT IFNULL(SUM(a.`saldo`), 0)
+               FROM `penerimaan_penyelesaian` a WHERE a.`nonota` = NEW.`nonota`)
+       FROM DUAL WHERE NEW.`idtermin` <> 1 AND NEW.`idpelanggan` IS NOT NULL) d
+    ORDER BY d.`p`
+    ON DUPLICATE KEY UPDATE `sisa` = `jual_kredit`.`sisa` + VALUES(`sisa`);
+  END IF$$
+CREATE OR REPLACE TRIGGER `jual_kredit_hapus` AFTER DELETE ON `jual` FOR EACH ROW
+  IF OLD.`idtermin` <> 1 AND OLD.`idpelanggan` IS NOT NULL THEN
+    INSERT INTO `jual_kredit` (`idpelanggan`, `sisa`)
+    VALUES (OLD.`idpelanggan`, (SELECT IFNULL(SUM(a.`saldo`), 0) FROM `penerimaan_penyelesaian` a
+              WHERE a.`nonota` = OLD.`nonota`) - IFNULL(OLD.`subtotal` - OLD.`disknominal` - OLD.`disknilai`
+              - OLD.`diskabcnominal` + OLD.`pajaknominal`, 0))
+    ON DUPLICATE KEY UPDATE `sisa` = `sisa` + VALUES(`sisa`);
+  END IF$$
+CREATE OR REPLACE TRIGGER `beli_kredit_tambah` AFTER INSERT ON `beli` FOR EACH ROW
+  IF NEW.`idtermin` <> 1 AND NEW.`idsupplier` IS NOT NULL THEN
+    INSERT INTO `beli_kredit` (`idsupplier`, `sisa`)
+    VALUES (NEW.`idsupplier`, IFNULL(NEW.`subtotal` - NEW.`disknominal` - NEW.`disknilai`
+              - NEW.`diskabcnominal` + NEW.`pajaknominal`, 0)
+              - (SELECT IFNULL(SUM(a.`saldo`), 0) FROM `pembayaran_penyelesaian` a WHERE a.`nofaktur` = NEW.`nofaktur`))
+    ON DUPLICATE KEY UPDATE `sisa` = `sisa` + VALUES(`sisa`);
+  END IF$$
+CREATE OR REPLACE TRIGGER `beli_kredit_ubah` AFTER UPDATE ON `beli` FOR EACH ROW
+  IF (OLD.`idtermin` <> 1 OR NEW.`idtermin` <> 1)
+     AND NOT (NEW.`nofaktur` <=> OLD.`nofaktur` AND NEW.`idsupplier` <=> OLD.`idsupplier`
+              AND NEW.`idtermin` <=> OLD.`idtermin` AND NEW.`subtotal` <=> OLD.`subtotal`
+              AND NEW.`disknominal` <=> OLD.`disknominal` AND NEW.`disknilai` <=> OLD.`disknilai`
+              AND NEW.`diskabcnominal` <=> OLD.`diskabcnominal` AND NEW.`pajaknominal` <=> OLD.`pajaknominal`) THEN
+    INSERT INTO `beli_kredit` (`idsupplier`, `sisa`)
+    SELECT d.`p`, d.`s` FROM (
+      SELECT OLD.`idsupplier` AS `p`, (SELECT IFNULL(SUM(a.`saldo`), 0) FROM `pembayaran_penyelesaian` a
+               WHERE a.`nofaktur` = OLD.`nofaktur`) - IFNULL(OLD.`subtotal` - OLD.`disknominal` - OLD.`disknilai`
+               - OLD.`diskabcnominal` + OLD.`pajaknominal`, 0) AS `s`
+       FROM DUAL WHERE OLD.`idtermin` <> 1 AND OLD.`idsupplier` IS NOT NULL
+      UNION ALL
+      SELECT NEW.`idsupplier`, IFNULL(NEW.`subtotal` - NEW.`disknominal` - NEW.`disknilai`
+               - NEW.`diskabcnominal` + NEW.`pajaknominal`, 0) - (SELECT IFNULL(SUM(a.`saldo`), 0)
+               FROM `pembayaran_penyelesaian` a WHERE a.`nofaktur` = NEW.`nofaktur`)
+       FROM DUAL WHERE NEW.`idtermin` <> 1 AND NEW.`idsupplier` IS NOT NULL) d
+    ORDER BY d.`p`
+    ON DUPLICATE KEY UPDATE `sisa` = `beli_kredit`.`sisa` + VALUES(`sisa`);
+  END IF$$
+CREATE OR REPLACE TRIGGER `beli_kredit_hapus` AFTER DELETE ON `beli` FOR EACH ROW
+  IF OLD.`idtermin` <> 1 AND OLD.`idsupplier` IS NOT NULL THEN
+    INSERT INTO `beli_kredit` (`idsupplier`, `sisa`)
+    VALUES (OLD.`idsupplier`, (SELECT IFNULL(SUM(a.`saldo`), 0) FROM `pembayaran_penyelesaian` a
+              WHERE a.`nofaktur` = OLD.`nofaktur`) - IFNULL(OLD.`subtotal` - OLD.`disknominal` - OLD.`disknilai`
+              - OLD.`diskabcnominal` + OLD.`pajaknominal`, 0))
+    ON DUPLICATE KEY UPDATE `sisa` = `sisa` + VALUES(`sisa`);
+  END IF$$
+-- An allocation counts against the credit invoice it names, if there is one.
+CREATE OR REPLACE TRIGGER `penerimaan_kredit_tambah` AFTER INSERT ON `penerimaan_penyelesaian` FOR EACH ROW
+  INSERT INTO `jual_kredit` (`idpelanggan`, `sisa`)
+  SELECT f.`idpelanggan`, -IFNULL(NEW.`saldo`, 0) FROM `jual` f
+   WHERE f.`nonota` = NEW.`nonota` AND f.`idtermin` <> 1 AND f.`idpelanggan` IS NOT NULL
+  ON DUPLICATE KEY UPDATE `sisa` = `jual_kredit`.`sisa` + VALUES(`sisa`)$$
+CREATE OR REPLACE TRIGGER `penerimaan_kredit_ubah` AFTER UPDATE ON `penerimaan_penyelesaian` FOR EACH ROW
+  IF NOT (NEW.`nonota` <=> OLD.`nonota` AND NEW.`saldo` <=> OLD.`saldo`) THEN
+    INSERT INTO `jual_kredit` (`idpelanggan`, `sisa`)
+    SELECT d.`p`, d.`s` FROM (
+      SELECT f.`idpelanggan` AS `p`, IFNULL(OLD.`saldo`, 0) AS `s` FROM `jual` f
+       WHERE f.`nonota` = OLD.`nonota` AND f.`idtermin` <> 1 AND f.`idpelanggan` IS NOT NULL
+      UNION ALL
+      SELECT f.`idpelanggan`, -IFNULL(NEW.`saldo`, 0) FROM `jual` f
+       WHERE f.`nonota` = NEW.`nonota` AND f.`idtermin` <> 1 AND f.`idpelanggan` IS NOT NULL) d
+    ORDER BY d.`p`
+    ON DUPLICATE KEY UPDATE `sisa` = `jual_kredit`.`sisa` + VALUES(`sisa`);
+  END IF$$
+CREATE OR REPLACE TRIGGER `penerimaan_kredit_hapus` AFTER DELETE ON `penerimaan_penyelesaian` FOR EACH ROW
+  INSERT INTO `jual_kredit` (`idpelanggan`, `sisa`)
+  SELECT f.`idpelanggan`, IFNULL(OLD.`saldo`, 0) FROM `jual` f
+   WHERE f.`nonota` = OLD.`nonota` AND f.`idtermin` <> 1 AND f.`idpelanggan` IS NOT NULL
+  ON DUPLICATE KEY UPDATE `sisa` = `jual_kredit`.`sisa` + VALUES(`sisa`)$$
+CREATE OR REPLACE TRIGGER `pembayaran_kredit_tambah` AFTER INSERT ON `pembayaran_penyelesaian` FOR EACH ROW
+  INSERT INTO `beli_kredit` (`idsupplier`, `sisa`)
+  SELECT f.`idsupplier`, -IFNULL(NEW.`saldo`, 0) FROM `beli` f
+   WHERE f.`nofaktur` = NEW.`nofaktur` AND f.`idtermin` <> 1 AND f.`idsupplier` IS NOT NULL
+  ON DUPLICATE KEY UPDATE `sisa` = `beli_kredit`.`sisa` + VALUES(`sisa`)$$
+CREATE OR REPLACE TRIGGER `pembayaran_kredit_ubah` AFTER UPDATE ON `pembayaran_penyelesaian` FOR EACH ROW
+  IF NOT (NEW.`nofaktur` <=> OLD.`nofaktur` AND NEW.`saldo` <=> OLD.`saldo`) THEN
+    INSERT INTO `beli_kredit` (`idsupplier`, `sisa`)
+    SELECT d.`p`, d.`s` FROM (
+      SELECT f.`idsupplier` AS `p`, IFNULL(OLD.`saldo`, 0) AS `s` FROM `beli` f
+       WHERE f.`nofaktur` = OLD.`nofaktur` AND f.`idtermin` <> 1 AND f.`idsupplier` IS NOT NULL
+      UNION ALL
+      SELECT f.`idsupplier`, -IFNULL(NEW.`saldo`, 0) FROM `beli` f
+       WHERE f.`nofaktur` = NEW.`nofaktur` AND f.`idtermin` <> 1 AND f.`idsupplier` IS NOT NULL) d
+    ORDER BY d.`p`
+    ON DUPLICATE KEY UPDATE `sisa` = `beli_kredit`.`sisa` + VALUES(`sisa`);
+  END IF$$
+CREATE OR REPLACE TRIGGER `pembayaran_kredit_hapus` AFTER DELETE ON `pembayaran_penyelesaian` FOR EACH ROW
+  INSERT INTO `beli_kredit` (`idsupplier`, `sisa`)
+  SELECT f.`idsupplier`, IFNULL(OLD.`saldo`, 0) FROM `beli` f
+   WHERE f.`nofaktur` = OLD.`nofaktur` AND f.`idtermin` <> 1 AND f.`idsupplier` IS NOT NULL
+  ON DUPLICATE KEY UPDATE `sisa` = `beli_kredit`.`sisa` + VALUES(`sisa`)$$
+-- The balances of the invoices as they stand.
+-- @procedure sp_kredit_saldo
+CALL `sp_kredit_saldo`()$$
