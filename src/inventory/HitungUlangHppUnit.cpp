@@ -30,18 +30,6 @@ QString Kunci(const QString& kode) {
 using KunciLapisan = std::tuple<QString, QString, int>;
 using Pengembalian = std::map<KunciLapisan, std::array<Decimal, 2>>; // {qtypakai, qtypakaidulu} to take off
 
-// Batched upserts that only change existing rows, a few hundred rows a statement.
-void Tulis(db::Connection& conn, const TKsSQL& ubah) {
-    constexpr int Potong = 500;
-    for (int i = 0; i < ubah.Rows.size(); i += Potong) {
-        TKsSQL bagian = ubah;
-        bagian.Rows = ubah.Rows.mid(i, Potong);
-        const QString sql = bagian.InsertSQL();
-        if (conn.execute(sql) != 2 * qint64(bagian.Rows.size()))
-            throw db::DbError(0, QStringLiteral("Baris lapisan HPP tidak ditemukan"), sql);
-    }
-}
-
 // ---- clearing the range ----
 
 // Slices of the range go back to the older layers they took from. A slice
@@ -131,11 +119,7 @@ void KembalikanPenyelesaianRentang(db::Connection& conn, const QString& dari, Pe
         else if (n.Qty < Decimal(0))
             kodeLapisan << QuotedSQL(n.Kode);
     }
-    struct Lama {
-        QString NoTrans, Kode;
-        int Gudang = 0;
-        Decimal Sisa, Buka;
-    };
+    using Lama = TBukaLagi;
     // Older rows holding settled quantity, newest first.
     auto baca = [&](const QString& sql, const QStringList& kode) {
         std::vector<Lama> out;
@@ -176,19 +160,7 @@ void KembalikanPenyelesaianRentang(db::Connection& conn, const QString& dari, Pe
                      "ORDER BY tanggal DESC, notrans DESC, idgudang DESC"),
                  kodeMinus);
         bagi(minus, true);
-        TKsSQL ubah;
-        ubah.TableName = QStringLiteral("barang_hpp_minus");
-        ubah.SetOnDuplicate("qtydisesuaikan = qtydisesuaikan - VALUES(qtydisesuaikan), disesuaikan = 0, "
-                            "tgldisesuaikan = NULL");
-        for (const Lama& m : minus)
-            if (m.Buka > Decimal(0))
-                ubah.AddRow({{QStringLiteral("notrans"), m.NoTrans},
-                             {QStringLiteral("kodebarang"), m.Kode},
-                             {QStringLiteral("idgudang"), m.Gudang},
-                             {QStringLiteral("qtydisesuaikan"), m.Buka},
-                             {QStringLiteral("disesuaikan"), 0},
-                             {QStringLiteral("tgldisesuaikan"), QVariant()}});
-        Tulis(conn, ubah);
+        BukaMinusLagi(conn, minus);
     }
     if (!kodeLapisan.isEmpty()) {
         std::vector<Lama> lap =
@@ -220,7 +192,7 @@ void KosongkanRentang(db::Connection& conn, const QDate& Dari) {
                      {QStringLiteral("qtypakaidulu"), v[1]},
                      {QStringLiteral("habis"), 0},
                      {QStringLiteral("tglhabis"), QVariant()}});
-    Tulis(conn, ubah);
+    UbahBaris(conn, ubah);
     conn.execute(QStringLiteral("DELETE FROM barang_hpp_pakai WHERE tanggal >= %1").arg(dari));
     conn.execute(QStringLiteral("DELETE FROM barang_hpp_minus WHERE tanggal >= %1").arg(dari));
     conn.execute(QStringLiteral("DELETE FROM barang_hpp WHERE tanggal >= %1").arg(dari));

@@ -67,18 +67,6 @@ TKsSQL Upsert(const QString& tabel, TSqlCode ubah) {
     return sql;
 }
 
-// A batched upsert that must only change rows that exist: every row sent changes,
-// so the server reports 2 per row; anything else means a row was missing and got
-// inserted, which the caller's transaction must not keep.
-void UbahBaris(db::Connection& conn, const TKsSQL& ubah) {
-    if (ubah.Rows.isEmpty())
-        return;
-    const QString sql = ubah.InsertSQL();
-    const qint64 n = conn.execute(sql);
-    if (n != 2 * qint64(ubah.Rows.size()))
-        throw db::DbError(0, QStringLiteral("Baris lapisan HPP tidak ditemukan"), sql);
-}
-
 // One cost layer (`barang_hpp`) as a document works on it.
 struct Lapisan {
     QString NoTrans;
@@ -98,6 +86,21 @@ struct Lapisan {
 };
 
 } // namespace
+
+// A batched upsert that must only change rows that exist: every row sent changes,
+// so the server reports 2 per row; anything else means a row was missing and got
+// inserted, which the caller's transaction must not keep.
+// A few hundred rows a statement, so a rebuild's thousands stay within a packet.
+void UbahBaris(db::Connection& conn, const TKsSQL& ubah) {
+    constexpr int Potong = 500;
+    for (int i = 0; i < ubah.Rows.size(); i += Potong) {
+        TKsSQL bagian = ubah;
+        bagian.Rows = ubah.Rows.mid(i, Potong);
+        const QString sql = bagian.InsertSQL();
+        if (conn.execute(sql) != 2 * qint64(bagian.Rows.size()))
+            throw db::DbError(0, QStringLiteral("Baris lapisan HPP tidak ditemukan"), sql);
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Unit factor
@@ -670,6 +673,21 @@ bool HPPSudahDipakai(db::Connection& conn, const QString& NoTrans) {
     return r.rows() > 0 && r.desimal(0, 0) > Decimal(0);
 }
 
+void BukaMinusLagi(db::Connection& conn, const std::vector<TBukaLagi>& Baris) {
+    TKsSQL ubah = Upsert(QStringLiteral("barang_hpp_minus"),
+                         "qtydisesuaikan = qtydisesuaikan - VALUES(qtydisesuaikan), disesuaikan = 0, "
+                         "tgldisesuaikan = NULL");
+    for (const TBukaLagi& m : Baris)
+        if (m.Buka > Decimal(0))
+            ubah.AddRow({{QStringLiteral("notrans"), m.NoTrans},
+                         {QStringLiteral("kodebarang"), m.Kode},
+                         {QStringLiteral("idgudang"), m.Gudang},
+                         {QStringLiteral("qtydisesuaikan"), m.Buka},
+                         {QStringLiteral("disesuaikan"), 0},
+                         {QStringLiteral("tgldisesuaikan"), QVariant()}});
+    UbahBaris(conn, ubah);
+}
+
 namespace {
 
 // What a give-back takes off other documents' layers, gathered per layer so that
@@ -736,13 +754,7 @@ void KembalikanPenyelesaian(db::Connection& conn, const QString& NoTrans, NLingk
     for (const Dulu& d : dulu)
         kode << d.Kode;
     kode.removeDuplicates();
-    struct Selesai {
-        QString NoTrans, Kode;
-        int Gudang = 0;
-        Decimal Sisa; // qtydisesuaikan still to take back
-        Decimal Buka; // taken back now
-    };
-    std::vector<Selesai> selesai;
+    std::vector<TBukaLagi> selesai; // Sisa: qtydisesuaikan still to take back
     {
         enum Kolom { kNoTrans, kKode, kGudang, kQtyDisesuaikan };
         Baca r(conn,
@@ -756,7 +768,7 @@ void KembalikanPenyelesaian(db::Connection& conn, const QString& NoTrans, NLingk
     }
     for (const Dulu& d : dulu) {
         Decimal sisa = d.Qty;
-        for (Selesai& m : selesai) {
+        for (TBukaLagi& m : selesai) {
             if (sisa <= Decimal(0))
                 break;
             if (Kunci(m.Kode) != Kunci(d.Kode))
@@ -771,18 +783,7 @@ void KembalikanPenyelesaian(db::Connection& conn, const QString& NoTrans, NLingk
             sisa -= x;
         }
     }
-    TKsSQL ubah = Upsert(QStringLiteral("barang_hpp_minus"),
-                         "qtydisesuaikan = qtydisesuaikan - VALUES(qtydisesuaikan), disesuaikan = 0, "
-                         "tgldisesuaikan = NULL");
-    for (const Selesai& m : selesai)
-        if (m.Buka > Decimal(0))
-            ubah.AddRow({{QStringLiteral("notrans"), m.NoTrans},
-                         {QStringLiteral("kodebarang"), m.Kode},
-                         {QStringLiteral("idgudang"), m.Gudang},
-                         {QStringLiteral("qtydisesuaikan"), m.Buka},
-                         {QStringLiteral("disesuaikan"), 0},
-                         {QStringLiteral("tgldisesuaikan"), QVariant()}});
-    UbahBaris(conn, ubah);
+    BukaMinusLagi(conn, selesai);
 }
 
 // Issuing side: what the document's slices took goes back to exactly those

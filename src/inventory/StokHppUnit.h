@@ -26,6 +26,8 @@
 #include <QStringList>
 #include <vector>
 
+class TKsSQL;
+
 // Stock-card kinds (`kartu_stok`.`jenistransaksi`), reused as the slice kinds of
 // `barang_hpp_pakai`.
 enum NJenisTransaksi {
@@ -163,6 +165,22 @@ std::vector<Decimal> HargaPokokBaris(const QString& MetodeHPP, const std::vector
 // settlement date (the caller's server date).
 void SesuaikanHPPMinus(db::Connection& conn, const QString& NoTrans, const std::vector<TBarisStok>& Baris,
                        const QDate& Tanggal, NLingkupGudang Lingkup = lgGudangBaris);
+
+// A batched upsert of the cost tables that must only change rows that exist (a
+// missing row would be inserted): thrown when any row sent was not there.
+void UbahBaris(db::Connection& conn, const TKsSQL& ubah);
+
+// A settled row (a shortfall, or a layer settled earlier) and what a give-back
+// reopens of it (Buka) out of what is still settled (Sisa).
+struct TBukaLagi {
+    QString NoTrans, Kode;
+    int Gudang = 0;
+    Decimal Sisa, Buka;
+};
+
+// Reopens the shortfall rows by their Buka: that much of each row's settled
+// quantity goes back to unsettled. The rows must exist.
+void BukaMinusLagi(db::Connection& conn, const std::vector<TBukaLagi>& Baris);
 
 // True when layers of document NoTrans hold quantity consumed by other documents.
 bool HPPSudahDipakai(db::Connection& conn, const QString& NoTrans);
