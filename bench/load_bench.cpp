@@ -310,7 +310,7 @@ std::vector<std::pair<QString, QStringList>> Aturan(db::Connection& c, db::Conne
     const QSet<QString> ditulis(jurnal.begin(), jurnal.end());
     QStringList ulang;
     for (const QString& baris :
-         Baris(c, QStringLiteral("SELECT CONCAT(`notrans`, '|', `nojurnal`) FROM `jual` "
+         Baris(c, QStringLiteral("SELECT CONCAT(`nonota`, '|', `nojurnal`) FROM `jual` "
                                  "WHERE `posting_ak` = 0 AND IFNULL(`nojurnal`, '') <> ''")))
         if (ditulis.contains(baris.section(QLatin1Char('|'), 1)))
             ulang << baris.section(QLatin1Char('|'), 0, 0);
