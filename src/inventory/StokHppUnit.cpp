@@ -93,12 +93,21 @@ struct Lapisan {
 // A few hundred rows a statement, so a rebuild's thousands stay within a packet.
 void UbahBaris(db::Connection& conn, const TKsSQL& ubah) {
     constexpr int Potong = 500;
-    for (int i = 0; i < ubah.Rows.size(); i += Potong) {
-        TKsSQL bagian = ubah;
-        bagian.Rows = ubah.Rows.mid(i, Potong);
+    const auto jalankan = [&conn](const TKsSQL& bagian) {
         const QString sql = bagian.InsertSQL();
         if (conn.execute(sql) != 2 * qint64(bagian.Rows.size()))
             throw db::DbError(0, QStringLiteral("Baris lapisan HPP tidak ditemukan"), sql);
+    };
+    // A document's few rows (the counter's case) go as they are, without a copy.
+    if (ubah.Rows.size() <= Potong) {
+        if (!ubah.Rows.isEmpty())
+            jalankan(ubah);
+        return;
+    }
+    for (int i = 0; i < ubah.Rows.size(); i += Potong) {
+        TKsSQL bagian = ubah;
+        bagian.Rows = ubah.Rows.mid(i, Potong);
+        jalankan(bagian);
     }
 }
 
