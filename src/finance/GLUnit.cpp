@@ -557,8 +557,9 @@ bool PostingKelompok(db::Connection& store, db::Connection& ak, NSumberJurnal ki
         }
         ts->commit();
     } catch (const std::exception& e) {
-        // Nothing of the documents before the failure is marked: all of them fail.
-        const QString teks = ErrorText(e);
+        // Nothing of the documents before the failure is marked: all of them fail,
+        // each with the words the user sees for that error.
+        const QString teks = UserErrorText(e);
         for (size_t i = 0; i < std::max<size_t>(n, 1) && i < size_t(keys.size()); ++i)
             out.push_back({keys[qsizetype(i)], NHasilPosting::hpFailed, teks, {}});
         return false;

@@ -148,7 +148,7 @@ void TfrmDataDokumen::JalankanPosting(bool Boleh, const TToggle& Toggle, const T
         try {
             Jurnal(conn, no);
         } catch (const std::exception& e) {
-            ShowWarning(ErrorText(e));
+            ShowDBError(this, e);
         }
     }
     RefreshQuery(qryDaftar, 0);

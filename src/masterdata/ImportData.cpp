@@ -617,7 +617,7 @@ void SimpanImpor(db::Connection& conn, const TImporDef& def, const TDataImpor& d
                 SimpanBarisImpor(conn, def, b, oleh);
             } catch (const std::exception& e) {
                 throw EImpor(def.Pesan + b.Nilai[size_t(sebut)].toString() + QStringLiteral("\r\n") +
-                                 ErrorText(e),
+                                 UserErrorText(e),
                              b.Indeks, def.PesanHeader);
             }
             if (progres)

@@ -32,3 +32,12 @@ public:
 
 // The text of any exception (EKsError, DbError or another std::exception).
 QString ErrorText(const std::exception& e);
+
+// What a lost session tells the user: the program connects again and the next try
+// can go through.
+extern const QString SDatabaseTerputus; // "Database terputus, sedang mencoba koneksi ulang"
+// The user's words for any exception: a database error by its native code (the
+// server's own text only after words that say what happened, a lost session as
+// SDatabaseTerputus), any other error its text. The one wording of the message
+// boxes (HandleDBError) and of the per-document lines a bulk run collects.
+QString UserErrorText(const std::exception& e);

@@ -56,55 +56,25 @@ bool HandleDBError(QObject* sender, const std::exception& e) {
     auto* err = dynamic_cast<const db::DbError*>(&e);
     if (!err)
         return false;
-    const int code = err->code();
-    const QString msg = err->message();
-    QString text;
-    switch (code) {
-    case 18:
-    case 2002: // Connector/C reports a refused TCP connection with this code
-    case 2003:
-        text = QStringLiteral("Tidak dapat terkonesi dengan database");
-        break;
-    case 1048:
-        text = QStringLiteral("Data masih kosong\r\nPesan : ") + msg;
-        break;
-    case 1062:
-        text = QStringLiteral("Terjadi duplikasi data\r\nPesan : ") + msg;
-        break;
-    case 1451:
-        text = QStringLiteral("Data tidak dapat dihapus karena sudah digunakan dalam proses");
-        break;
-    case 1317:
-    case 2006:
-    case 2013: {
-        const QString lost = QStringLiteral("Database terputus, sedang mencoba koneksi ulang");
-        auto* ds = qobject_cast<db::Query*>(sender);
-        if (ds && ds->connection()) {
-            bool ok = false;
-            try {
-                if (ds->connection()->canReconnect()) {
-                    ds->connection()->reconnect();
-                    ok = ds->connection()->isConnected();
-                }
-            } catch (const db::DbError&) {
-                ok = false;
+    auto* ds = qobject_cast<db::Query*>(sender);
+    if (err->isConnectionLost() && ds && ds->connection()) {
+        bool ok = false;
+        try {
+            if (ds->connection()->canReconnect()) {
+                ds->connection()->reconnect();
+                ok = ds->connection()->isConnected();
             }
-            if (ok) {
-                // Re-read; a dataset that still holds its rows keeps its position.
-                ds->refresh(); // its errors go to the caller
-                return true;
-            }
+        } catch (const db::DbError&) {
+            ok = false;
         }
-        // A save that lost its session must not fail unseen: its work was rolled back.
-        text = lost;
-        break;
+        if (ok) {
+            // Re-read; a dataset that still holds its rows keeps its position.
+            ds->refresh(); // its errors go to the caller
+            return true;
+        }
     }
-    default:
-        text = QStringLiteral("Terjadi kesalahan \r\nPesan : ") + msg + QStringLiteral("\r\n") +
-               QStringLiteral("Kode : ") + QString::number(code);
-        break;
-    }
-    ShowWarning(text);
+    // A save that lost its session must not fail unseen: its work was rolled back.
+    ShowWarning(UserErrorText(e));
     return true;
 }
 

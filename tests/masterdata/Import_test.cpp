@@ -351,9 +351,10 @@ TEST_F(Import, RowCommitsStopAtTheFailingRow) {
     const std::vector<Row> rows{B({S("Merk")}), B({S("Pertama")}), B({S("Kedua")}), B({S("Ketiga")}),
                                 B({S("Keempat")})};
     const QString pesan = Impor(NImpor::imMerk, rows);
-    EXPECT_TRUE(pesan.startsWith(S("Menemukan kesalahan pada data merk = Ketiga\r\n")))
-        << pesan.toStdString();
-    EXPECT_TRUE(pesan.contains(S("ditolak")));
+    // The server's refusal in the words every box uses, never its bare text.
+    EXPECT_EQ(pesan,
+              S("Menemukan kesalahan pada data merk = Ketiga\r\nTerjadi kesalahan \r\nPesan : ditolak\r\n"
+                "Kode : 1644"));
     EXPECT_EQ(Baris(conn(), S("SELECT merk FROM merk ORDER BY idmerk")),
               (QStringList{S("Merk Satu"), S("Pertama"), S("Kedua")}));
     conn().execute(S("DROP TRIGGER gagal_merk"));

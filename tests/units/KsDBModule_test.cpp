@@ -150,6 +150,53 @@ TEST_F(KsDBTest, HandleDBErrorMapsNativeCodes) {
     EXPECT_EQ(rec.last().text, "Stok tidak cukup");
 }
 
+// The user's words for every error, the one wording of the boxes and of the lines
+// a bulk run collects: a database error never reaches the user as the server's or
+// the client library's bare text.
+TEST(UserErrorText, WordsEveryError) {
+    struct Case {
+        int code; // -1: a refusal, -2: a rule's error, -3: any other exception
+        QString message;
+        QString words;
+    };
+    const Case cases[] = {
+        {2013, "Lost connection to server during query", "Database terputus, sedang mencoba koneksi ulang"},
+        {2006, "Server has gone away", "Database terputus, sedang mencoba koneksi ulang"},
+        {1317, "Query execution was interrupted", "Database terputus, sedang mencoba koneksi ulang"},
+        {2003, "Can't connect to server on '127.0.0.1' (111)", "Tidak dapat terkonesi dengan database"},
+        {2002, "Can't connect to server on 'x' (115)", "Tidak dapat terkonesi dengan database"},
+        {18, "", "Tidak dapat terkonesi dengan database"},
+        {1048, "Column 'nama' cannot be null", "Data masih kosong\r\nPesan : Column 'nama' cannot be null"},
+        {1062, "Duplicate entry 'K1' for key 'PRIMARY'",
+         "Terjadi duplikasi data\r\nPesan : Duplicate entry 'K1' for key 'PRIMARY'"},
+        {1451, "Cannot delete or update a parent row",
+         "Data tidak dapat dihapus karena sudah digunakan dalam proses"},
+        {1213, "Deadlock found when trying to get lock; try restarting transaction",
+         "Terjadi kesalahan \r\nPesan : Deadlock found when trying to get lock; try restarting "
+         "transaction\r\nKode : 1213"},
+        {-1, "Transaksi sudah diposting", "Transaksi sudah diposting"},
+        {-2, "Periode tidak valid", "Periode tidak valid"},
+        {-3, "Stok tidak cukup", "Stok tidak cukup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.toStdString());
+        const auto words = [](const std::exception& e) { return UserErrorText(e); };
+        switch (c.code) {
+        case -1:
+            EXPECT_EQ(words(EKsRefusal(c.message)), c.words);
+            break;
+        case -2:
+            EXPECT_EQ(words(EKsError(c.message)), c.words);
+            break;
+        case -3:
+            EXPECT_EQ(words(std::runtime_error(c.message.toStdString())), c.words);
+            break;
+        default:
+            EXPECT_EQ(words(db::DbError(c.code, c.message)), c.words);
+        }
+    }
+}
+
 TEST_F(KsDBTest, LostSessionReconnectsADatasetSilentlyAndWarnsASave) {
     auto list = OpenReadOnlyQuery(QStringLiteral("SELECT id, nama FROM induk_t ORDER BY id"));
     auto killer = testsupport::connectTestDb();

@@ -32,6 +32,19 @@ QStringList KunciBelum(const db::Query& q) {
             out << q.value(r, id).toString();
     return out;
 }
+
+// A store or accounting session lost under a posting is opened again (never under
+// an open transaction: the posting's own guards have ended theirs), so the next try
+// from the list goes through; the failure was told as every window tells it.
+void SambungUlang() {
+    for (db::Connection* c : {KsDB->FDBCon, KsDB->FAkCon})
+        try {
+            if (c->handle() && !c->isConnected() && c->canReconnect())
+                c->reconnect();
+        } catch (const std::exception&) {
+            // The server is still away: the next posting tells it again.
+        }
+}
 } // namespace
 
 TfrmDataJurnalPending::TfrmDataJurnalPending(QWidget* parent, QObject* owner) : TfrmDataTrans(parent, owner) {
@@ -219,6 +232,7 @@ void TfrmDataJurnalPending::Posting(const QStringList& ids, bool semua) {
         pbPosting->setRange(0, int(ids.size()));
         pbPosting->setValue(0);
         pbPosting->setVisible(semua);
+        SambungUlang();
         try {
             hasil = PostingJurnal(*KsDB->FDBCon, *KsDB->FAkCon, SumberJurnal, ids, CurrentUser.IdUser, semua,
                                   [this](qsizetype n) {
@@ -229,11 +243,13 @@ void TfrmDataJurnalPending::Posting(const QStringList& ids, bool semua) {
             pbPosting->hide();
             QApplication::restoreOverrideCursor();
             ShowDBError(this, e);
+            SambungUlang();
             return;
         }
         pbPosting->hide();
         QApplication::restoreOverrideCursor();
     }
+    SambungUlang();
     QStringList peringatan;
     QString gagal;
     bool ada = false;

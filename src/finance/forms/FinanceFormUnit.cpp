@@ -179,6 +179,6 @@ void AmbilJurnalKembali(NSumberJurnal kind, const QString& key, const QString& n
     try {
         UnpostingJurnal(*KsDB->FDBCon, *KsDB->FAkCon, kind, key);
     } catch (const std::exception& e) {
-        ShowWarning(gagal + QStringLiteral("\r\nPesan kesalahan : ") + ErrorText(e));
+        ShowWarning(gagal + QStringLiteral("\r\nPesan kesalahan : ") + UserErrorText(e));
     }
 }

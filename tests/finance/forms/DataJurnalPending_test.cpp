@@ -3,6 +3,7 @@
 // connection left up when it closes.
 #include "FinanceFormsFixture.h"
 #include "finance/forms/DataJurnalPendingUnit.h"
+#include "support/KillDuringPosting.h"
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -166,6 +167,59 @@ TEST_F(DataJurnalPending, PostingEveryListedRow) {
     f->_PostingSemua->trigger();
     EXPECT_EQ(rec.texts(), QStringList({"Setting akun belum diisi"}));
     EXPECT_EQ(journals(), 697);
+}
+
+// A session killed under a posting, one row or every row, the store's or the
+// accounting one: the box says so in the words every window uses, never the client
+// library's text; both sessions are up again, the document stays listed and
+// unposted, and posting it again from the same list goes through. A server's
+// refusal is worded as every box words it too.
+TEST_F(DataJurnalPending, FailuresAreToldInWordsAndTheNextTryPosts) {
+    cash(4);
+    auto* f = open();
+    ASSERT_TRUE(f);
+    f->mniPilihSumberClick(f->mniArusKas);
+    ASSERT_EQ(ids(f), QStringList({"K0001", "K0002", "K0003", "K0004"}));
+    struct Kasus {
+        bool semua;
+        bool store;
+        int step;
+    };
+    for (const Kasus& k : {Kasus{false, true, 3}, Kasus{false, false, 1}, Kasus{true, true, 1}}) {
+        SCOPED_TRACE(
+            QString("semua %1 store %2 step %3").arg(k.semua).arg(k.store).arg(k.step).toStdString());
+        const QString id = f->qryDaftar->asString("id");
+        const QString posted = QString("SELECT posted FROM aruskas WHERE nomor = '%1'").arg(id);
+        rec.clear();
+        {
+            const testsupport::KillDuringPosting kill(conn(), (k.store ? ui() : *KsDB->FAkCon).threadId(),
+                                                      k.step);
+            (k.semua ? f->_PostingSemua : f->_Posting)->trigger();
+            ASSERT_TRUE(kill.fired());
+        }
+        EXPECT_EQ(rec.texts(), QStringList({"Database terputus, sedang mencoba koneksi ulang"}));
+        EXPECT_EQ(rec.last().kind, MessageKind::Warning);
+        EXPECT_TRUE(ui().isConnected());
+        EXPECT_TRUE(KsDB->FAkCon->isConnected());
+        EXPECT_EQ(Value(conn(), posted).toInt(), 0);
+        EXPECT_TRUE(ids(f).contains(id));
+        rec.clear();
+        f->_Posting->trigger();
+        EXPECT_EQ(rec.texts(), QStringList({"Data berhasil diposting"}));
+        EXPECT_EQ(Value(conn(), posted).toInt(), 1);
+        EXPECT_FALSE(ids(f).contains(id));
+    }
+    EXPECT_EQ(journals(), 3);
+    ak().execute("CREATE TRIGGER tolak_jurnal BEFORE INSERT ON ak_jurnal FOR EACH ROW "
+                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ditolak'");
+    ASSERT_EQ(ids(f), QStringList({"K0004"}));
+    rec.clear();
+    f->_Posting->trigger();
+    ak().execute("DROP TRIGGER tolak_jurnal");
+    EXPECT_EQ(rec.texts(), QStringList({"Terjadi kesalahan \r\nPesan : ditolak\r\nKode : 1644"}));
+    EXPECT_EQ(ids(f), QStringList({"K0004"}));
+    EXPECT_EQ(journals(), 3);
+    EXPECT_TRUE(CekInvarianJurnal(conn(), ak()).isEmpty());
 }
 
 // A take-back that failed earlier is retried when the screen opens.

@@ -239,6 +239,7 @@ TEST_F(DataJual, EditionsAndTheJournalAfterTheCommit) {
     f->_Posting->trigger();
     EXPECT_EQ(rec.count(), n + 1);
     EXPECT_EQ(rec.last().kind, MessageKind::Warning);
+    EXPECT_EQ(rec.last().text, QStringLiteral("Database terputus, sedang mencoba koneksi ulang"));
     EXPECT_EQ(Rows(conn(), "SELECT posting, posting_ak, nojurnal FROM jual"),
               (std::vector<QStringList>{{"0", "0", "JU-7"}}));
     EXPECT_EQ(Hitung("SELECT COUNT(*) FROM jurnalbatal WHERE notrans = " + QuotedSQL(no)), 1);
