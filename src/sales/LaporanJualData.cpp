@@ -64,9 +64,9 @@ QString SqlLaporanJual(NLaporanJual Laporan, const QDate& D1, const QDate& D2, c
         }
         dari = QStringLiteral("(SELECT gr.grup, gr.urut, w.idgudang FROM "
                               "(SELECT grup, grup+0 urut FROM barang GROUP BY grup "
-                              "UNION SELECT NULL, NULL FROM jual j0 FORCE INDEX (tanggal) "
-                              "WHERE j0.tanggal >= :d1 AND j0.tanggal < :d2 "
-                              "AND NOT EXISTS (SELECT 1 FROM jualdetail d0 WHERE d0.nonota = j0.nonota)) gr "
+                              "UNION SELECT NULL, NULL FROM DUAL WHERE EXISTS (SELECT 1 FROM jual j0 "
+                              "FORCE INDEX (tanggal) WHERE j0.tanggal >= :d1 AND j0.tanggal < :d2 "
+                              "AND NOT EXISTS (SELECT 1 FROM jualdetail d0 WHERE d0.nonota = j0.nonota))) gr "
                               "JOIN (SELECT idgudang FROM jual%1 GROUP BY idgudang) w "
                               "GROUP BY gr.urut, gr.grup, w.idgudang) gw "
                               "JOIN jual j FORCE INDEX (gudang_periode) ON j.idgudang <=> gw.idgudang "
@@ -74,24 +74,36 @@ QString SqlLaporanJual(NLaporanJual Laporan, const QDate& D1, const QDate& D2, c
                    .arg(gudangDipilih) +
                gabungBarang;
     }
+    // The sale's line sum, once per sale of the period. Where the rows come in key
+    // order the server sums each sale's lines as it reaches the sale (a lateral read
+    // by the sale's key), not the whole period first. The walk by group reaches the
+    // period's sales once per group, which the server does not sum that way: there
+    // each sale's lines are summed by their key as its rows are sent (the server
+    // keeps the sum while the sale's lines follow).
+    const QString jumlahJual = QStringLiteral("SUM((d.hargajual*(1-d.diskpersen/100)-d.disknilai)*d.qty)");
+    const QString subtotal1 =
+        telusurGrup
+            ? QStringLiteral("(SELECT %1 FROM jualdetail d WHERE d.nonota = j.nonota)").arg(jumlahJual)
+            : QStringLiteral("st.subtotal1");
+    const QString gabungSubtotal1 =
+        telusurGrup
+            ? QString()
+            : QStringLiteral(" LEFT JOIN (SELECT d.nonota, %1 subtotal1 FROM jual j2 JOIN jualdetail d "
+                             "ON d.nonota = j2.nonota WHERE j2.tanggal >= :d1 AND j2.tanggal < :d2 "
+                             "GROUP BY d.nonota) st ON st.nonota = j.nonota")
+                  .arg(jumlahJual);
     QString sql =
         QStringLiteral(
             "SELECT %4j.nonota, j.nofaktur, j.idpelanggan, j.tanggal, j.idgudang, g.asalgudang, m.merk, "
-            "t.tipe, b.kode, jd.*, s.satuan, st.subtotal1, "
+            "t.tipe, b.kode, jd.*, s.satuan, %6 subtotal1, "
             "jd.qty*(jd.hargajual-(jd.disknominal+jd.disknilai+jd.diskabcnominal)) subtotalperitem, "
             "j.diskpersen, j.disknominal, j.diskabc, j.diskabcnominal, j.disknilai, "
             "j.disknominal+j.disknilai+j.diskabcnominal disktotal, j.subtotal, "
             "j.subtotal-(j.disknominal+j.disknilai+j.diskabcnominal)+j.pajaknominal totalsemua, "
-            "COALESCE(st.subtotal1-(j.diskpersen/100*st.subtotal1)-j.disknilai, 0) total, "
+            "COALESCE(%6-(j.diskpersen/100*%6)-j.disknilai, 0) total, "
             "j.pajaknominal, j.pajakpersen, p.nama namapelanggan, p.alamat, k.nama namakaryawan, "
             "j.posting, j.penerimaan, j.retur%1 "
-            "FROM %3 "
-            // The sale's line sum, once per sale of the period. Where the rows come
-            // in key order the server sums each sale's lines as it reaches the sale
-            // (a lateral read by the sale's key), not the whole period first.
-            "LEFT JOIN (SELECT d.nonota, SUM((d.hargajual*(1-d.diskpersen/100)-d.disknilai)*d.qty) "
-            "subtotal1 FROM jual j2 JOIN jualdetail d ON d.nonota = j2.nonota "
-            "WHERE j2.tanggal >= :d1 AND j2.tanggal < :d2 GROUP BY d.nonota) st ON st.nonota = j.nonota "
+            "FROM %3%7 "
             "LEFT JOIN pelanggan p ON p.idpelanggan = j.idpelanggan "
             "LEFT JOIN satuan s ON s.idsatuan = jd.idsatuan "
             "LEFT JOIN karyawan k ON k.idkaryawan = j.idkaryawan%5 "
@@ -100,7 +112,7 @@ QString SqlLaporanJual(NLaporanJual Laporan, const QDate& D1, const QDate& D2, c
             "LEFT JOIN tipe t ON t.idtipe = b.idtipe%2 "
             "WHERE j.tanggal >= :d1 AND j.tanggal < :d2")
             .arg(kolom, gabung, dari, urutKunci || telusurGrup ? QStringLiteral("STRAIGHT_JOIN ") : QString(),
-                 telusurGrup ? QString() : gabungBarang);
+                 telusurGrup ? QString() : gabungBarang, subtotal1, gabungSubtotal1);
     if (telusurGrup)
         sql += QStringLiteral(" AND b.grup <=> gw.grup");
     // Always in this order: warehouse, brand, type, customer, item, category.

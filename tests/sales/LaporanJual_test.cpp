@@ -369,13 +369,15 @@ TEST_F(LaporanJual, TheMarginByGroupIsReadInItsOrderWithOnlyTheGroupsSorted) {
             const QString extra = q.value(r, q.fieldIndex("Extra")).toString();
             const QString tabel = q.value(r, q.fieldIndex("table")).toString();
             diurut = diurut || extra.contains("filesort");
-            if (k.telusur) {
-                EXPECT_FALSE(extra.contains("temporary") || extra.contains("join buffer"))
+            // Rows reordered by a join buffer or a read in row order are out too.
+            if (k.telusur)
+                EXPECT_FALSE(extra.contains("temporary") || extra.contains("join buffer") ||
+                             extra.contains("Rowid-ordered"))
                     << extra.toStdString();
-                EXPECT_EQ(extra.contains("filesort"), kunci.isEmpty()) << tabel.toStdString();
-            }
             if (q.value(r, q.fieldIndex("type")).toString() == "const")
                 continue;
+            if (k.telusur)
+                EXPECT_EQ(extra.contains("filesort"), kunci.isEmpty()) << tabel.toStdString();
             kunci << tabel + ":" + q.value(r, q.fieldIndex("key")).toString() + ":" +
                          q.value(r, q.fieldIndex("type")).toString();
         }
