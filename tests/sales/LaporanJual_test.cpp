@@ -6,6 +6,7 @@
 #include "sales/ReturFixture.h"
 #include <QFile>
 #include <QRegularExpression>
+#include <memory>
 
 namespace laporanjual_test {
 
@@ -78,6 +79,17 @@ protected:
             rows.push_back(row);
         }
         return rows;
+    }
+    // The plan of a report's statement over 2026; sql gets its text.
+    std::unique_ptr<db::Query> Rencana(NLaporanJual laporan, const TSortirJual& sortir, QString& sql) {
+        db::Params p;
+        sql = SqlLaporanJual(laporan, QDate(2026, 1, 1), QDate(2026, 12, 31), sortir, p);
+        auto q = std::make_unique<db::Query>(&conn(), true);
+        q->setSql(QStringLiteral("EXPLAIN ") + sql);
+        for (auto it = p.cbegin(); it != p.cend(); ++it)
+            q->setParam(it.key(), it.value());
+        q->open();
+        return q;
     }
 };
 
@@ -299,14 +311,10 @@ TEST_F(LaporanJual, TheDetailedReportsAreReadInKeyOrderWithNothingSortedFirst) {
                                                            {NLaporanJual::ljDetail, pelanggan},
                                                            {NLaporanJual::ljDetail, barang},
                                                            {NLaporanJual::ljDaftar, {}}}) {
-        db::Params p;
-        const QString sql = SqlLaporanJual(laporan, QDate(2026, 1, 1), QDate(2026, 12, 31), sortir, p);
+        QString sql;
+        const auto rencana = Rencana(laporan, sortir, sql);
+        const db::Query& q = *rencana;
         SCOPED_TRACE(sql.toStdString());
-        db::Query q(&conn(), true);
-        q.setSql(QStringLiteral("EXPLAIN ") + sql);
-        for (auto it = p.cbegin(); it != p.cend(); ++it)
-            q.setParam(it.key(), it.value());
-        q.open();
         ASSERT_GT(q.rowCount(), 1);
         QStringList kunci;
         for (int r = 0; r < q.rowCount(); ++r) {
@@ -353,14 +361,10 @@ TEST_F(LaporanJual, TheMarginByGroupIsReadInItsOrderWithOnlyTheGroupsSorted) {
                                              {NLaporanJual::ljMarginPerGrup, pelanggan, true},
                                              {NLaporanJual::ljMarginTanpaTT, {}, true},
                                              {NLaporanJual::ljMarginPerGrup, barang, false}}) {
-        db::Params p;
-        const QString sql = SqlLaporanJual(k.laporan, QDate(2026, 1, 1), QDate(2026, 12, 31), k.sortir, p);
+        QString sql;
+        const auto rencana = Rencana(k.laporan, k.sortir, sql);
+        const db::Query& q = *rencana;
         SCOPED_TRACE(sql.toStdString());
-        db::Query q(&conn(), true);
-        q.setSql(QStringLiteral("EXPLAIN ") + sql);
-        for (auto it = p.cbegin(); it != p.cend(); ++it)
-            q.setParam(it.key(), it.value());
-        q.open();
         QStringList kunci;
         bool diurut = false;
         for (int r = 0; r < q.rowCount(); ++r) {
