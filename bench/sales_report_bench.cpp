@@ -29,6 +29,12 @@
 // 17.5 s; whole:1 23.5 s and 17.9 s), the month's 301 ms and 162 ms (the server
 // sums the month's line sums first, 238 ms and 153 ms; fetch 1.39 s and 1.21 s;
 // complete 5.9 s and 5.3 s, 2,847 pages; whole:1 1.61 s and 1.19 s).
+// The margin report by item group on a shared machine (load about 4), two runs
+// each: sorting the period, the year's first page 10.7 s and 10.8 s (first rows
+// 11.7 s and 11.5 s) and the month's 854 ms and 850 ms; walking its groups and
+// warehouses, the year's 456 ms and 471 ms (first rows 434 ms and 427 ms, most of
+// it the look for a sale without lines) and the month's 74 ms and 92 ms, the
+// month complete with the same 2,847 pages.
 //   ./test.sh style server, then: build/bench/bench_sales_report
 #include "BenchSupport.h"
 #include "platform/DbQuery.h"
