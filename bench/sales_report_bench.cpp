@@ -13,9 +13,13 @@
 //   rows, pages    the rows read and the pages of the finished preview
 //   tanggal_key    1 when EXPLAIN reads `jual` by its date key
 //   lateral        1 when it sums each sale's lines as it reaches the sale
-// Aims: a first page within 1 s whatever the period for the detailed report (the
-// margin reports sort by the item's group, so theirs follows the sort), and
-// first_page_ms within 2x fetch_ms for all. The cashier report by item against its
+//   sorts_rows     1 when the plan sorts or gathers the joined rows before the first
+//                  (a sort of its first table alone, such as the margin report's
+//                  few groups and warehouses, is not counted)
+// Aims: a first page within 1 s whatever the period for both reports (the margin
+// report by item group walks its groups and warehouses in order, each over the
+// period, instead of sorting the period), and first_page_ms within 2x fetch_ms for
+// the detailed report. The cashier report by item against its
 // bare statement (aim 1.5x), and a shift's sums against a bare indexed SUM.
 // The detailed report on a loaded machine (load about 20 on 8 cores), two runs:
 // before its statement came in key order, the year's first page 17.1 s against a
@@ -25,6 +29,12 @@
 // 17.5 s; whole:1 23.5 s and 17.9 s), the month's 301 ms and 162 ms (the server
 // sums the month's line sums first, 238 ms and 153 ms; fetch 1.39 s and 1.21 s;
 // complete 5.9 s and 5.3 s, 2,847 pages; whole:1 1.61 s and 1.19 s).
+// The margin report by item group on a shared machine (load about 4), two runs
+// each: sorting the period, the year's first page 10.7 s and 10.8 s (first rows
+// 11.7 s and 11.5 s) and the month's 854 ms and 850 ms; walking its groups and
+// warehouses, the year's 456 ms and 471 ms (first rows 434 ms and 427 ms, most of
+// it the look for a sale without lines) and the month's 74 ms and 92 ms, the
+// month complete with the same 2,847 pages.
 //   ./test.sh style server, then: build/bench/bench_sales_report
 #include "BenchSupport.h"
 #include "platform/DbQuery.h"
@@ -100,14 +110,23 @@ double bareFetchMs(const QString& sql) {
 }
 
 // 1 when the plan reads `jual` by its date key; lateral: 1 when it sums each
-// sale's lines as it reaches the sale.
-int KunciTanggal(const QString& sql, int* lateral) {
+// sale's lines as it reaches the sale; urut: 1 when it sorts or gathers the joined
+// rows first.
+int KunciTanggal(const QString& sql, int* lateral, int* urut) {
     db::Query q(KsDB->FDBCon, true);
     q.setSql(QStringLiteral("EXPLAIN ") + sql);
     q.open();
     int kunci = 0;
     *lateral = 0;
+    *urut = 0;
+    bool pertama = true;
     for (int r = 0; r < q.rowCount(); ++r) {
+        if (q.value(r, q.fieldIndex("id")).toInt() == 1) {
+            const QString extra = q.value(r, q.fieldIndex("Extra")).toString();
+            if (extra.contains("temporary") || (!pertama && extra.contains("filesort")))
+                *urut = 1;
+            pertama = false;
+        }
         if (q.value(r, q.fieldIndex("table")).toString() == "j" &&
             q.value(r, q.fieldIndex("key")).toString() == "tanggal")
             kunci = 1;
@@ -164,8 +183,10 @@ void BM_LaporanJual(benchmark::State& state) {
         }
         state.counters["rows"] = q->rowCount();
         int lateral = 0;
-        state.counters["tanggal_key"] = KunciTanggal(TeksTerikat(sql, p), &lateral);
+        int urut = 0;
+        state.counters["tanggal_key"] = KunciTanggal(TeksTerikat(sql, p), &lateral, &urut);
         state.counters["lateral"] = lateral;
+        state.counters["sorts_rows"] = urut;
         r.ClosePreview();
     }
 }

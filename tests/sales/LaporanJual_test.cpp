@@ -6,6 +6,7 @@
 #include "sales/ReturFixture.h"
 #include <QFile>
 #include <QRegularExpression>
+#include <memory>
 
 namespace laporanjual_test {
 
@@ -78,6 +79,17 @@ protected:
             rows.push_back(row);
         }
         return rows;
+    }
+    // The plan of a report's statement over 2026; sql gets its text.
+    std::unique_ptr<db::Query> Rencana(NLaporanJual laporan, const TSortirJual& sortir, QString& sql) {
+        db::Params p;
+        sql = SqlLaporanJual(laporan, QDate(2026, 1, 1), QDate(2026, 12, 31), sortir, p);
+        auto q = std::make_unique<db::Query>(&conn(), true);
+        q->setSql(QStringLiteral("EXPLAIN ") + sql);
+        for (auto it = p.cbegin(); it != p.cend(); ++it)
+            q->setParam(it.key(), it.value());
+        q->open();
+        return q;
     }
 };
 
@@ -199,7 +211,9 @@ QString SqlLama(NLaporanJual laporan, const TSortirJual& sortir, db::Params& p) 
 // detailed and the list report: its rows came in the order its plan read the sales,
 // by number on a whole-table read (a long period, or this small fixture), by date
 // and number on the date key (a short period). Both now come by date and number,
-// each sale's lines in the old text's order.
+// each sale's lines in the old text's order. The margin reports by item group
+// stated their order up to the date: lines of one sale, or of sales of one second
+// and warehouse, now come by sale number and line.
 TEST_F(LaporanJual, TheRowsOfTheOldTextInTheirOrder) {
     // Several sales of one second, numbered against their dates, lines of mixed
     // groups, a second warehouse and customer, a sale with its header discounts.
@@ -208,44 +222,79 @@ TEST_F(LaporanJual, TheRowsOfTheOldTextInTheirOrder) {
     Jual("S9", "2026-12-16 12:00:00", 1, 2, {{"B", "1", "35000", "0", "0"}, {"JS", "1", "5000", "0", "0"}});
     Jual("S8", "2026-12-02 07:00:00", 1, 1,
          {{"A", "1", "20000", "0", "8000"}, {"JS", "2", "7500", "0", "0"}, {"A", "4", "19000", "2", "8000"}});
+    Jual("S6", "2026-12-02 07:00:00", 1, 1,
+         {{"JS", "1", "15000", "0", "0"}, {"A", "1", "20000", "0", "8000"}});
     conn().execute("UPDATE jual SET idgudang = 2, idpelanggan = 2, diskpersen = 10, disknilai = 500, "
-                   "pajaknominal = 1100 WHERE nonota IN ('S9', 'S8')");
+                   "pajaknominal = 1100 WHERE nonota IN ('S9', 'S8', 'S6')");
+    conn().execute("INSERT IGNORE INTO tipe (idtipe, tipe) VALUES (1, 'Tipe Satu')");
+    conn().execute("UPDATE barang SET idtipe = 1 WHERE kodebarang IN ('JS', 'A')");
     TSortirJual gudang;
     gudang.Gudang = 2;
     TSortirJual barang;
     barang.Barang = QStringLiteral("A");
     TSortirJual pelanggan;
     pelanggan.Pelanggan = 1;
+    TSortirJual tipe;
+    tipe.Tipe = 1;
     struct Kasus {
         NLaporanJual laporan;
         TSortirJual sortir;
         QDate d1, d2;
     };
     const QDate a(2026, 12, 1), z(2026, 12, 31);
-    for (const Kasus& k : std::vector<Kasus>{{NLaporanJual::ljDetail, {}, a, z},
-                                             {NLaporanJual::ljDetail, gudang, a, z},
-                                             {NLaporanJual::ljDetail, barang, a, z},
-                                             {NLaporanJual::ljDetail, {}, QDate(2026, 12, 16), z},
-                                             {NLaporanJual::ljDaftar, pelanggan, a, z},
-                                             {NLaporanJual::ljMargin, {}, a, z},
-                                             {NLaporanJual::ljMarginPerGrup, gudang, a, z},
-                                             {NLaporanJual::ljMarginTanpaTT, {}, a, z}}) {
-        db::Params pb, pl;
-        const QString baru = SqlLaporanJual(k.laporan, k.d1, k.d2, k.sortir, pb);
-        const QString lama = SqlLama(k.laporan, k.sortir, pl);
-        SCOPED_TRACE(baru.toStdString());
-        for (auto it = pb.cbegin(); it != pb.cend(); ++it)
-            if (!pl.contains(it.key()))
-                pl.insert(it.key(), it.value());
-        const auto rows = Baca(baru, pb, {});
-        ASSERT_FALSE(rows.empty());
-        auto harap = Baca(lama, pl, {});
-        if (k.laporan == NLaporanJual::ljDetail || k.laporan == NLaporanJual::ljDaftar)
-            std::stable_sort(harap.begin(), harap.end(), [](const QStringList& a, const QStringList& b) {
-                return std::pair(a[3], a[0]) < std::pair(b[3], b[0]); // tanggal, nonota
-            });
-        EXPECT_EQ(rows, harap);
-    }
+    const std::vector<Kasus> kasus{
+        {NLaporanJual::ljDetail, {}, a, z},
+        {NLaporanJual::ljDetail, gudang, a, z},
+        {NLaporanJual::ljDetail, barang, a, z},
+        {NLaporanJual::ljDetail, {}, QDate(2026, 12, 16), z},
+        {NLaporanJual::ljDaftar, pelanggan, a, z},
+        {NLaporanJual::ljMargin, {}, a, z},
+        {NLaporanJual::ljMarginPerGrup, {}, a, z},
+        {NLaporanJual::ljMarginPerGrup, gudang, a, z},
+        {NLaporanJual::ljMarginPerGrup, pelanggan, a, z},
+        {NLaporanJual::ljMarginPerGrup, barang, a, z},
+        {NLaporanJual::ljMarginPerGrup, tipe, a, z},
+        {NLaporanJual::ljMarginPerGrup, {}, QDate(2026, 12, 16), z},
+        {NLaporanJual::ljMarginPerGrup, {}, QDate(2026, 12, 2), QDate(2026, 12, 2)},
+        {NLaporanJual::ljMarginTanpaTT, {}, a, z},
+        {NLaporanJual::ljMarginTanpaTT, gudang, a, z}};
+    auto banding = [&] {
+        for (const Kasus& k : kasus) {
+            db::Params pb, pl;
+            const QString baru = SqlLaporanJual(k.laporan, k.d1, k.d2, k.sortir, pb);
+            const QString lama = SqlLama(k.laporan, k.sortir, pl);
+            SCOPED_TRACE(baru.toStdString());
+            for (auto it = pb.cbegin(); it != pb.cend(); ++it)
+                if (!pl.contains(it.key()))
+                    pl.insert(it.key(), it.value());
+            const auto rows = Baca(baru, pb, {});
+            ASSERT_FALSE(rows.empty());
+            auto harap = Baca(lama, pl, {});
+            if (k.laporan == NLaporanJual::ljDetail || k.laporan == NLaporanJual::ljDaftar)
+                std::stable_sort(harap.begin(), harap.end(), [](const QStringList& a, const QStringList& b) {
+                    return std::pair(a[3], a[0]) < std::pair(b[3], b[0]); // tanggal, nonota
+                });
+            if (k.laporan == NLaporanJual::ljMarginPerGrup || k.laporan == NLaporanJual::ljMarginTanpaTT) {
+                // The old order (group, warehouse, date), then sale number and line.
+                const int grup = int(rows.front().size()) - 6;
+                auto kunci = [grup](const QStringList& r) {
+                    return std::tuple(r[grup], r[4], r[3], r[0], r[10].toInt());
+                };
+                std::stable_sort(harap.begin(), harap.end(), [&](const QStringList& a, const QStringList& b) {
+                    return kunci(a) < kunci(b);
+                });
+            }
+            EXPECT_EQ(rows, harap);
+        }
+    };
+    banding();
+    // An item without a group sold in a second's tie with two sales of the first
+    // warehouse, after a period's sale without lines.
+    conn().execute("INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, idtipe) VALUES "
+                   "('NG', 'NG', 'Tanpa Grup', NULL, 1, 1)");
+    Jual("S7", "2026-12-16 12:00:00", 1, 1,
+         {{"NG", "1", "1000", "0", "500"}, {"JS", "1", "2000", "0", "0"}, {"NG", "2", "1000", "0", "500"}});
+    banding();
 }
 
 // The detailed and the list report are sent as the server reads them: the sales by
@@ -262,14 +311,10 @@ TEST_F(LaporanJual, TheDetailedReportsAreReadInKeyOrderWithNothingSortedFirst) {
                                                            {NLaporanJual::ljDetail, pelanggan},
                                                            {NLaporanJual::ljDetail, barang},
                                                            {NLaporanJual::ljDaftar, {}}}) {
-        db::Params p;
-        const QString sql = SqlLaporanJual(laporan, QDate(2026, 1, 1), QDate(2026, 12, 31), sortir, p);
+        QString sql;
+        const auto rencana = Rencana(laporan, sortir, sql);
+        const db::Query& q = *rencana;
         SCOPED_TRACE(sql.toStdString());
-        db::Query q(&conn(), true);
-        q.setSql(QStringLiteral("EXPLAIN ") + sql);
-        for (auto it = p.cbegin(); it != p.cend(); ++it)
-            q.setParam(it.key(), it.value());
-        q.open();
         ASSERT_GT(q.rowCount(), 1);
         QStringList kunci;
         for (int r = 0; r < q.rowCount(); ++r) {
@@ -291,6 +336,63 @@ TEST_F(LaporanJual, TheDetailedReportsAreReadInKeyOrderWithNothingSortedFirst) {
         }
         EXPECT_TRUE(kunci.value(0).startsWith("j:tanggal:")) << kunci.join(' ').toStdString();
         EXPECT_TRUE(kunci.contains("jd:PRIMARY:ref")) << kunci.join(' ').toStdString();
+    }
+}
+
+// The margin report by item group is read in its order rather than sorted: the
+// few groups and warehouses first (the one sort, of those few rows), then for each
+// the warehouse's sales by their warehouse and date key and each sale's lines and
+// item by their keys, nothing gathered in a temporary table or a join buffer. An
+// item, brand, type or category leaves few lines, which are sorted.
+TEST_F(LaporanJual, TheMarginByGroupIsReadInItsOrderWithOnlyTheGroupsSorted) {
+    TSortirJual gudang;
+    gudang.Gudang = 1;
+    TSortirJual pelanggan;
+    pelanggan.Pelanggan = 1;
+    TSortirJual barang;
+    barang.Barang = QStringLiteral("A");
+    struct Kasus {
+        NLaporanJual laporan;
+        TSortirJual sortir;
+        bool telusur;
+    };
+    for (const Kasus& k : std::vector<Kasus>{{NLaporanJual::ljMarginPerGrup, {}, true},
+                                             {NLaporanJual::ljMarginPerGrup, gudang, true},
+                                             {NLaporanJual::ljMarginPerGrup, pelanggan, true},
+                                             {NLaporanJual::ljMarginTanpaTT, {}, true},
+                                             {NLaporanJual::ljMarginPerGrup, barang, false}}) {
+        QString sql;
+        const auto rencana = Rencana(k.laporan, k.sortir, sql);
+        const db::Query& q = *rencana;
+        SCOPED_TRACE(sql.toStdString());
+        QStringList kunci;
+        bool diurut = false;
+        for (int r = 0; r < q.rowCount(); ++r) {
+            if (q.value(r, q.fieldIndex("id")).toInt() != 1)
+                continue;
+            const QString extra = q.value(r, q.fieldIndex("Extra")).toString();
+            const QString tabel = q.value(r, q.fieldIndex("table")).toString();
+            diurut = diurut || extra.contains("filesort");
+            // Rows reordered by a join buffer or a read in row order are out too.
+            if (k.telusur)
+                EXPECT_FALSE(extra.contains("temporary") || extra.contains("join buffer") ||
+                             extra.contains("Rowid-ordered"))
+                    << extra.toStdString();
+            if (q.value(r, q.fieldIndex("type")).toString() == "const")
+                continue;
+            if (k.telusur)
+                EXPECT_EQ(extra.contains("filesort"), kunci.isEmpty()) << tabel.toStdString();
+            kunci << tabel + ":" + q.value(r, q.fieldIndex("key")).toString() + ":" +
+                         q.value(r, q.fieldIndex("type")).toString();
+        }
+        EXPECT_TRUE(diurut);
+        if (k.telusur) {
+            ASSERT_GE(kunci.size(), 4);
+            EXPECT_TRUE(kunci[0].startsWith("<derived")) << kunci.join(' ').toStdString();
+            EXPECT_EQ(kunci.mid(1, 3),
+                      QStringList({"j:gudang_periode:ref", "jd:PRIMARY:ref", "b:PRIMARY:eq_ref"}))
+                << kunci.join(' ').toStdString();
+        }
     }
 }
 

@@ -39,7 +39,7 @@ protected:
 
 TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     const auto& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 44);
+    ASSERT_EQ(steps.size(), 45);
     EXPECT_EQ(steps.first().Tanggal, QDate(2018, 2, 2));
     EXPECT_EQ(steps[22].Tanggal, QDate(2019, 6, 20));
     for (int i = 1; i < steps.size(); ++i)
@@ -106,6 +106,12 @@ TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     EXPECT_EQ(steps[42].Tanggal, QDate(2027, 3, 10));
     EXPECT_EQ(steps[42].Statements,
               QStringList({"ALTER TABLE `barang_hpp_minus` ADD KEY `notrans` (`notrans`)"}));
+    // The margin report by item group walks the warehouses' sales by date and the
+    // items' groups by keys of their own.
+    EXPECT_EQ(steps[44].Tanggal, QDate(2027, 3, 25));
+    EXPECT_EQ(steps[44].Statements,
+              QStringList({"ALTER TABLE `jual` ADD KEY `gudang_periode` (`idgudang`,`tanggal`)",
+                           "ALTER TABLE `barang` ADD KEY `grup` (`grup`)"}));
     EXPECT_EQ(NewestUpgradeStep(), steps.last().Tanggal);
     EXPECT_GT(NewestUpgradeStep(), QDate(2019, 6, 20));
 }

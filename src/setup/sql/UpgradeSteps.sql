@@ -900,3 +900,9 @@ CREATE OR REPLACE TRIGGER `pembayaran_kredit_hapus` AFTER DELETE ON `pembayaran_
 -- The balances of the invoices as they stand.
 -- @procedure sp_kredit_saldo
 CALL `sp_kredit_saldo`()$$
+
+-- @step 2027-03-25
+-- The margin report by item group reads each warehouse's sales of the period in
+-- date order, and the groups the items have in their order, by these keys.
+ALTER TABLE `jual` ADD KEY `gudang_periode` (`idgudang`,`tanggal`)$$
+ALTER TABLE `barang` ADD KEY `grup` (`grup`)$$
