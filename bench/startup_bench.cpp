@@ -28,6 +28,7 @@ namespace {
     if (ours) {
         Application app(argc, argv);
         Application::setApplicationName(QString::fromLatin1(AppTitle));
+        Application::setWindowIcon(ProgramIcon());
         AppPath = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
         ReportPath = AppPath + QStringLiteral("report/");
         ImagesPath = AppPath + QStringLiteral("images/");

@@ -13,6 +13,7 @@
 #include <QActionEvent>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QProcess>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -193,48 +195,104 @@ const QColor kPanelColors[] = {QColor(0, 0, 128), QColor(47, 136, 167), QColor(4
 
 const QString kLogin = QStringLiteral("Login : ");
 
-// A picture of the style, read at its first paint: most of the menu's pages are not
-// shown at the start, and reading every picture (each in several sizes) cost a
-// large part of it.
-class TIkonGaya : public QIconEngine {
+// An icon made at its first use: most of the menu's pages are not shown at the
+// start, and no window of the first screen shows the program's own icon. Where
+// `oneSize` gives the icon of the one size a paint asks for (at one device pixel a
+// pixel), that is made alone; every other use makes the whole icon.
+class TIkonNanti : public QIconEngine {
 public:
-    TIkonGaya(const QStyle* style, QStyle::StandardPixmap sp) : m_style(style), m_sp(sp) {}
+    using Whole = std::function<QIcon()>;
+    using OneSize = std::function<QIcon(int size)>; // null when it cannot
+    explicit TIkonNanti(Whole whole, OneSize oneSize = {})
+        : m_whole(std::move(whole)), m_oneSize(std::move(oneSize)) {}
+    // As Qt's own icons paint: the pixmap of the rectangle's size, drawn into it.
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-        ikon().paint(painter, rect, Qt::AlignCenter, mode, state);
+        const qreal dpr = painter->device()->devicePixelRatio();
+        painter->drawPixmap(rect, icon(rect.size(), dpr).pixmap(rect.size(), dpr, mode, state));
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return ikon().pixmap(size, mode, state);
+        return icon(size, 1).pixmap(size, mode, state);
     }
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
-        return ikon().pixmap(size, scale, mode, state);
+        return whole().pixmap(size, scale, mode, state);
     }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return ikon().actualSize(size, mode, state);
+        return icon(size, 1).actualSize(size, mode, state);
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return ikon().availableSizes(mode, state);
+        return whole().availableSizes(mode, state);
     }
-    QIconEngine* clone() const override { return new TIkonGaya(*this); }
+    QIconEngine* clone() const override { return new TIkonNanti(*this); }
     bool isNull() override { return false; }
 
 private:
-    QIcon& ikon() {
-        if (m_ikon.isNull())
-            m_ikon = m_style->standardIcon(m_sp);
-        return m_ikon;
+    QIcon& whole() {
+        if (m_icon.isNull())
+            m_icon = m_whole();
+        return m_icon;
     }
-    const QStyle* m_style;
-    QStyle::StandardPixmap m_sp;
-    QIcon m_ikon;
+    QIcon& icon(const QSize& size, qreal dpr) {
+        if (m_oneSize && dpr == 1 && size.width() == size.height()) {
+            auto it = m_sizes.find(size.width());
+            if (it == m_sizes.end())
+                it = m_sizes.insert(size.width(), m_oneSize(size.width()));
+            if (!it->isNull())
+                return *it;
+        }
+        return whole();
+    }
+    Whole m_whole;
+    OneSize m_oneSize;
+    QIcon m_icon;
+    QHash<int, QIcon> m_sizes;
 };
 
-// One icon a picture: its copies share what was read.
-QIcon standardIcon(const QStyle* style, QStyle::StandardPixmap sp) {
-    static QHash<std::pair<const QStyle*, int>, QIcon> icons;
-    auto it = icons.find({style, int(sp)});
-    if (it == icons.end())
-        it = icons.insert({style, int(sp)}, QIcon(new TIkonGaya(style, sp)));
-    return it.value();
+// A picture of the common style (Fusion's) in one size, added as the style adds it;
+// null when the style has no file of that size for it. The style reads every size
+// of a picture (16, 32 and 128 pixels) to make its icon, which cost most of the start
+// for the one size the menu paints. Only square pictures are named: the style's icon
+// of a picture smaller than its size (the yes and no buttons) takes a larger one once
+// it has been read.
+QIcon commonStylePicture(QStyle::StandardPixmap sp, int size) {
+    struct Files {
+        QLatin1StringView off;
+        QLatin1StringView on; // the picture when on (a folder open), when it has one
+    };
+    static const QHash<int, Files> files = {
+        {QStyle::SP_DialogResetButton, {QLatin1StringView("standardbutton-clear"), {}}},
+        {QStyle::SP_DialogCloseButton, {QLatin1StringView("standardbutton-close"), {}}},
+        {QStyle::SP_FileDialogDetailedView, {QLatin1StringView("viewdetailed"), {}}},
+        {QStyle::SP_FileDialogInfoView, {QLatin1StringView("fileinfo"), {}}},
+        {QStyle::SP_FileDialogListView, {QLatin1StringView("viewlist"), {}}},
+        {QStyle::SP_FileDialogContentsView, {QLatin1StringView("filecontents"), {}}},
+        {QStyle::SP_DirHomeIcon, {QLatin1StringView("dirclosed"), QLatin1StringView("diropen")}},
+        {QStyle::SP_DirIcon, {QLatin1StringView("dirclosed"), QLatin1StringView("diropen")}},
+        {QStyle::SP_FileIcon, {QLatin1StringView("file"), {}}},
+        {QStyle::SP_BrowserReload, {QLatin1StringView("refresh"), {}}},
+    };
+    const auto it = files.constFind(sp);
+    if (it == files.constEnd())
+        return {};
+    const auto file = [size](QLatin1StringView name) {
+        return QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(name).arg(size);
+    };
+    const bool hasOn = !it->on.isEmpty();
+    if (!QFile::exists(file(it->off)) || (hasOn && !QFile::exists(file(it->on))))
+        return {};
+    QIcon icon;
+    icon.addFile(file(it->off), QSize(size, size), QIcon::Normal, QIcon::Off);
+    if (hasOn)
+        icon.addFile(file(it->on), QSize(size, size), QIcon::Normal, QIcon::On);
+    return icon;
+}
+
+// True when the style's standard icons are the common style's pictures: Fusion, with
+// no icon theme of the desktop in their place.
+bool drawsCommonStylePictures(const QStyle* style) {
+    if (const auto* proxy = qobject_cast<const QProxyStyle*>(style))
+        style = proxy->baseStyle();
+    return style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0 &&
+           (!QGuiApplication::desktopSettingsAware() || QIcon::themeName().isEmpty());
 }
 
 // The menu's icons: the style's own pictures, by action where one fits, else by category.
@@ -261,7 +319,7 @@ QIcon actionIcon(const QStyle* style, const QString& name, const QString& catego
         {"7. Akuntansi", QStyle::SP_FileDialogDetailedView},
         {"8. Utility", QStyle::SP_BrowserReload},
     };
-    return standardIcon(style, byName.value(name, byCategory.value(category, QStyle::SP_FileIcon)));
+    return StyleIcon(style, byName.value(name, byCategory.value(category, QStyle::SP_FileIcon)));
 }
 
 QDateTime serverTime() {
@@ -269,6 +327,20 @@ QDateTime serverTime() {
 }
 
 } // namespace
+
+QIcon StyleIcon(const QStyle* style, QStyle::StandardPixmap sp) {
+    // One icon a picture: its copies share what was read.
+    static QHash<std::pair<const QStyle*, int>, QIcon> icons;
+    auto it = icons.find({style, int(sp)});
+    if (it == icons.end()) {
+        TIkonNanti::OneSize oneSize;
+        if (drawsCommonStylePictures(style))
+            oneSize = [sp](int size) { return commonStylePicture(sp, size); };
+        it = icons.insert({style, int(sp)},
+                          QIcon(new TIkonNanti([style, sp] { return style->standardIcon(sp); }, oneSize)));
+    }
+    return it.value();
+}
 
 // ---------------------------------------------------------------------------
 
@@ -559,7 +631,7 @@ void TfrmMenuUtama::CreateStatusBar() {
         auto* panel = new TStatusPanel(i, kPanelWidths[i], bar);
         panel->setTextColor(kPanelColors[i]);
         if (icons[i] != QStyle::SP_CustomBase)
-            panel->setIcon(standardIcon(style(), icons[i]));
+            panel->setIcon(StyleIcon(style(), icons[i]));
         bar->addWidget(panel);
         m_panels << panel;
     }
@@ -778,24 +850,26 @@ void TfrmMenuUtama::ShowConnectionState() {
 }
 
 QIcon ProgramIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal u = size / 16.0;
-        // A shopping bag, white on the shop's green.
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x1b, 0x7f, 0x3b));
-        p.drawRoundedRect(QRectF(0, 0, size, size), 3 * u, 3 * u);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(3.5 * u, 6 * u, 9 * u, 7.5 * u));
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(Qt::white, 1.4 * u));
-        p.drawArc(QRectF(5.5 * u, 2.5 * u, 5 * u, 7 * u), 0, 180 * 16);
-        p.end();
-        icon.addPixmap(pm);
-    }
-    return icon;
+    return QIcon(new TIkonNanti([] {
+        QIcon icon;
+        for (int size : {16, 24, 32, 48, 64}) {
+            QPixmap pm(size, size);
+            pm.fill(Qt::transparent);
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::Antialiasing);
+            const qreal u = size / 16.0;
+            // A shopping bag, white on the shop's green.
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x1b, 0x7f, 0x3b));
+            p.drawRoundedRect(QRectF(0, 0, size, size), 3 * u, 3 * u);
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(3.5 * u, 6 * u, 9 * u, 7.5 * u));
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(Qt::white, 1.4 * u));
+            p.drawArc(QRectF(5.5 * u, 2.5 * u, 5 * u, 7 * u), 0, 180 * 16);
+            p.end();
+            icon.addPixmap(pm);
+        }
+        return icon;
+    }));
 }

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QPixmap>
 #include <QStringList>
+#include <QStyle>
 #include <QToolButton>
 #include <functional>
 
@@ -183,3 +184,8 @@ private:
 // program; set on the application it is the icon of every window and dialog that
 // names none of its own (the about box shows it too).
 QIcon ProgramIcon();
+
+// The style's standard icon as the menu shows it: the same pictures, read at their
+// first paint and, where the style's pictures are files of the size painted, only
+// that size.
+QIcon StyleIcon(const QStyle* style, QStyle::StandardPixmap sp);

@@ -1,5 +1,6 @@
 #include "app/MenuUtamaUnit.h"
 #include "platform/DisplayFormat.h"
+#include "platform/FocusMarkStyle.h"
 #include "platform/IniFile.h"
 #include "support/KeptGlobals.h"
 #include "support/MessageRecorder.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -616,6 +618,39 @@ TEST_F(MenuUtamaTest, AccountingApplicationStartsOrWarns) {
     Pengaturan[pgAppAkuntansi] = "/bin/true";
     frm->AkuntansiExecute();
     EXPECT_EQ(rec.count(), 0);
+}
+
+// The menu's icons are read at their first paint, and where the style allows, in
+// the one size painted: every standard picture, in every size, mode and state, as a
+// pixmap or painted, is still the style's own.
+TEST(StyleIconTest, EveryPictureIsTheStylesOwnInEverySizeModeAndState) {
+    // A style of its own, as the program's, so that no other test has used its icons.
+    static const QStyle* style = new TFocusMarkStyle(QStringLiteral("fusion"));
+    const auto painted = [](const QIcon& icon, int size, QIcon::Mode mode, QIcon::State state) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        icon.paint(&p, image.rect(), Qt::AlignCenter, mode, state);
+        return image;
+    };
+    for (int sp = 0; sp <= QStyle::SP_LineEditClearButton; ++sp) {
+        const QIcon ours = StyleIcon(style, QStyle::StandardPixmap(sp));
+        const QIcon theirs = style->standardIcon(QStyle::StandardPixmap(sp));
+        ASSERT_FALSE(ours.isNull());
+        for (int size : {16, 22, 24, 32, 48, 64, 128})
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+                for (QIcon::State state : {QIcon::Off, QIcon::On}) {
+                    SCOPED_TRACE(testing::Message() << "picture " << sp << " size " << size << " mode "
+                                                    << mode << " state " << state);
+                    EXPECT_EQ(ours.actualSize(QSize(size, size), mode, state),
+                              theirs.actualSize(QSize(size, size), mode, state));
+                    EXPECT_EQ(ours.pixmap(size, mode, state).toImage(),
+                              theirs.pixmap(size, mode, state).toImage());
+                    EXPECT_EQ(painted(ours, size, mode, state), painted(theirs, size, mode, state));
+                }
+    }
+    EXPECT_EQ(StyleIcon(style, QStyle::SP_FileIcon).cacheKey(),
+              StyleIcon(style, QStyle::SP_FileIcon).cacheKey());
 }
 
 } // namespace
