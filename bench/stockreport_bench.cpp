@@ -18,6 +18,11 @@
 //   StokPertanggal: the per-date stock report (one row per open layer) against the
 //     bare SELECT of the layers open on that day (aim: 3).
 //   StokAkhir: the final stock report against a grouped `stokakhir` read (aim: 2).
+//     StokAkhirRincian1..3 print where its time goes, each against the same grouped
+//     read: the item and stock rows alone, the same rows as wide as the report with
+//     nothing looked up, and the report without its sort; the server's own time of
+//     each (ANALYZE, no rows sent) is printed before the runs, so that what the
+//     transfer and the dataset add shows beside it (the CPU column is this side's).
 //
 // Before the runs the plan of each statement is printed: the stock card numbers the
 // period's keys read from `kartu_stok`'s `tanggal` key in the list's order, then reads
