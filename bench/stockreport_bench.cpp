@@ -18,6 +18,11 @@
 //   StokPertanggal: the per-date stock report (one row per open layer) against the
 //     bare SELECT of the layers open on that day (aim: 3).
 //   StokAkhir: the final stock report against a grouped `stokakhir` read (aim: 2).
+//     StokAkhirRincian1..3 print where its time goes, each against the same grouped
+//     read: the item and stock rows alone, the same rows as wide as the report with
+//     nothing looked up, and the report without its sort; the server's own time of
+//     each (ANALYZE, no rows sent) is printed before the runs, so that what the
+//     transfer and the dataset add shows beside it (the CPU column is this side's).
 //
 // Before the runs the plan of each statement is printed: the stock card numbers the
 // period's keys read from `kartu_stok`'s `tanggal` key in the list's order, then reads
@@ -33,8 +38,12 @@
 #include "setup/BuatDatabaseUnit.h"
 #include "setup/UpgradeDatabaseUnit.h"
 #include "support/TestDatabase.h"
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -137,6 +146,27 @@ void Rencana(const char* nama, const QString& sql) {
                      qPrintable(q.value(r, 5).toString()), qPrintable(q.value(r, 8).toString()));
 }
 
+// The server's own time for a statement, as ANALYZE measures it while the rows are
+// made (sent nowhere): the median of seven runs, printed beside the pairs, whose
+// times also hold the transfer and the reading into the dataset.
+void WaktuServer(const std::vector<std::pair<const char*, QString>>& Pernyataan) {
+    for (const auto& [nama, sql] : Pernyataan) {
+        std::vector<double> ms;
+        for (int i = 0; i < 7; ++i) {
+            db::Query q(&conn(), true);
+            q.setSql(QStringLiteral("ANALYZE FORMAT=JSON ") + sql);
+            q.open();
+            const QJsonObject o = QJsonDocument::fromJson(q.value(0, 0).toString().toUtf8()).object();
+            ms.push_back(o.value(QStringLiteral("query_block"))
+                             .toObject()
+                             .value(QStringLiteral("r_total_time_ms"))
+                             .toDouble());
+        }
+        std::sort(ms.begin(), ms.end());
+        std::fprintf(stderr, "server time of %s: %.2f ms\n", nama, ms[ms.size() / 2]);
+    }
+}
+
 const QString& StokPertanggal() {
     static const QString sql = SqlStokPertanggal(kHari, true, true);
     return sql;
@@ -179,8 +209,30 @@ int main(int argc, char** argv) {
     Pasangan("StokPertanggal", StokPertanggal(),
              QStringLiteral("SELECT * FROM barang_hpp WHERE tanggal <= '2026-06-15' "
                             "AND (tglhabis >= '2026-06-15' OR habis = 0)"));
-    Pasangan("StokAkhir", StokAkhir(),
-             QStringLiteral(
-                 "SELECT kodebarang, idgudang, SUM(stok) FROM stokakhir GROUP BY kodebarang, idgudang"));
+    const QString grouped =
+        QStringLiteral("SELECT kodebarang, idgudang, SUM(stok) FROM stokakhir GROUP BY kodebarang, idgudang");
+    Pasangan("StokAkhir", StokAkhir(), grouped);
+    // Where the final stock's time goes, against the same grouped read: the item and
+    // stock rows alone (three columns), the same rows as wide as the report (its 26
+    // columns, names and price as plain columns of the same kinds, nothing looked
+    // up), and the report without its sort.
+    const QString dariBarang =
+        QStringLiteral(" FROM barang b LEFT JOIN stokakhir sa ON sa.kodebarang = b.kodebarang");
+    const std::vector<std::pair<const char*, QString>> rincian = {
+        {"StokAkhirRincian1Sempit",
+         QStringLiteral("SELECT b.kodebarang, sa.idgudang, IFNULL(sa.stok, 0) totalstok") + dariBarang},
+        {"StokAkhirRincian2Lebar",
+         QStringLiteral("SELECT b.kodebarang, b.kode, b.Barcode, b.nama, b.grup, b.idkategori, b.idtipe, "
+                        "b.idmerk, b.idsatuan, b.hargapokok, b.berpajak, b.multisatuan, b.konsinyasi, "
+                        "b.tutup, b.iduser, b.tgledit, b.bonus, b.kode merk, b.kode tipe, b.kode satuan, "
+                        "b.kode kategori, b.idsatuan idharga, b.hargapokok hargajual, "
+                        "IFNULL(sa.stok, 0) totalstok, sa.idgudang, b.kode asalgudang") +
+             dariBarang},
+        {"StokAkhirRincian3TanpaUrut", StokAkhir().left(StokAkhir().indexOf(QStringLiteral(" ORDER BY")))},
+        {"StokAkhir", StokAkhir()},
+        {"StokAkhir's grouped read", grouped}};
+    for (std::size_t i = 0; i < 3; ++i)
+        Pasangan(rincian[i].first, rincian[i].second, grouped);
+    WaktuServer(rincian);
     return bench::RunBenchmarks(argc, argv);
 }
