@@ -36,10 +36,12 @@
 // it the look for a sale without lines) and the month's 74 ms and 92 ms, the
 // month complete with the same 2,847 pages.
 // The margin report on a shared machine (load about 2 to 3), two runs each: sorting
-// the period, the year's first page 10.6 s and 10.1 s (first rows 10.3 s and
-// 10.2 s) and the month's 832 ms and 893 ms (first rows 846 ms and 785 ms); walking
-// its warehouses, the year's 30 ms and 9 ms (first rows 5 ms both) and the month's
-// 15 ms and 13 ms (first rows 10 ms and 11 ms).
+// the period, the year's first page 11.2 s and 10.3 s (first rows 12.5 s and
+// 10.2 s; fetch 15.8 s and 14.3 s) and the month's 801 ms and 780 ms (first rows
+// 778 ms and 833 ms; complete 3.5 s and 3.3 s, 1,877 pages); walking its
+// warehouses, the year's 37 ms and 15 ms (first rows 8 ms and 5 ms; fetch 16.7 s
+// and 15.9 s) and the month's 19 ms and 17 ms (first rows 9 ms both; complete
+// 2.7 s both, the same 1,877 pages).
 //   ./test.sh style server, then: build/bench/bench_sales_report
 #include "BenchSupport.h"
 #include "platform/DbQuery.h"
