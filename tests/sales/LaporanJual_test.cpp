@@ -300,6 +300,11 @@ TEST_F(LaporanJual, TheRowsOfTheOldTextInTheirOrder) {
     Jual("S7", "2026-12-16 12:00:00", 1, 1,
          {{"NG", "1", "1000", "0", "500"}, {"JS", "1", "2000", "0", "0"}, {"NG", "2", "1000", "0", "500"}});
     banding();
+    // A sale without a warehouse (the key allows it) comes before every warehouse.
+    Jual("SG", "2026-12-20 09:00:00", 1, 1,
+         {{"A", "1", "20000", "0", "8000"}, {"JS", "1", "5000", "0", "0"}});
+    conn().execute("UPDATE jual SET idgudang = NULL WHERE nonota = 'SG'");
+    banding();
 }
 
 // The detailed and the list report are sent as the server reads them: the sales by
