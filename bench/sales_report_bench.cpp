@@ -14,12 +14,12 @@
 //   tanggal_key    1 when EXPLAIN reads `jual` by its date key
 //   lateral        1 when it sums each sale's lines as it reaches the sale
 //   sorts_rows     1 when the plan sorts or gathers the joined rows before the first
-//                  (a sort of its first table alone, such as the margin report's
-//                  few groups and warehouses, is not counted)
-// Aims: a first page within 1 s whatever the period for both reports (the margin
-// report by item group walks its groups and warehouses in order, each over the
-// period, instead of sorting the period), and first_page_ms within 2x fetch_ms for
-// the detailed report. The cashier report by item against its
+//                  (a sort of its first table alone, such as the margin reports'
+//                  few warehouses or groups and warehouses, is not counted)
+// Aims: a first page within 1 s whatever the period for every report (the margin
+// reports walk their warehouses, those by item group their groups and warehouses,
+// in order, each over the period, instead of sorting the period), and
+// first_page_ms within 2x fetch_ms for the detailed report. The cashier report by item against its
 // bare statement (aim 1.5x), and a shift's sums against a bare indexed SUM.
 // The detailed report on a loaded machine (load about 20 on 8 cores), two runs:
 // before its statement came in key order, the year's first page 17.1 s against a
@@ -35,6 +35,13 @@
 // warehouses, the year's 456 ms and 471 ms (first rows 434 ms and 427 ms, most of
 // it the look for a sale without lines) and the month's 74 ms and 92 ms, the
 // month complete with the same 2,847 pages.
+// The margin report on a shared machine (load about 2 to 3), two runs each: sorting
+// the period, the year's first page 11.2 s and 10.3 s (first rows 12.5 s and
+// 10.2 s; fetch 15.8 s and 14.3 s) and the month's 801 ms and 780 ms (first rows
+// 778 ms and 833 ms; complete 3.5 s and 3.3 s, 1,877 pages); walking its
+// warehouses, the year's 37 ms and 15 ms (first rows 8 ms and 5 ms; fetch 16.7 s
+// and 15.9 s) and the month's 19 ms and 17 ms (first rows 9 ms both; complete
+// 2.7 s both, the same 1,877 pages).
 //   ./test.sh style server, then: build/bench/bench_sales_report
 #include "BenchSupport.h"
 #include "platform/DbQuery.h"
@@ -191,7 +198,10 @@ void BM_LaporanJual(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LaporanJual)
-    ->ArgsProduct({{int(NLaporanJual::ljDetail), int(NLaporanJual::ljMarginPerGrup)}, {1, 0}, {0, 1}})
+    ->ArgsProduct({{int(NLaporanJual::ljDetail), int(NLaporanJual::ljMargin),
+                    int(NLaporanJual::ljMarginPerGrup)},
+                   {1, 0},
+                   {0, 1}})
     ->ArgNames({"laporan", "setahun", "whole"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

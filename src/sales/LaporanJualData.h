@@ -3,10 +3,10 @@
 // the sales list's sort filters, with the columns every report shares, the extra
 // columns of one report and its order. The sale's line sum (subtotal1) comes from
 // one aggregate per sale joined once. The detailed and the list report come by
-// date and sale number straight from the date key, and the margin reports by item
-// group by group, warehouse, date, sale number and line from the keys of the groups,
-// the warehouses' sales and the lines, so their first rows arrive before the rest is
-// read. Values go in as bound parameters.
+// date and sale number straight from the date key, and the margin reports by
+// warehouse, date, sale number and line (those by item group by group first) from
+// the keys of the warehouses' sales and the lines, so their first rows arrive
+// before the rest is read. Values go in as bound parameters.
 #include "platform/DbConnection.h"
 #include <QDate>
 #include <QString>

@@ -211,9 +211,9 @@ QString SqlLama(NLaporanJual laporan, const TSortirJual& sortir, db::Params& p) 
 // detailed and the list report: its rows came in the order its plan read the sales,
 // by number on a whole-table read (a long period, or this small fixture), by date
 // and number on the date key (a short period). Both now come by date and number,
-// each sale's lines in the old text's order. The margin reports by item group
-// stated their order up to the date: lines of one sale, or of sales of one second
-// and warehouse, now come by sale number and line.
+// each sale's lines in the old text's order. The margin reports stated their order
+// up to the date: lines of one sale, or of sales of one second and warehouse, now
+// come by sale number and line.
 TEST_F(LaporanJual, TheRowsOfTheOldTextInTheirOrder) {
     // Several sales of one second, numbered against their dates, lines of mixed
     // groups, a second warehouse and customer, a sale with its header discounts.
@@ -249,6 +249,10 @@ TEST_F(LaporanJual, TheRowsOfTheOldTextInTheirOrder) {
         {NLaporanJual::ljDetail, {}, QDate(2026, 12, 16), z},
         {NLaporanJual::ljDaftar, pelanggan, a, z},
         {NLaporanJual::ljMargin, {}, a, z},
+        {NLaporanJual::ljMargin, gudang, a, z},
+        {NLaporanJual::ljMargin, pelanggan, a, z},
+        {NLaporanJual::ljMargin, barang, a, z},
+        {NLaporanJual::ljMargin, {}, QDate(2026, 12, 16), QDate(2026, 12, 16)},
         {NLaporanJual::ljMarginPerGrup, {}, a, z},
         {NLaporanJual::ljMarginPerGrup, gudang, a, z},
         {NLaporanJual::ljMarginPerGrup, pelanggan, a, z},
@@ -274,11 +278,12 @@ TEST_F(LaporanJual, TheRowsOfTheOldTextInTheirOrder) {
                 std::stable_sort(harap.begin(), harap.end(), [](const QStringList& a, const QStringList& b) {
                     return std::pair(a[3], a[0]) < std::pair(b[3], b[0]); // tanggal, nonota
                 });
-            if (k.laporan == NLaporanJual::ljMarginPerGrup || k.laporan == NLaporanJual::ljMarginTanpaTT) {
-                // The old order (group, warehouse, date), then sale number and line.
-                const int grup = int(rows.front().size()) - 6;
+            if (k.laporan != NLaporanJual::ljDetail && k.laporan != NLaporanJual::ljDaftar) {
+                // The old order (group for the reports by group, warehouse, date), then
+                // sale number and line.
+                const int grup = k.laporan == NLaporanJual::ljMargin ? -1 : int(rows.front().size()) - 6;
                 auto kunci = [grup](const QStringList& r) {
-                    return std::tuple(r[grup], r[4], r[3], r[0], r[10].toInt());
+                    return std::tuple(grup < 0 ? QString() : r[grup], r[4], r[3], r[0], r[10].toInt());
                 };
                 std::stable_sort(harap.begin(), harap.end(), [&](const QStringList& a, const QStringList& b) {
                     return kunci(a) < kunci(b);
@@ -294,6 +299,11 @@ TEST_F(LaporanJual, TheRowsOfTheOldTextInTheirOrder) {
                    "('NG', 'NG', 'Tanpa Grup', NULL, 1, 1)");
     Jual("S7", "2026-12-16 12:00:00", 1, 1,
          {{"NG", "1", "1000", "0", "500"}, {"JS", "1", "2000", "0", "0"}, {"NG", "2", "1000", "0", "500"}});
+    banding();
+    // A sale without a warehouse (the key allows it) comes before every warehouse.
+    Jual("SG", "2026-12-20 09:00:00", 1, 1,
+         {{"A", "1", "20000", "0", "8000"}, {"JS", "1", "5000", "0", "0"}});
+    conn().execute("UPDATE jual SET idgudang = NULL WHERE nonota = 'SG'");
     banding();
 }
 
@@ -339,12 +349,12 @@ TEST_F(LaporanJual, TheDetailedReportsAreReadInKeyOrderWithNothingSortedFirst) {
     }
 }
 
-// The margin report by item group is read in its order rather than sorted: the
-// few groups and warehouses first (the one sort, of those few rows), then for each
-// the warehouse's sales by their warehouse and date key and each sale's lines and
-// item by their keys, nothing gathered in a temporary table or a join buffer. An
-// item, brand, type or category leaves few lines, which are sorted.
-TEST_F(LaporanJual, TheMarginByGroupIsReadInItsOrderWithOnlyTheGroupsSorted) {
+// The margin reports are read in their order rather than sorted: the few
+// warehouses (with the groups, by group) first (the one sort, of those few rows),
+// then for each the warehouse's sales by their warehouse and date key and each
+// sale's lines and item by their keys, nothing gathered in a temporary table or a
+// join buffer. An item, brand, type or category leaves few lines, which are sorted.
+TEST_F(LaporanJual, TheMarginReportsAreReadInTheirOrderWithOnlyTheirListSorted) {
     TSortirJual gudang;
     gudang.Gudang = 1;
     TSortirJual pelanggan;
@@ -360,7 +370,11 @@ TEST_F(LaporanJual, TheMarginByGroupIsReadInItsOrderWithOnlyTheGroupsSorted) {
                                              {NLaporanJual::ljMarginPerGrup, gudang, true},
                                              {NLaporanJual::ljMarginPerGrup, pelanggan, true},
                                              {NLaporanJual::ljMarginTanpaTT, {}, true},
-                                             {NLaporanJual::ljMarginPerGrup, barang, false}}) {
+                                             {NLaporanJual::ljMarginPerGrup, barang, false},
+                                             {NLaporanJual::ljMargin, {}, true},
+                                             {NLaporanJual::ljMargin, gudang, true},
+                                             {NLaporanJual::ljMargin, pelanggan, true},
+                                             {NLaporanJual::ljMargin, barang, false}}) {
         QString sql;
         const auto rencana = Rencana(k.laporan, k.sortir, sql);
         const db::Query& q = *rencana;
