@@ -48,10 +48,15 @@ protected:
         conn().execute("INSERT IGNORE INTO user (iduser, uname, nama, idlevel, aktif) "
                        "VALUES (3, 'kasir2', 'Kasir Dua', 2, 1)");
         KsDB->SetServerTime(Sekarang);
+        // The cashier reports open on the computer's today: the day of the sales.
+        SetComputerClock([] { return Sekarang; });
         CurrentUser.Hak[26] = AllRights;
         CurrentUser.Hak[41] = AllRights;
     }
-    void TearDown() override { PosWindowTest::TearDown(); }
+    void TearDown() override {
+        SetComputerClock({});
+        PosWindowTest::TearDown();
+    }
     QString JualA(const char* qty = "5") {
         Beli(conn(), "P1", QDate(2026, 12, 1), {{"A", {D("20"), D("10")}}});
         const std::vector<TBarisPOS> cart{Baris(1, "A", D(qty), D("20000"))};
