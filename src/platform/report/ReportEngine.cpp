@@ -1183,8 +1183,11 @@ int itemTextFlags(const ItemStyle& st, const QString& text, double width) {
         return flags | Qt::TextSingleLine;
     if (!st.breakWords)
         return flags | Qt::TextWordWrap;
+    // Made once: compiling the pattern for every printed cell cost half of a long
+    // report's layout.
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
     const QFontMetricsF fm(itemFont(st.font));
-    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    for (const QString& word : text.split(spaces, Qt::SkipEmptyParts))
         if (fm.horizontalAdvance(word) > width)
             return flags | Qt::TextWordWrap | Qt::TextWrapAnywhere;
     return flags | Qt::TextWordWrap;
