@@ -26,8 +26,8 @@ template <class F> void WriteRow(db::Query* q, F write) {
     try {
         // A session lost earlier is opened again first (never under an open
         // transaction, whose work went with it).
-        if (c && !c->isConnected() && c->canReconnect())
-            c->reconnect();
+        if (c)
+            c->reopenIfLost();
         db::Transaction t(*c);
         write();
         t.commit();

@@ -207,8 +207,7 @@ bool TfrmTransaksi::Save(const TSaveStep& step) {
     // The lines live in temporary tables of one session; a new session has none.
     if (SessionChanged()) {
         try {
-            if (!conn.isConnected() && conn.canReconnect())
-                conn.reconnect(); // its signal restores the tables
+            conn.reopenIfLost(); // its signal restores the tables
             if (SessionChanged())
                 RestoreSession();
         } catch (const std::exception& e) {
@@ -231,9 +230,7 @@ bool TfrmTransaksi::Save(const TSaveStep& step) {
             // The session died with the transaction: a new one, and the lines on the
             // screen back into its tables, so that the next save can succeed.
             try {
-                if (!conn.isConnected() && conn.canReconnect())
-                    conn.reconnect();
-                else if (SessionChanged())
+                if (!conn.reopenIfLost() && SessionChanged())
                     RestoreSession();
             } catch (const std::exception&) {
             }
@@ -249,9 +246,9 @@ bool TfrmTransaksi::Save(const TSaveStep& step) {
 bool TfrmTransaksi::SaveStored(const TSaveStep& step) {
     db::Connection& conn = Connection();
     try {
-        if (!conn.isConnected() && conn.canReconnect()) {
+        {
             const QScopedValueRollback restoring(m_restoring, true);
-            conn.reconnect();
+            conn.reopenIfLost();
         }
         if (const std::optional<QVariant> key = m_simpan.Periksa(conn)) {
             if (SessionChanged())

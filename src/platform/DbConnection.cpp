@@ -49,6 +49,7 @@ void Connection::connect() {
     checkCanReconnect();
     if (m_mysql)
         disconnect();
+    m_wanted = true;
     MYSQL* my = mysql_init(nullptr);
     if (!my)
         throw DbError(CR_OUT_OF_MEMORY, QStringLiteral("Out of memory"));
@@ -91,6 +92,7 @@ void Connection::connect() {
 }
 
 void Connection::disconnect() {
+    m_wanted = false;
     if (!m_mysql)
         return;
     try {
@@ -111,6 +113,13 @@ void Connection::reconnect() {
     checkCanReconnect();
     disconnect();
     connect();
+}
+
+bool Connection::reopenIfLost() {
+    if (isConnected() || !m_wanted || !canReconnect())
+        return false;
+    reconnect();
+    return true;
 }
 
 bool Connection::ping() {

@@ -47,6 +47,10 @@ public:
     // setAutoCommit(true)) acknowledges that and allows a new session.
     void reconnect();
     bool canReconnect() const { return !m_mysql || (!m_inTransaction && m_autoCommit); }
+    // Opens again a session that the server dropped or whose reopening failed, where
+    // reconnect() may; a connection never opened or closed on purpose stays closed.
+    // True when a new session was opened. Throws what connect() throws.
+    bool reopenIfLost();
     // Throws the refusal of reconnect() when canReconnect() is false; for callers
     // that change the settings before connecting again.
     void checkCanReconnect() const;
@@ -128,7 +132,8 @@ private:
     bool m_autoCommit = true;
     bool m_inTransaction = false;
     qint64 m_lastMatched = 0;
-    bool m_lost = false; // the server dropped the session; only reconnect() revives it
+    bool m_lost = false;   // the server dropped the session; only reconnect() revives it
+    bool m_wanted = false; // a session was asked for by connect() and not closed on purpose
     std::function<void()> m_pendingRead;
     void finishPendingRead();
 };

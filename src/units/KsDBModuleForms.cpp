@@ -20,8 +20,8 @@ void RefreshQuery(db::Query* ds, int mode) {
         db::Connection* c = ds->connection();
         // A lost session is re-established here, but never under an open transaction:
         // that work is gone with the session and must not continue unseen.
-        if (c && !c->ping() && c->canReconnect())
-            c->reconnect();
+        if (c && !c->ping())
+            c->reopenIfLost();
         if (ds->isOpen())
             ds->refresh();
         else

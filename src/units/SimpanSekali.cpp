@@ -42,8 +42,7 @@ TSimpanSekali::THasil TSimpanSekali::Simpan(db::Connection& conn, const QString&
         m_ragu = true;
         std::optional<QVariant> stored;
         try {
-            if (!conn.isConnected() && conn.canReconnect())
-                conn.reconnect();
+            conn.reopenIfLost();
             stored = Periksa(conn);
         } catch (const std::exception&) {
             // Still unknown: the next save settles it.

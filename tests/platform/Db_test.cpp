@@ -322,6 +322,48 @@ TEST_F(DbTest, LostSessionIsSeenAndOnlyReconnectRevivesIt) {
     EXPECT_NE(con->threadId(), id);
 }
 
+// The one way a window brings back a lost session: only one the server dropped (or
+// whose reopening failed), never one closed on purpose or never opened, never under
+// the transaction that was lost.
+TEST_F(DbTest, OnlyALostSessionIsReopened) {
+    auto killer = testsupport::connectTestDb();
+    EXPECT_FALSE(con->reopenIfLost()); // alive
+
+    Connection never;
+    EXPECT_FALSE(never.reopenIfLost());
+    EXPECT_FALSE(never.isConnected());
+
+    const auto id = con->threadId();
+    killer->execute(QStringLiteral("KILL %1").arg(id));
+    EXPECT_FALSE(con->ping());
+    EXPECT_TRUE(con->reopenIfLost());
+    EXPECT_TRUE(con->isConnected());
+    EXPECT_NE(con->threadId(), id);
+
+    // A reopening that failed is tried again at the next call.
+    killer->execute(QStringLiteral("KILL %1").arg(con->threadId()));
+    EXPECT_FALSE(con->ping());
+    const int port = con->port();
+    con->setPort(1);
+    EXPECT_THROW(con->reopenIfLost(), DbError);
+    EXPECT_FALSE(con->isConnected());
+    con->setPort(port);
+    EXPECT_TRUE(con->reopenIfLost());
+    EXPECT_TRUE(con->isConnected());
+
+    con->startTransaction();
+    killer->execute(QStringLiteral("KILL %1").arg(con->threadId()));
+    EXPECT_FALSE(con->ping());
+    EXPECT_FALSE(con->reopenIfLost()); // its owner has not rolled back yet
+    EXPECT_FALSE(con->isConnected());
+    con->rollback();
+    EXPECT_TRUE(con->reopenIfLost());
+
+    con->disconnect();
+    EXPECT_FALSE(con->reopenIfLost());
+    EXPECT_FALSE(con->isConnected());
+}
+
 // A session lost under an open transaction took the work with it: the owner must see
 // the failure. Nothing revives the connection (and nothing commits on a new session)
 // until the owner has rolled back.

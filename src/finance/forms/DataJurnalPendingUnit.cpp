@@ -39,8 +39,7 @@ QStringList KunciBelum(const db::Query& q) {
 void SambungUlang() {
     for (db::Connection* c : {KsDB->FDBCon, KsDB->FAkCon})
         try {
-            if (c->handle() && !c->isConnected() && c->canReconnect())
-                c->reconnect();
+            c->reopenIfLost();
         } catch (const std::exception&) {
             // The server is still away: the next posting tells it again.
         }
