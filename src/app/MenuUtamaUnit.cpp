@@ -195,6 +195,42 @@ const QColor kPanelColors[] = {QColor(0, 0, 128), QColor(47, 136, 167), QColor(4
 
 const QString kLogin = QStringLiteral("Login : ");
 
+// A page of the ribbon; it scrolls sideways when the window is narrower than its
+// toolbars. Its toolbars and buttons are made with the window (their actions and
+// names are there at once), but the page takes them in, which lays them out and
+// measures every caption, only when it is first shown: most pages are not shown at
+// the start, and a page laid out at its final width shows no scroll bar that the
+// next layout pass would take away.
+class TRibbonPage : public QScrollArea {
+public:
+    explicit TRibbonPage(const QString& name) : m_content(new QWidget(this)) {
+        setObjectName(name);
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_content->hide(); // until it is taken in
+    }
+    QWidget* content() const { return m_content; }
+    // A page not taken in yet asks for no size: the first page, taken in at the
+    // window's first show, gives the tab widget the size every page gave it (the
+    // pages are as tall, and the first asks for the widest a scroll area asks).
+    QSize sizeHint() const override { return widget() ? QScrollArea::sizeHint() : QSize(0, 0); }
+
+protected:
+    // Taken in once shown at a width of its own: the tab widget gives its page that
+    // width only after the page's first show.
+    bool event(QEvent* e) override {
+        const bool done = QScrollArea::event(e);
+        if ((e->type() == QEvent::Show || e->type() == QEvent::Resize) && !widget() && isVisible() &&
+            width() > 0)
+            setWidget(m_content);
+        return done;
+    }
+
+private:
+    QWidget* m_content;
+};
+
 // An icon made at its first use: most of the menu's pages are not shown at the
 // start, and no window of the first screen shows the program's own icon. Where
 // `oneSize` gives the icon of the one size a paint asks for (at one device pixel a
@@ -579,19 +615,14 @@ void TfrmMenuUtama::CreateRibbon() {
     pagerMenu->setObjectName(QStringLiteral("pagerMenu"));
     pagerMenu->setDocumentMode(true);
     pagerMenu->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    int pageHeight = 0;
     for (const PageDef& pd : ribbon()) {
-        // A page scrolls sideways when the window is narrower than its toolbars.
-        auto* page = new QScrollArea;
-        page->setObjectName(QString::fromLatin1(pd.name));
-        page->setFrameShape(QFrame::NoFrame);
-        page->setWidgetResizable(true);
-        page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto* content = new QWidget(page);
-        auto* row = new QHBoxLayout(content);
+        auto* page = new TRibbonPage(QString::fromLatin1(pd.name));
+        auto* row = new QHBoxLayout(page->content());
         row->setContentsMargins(2, 0, 2, 0);
         row->setSpacing(2);
         for (const GroupDef& gd : pd.groups) {
-            auto* group = new QGroupBox(QString::fromUtf8(gd.caption), content);
+            auto* group = new QGroupBox(QString::fromUtf8(gd.caption), page->content());
             group->setObjectName(QString::fromLatin1(gd.name));
             auto* buttons = new QHBoxLayout(group);
             buttons->setContentsMargins(2, 2, 2, 2);
@@ -604,8 +635,12 @@ void TfrmMenuUtama::CreateRibbon() {
             row->addWidget(group);
         }
         row->addStretch(1);
-        page->setWidget(content);
-        page->setFixedHeight(content->sizeHint().height() + page->horizontalScrollBar()->sizeHint().height());
+        // Every page holds one row of captioned toolbars of the same buttons: the
+        // first page's height is every page's.
+        if (pageHeight == 0)
+            pageHeight =
+                page->content()->sizeHint().height() + page->horizontalScrollBar()->sizeHint().height();
+        page->setFixedHeight(pageHeight);
         const int i = pagerMenu->addTab(page, QString::fromUtf8(pd.caption));
         pagerMenu->tabBar()->setTabTextColor(i, kTabTextColor);
     }

@@ -1,7 +1,9 @@
 #include "platform/Application.h"
 #include "platform/FocusMarkStyle.h"
 #include "platform/MessageService.h"
+#include <QImageReader>
 #include <QLocale>
+#include <QThreadPool>
 
 namespace {
 Application::ExceptionHook& hook() {
@@ -16,6 +18,12 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // calendars and spin boxes take this one before any of them is made.
     QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
     setStyle(new TFocusMarkStyle(style()->name()));
+    // The first picture read without a named format asks every image-format plugin
+    // whether it reads it, which loads them all (about 2 ms); the style's group-box
+    // frame and icons are such reads, in the first window's first paint. The plugins
+    // are loaded on another thread while that window is built; a read that comes
+    // first waits for them, as it would have loaded them itself.
+    QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -136,6 +138,46 @@ TEST_F(MenuUtamaTest, RibbonHasThePagesToolbarsAndButtonsInOrder) {
         actual << s;
     }
     EXPECT_EQ(actual, expected);
+}
+
+// The first window shows the ribbon as it stays: no scroll bar that the next layout
+// pass takes away. Every page, the first one included, shown later is laid out in
+// the window's width: its toolbars there, its buttons carrying their actions'
+// pictures, as tall as its own toolbars ask, scrolling sideways only when they do
+// not fit; and showing every page leaves the ribbon as the first window showed it.
+TEST_F(MenuUtamaTest, RibbonPagesAreLaidOutInTheWindowsWidth) {
+    QTabWidget* pager = frm->Pager();
+    frm->show();
+    pager->grab(); // the yes and no pictures change after their first paint, whatever the layout
+    const QImage first = pager->grab().toImage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(pager->grab().toImage(), first);
+
+    for (int i = 0; i < pager->count(); ++i) {
+        auto* page = qobject_cast<QScrollArea*>(pager->widget(i));
+        ASSERT_NE(page, nullptr);
+        SCOPED_TRACE(page->objectName().toStdString());
+        pager->setCurrentIndex(i);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QWidget* content = page->widget();
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(content->width(), qMax(page->viewport()->width(), content->minimumSizeHint().width()));
+        EXPECT_EQ(page->height(),
+                  content->sizeHint().height() + page->horizontalScrollBar()->sizeHint().height());
+        EXPECT_EQ(page->horizontalScrollBar()->isVisible(),
+                  content->minimumSizeHint().width() > page->maximumViewportSize().width());
+        const auto groups = page->findChildren<QGroupBox*>();
+        ASSERT_FALSE(groups.isEmpty());
+        for (QGroupBox* g : groups) {
+            EXPECT_EQ(g->parentWidget(), content) << qPrintable(g->objectName());
+            for (auto* b : g->findChildren<TRibbonButton*>())
+                EXPECT_EQ(b->icon().cacheKey(), b->defaultAction()->icon().cacheKey())
+                    << qPrintable(b->objectName());
+        }
+    }
+    pager->setCurrentIndex(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(pager->grab().toImage(), first);
 }
 
 TEST_F(MenuUtamaTest, ActionsCarryNameCaptionCategoryAndShortcut) {
