@@ -13,12 +13,6 @@ namespace {
 
 constexpr qint64 Kosong = std::numeric_limits<qint64>::min(); // a NULL id
 
-// A cell of the copy: where its text lies in Salinan::Teks (Awal -1: NULL).
-struct Sel {
-    qint32 Awal = -1;
-    qint32 Panjang = 0;
-};
-
 // The item side of the report, one row per item in the report's order.
 struct Salinan {
     bool Ada = false;
@@ -26,7 +20,7 @@ struct Salinan {
     std::vector<db::FieldDef> Fields;
     int KolStok = -1, KolGudang = -1, KolNamaGudang = -1;
     QByteArray Teks;
-    std::vector<Sel> Isi; // Fields.size() per item
+    std::vector<QByteArrayView> Isi; // Fields.size() per item, into Teks (null: NULL)
     std::vector<qint64> Kategori, Merk;
     QHash<QByteArray, qint32> Kunci; // the folded key of each item
     bool BukanAscii = false;         // some key holds other than ASCII
@@ -119,18 +113,19 @@ void Muat(db::Connection& conn, Salinan& s, const QByteArray& versi) {
     const int kolKunci = q.fieldIndex(QStringLiteral("kodebarang"));
     const int kolKategori = q.fieldIndex(QStringLiteral("idkategori"));
     const int kolMerk = q.fieldIndex(QStringLiteral("idmerk"));
-    baru.Isi.reserve(std::size_t(q.rowCount()) * std::size_t(n));
+    // Where each cell lies in Teks (-1: NULL), made views once Teks is whole.
+    std::vector<std::pair<qint32, qint32>> letak;
+    letak.reserve(std::size_t(q.rowCount()) * std::size_t(n));
     QByteArray kunci;
     for (int r = 0; r < q.rowCount(); ++r) {
         for (int c = 0; c < n; ++c) {
             const QByteArray t = q.rawValue(r, c);
-            Sel sel;
-            if (!t.isEmpty() || !q.value(r, c).isNull()) {
-                sel.Awal = qint32(baru.Teks.size());
-                sel.Panjang = qint32(t.size());
-                baru.Teks += t;
+            if (t.isEmpty() && q.value(r, c).isNull()) {
+                letak.emplace_back(-1, 0);
+                continue;
             }
-            baru.Isi.push_back(sel);
+            letak.emplace_back(qint32(baru.Teks.size()), qint32(t.size()));
+            baru.Teks += t;
         }
         if (r == 0)
             baru.StokKosong = q.rawValue(0, baru.KolStok);
@@ -141,6 +136,11 @@ void Muat(db::Connection& conn, Salinan& s, const QByteArray& versi) {
         baru.Kategori.push_back(Angka(q.rawValue(r, kolKategori), q.value(r, kolKategori).isNull()));
         baru.Merk.push_back(Angka(q.rawValue(r, kolMerk), q.value(r, kolMerk).isNull()));
     }
+    baru.Teks.squeeze();
+    baru.Isi.reserve(letak.size());
+    for (const auto& [awal, panjang] : letak)
+        baru.Isi.push_back(awal < 0 ? QByteArrayView()
+                                    : QByteArrayView(baru.Teks.constData() + awal, panjang));
     baru.Versi = versi;
     baru.Ada = true;
     s = std::move(baru);
@@ -219,44 +219,56 @@ void BukaStokAkhir(db::Query& q, const TOpsiStokAkhir& o) {
         return a.Barang != b.Barang ? a.Barang < b.Barang : a.Gudang < b.Gudang;
     });
 
-    const std::size_t n = s->Fields.size();
-    const auto sel = [&](std::size_t barang, std::size_t c) {
-        const Sel& x = s->Isi[barang * n + c];
-        return x.Awal < 0 ? QByteArrayView() : QByteArrayView(s->Teks.constData() + x.Awal, x.Panjang);
+    // The rows in order: each item's stock rows by warehouse, or one without.
+    struct Baris {
+        qint32 Barang, Stok; // Stok -1: no stock row
     };
+    std::vector<Baris> baris;
+    baris.reserve(stok.size() + s->Kategori.size());
     const Decimal batas = Decimal::fromUnits(qint64(o.MinStok) * Decimal::One);
-    std::vector<QByteArrayView> cells;
-    cells.reserve((stok.size() + s->Kategori.size()) * n);
-    const auto baris = [&](std::size_t barang, QByteArrayView jumlah, QByteArrayView idGudang,
-                           QByteArrayView nama) {
+    const auto jumlah = [&](qint32 k) {
+        return k < 0 ? QByteArrayView(s->StokKosong)
+                     : QByteArrayView(teks.constData() + stok[std::size_t(k)].AwalStok,
+                                      stok[std::size_t(k)].PanjangStok);
+    };
+    const auto tambah = [&](qint32 b, qint32 k) {
         if (!o.TampilkanNol) {
-            if (!(Decimal::fromUtf8(jumlah.data(), std::size_t(jumlah.size())) > batas))
+            const QByteArrayView j = jumlah(k);
+            if (!(Decimal::fromUtf8(j.data(), std::size_t(j.size())) > batas))
                 return;
         }
-        for (std::size_t c = 0; c < n; ++c)
-            cells.push_back(int(c) == s->KolStok         ? jumlah
-                            : int(c) == s->KolGudang     ? idGudang
-                            : int(c) == s->KolNamaGudang ? nama
-                                                         : sel(barang, c));
+        baris.push_back({b, k});
     };
     std::size_t i = 0;
-    for (std::size_t b = 0; b < s->Kategori.size(); ++b) {
+    for (qint32 b = 0; b < qint32(s->Kategori.size()); ++b) {
         const std::size_t awal = i;
-        while (i < stok.size() && std::size_t(stok[i].Barang) == b)
+        while (i < stok.size() && stok[i].Barang == b)
             ++i;
-        if (!kategori.Cocok(s->Kategori[b]) || !merk.Cocok(s->Merk[b]))
+        if (!kategori.Cocok(s->Kategori[std::size_t(b)]) || !merk.Cocok(s->Merk[std::size_t(b)]))
             continue;
-        if (awal == i) {
-            baris(b, s->StokKosong, QByteArrayView(), QByteArrayView());
-            continue;
-        }
-        for (std::size_t k = awal; k < i; ++k) {
-            const Stok& x = stok[k];
-            const auto nama = namaGudang.constFind(x.Gudang);
-            baris(b, QByteArrayView(teks.constData() + x.AwalStok, x.PanjangStok),
-                  QByteArrayView(teks.constData() + x.AwalGudang, x.PanjangGudang),
-                  nama == namaGudang.cend() || nama->isNull() ? QByteArrayView() : QByteArrayView(*nama));
-        }
+        if (awal == i)
+            tambah(b, -1);
+        for (std::size_t k = awal; k < i; ++k)
+            tambah(b, qint32(k));
     }
-    q.openRows(s->Fields, cells);
+
+    const std::size_t n = s->Fields.size();
+    std::size_t r = 0;
+    q.openRows(s->Fields, baris.size(), [&](QByteArrayView* sel) {
+        if (r == baris.size())
+            return false;
+        const Baris& x = baris[r++];
+        std::copy_n(s->Isi.begin() + std::ptrdiff_t(std::size_t(x.Barang) * n), n, sel);
+        sel[s->KolStok] = jumlah(x.Stok);
+        if (x.Stok < 0) {
+            sel[s->KolGudang] = sel[s->KolNamaGudang] = QByteArrayView();
+            return true;
+        }
+        const Stok& y = stok[std::size_t(x.Stok)];
+        sel[s->KolGudang] = QByteArrayView(teks.constData() + y.AwalGudang, y.PanjangGudang);
+        const auto nama = namaGudang.constFind(y.Gudang);
+        sel[s->KolNamaGudang] =
+            nama == namaGudang.cend() || nama->isNull() ? QByteArrayView() : QByteArrayView(*nama);
+        return true;
+    });
 }

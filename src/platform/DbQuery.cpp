@@ -260,21 +260,21 @@ void Query::startBrowse() {
     first();
 }
 
-void Query::openRows(std::vector<FieldDef> fields, const std::vector<QByteArrayView>& cells) {
+void Query::openRows(std::vector<FieldDef> fields, std::size_t rows,
+                     const std::function<bool(QByteArrayView* cells)>& next) {
     close();
     releaseResult();
     m_fields = std::move(fields);
     const auto n = unsigned(m_fields.size());
-    const std::size_t count = n ? cells.size() / n : 0;
-    m_rows.reserve(count);
-    m_lengths.reserve(count * n);
+    m_rows.reserve(rows);
+    m_lengths.reserve(rows * n);
+    std::vector<QByteArrayView> cells(n);
     std::vector<const char*> raw(n);
     std::vector<unsigned long> lens(n);
-    for (std::size_t r = 0; r < count; ++r) {
+    while (next(cells.data())) {
         for (unsigned c = 0; c < n; ++c) {
-            const QByteArrayView v = cells[r * n + c];
-            raw[c] = v.isNull() ? nullptr : v.data();
-            lens[c] = v.isNull() ? 0 : (unsigned long)(v.size());
+            raw[c] = cells[c].data();
+            lens[c] = (unsigned long)(cells[c].size());
         }
         addRow(keepRow(raw.data(), lens.data(), n), lens.data(), n);
     }

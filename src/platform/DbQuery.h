@@ -73,10 +73,12 @@ public:
     // else: any other use of the connection first reads the rest.
     void openProgressive();
     // Opens the dataset over rows made in this process instead of read: Fields as a
-    // statement's result describes them, and the cells as the server sends them
-    // (row after row, one per field; a null view for SQL NULL), copied. The
-    // statement stays: a re-read asks the server for the same rows.
-    void openRows(std::vector<FieldDef> fields, const std::vector<QByteArrayView>& cells);
+    // statement's result describes them; Next writes the cells of the next row as
+    // the server sends them (one per field, a null view for SQL NULL; copied) and
+    // returns false when there is none; about Rows rows come. The statement stays:
+    // a re-read asks the server for the same rows.
+    void openRows(std::vector<FieldDef> fields, std::size_t rows,
+                  const std::function<bool(QByteArrayView* cells)>& next);
     bool isFetching() const { return m_stream != nullptr; }
     // Reads rows for about the given time (at least one batch); false once the read
     // has ended. A failure part-way throws and ends the read with the rows so far.
