@@ -19,8 +19,14 @@ struct Salinan {
     QByteArray Versi; // the versions read before the rows were
     std::vector<db::FieldDef> Fields;
     int KolStok = -1, KolGudang = -1, KolNamaGudang = -1;
+    // Each item's cells, Fields.size() per item: where the text lies in Teks (-1:
+    // NULL). Compact: a shop may have hundreds of thousands of items.
     QByteArray Teks;
-    std::vector<QByteArrayView> Isi; // Fields.size() per item, into Teks (null: NULL)
+    std::vector<std::pair<qint32, qint32>> Isi;
+    QByteArrayView Sel(std::size_t i) const {
+        const auto [awal, panjang] = Isi[i];
+        return awal < 0 ? QByteArrayView() : QByteArrayView(Teks.constData() + awal, panjang);
+    }
     std::vector<qint64> Kategori, Merk;
     QHash<QByteArray, qint32> Kunci; // the folded key of each item
     bool BukanAscii = false;         // some key holds other than ASCII
@@ -113,18 +119,16 @@ void Muat(db::Connection& conn, Salinan& s, const QByteArray& versi) {
     const int kolKunci = q.fieldIndex(QStringLiteral("kodebarang"));
     const int kolKategori = q.fieldIndex(QStringLiteral("idkategori"));
     const int kolMerk = q.fieldIndex(QStringLiteral("idmerk"));
-    // Where each cell lies in Teks (-1: NULL), made views once Teks is whole.
-    std::vector<std::pair<qint32, qint32>> letak;
-    letak.reserve(std::size_t(q.rowCount()) * std::size_t(n));
+    baru.Isi.reserve(std::size_t(q.rowCount()) * std::size_t(n));
     QByteArray kunci;
     for (int r = 0; r < q.rowCount(); ++r) {
         for (int c = 0; c < n; ++c) {
             const QByteArray t = q.rawValue(r, c);
             if (t.isEmpty() && q.value(r, c).isNull()) {
-                letak.emplace_back(-1, 0);
+                baru.Isi.emplace_back(-1, 0);
                 continue;
             }
-            letak.emplace_back(qint32(baru.Teks.size()), qint32(t.size()));
+            baru.Isi.emplace_back(qint32(baru.Teks.size()), qint32(t.size()));
             baru.Teks += t;
         }
         if (r == 0)
@@ -137,10 +141,6 @@ void Muat(db::Connection& conn, Salinan& s, const QByteArray& versi) {
         baru.Merk.push_back(Angka(q.rawValue(r, kolMerk), q.value(r, kolMerk).isNull()));
     }
     baru.Teks.squeeze();
-    baru.Isi.reserve(letak.size());
-    for (const auto& [awal, panjang] : letak)
-        baru.Isi.push_back(awal < 0 ? QByteArrayView()
-                                    : QByteArrayView(baru.Teks.constData() + awal, panjang));
     baru.Versi = versi;
     baru.Ada = true;
     s = std::move(baru);
@@ -169,7 +169,6 @@ void BukaStokAkhir(db::Query& q, const TOpsiStokAkhir& o) {
     // The versions of the item side, with the warehouses' names (a handful of rows).
     QByteArray versi;
     QHash<qint64, QByteArray> namaGudang;
-    QByteArray namaTeks;
     conn.forEachRow(
         QStringLiteral("SELECT v.barang, v.satuan, v.referensi, (SELECT SUM(x.versi) FROM barang_versi x), "
                        "g.idgudang, g.asalgudang FROM versidata v LEFT JOIN gudang g ON TRUE WHERE v.id = 1"),
@@ -258,7 +257,8 @@ void BukaStokAkhir(db::Query& q, const TOpsiStokAkhir& o) {
         if (r == baris.size())
             return false;
         const Baris& x = baris[r++];
-        std::copy_n(s->Isi.begin() + std::ptrdiff_t(std::size_t(x.Barang) * n), n, sel);
+        for (std::size_t c = 0; c < n; ++c)
+            sel[c] = s->Sel(std::size_t(x.Barang) * n + c);
         sel[s->KolStok] = jumlah(x.Stok);
         if (x.Stok < 0) {
             sel[s->KolGudang] = sel[s->KolNamaGudang] = QByteArrayView();
