@@ -17,12 +17,19 @@
 //     first half of the month).
 //   StokPertanggal: the per-date stock report (one row per open layer) against the
 //     bare SELECT of the layers open on that day (aim: 3).
-//   StokAkhir: the final stock report against a grouped `stokakhir` read (aim: 2).
-//     StokAkhirRincian1..3 print where its time goes, each against the same grouped
-//     read: the item and stock rows alone, the same rows as wide as the report with
-//     nothing looked up, and the report without its sort; the server's own time of
-//     each (ANALYZE, no rows sent) is printed before the runs, so that what the
-//     transfer and the dataset add shows beside it (the CPU column is this side's).
+//   StokAkhir: the final stock report as the window opens it against a grouped
+//     `stokakhir` read (aim: 2): the item side comes from the connection's copy,
+//     made at the first opening and current at every later one (no item changes
+//     between runs), so each run reads the versions, the warehouses and the
+//     running stock, and joins them in memory. The first opening (the copy made
+//     by the report's own statement) is printed before the runs, the median of
+//     five fresh connections. StokAkhirPernyataan is the report's statement read
+//     by the server alone, and StokAkhirRincian1..3 print where that statement's
+//     time goes, each against the same grouped read: the item and stock rows
+//     alone, the same rows as wide as the report with nothing looked up, and the
+//     report without its sort; the server's own time of each (ANALYZE, no rows
+//     sent) is printed before the runs, so that what the transfer and the dataset
+//     add shows beside it (the CPU column is this side's).
 //
 // Before the runs the plan of each statement is printed: the stock card numbers the
 // period's keys read from `kartu_stok`'s `tanggal` key in the list's order, then reads
@@ -33,16 +40,19 @@
 // and the settled layers by `barang_hpp`'s `qtypakaidulu`; the final stock reads
 // each item's running stock and names by their primary keys.
 #include "BenchSupport.h"
+#include "inventory/LaporanStokAkhir.h"
 #include "inventory/LaporanStokData.h"
 #include "platform/DbQuery.h"
 #include "setup/BuatDatabaseUnit.h"
 #include "setup/UpgradeDatabaseUnit.h"
 #include "support/TestDatabase.h"
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -176,18 +186,53 @@ const QString& StokAkhir() {
     return sql;
 }
 
-void Pasangan(const char* nama, const QString& ours, const QString& bare) {
+// The final stock as the window opens it, on this benchmark's connection.
+void BukaLaporan() {
+    db::Query q(&conn(), true);
+    BukaStokAkhir(q, TOpsiStokAkhir{});
+    benchmark::DoNotOptimize(q.rowCount());
+}
+
+// The first opening on a connection: the copy of the item side is made then.
+void BukaPertama() {
+    std::vector<double> ms;
+    for (int i = 0; i < 5; ++i) {
+        db::Connection c;
+        c.setHostName(conn().hostName());
+        c.setPort(conn().port());
+        c.setUser(conn().user());
+        c.setPassword(conn().password());
+        c.setDatabase(conn().database());
+        c.connect();
+        QElapsedTimer t;
+        t.start();
+        db::Query q(&c, true);
+        BukaStokAkhir(q, TOpsiStokAkhir{});
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::fprintf(stderr, "first opening of the final stock (its item side copied): %.2f ms\n",
+                 ms[ms.size() / 2]);
+}
+
+// Ours (a reading) against the bare read of Bare.
+void Pasangan(const char* nama, std::function<void()> ours, const QString& bare) {
     bench::RegisterPair(
         nama,
         [ours](benchmark::State& s) {
             for (auto _ : s)
-                Baca(ours);
+                ours();
         },
         [bare](benchmark::State& s) {
             for (auto _ : s)
                 Baca(bare);
         },
         [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
+}
+
+void Pasangan(const char* nama, const QString& ours, const QString& bare) {
+    Pasangan(
+        nama, [ours] { Baca(ours); }, bare);
 }
 
 } // namespace
@@ -211,7 +256,9 @@ int main(int argc, char** argv) {
                             "AND (tglhabis >= '2026-06-15' OR habis = 0)"));
     const QString grouped =
         QStringLiteral("SELECT kodebarang, idgudang, SUM(stok) FROM stokakhir GROUP BY kodebarang, idgudang");
-    Pasangan("StokAkhir", StokAkhir(), grouped);
+    Pasangan("StokAkhir", BukaLaporan, grouped);
+    BukaPertama();
+    Pasangan("StokAkhirPernyataan", StokAkhir(), grouped);
     // Where the final stock's time goes, against the same grouped read: the item and
     // stock rows alone (three columns), the same rows as wide as the report (its 26
     // columns, names and price as plain columns of the same kinds, nothing looked

@@ -215,6 +215,13 @@ void TfrmLap::OpenReportQuery(const QString& sql, const QVariantHash& params) {
     Report->OpenDataset(Query.get(), m_forPreview);
 }
 
+void TfrmLap::OpenReportRows(const std::function<void(db::Query&)>& open) {
+    Query->close();
+    Query->clearParams();
+    open(*Query);
+    Report->Dataset = Query.get();
+}
+
 db::Query* TfrmLap::AddDetailDataset(const QString& alias, const QString& masterFields,
                                      const QString& linkedFields, const QString& sql,
                                      const QVariantHash& params) {

@@ -69,6 +69,9 @@ public:
     void SetReportFile(const QString& fileName);
     // Values users type go in as bound parameters.
     void OpenReportQuery(const QString& sql, const QVariantHash& params = {});
+    // As OpenReportQuery for a main dataset that Open fills itself (whole, before
+    // the preview shows).
+    void OpenReportRows(const std::function<void(db::Query&)>& open);
     // Without key fields the dataset stands beside the main one, unlinked. Returns
     // the dataset (owned by the window until the next preparation), not yet open.
     db::Query* AddDetailDataset(const QString& alias, const QString& masterFields,

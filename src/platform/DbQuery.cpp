@@ -245,6 +245,10 @@ void Query::takeResult(MYSQL_RES* r) {
     m_lengths.reserve(count * n);
     while (MYSQL_ROW raw = mysql_fetch_row(r))
         addRow(raw, mysql_fetch_lengths(r), n);
+    startBrowse();
+}
+
+void Query::startBrowse() {
     setState(State::Browse);
     m_sortField.clear();
     m_sortOrder = Qt::AscendingOrder;
@@ -256,6 +260,27 @@ void Query::takeResult(MYSQL_RES* r) {
     first();
 }
 
+void Query::openRows(std::vector<FieldDef> fields, std::size_t rows,
+                     const std::function<bool(QByteArrayView* cells)>& next) {
+    close();
+    releaseResult();
+    m_fields = std::move(fields);
+    const auto n = unsigned(m_fields.size());
+    m_rows.reserve(rows);
+    m_lengths.reserve(rows * n);
+    std::vector<QByteArrayView> cells(n);
+    std::vector<const char*> raw(n);
+    std::vector<unsigned long> lens(n);
+    while (next(cells.data())) {
+        for (unsigned c = 0; c < n; ++c) {
+            raw[c] = cells[c].data();
+            lens[c] = (unsigned long)(cells[c].size());
+        }
+        addRow(keepRow(raw.data(), lens.data(), n), lens.data(), n);
+    }
+    startBrowse();
+}
+
 void Query::addRow(MYSQL_ROW raw, const unsigned long* lens, unsigned int n) {
     auto row = std::make_unique<Row>();
     row->raw = raw;
@@ -264,6 +289,33 @@ void Query::addRow(MYSQL_ROW raw, const unsigned long* lens, unsigned int n) {
     row->seq = m_nextSeq++;
     m_lengths.insert(m_lengths.end(), lens, lens + n);
     m_rows.push_back(std::move(row));
+}
+
+char** Query::keepRow(const char* const* raw, const unsigned long* lens, unsigned int n) {
+    std::size_t bytes = n * sizeof(char*);
+    for (unsigned int c = 0; c < n; ++c)
+        bytes += raw[c] ? lens[c] + 1 : 0;
+    bytes = (bytes + alignof(char*) - 1) & ~(alignof(char*) - 1);
+    if (m_blocks.empty() || m_blockUsed + bytes > m_blockSize) {
+        m_blockSize = std::max<std::size_t>(std::size_t(1) << 20, bytes);
+        m_blocks.emplace_back(new char[m_blockSize]);
+        m_blockUsed = 0;
+    }
+    char* base = m_blocks.back().get() + m_blockUsed;
+    m_blockUsed += bytes;
+    auto** fields = reinterpret_cast<char**>(base);
+    char* data = base + n * sizeof(char*);
+    for (unsigned int c = 0; c < n; ++c) {
+        if (!raw[c]) {
+            fields[c] = nullptr;
+            continue;
+        }
+        std::memcpy(data, raw[c], lens[c]);
+        data[lens[c]] = '\0';
+        fields[c] = data;
+        data += lens[c] + 1;
+    }
+    return fields;
 }
 
 void Query::openProgressive() {
@@ -311,31 +363,8 @@ bool Query::fetchMore(int milliseconds) {
                 break;
             }
             const unsigned long* lens = mysql_fetch_lengths(m_stream);
-            // The row lives only until the next fetch: copied where the query keeps it.
-            std::size_t bytes = n * sizeof(char*);
-            for (unsigned int c = 0; c < n; ++c)
-                bytes += raw[c] ? lens[c] + 1 : 0;
-            bytes = (bytes + alignof(char*) - 1) & ~(alignof(char*) - 1);
-            if (m_blocks.empty() || m_blockUsed + bytes > m_blockSize) {
-                m_blockSize = std::max<std::size_t>(std::size_t(1) << 20, bytes);
-                m_blocks.emplace_back(new char[m_blockSize]);
-                m_blockUsed = 0;
-            }
-            char* base = m_blocks.back().get() + m_blockUsed;
-            m_blockUsed += bytes;
-            auto** fields = reinterpret_cast<char**>(base);
-            char* data = base + n * sizeof(char*);
-            for (unsigned int c = 0; c < n; ++c) {
-                if (!raw[c]) {
-                    fields[c] = nullptr;
-                    continue;
-                }
-                std::memcpy(data, raw[c], lens[c]);
-                data[lens[c]] = '\0';
-                fields[c] = data;
-                data += lens[c] + 1;
-            }
-            addRow(fields, lens, n);
+            // The row lives only until the next fetch.
+            addRow(keepRow(raw, lens, n), lens, n);
         }
     } while (more && t.elapsed() < milliseconds);
     if (!more) {

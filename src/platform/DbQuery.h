@@ -72,6 +72,13 @@ public:
     // Rows come in order, at the end. Until the read ends the session serves nothing
     // else: any other use of the connection first reads the rest.
     void openProgressive();
+    // Opens the dataset over rows made in this process instead of read: Fields as a
+    // statement's result describes them; Next writes the cells of the next row as
+    // the server sends them (one per field, a null view for SQL NULL; copied) and
+    // returns false when there is none; about Rows rows come. The statement stays:
+    // a re-read asks the server for the same rows.
+    void openRows(std::vector<FieldDef> fields, std::size_t rows,
+                  const std::function<bool(QByteArrayView* cells)>& next);
     bool isFetching() const { return m_stream != nullptr; }
     // Reads rows for about the given time (at least one batch); false once the read
     // has ended. A failure part-way throws and ends the read with the rows so far.
@@ -198,6 +205,9 @@ private:
     void takeResult(MYSQL_RES* result); // adopts a stored result as this query's rows
     void readFields(MYSQL_RES* result);
     void addRow(char** raw, const unsigned long* lengths, unsigned int count);
+    // Copies a row whose cells live only for now to where the query keeps it.
+    char** keepRow(const char* const* raw, const unsigned long* lengths, unsigned int count);
+    void startBrowse(); // the rows are in: the first becomes current
     void endFetch(const QString& error);
     void releaseResult();
     void setCurrent(int row);

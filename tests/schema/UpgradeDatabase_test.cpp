@@ -39,7 +39,7 @@ protected:
 
 TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     const auto& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 45);
+    ASSERT_EQ(steps.size(), 46);
     EXPECT_EQ(steps.first().Tanggal, QDate(2018, 2, 2));
     EXPECT_EQ(steps[22].Tanggal, QDate(2019, 6, 20));
     for (int i = 1; i < steps.size(); ++i)
@@ -299,8 +299,10 @@ TEST_F(UpgradeDatabaseTest, AnEmptyApplogCountsAsEarlierThanEveryStep) {
     // jual.tanggal, of the three cost-table keys and of the held carts' number, the
     // kept card balances' three procedures, three triggers and refill, and the
     // versions' first row (kept as it is) and their twelve re-made triggers, and the
-    // kept open credit's twelve triggers, procedure (drop and create) and refill.
-    EXPECT_EQ(r.Skipped, r.Queued - 1 - 16 - 6 - 2 - 5 - 16 - 13 - 15);
+    // kept open credit's twelve triggers, procedure (drop and create) and refill, and
+    // the report copy's new version (its column kept as it is, its value made anew)
+    // with its ten triggers and the six re-made ones.
+    EXPECT_EQ(r.Skipped, r.Queued - 1 - 16 - 6 - 2 - 5 - 16 - 13 - 15 - 17);
     EXPECT_EQ(Value(*c, QStringLiteral("SELECT DATE(aupdate) FROM applog")).toDate(), NewestUpgradeStep());
     EXPECT_EQ(Schema(*c), *newSchema);
 }

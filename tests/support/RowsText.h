@@ -8,10 +8,7 @@
 
 namespace testsupport {
 
-inline QString RowsText(db::Connection& c, const QString& sql) {
-    db::Query q(&c, true);
-    q.setSql(sql);
-    q.open();
+inline QString RowsText(const db::Query& q) {
     QStringList out;
     for (int r = 0; r < q.rowCount(); ++r) {
         QStringList k;
@@ -20,6 +17,13 @@ inline QString RowsText(db::Connection& c, const QString& sql) {
         out << k.join(QLatin1Char('|'));
     }
     return out.join(QLatin1Char('\n'));
+}
+
+inline QString RowsText(db::Connection& c, const QString& sql) {
+    db::Query q(&c, true);
+    q.setSql(sql);
+    q.open();
+    return RowsText(q);
 }
 
 // The named columns of a query's rows, "col1|col2|..." per row in the query's

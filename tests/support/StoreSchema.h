@@ -29,8 +29,9 @@ inline void emptyTables(db::Connection& c, std::initializer_list<const char*> ta
     c.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
     c.execute(QStringLiteral("CALL sp_kredit_saldo()"));
     c.execute(QStringLiteral("TRUNCATE TABLE barang_versi"));
-    c.execute(
-        QStringLiteral("UPDATE versidata SET barang = UUID_SHORT(), satuan = UUID_SHORT() WHERE id = 1"));
+    c.execute(QStringLiteral(
+        "UPDATE versidata SET barang = UUID_SHORT(), satuan = UUID_SHORT(), referensi = UUID_SHORT() "
+        "WHERE id = 1"));
 }
 
 } // namespace testsupport

@@ -1,5 +1,6 @@
 #include "inventory/forms/LaporanStokUnit.h"
 #include "forms/PeriodPanel.h"
+#include "inventory/LaporanStokAkhir.h"
 #include "inventory/LaporanStokData.h"
 #include "inventory/forms/OpsiPilihan.h"
 #include "masterdata/forms/DataReferensiUnit.h"
@@ -147,7 +148,7 @@ void TfrmLaporanStok::_PrepareDatasetExecute() {
         o.Merk = pnlOptMerk->Nilai();
         o.TampilkanNol = chkTampilNol->isChecked();
         o.MinStok = seMinStok->value();
-        OpenReportQuery(SqlStokAkhir(o));
+        OpenReportRows([&o](db::Query& q) { BukaStokAkhir(q, o); });
         break;
     }
     case lpPerkategori:

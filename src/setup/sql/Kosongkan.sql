@@ -41,7 +41,7 @@ TRUNCATE TABLE `settingakun`;
 -- Emptying fires no trigger: the stations' copies of the items are told here,
 -- and the parties' kept open credit is summed afresh.
 TRUNCATE TABLE `barang_versi`;
-UPDATE `versidata` SET `barang` = UUID_SHORT(), `satuan` = UUID_SHORT() WHERE `id` = 1;
+UPDATE `versidata` SET `barang` = UUID_SHORT(), `satuan` = UUID_SHORT(), `referensi` = UUID_SHORT() WHERE `id` = 1;
 CALL `sp_kredit_saldo`();
 
 INSERT INTO `gudang` (`idgudang`, `asalgudang`) VALUES

@@ -906,3 +906,61 @@ CALL `sp_kredit_saldo`()$$
 -- date order, and the groups the items have in their order, by these keys.
 ALTER TABLE `jual` ADD KEY `gudang_periode` (`idgudang`,`tanggal`)$$
 ALTER TABLE `barang` ADD KEY `grup` (`grup`)$$
+
+-- @step 2027-03-28
+-- The final stock report keeps every item's side of its rows in the station's
+-- memory and asks these versions whether that copy is still current. The names of
+-- brands, types and categories change `versidata`.`referensi` (rarely written);
+-- an item's other columns (category, type, brand, cost, flags, who changed it and
+-- when) change its `barang_versi` row, as its prices and units do: the purchase
+-- posting writes the cost of every line, and a row per item keeps postings of
+-- different items apart. Every write of an item's version now makes it larger
+-- than the one it replaces, so the sum of all versions grows with every change,
+-- whatever order the writers commit in.
+ALTER TABLE `versidata` ADD COLUMN `referensi` BIGINT(20) UNSIGNED NOT NULL DEFAULT 0$$
+UPDATE `versidata` SET `referensi` = UUID_SHORT() WHERE `id` = 1$$
+CREATE OR REPLACE TRIGGER `merk_versidata_tambah` AFTER INSERT ON `merk` FOR EACH ROW
+  UPDATE `versidata` SET `referensi` = UUID_SHORT() WHERE `id` = 1$$
+CREATE OR REPLACE TRIGGER `merk_versidata_ubah` AFTER UPDATE ON `merk` FOR EACH ROW
+  UPDATE `versidata` SET `referensi` = UUID_SHORT() WHERE `id` = 1$$
+CREATE OR REPLACE TRIGGER `merk_versidata_hapus` AFTER DELETE ON `merk` FOR EACH ROW
+  UPDATE `versidata` SET `referensi` = UUID_SHORT() WHERE `id` = 1$$
+CREATE OR REPLACE TRIGGER `tipe_versidata_tambah` AFTER INSERT ON `tipe` FOR EACH ROW
+  UPDATE `versidata` SET `referensi` = UUID_SHORT() WHERE `id` = 1$$
+CREATE OR REPLACE TRIGGER `tipe_versidata_ubah` AFTER UPDATE ON `tipe` FOR EACH ROW
+  UPDATE `versidata` SET `referensi` = UUID_SHORT() WHERE `id` = 1$$
+CREATE OR REPLACE TRIGGER `tipe_versidata_hapus` AFTER DELETE ON `tipe` FOR EACH ROW
+  UPDATE `versidata` SET `referensi` = UUID_SHORT() WHERE `id` = 1$$
+CREATE OR REPLACE TRIGGER `kategori_versidata_tambah` AFTER INSERT ON `kategori` FOR EACH ROW
+  UPDATE `versidata` SET `referensi` = UUID_SHORT() WHERE `id` = 1$$
+CREATE OR REPLACE TRIGGER `kategori_versidata_ubah` AFTER UPDATE ON `kategori` FOR EACH ROW
+  UPDATE `versidata` SET `referensi` = UUID_SHORT() WHERE `id` = 1$$
+CREATE OR REPLACE TRIGGER `kategori_versidata_hapus` AFTER DELETE ON `kategori` FOR EACH ROW
+  UPDATE `versidata` SET `referensi` = UUID_SHORT() WHERE `id` = 1$$
+CREATE OR REPLACE TRIGGER `barang_versi_ubah` AFTER UPDATE ON `barang` FOR EACH ROW
+  IF NOT (NEW.`idkategori` <=> OLD.`idkategori` AND NEW.`idtipe` <=> OLD.`idtipe`
+          AND NEW.`idmerk` <=> OLD.`idmerk` AND NEW.`hargapokok` <=> OLD.`hargapokok`
+          AND NEW.`berpajak` <=> OLD.`berpajak` AND NEW.`multisatuan` <=> OLD.`multisatuan`
+          AND NEW.`konsinyasi` <=> OLD.`konsinyasi` AND NEW.`iduser` <=> OLD.`iduser`
+          AND NEW.`tgledit` <=> OLD.`tgledit`) THEN
+    INSERT INTO `barang_versi` (`kodebarang`, `versi`) VALUES (NEW.`kodebarang`, UUID_SHORT())
+      ON DUPLICATE KEY UPDATE `versi` = GREATEST(`versi` + 1, VALUES(`versi`));
+  END IF$$
+CREATE OR REPLACE TRIGGER `barang_harga_versi_tambah` AFTER INSERT ON `barang_harga` FOR EACH ROW
+  INSERT INTO `barang_versi` (`kodebarang`, `versi`) VALUES (NEW.`kodebarang`, UUID_SHORT())
+    ON DUPLICATE KEY UPDATE `versi` = GREATEST(`versi` + 1, VALUES(`versi`))$$
+CREATE OR REPLACE TRIGGER `barang_harga_versi_ubah` AFTER UPDATE ON `barang_harga` FOR EACH ROW
+  INSERT INTO `barang_versi` (`kodebarang`, `versi`) VALUES (OLD.`kodebarang`, UUID_SHORT()),
+    (NEW.`kodebarang`, UUID_SHORT()) ON DUPLICATE KEY UPDATE `versi` = GREATEST(`versi` + 1, VALUES(`versi`))$$
+CREATE OR REPLACE TRIGGER `barang_harga_versi_hapus` AFTER DELETE ON `barang_harga` FOR EACH ROW
+  INSERT INTO `barang_versi` (`kodebarang`, `versi`) VALUES (OLD.`kodebarang`, UUID_SHORT())
+    ON DUPLICATE KEY UPDATE `versi` = GREATEST(`versi` + 1, VALUES(`versi`))$$
+CREATE OR REPLACE TRIGGER `barang_satuan_versi_tambah` AFTER INSERT ON `barang_satuan` FOR EACH ROW
+  INSERT INTO `barang_versi` (`kodebarang`, `versi`) VALUES (NEW.`kodebarang`, UUID_SHORT())
+    ON DUPLICATE KEY UPDATE `versi` = GREATEST(`versi` + 1, VALUES(`versi`))$$
+CREATE OR REPLACE TRIGGER `barang_satuan_versi_ubah` AFTER UPDATE ON `barang_satuan` FOR EACH ROW
+  INSERT INTO `barang_versi` (`kodebarang`, `versi`) VALUES (OLD.`kodebarang`, UUID_SHORT()),
+    (NEW.`kodebarang`, UUID_SHORT()) ON DUPLICATE KEY UPDATE `versi` = GREATEST(`versi` + 1, VALUES(`versi`))$$
+CREATE OR REPLACE TRIGGER `barang_satuan_versi_hapus` AFTER DELETE ON `barang_satuan` FOR EACH ROW
+  INSERT INTO `barang_versi` (`kodebarang`, `versi`) VALUES (OLD.`kodebarang`, UUID_SHORT())
+    ON DUPLICATE KEY UPDATE `versi` = GREATEST(`versi` + 1, VALUES(`versi`))$$

@@ -1,0 +1,274 @@
+#include "inventory/LaporanStokAkhir.h"
+#include "platform/DbQuery.h"
+#include "platform/Decimal.h"
+#include <QHash>
+#include <QMutex>
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr qint64 Kosong = std::numeric_limits<qint64>::min(); // a NULL id
+
+// The item side of the report, one row per item in the report's order.
+struct Salinan {
+    bool Ada = false;
+    QByteArray Versi; // the versions read before the rows were
+    std::vector<db::FieldDef> Fields;
+    int KolStok = -1, KolGudang = -1, KolNamaGudang = -1;
+    // Each item's cells, Fields.size() per item: where the text lies in Teks (-1:
+    // NULL). Compact: a shop may have hundreds of thousands of items.
+    QByteArray Teks;
+    std::vector<std::pair<qint32, qint32>> Isi;
+    QByteArrayView Sel(std::size_t i) const {
+        const auto [awal, panjang] = Isi[i];
+        return awal < 0 ? QByteArrayView() : QByteArrayView(Teks.constData() + awal, panjang);
+    }
+    std::vector<qint64> Kategori, Merk;
+    QHash<QByteArray, qint32> Kunci; // the folded key of each item
+    bool BukanAscii = false;         // some key holds other than ASCII
+    // The stock of an item without a row as the statement writes it: 0 in the
+    // column's own form.
+    QByteArray StokKosong;
+};
+
+// The copies by connection. Never destroyed: a connection that outlives the
+// program's statics still forgets its copy when it goes.
+QMutex& Gembok() {
+    static auto* m = new QMutex;
+    return *m;
+}
+std::map<const db::Connection*, std::shared_ptr<Salinan>>& Peta() {
+    static auto* m = new std::map<const db::Connection*, std::shared_ptr<Salinan>>;
+    return *m;
+}
+
+std::shared_ptr<Salinan> SalinanUntuk(db::Connection& conn) {
+    QMutexLocker lock(&Gembok());
+    auto& s = Peta()[&conn];
+    if (!s) {
+        s = std::make_shared<Salinan>();
+        // Another session may reach another database: the copy starts again.
+        auto lupakan = [p = &conn] {
+            QMutexLocker l(&Gembok());
+            Peta().erase(p);
+        };
+        QObject::connect(&conn, &QObject::destroyed, lupakan);
+        QObject::connect(&conn, &db::Connection::connectedChanged, lupakan);
+    }
+    return s;
+}
+
+// A key as the server's equality sees it (case and trailing spaces aside); false
+// when it holds other than ASCII, which only the server may judge.
+bool Lipat(QByteArrayView s, QByteArray& out) {
+    out.clear();
+    while (!s.isEmpty() && s.back() == ' ')
+        s.chop(1);
+    for (char c : s) {
+        const uchar u = uchar(c);
+        if (u >= 0x80)
+            return false;
+        out += char(u >= 'a' && u <= 'z' ? u - ('a' - 'A') : u);
+    }
+    return true;
+}
+
+qint64 Angka(QByteArrayView s, bool isNull) {
+    return isNull ? Kosong : s.toLongLong();
+}
+
+// One "all" box: Aktif keeps only the rows whose id is Kunci (none: no row at all,
+// as "= null" finds nothing). False when the key is not a whole number, which the
+// server compares as it reads it.
+struct Saring {
+    bool Aktif = false;
+    std::optional<qint64> Kunci;
+    bool Cocok(qint64 id) const { return !Aktif || (Kunci && id != Kosong && id == *Kunci); }
+};
+
+bool BacaPilihan(const TPilihan& p, Saring& s) {
+    s.Aktif = !p.Semua;
+    if (!s.Aktif || KunciTeks(p) == QLatin1String("null"))
+        return true;
+    bool ok = false;
+    const qint64 n = p.Kunci.toString().toLongLong(&ok);
+    if (ok)
+        s.Kunci = n;
+    return ok;
+}
+
+// The item side, read by the report's own statement with no warehouse chosen:
+// every item once, without stock, in the report's order.
+void Muat(db::Connection& conn, Salinan& s, const QByteArray& versi) {
+    TOpsiStokAkhir tanpaStok;
+    tanpaStok.Gudang.Semua = false;
+    db::Query q(&conn, true);
+    q.setSql(SqlStokAkhir(tanpaStok));
+    q.open();
+    Salinan baru;
+    const int n = q.fieldCount();
+    for (int c = 0; c < n; ++c)
+        baru.Fields.push_back(q.fieldDef(c));
+    baru.KolStok = q.fieldIndex(QStringLiteral("totalstok"));
+    baru.KolGudang = q.fieldIndex(QStringLiteral("idgudang"));
+    baru.KolNamaGudang = q.fieldIndex(QStringLiteral("asalgudang"));
+    const int kolKunci = q.fieldIndex(QStringLiteral("kodebarang"));
+    const int kolKategori = q.fieldIndex(QStringLiteral("idkategori"));
+    const int kolMerk = q.fieldIndex(QStringLiteral("idmerk"));
+    baru.Isi.reserve(std::size_t(q.rowCount()) * std::size_t(n));
+    QByteArray kunci;
+    for (int r = 0; r < q.rowCount(); ++r) {
+        for (int c = 0; c < n; ++c) {
+            const QByteArray t = q.rawValue(r, c);
+            if (t.isEmpty() && q.value(r, c).isNull()) {
+                baru.Isi.emplace_back(-1, 0);
+                continue;
+            }
+            baru.Isi.emplace_back(qint32(baru.Teks.size()), qint32(t.size()));
+            baru.Teks += t;
+        }
+        if (r == 0)
+            baru.StokKosong = q.rawValue(0, baru.KolStok);
+        const QByteArray k = q.rawValue(r, kolKunci);
+        if (!Lipat(k, kunci))
+            baru.BukanAscii = true;
+        baru.Kunci.insert(kunci, qint32(r));
+        baru.Kategori.push_back(Angka(q.rawValue(r, kolKategori), q.value(r, kolKategori).isNull()));
+        baru.Merk.push_back(Angka(q.rawValue(r, kolMerk), q.value(r, kolMerk).isNull()));
+    }
+    baru.Teks.squeeze();
+    baru.Versi = versi;
+    baru.Ada = true;
+    s = std::move(baru);
+}
+
+// A stock row: its item, warehouse, and where its texts lie in the run's buffer.
+struct Stok {
+    qint32 Barang;
+    qint64 Gudang;
+    qint32 AwalGudang, PanjangGudang, AwalStok, PanjangStok;
+};
+
+} // namespace
+
+void BukaStokAkhir(db::Query& q, const TOpsiStokAkhir& o) {
+    q.setSql(SqlStokAkhir(o));
+    q.clearParams();
+    Saring gudang, kategori, merk;
+    if (!BacaPilihan(o.Gudang, gudang) || !BacaPilihan(o.Kategori, kategori) || !BacaPilihan(o.Merk, merk)) {
+        q.open();
+        return;
+    }
+    db::Connection& conn = *q.connection();
+    const std::shared_ptr<Salinan> s = SalinanUntuk(conn);
+
+    // The versions of the item side, with the warehouses' names (a handful of rows).
+    QByteArray versi;
+    QHash<qint64, QByteArray> namaGudang;
+    conn.forEachRow(
+        QStringLiteral("SELECT v.barang, v.satuan, v.referensi, (SELECT SUM(x.versi) FROM barang_versi x), "
+                       "g.idgudang, g.asalgudang FROM versidata v LEFT JOIN gudang g ON TRUE WHERE v.id = 1"),
+        [&](const char* const* f, const unsigned long* n) {
+            if (versi.isEmpty())
+                for (int c = 0; c < 4; ++c)
+                    (versi += f[c] ? QByteArray(f[c], qsizetype(n[c])) : QByteArray("-")) += '/';
+            if (f[4])
+                namaGudang.insert(QByteArrayView(f[4], qsizetype(n[4])).toLongLong(),
+                                  f[5] ? QByteArray(f[5], qsizetype(n[5])) : QByteArray());
+        });
+    // No version row: nothing tells whether the copy is current, so it never is.
+    if (!s->Ada || versi.isEmpty() || s->Versi != versi)
+        Muat(conn, *s, versi);
+    if (s->BukanAscii || s->KolStok < 0 || s->KolGudang < 0 || s->KolNamaGudang < 0) {
+        q.open();
+        return;
+    }
+
+    // The running stock, joined to the items by key as the server compares keys.
+    std::vector<Stok> stok;
+    QByteArray teks, kunci;
+    bool bukanAscii = false;
+    conn.forEachRow(QStringLiteral("SELECT sa.kodebarang, sa.idgudang, IFNULL(sa.stok, 0) FROM stokakhir sa"),
+                    [&](const char* const* f, const unsigned long* n) {
+                        if (!Lipat(QByteArrayView(f[0], qsizetype(n[0])), kunci)) {
+                            bukanAscii = true;
+                            return;
+                        }
+                        const auto it = s->Kunci.constFind(kunci);
+                        if (it == s->Kunci.cend())
+                            return;
+                        const qint64 g = QByteArrayView(f[1], qsizetype(n[1])).toLongLong();
+                        if (!gudang.Cocok(g))
+                            return;
+                        Stok x{it.value(), g, qint32(teks.size()), qint32(n[1]), 0, qint32(n[2])};
+                        teks.append(f[1], qsizetype(n[1]));
+                        x.AwalStok = qint32(teks.size());
+                        teks.append(f[2], qsizetype(n[2]));
+                        stok.push_back(x);
+                    });
+    if (bukanAscii) {
+        q.open();
+        return;
+    }
+    std::sort(stok.begin(), stok.end(), [](const Stok& a, const Stok& b) {
+        return a.Barang != b.Barang ? a.Barang < b.Barang : a.Gudang < b.Gudang;
+    });
+
+    // The rows in order: each item's stock rows by warehouse, or one without.
+    struct Baris {
+        qint32 Barang, Stok; // Stok -1: no stock row
+    };
+    std::vector<Baris> baris;
+    baris.reserve(stok.size() + s->Kategori.size());
+    const Decimal batas = Decimal::fromUnits(qint64(o.MinStok) * Decimal::One);
+    const auto jumlah = [&](qint32 k) {
+        return k < 0 ? QByteArrayView(s->StokKosong)
+                     : QByteArrayView(teks.constData() + stok[std::size_t(k)].AwalStok,
+                                      stok[std::size_t(k)].PanjangStok);
+    };
+    const auto tambah = [&](qint32 b, qint32 k) {
+        if (!o.TampilkanNol) {
+            const QByteArrayView j = jumlah(k);
+            if (!(Decimal::fromUtf8(j.data(), std::size_t(j.size())) > batas))
+                return;
+        }
+        baris.push_back({b, k});
+    };
+    std::size_t i = 0;
+    for (qint32 b = 0; b < qint32(s->Kategori.size()); ++b) {
+        const std::size_t awal = i;
+        while (i < stok.size() && stok[i].Barang == b)
+            ++i;
+        if (!kategori.Cocok(s->Kategori[std::size_t(b)]) || !merk.Cocok(s->Merk[std::size_t(b)]))
+            continue;
+        if (awal == i)
+            tambah(b, -1);
+        for (std::size_t k = awal; k < i; ++k)
+            tambah(b, qint32(k));
+    }
+
+    const std::size_t n = s->Fields.size();
+    std::size_t r = 0;
+    q.openRows(s->Fields, baris.size(), [&](QByteArrayView* sel) {
+        if (r == baris.size())
+            return false;
+        const Baris& x = baris[r++];
+        for (std::size_t c = 0; c < n; ++c)
+            sel[c] = s->Sel(std::size_t(x.Barang) * n + c);
+        sel[s->KolStok] = jumlah(x.Stok);
+        if (x.Stok < 0) {
+            sel[s->KolGudang] = sel[s->KolNamaGudang] = QByteArrayView();
+            return true;
+        }
+        const Stok& y = stok[std::size_t(x.Stok)];
+        sel[s->KolGudang] = QByteArrayView(teks.constData() + y.AwalGudang, y.PanjangGudang);
+        const auto nama = namaGudang.constFind(y.Gudang);
+        sel[s->KolNamaGudang] =
+            nama == namaGudang.cend() || nama->isNull() ? QByteArrayView() : QByteArrayView(*nama);
+        return true;
+    });
+}
