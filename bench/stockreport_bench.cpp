@@ -31,7 +31,9 @@
 // `barang_hpp` (the bare read does the same: a day late in the history leaves
 // "Index Tgl" most of the table), their slices by `barang_hpp_pakai`'s `notrans`
 // and the settled layers by `barang_hpp`'s `qtypakaidulu`; the final stock reads
-// each item's running stock and names by their primary keys.
+// each item's running stock and names by their primary keys. Then the stock card's
+// server time beside its bare read's, for each month, and for June and the month
+// from the 15th where that time goes, table by table.
 #include "BenchSupport.h"
 #include "inventory/LaporanStokData.h"
 #include "platform/DbQuery.h"
