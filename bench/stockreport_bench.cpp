@@ -38,7 +38,9 @@
 // `barang_hpp` (the bare read does the same: a day late in the history leaves
 // "Index Tgl" most of the table), their slices by `barang_hpp_pakai`'s `notrans`
 // and the settled layers by `barang_hpp`'s `qtypakaidulu`; the final stock reads
-// each item's running stock and names by their primary keys.
+// each item's running stock and names by their primary keys. Then the stock card's
+// server time beside its bare read's, for each month, and for June and the month
+// from the 15th where that time goes, table by table.
 #include "BenchSupport.h"
 #include "inventory/LaporanStokAkhir.h"
 #include "inventory/LaporanStokData.h"
@@ -47,6 +49,7 @@
 #include "setup/UpgradeDatabaseUnit.h"
 #include "support/TestDatabase.h"
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
@@ -177,6 +180,42 @@ void WaktuServer(const std::vector<std::pair<const char*, QString>>& Pernyataan)
     }
 }
 
+// Where a statement's server time goes: every table it reads, as ANALYZE reports
+// it (access, loops, rows a loop, the time reading and the time spent on what
+// follows each row, in ms; the measuring itself adds to the times), and each sort.
+void RincianServer(const char* nama, const QString& sql) {
+    db::Query q(&conn(), true);
+    q.setSql(QStringLiteral("ANALYZE FORMAT=JSON ") + sql);
+    q.open();
+    std::fprintf(stderr, "server time by table of %s:\n", nama);
+    const std::function<void(const QJsonValue&)> jalan = [&](const QJsonValue& v) {
+        if (v.isArray()) {
+            for (const QJsonValue& x : v.toArray())
+                jalan(x);
+            return;
+        }
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const QJsonObject x = it.value().toObject();
+            if (it.key() == QLatin1String("table"))
+                std::fprintf(stderr,
+                             "  table %-12s %-8s loops %8.0f rows %8.1f read %8.2f ms other %8.2f ms\n",
+                             qPrintable(x.value(QStringLiteral("table_name")).toString()),
+                             qPrintable(x.value(QStringLiteral("access_type")).toString()),
+                             x.value(QStringLiteral("r_loops")).toDouble(),
+                             x.value(QStringLiteral("r_rows")).toDouble(),
+                             x.value(QStringLiteral("r_table_time_ms")).toDouble(),
+                             x.value(QStringLiteral("r_other_time_ms")).toDouble());
+            else if (it.key() == QLatin1String("filesort"))
+                std::fprintf(stderr, "  sort of %.0f rows %.2f ms\n",
+                             x.value(QStringLiteral("r_output_rows")).toDouble(),
+                             x.value(QStringLiteral("r_total_time_ms")).toDouble());
+            jalan(it.value());
+        }
+    };
+    jalan(QJsonDocument::fromJson(q.value(0, 0).toString().toUtf8()).object());
+}
+
 const QString& StokPertanggal() {
     static const QString sql = SqlStokPertanggal(kHari, true, true);
     return sql;
@@ -243,13 +282,17 @@ int main(int argc, char** argv) {
     Rencana("StokPertanggal", StokPertanggal());
     Rencana("StokAkhir", StokAkhir());
     // The card's months run from January 2025 to December 2026.
+    std::vector<std::pair<std::string, QString>> kartu;
     for (const QDate& d1 : {QDate(2025, 3, 1), kBulan1, QDate(2026, 11, 1), QDate(2026, 6, 15)}) {
         const QDate d2 = d1.addMonths(1).addDays(-1);
-        Pasangan(
-            QStringLiteral("KartuStok%1").arg(d1.toString(QStringLiteral("yyyyMMdd"))).toStdString().c_str(),
-            SqlKartuStok(d1, d2, nullptr),
+        const std::string nama =
+            QStringLiteral("KartuStok%1").arg(d1.toString(QStringLiteral("yyyyMMdd"))).toStdString();
+        const QString bare =
             QStringLiteral("SELECT * FROM kartu_stok WHERE tanggal >= '%1' AND tanggal < '%2'")
-                .arg(d1.toString(Qt::ISODate), d2.addDays(1).toString(Qt::ISODate)));
+                .arg(d1.toString(Qt::ISODate), d2.addDays(1).toString(Qt::ISODate));
+        Pasangan(nama.c_str(), SqlKartuStok(d1, d2, nullptr), bare);
+        kartu.emplace_back(nama, SqlKartuStok(d1, d2, nullptr));
+        kartu.emplace_back(nama + "'s bare read", bare);
     }
     Pasangan("StokPertanggal", StokPertanggal(),
              QStringLiteral("SELECT * FROM barang_hpp WHERE tanggal <= '2026-06-15' "
@@ -281,5 +324,12 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < 3; ++i)
         Pasangan(rincian[i].first, rincian[i].second, grouped);
     WaktuServer(rincian);
+    // The stock card's server time beside its bare read's, and where it goes.
+    std::vector<std::pair<const char*, QString>> waktuKartu;
+    for (const auto& [nama, sql] : kartu)
+        waktuKartu.emplace_back(nama.c_str(), sql);
+    WaktuServer(waktuKartu);
+    RincianServer("KartuStok20260601", kartu[2].second);
+    RincianServer("KartuStok20260615", kartu[6].second);
     return bench::RunBenchmarks(argc, argv);
 }

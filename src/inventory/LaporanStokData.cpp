@@ -187,13 +187,21 @@ QString SqlKartuStok(const QDate& D1, const QDate& D2, const TSortirKartuStok* P
                  DateToSQL(QStringLiteral("yyyy-mm-dd"), D1),
                  DateToSQL(QStringLiteral("yyyy-mm-dd"), D2.addDays(1)),
                  QString::number(bulanLalu.year() * 100 + bulanLalu.month()));
+    // The month's rows before D1 are found by the date key alone and put in the
+    // order of the card's key (the grouping sorts them) before their quantities are
+    // read: by the card's key in that order a pair's rows lie together, where in
+    // date order every read lands on another page.
     if (awalBulan < D1)
-        awal += QStringLiteral(
-                    " LEFT JOIN (SELECT kodebarang, idgudang, SUM(IFNULL(stok_in - stok_out, 0)) mutasi "
-                    "FROM kartu_stok WHERE tanggal >= %1 AND tanggal < %2 GROUP BY kodebarang, "
-                    "idgudang) m ON m.kodebarang = p.kodebarang AND m.idgudang = p.idgudang")
-                    .arg(DateToSQL(QStringLiteral("yyyy-mm-dd"), awalBulan),
-                         DateToSQL(QStringLiteral("yyyy-mm-dd"), D1));
+        awal +=
+            QStringLiteral(
+                " LEFT JOIN (SELECT r.kodebarang, r.idgudang, SUM(IFNULL(x.stok_in - x.stok_out, 0)) mutasi "
+                "FROM (SELECT kodebarang, idgudang, nourut FROM kartu_stok "
+                "WHERE tanggal >= %1 AND tanggal < %2 GROUP BY kodebarang, idgudang, nourut) r "
+                "JOIN kartu_stok x ON x.kodebarang = r.kodebarang AND x.idgudang = r.idgudang "
+                "AND x.nourut = r.nourut GROUP BY r.kodebarang, r.idgudang) m "
+                "ON m.kodebarang = p.kodebarang AND m.idgudang = p.idgudang")
+                .arg(DateToSQL(QStringLiteral("yyyy-mm-dd"), awalBulan),
+                     DateToSQL(QStringLiteral("yyyy-mm-dd"), D1));
     // The period's rows are put in order by their keys and the item's name alone
     // (the date key holds the card's key), and the wide rows read after the sort in
     // that order: sorting the joined rows would first copy them all into a

@@ -5,6 +5,9 @@
 #include "inventory/LaporanStokData.h"
 #include "platform/DbQuery.h"
 #include "support/RowsText.h"
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace laporanstok_test {
 
@@ -36,6 +39,13 @@ protected:
         q.setSql(sql);
         q.open();
         return testsupport::ColumnsText(&q, kolom);
+    }
+    // The names of a statement's columns, then its rows as the server sends them.
+    static QString Semua(const QString& sql) {
+        db::Query q(&conn(), true);
+        q.setSql(sql);
+        q.open();
+        return q.fieldNames().join(QLatin1Char('|')) + QLatin1Char('\n') + testsupport::RowsText(conn(), sql);
     }
     static QStringList Daftar(const TSortirKartuStok* panel) {
         return Kolom(SqlKartuStok(Awal, Akhir, panel), {"kodetransaksi", "stokawal"});
@@ -98,6 +108,146 @@ TEST_F(LaporanStokSql, StockCardOpensFromTheLastMonthWithRowsWhateverMonthsLieBe
     for (const auto& k : kasus)
         EXPECT_EQ(Kolom(SqlKartuStok(k.d1, k.d2, nullptr), {"kodetransaksi", "stokawal"}), k.baris)
             << k.d1.toString(Qt::ISODate);
+}
+
+namespace {
+
+// The stock card's list as its old text gave it, for the same period and panel.
+QString SqlKartuStokLama(const QDate& d1, const QDate& d2, const TSortirKartuStok* panel) {
+    QFile f(QStringLiteral(TEST_SOURCE_DIR "/fixtures/KartuStokLama.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("missing fixture KartuStokLama.sql");
+    QString sql =
+        QString::fromUtf8(f.readAll())
+            .remove(QRegularExpression(QStringLiteral("^--[^\n]*\n"), QRegularExpression::MultilineOption));
+    const QDate awalBulan(d1.year(), d1.month(), 1);
+    const QDate bulanLalu = awalBulan.addMonths(-1);
+    const auto tanggal = [](const QDate& d) { return d.toString(QStringLiteral("''yyyy-MM-dd''")); };
+    const bool tengah = awalBulan < d1;
+    sql.replace(QStringLiteral("{Urutan}"),
+                panel ? QStringLiteral("k.idgudang, k.tanggal, n.nama, k.kodetransaksi")
+                      : QStringLiteral("k.idgudang, n.nama, k.tanggal, k.nourut"));
+    sql.replace(QStringLiteral("{Mutasi}"), tengah ? QStringLiteral(" + IFNULL(m.mutasi, 0)") : QString());
+    sql.replace(
+        QStringLiteral("{GabungMutasi}"),
+        tengah ? QStringLiteral(" LEFT JOIN (SELECT kodebarang, idgudang, SUM(IFNULL(stok_in - stok_out, 0)) "
+                                "mutasi FROM kartu_stok WHERE tanggal >= {AwalBulan} AND tanggal < {D1} "
+                                "GROUP BY kodebarang, idgudang) m ON m.kodebarang = p.kodebarang AND "
+                                "m.idgudang = p.idgudang")
+               : QString());
+    sql.replace(QStringLiteral("{AwalBulan}"), tanggal(awalBulan));
+    sql.replace(QStringLiteral("{D1}"), tanggal(d1));
+    sql.replace(QStringLiteral("{D2}"), tanggal(d2.addDays(1)));
+    sql.replace(QStringLiteral("{Bulan}"), QString::number(d1.year() * 100 + d1.month()));
+    sql.replace(QStringLiteral("{BulanLalu}"), QString::number(bulanLalu.year() * 100 + bulanLalu.month()));
+    sql.replace(QStringLiteral("{Syarat}"),
+                panel ? QLatin1Char(' ') + SyaratSortirKartuStok(*panel) : QString());
+    return sql;
+}
+
+} // namespace
+
+// A random card over five months: items with and without brand, type and
+// category, two of one name and one without a name; three warehouses; rows of one
+// second in several pairs and in one pair; rows dated out of their sequence;
+// stock-taking rows with and without their type; a pair whose kept balance no
+// longer stands for its card and one with no rows in the month before the period.
+// Every period and panel gives the rows of the old text, column for column, in
+// its order.
+TEST_F(LaporanStokSql, StockCardGivesTheRowsOfTheOldTextInTheirOrder) {
+    conn().execute(QStringLiteral("INSERT IGNORE INTO kategori (idkategori, KodeKategori, kategori) VALUES "
+                                  "(71, 'K71', 'Kategori Satu'), (72, 'K72', 'Kategori Dua')"));
+    conn().execute(QStringLiteral("INSERT IGNORE INTO merk (idmerk, merk) VALUES (71, 'Merk Satu')"));
+    conn().execute(QStringLiteral("INSERT IGNORE INTO tipe (idtipe, tipe) VALUES (71, 'Tipe Satu')"));
+    conn().execute(
+        QStringLiteral("INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, hargapokok) VALUES "
+                       "('E', 'E', 'Barang A', 'Barang', 1, 0), ('F', 'F', NULL, 'Barang', 1, 0)"));
+    conn().execute(
+        QStringLiteral("UPDATE barang SET idkategori = 71, idmerk = 71, idtipe = 71 WHERE kodebarang = 'A'"));
+    conn().execute(QStringLiteral("UPDATE barang SET idmerk = 71 WHERE kodebarang = 'B'"));
+    conn().execute(QStringLiteral("UPDATE barang SET idkategori = 72 WHERE kodebarang IN ('D', 'E')"));
+    conn().execute(
+        QStringLiteral("INSERT INTO stoktaking (nostoktaking, tanggal, idtipe) VALUES "
+                       "('T1', '2026-04-30', 2), ('T2', '2026-05-15', NULL), ('T3', '2026-05-20', 3)"));
+    QRandomGenerator rnd(20260515);
+    const auto acak = [&](int lo, int hi) { return lo + int(rnd.bounded(hi - lo + 1)); };
+    // A few times of a few days, so that rows meet on one second.
+    const QStringList hari{"2026-02-10", "2026-03-31", "2026-04-15", "2026-04-30", "2026-05-01",
+                           "2026-05-14", "2026-05-15", "2026-05-20", "2026-05-31", "2026-06-01"};
+    const QStringList jam{"00:00:00", "08:00:00", "08:00:00", "13:30:00", "23:59:59"};
+    QStringList baris;
+    int nomor = 0;
+    for (const char* kode : {"A", "B", "C", "D", "E", "F"})
+        for (int gudang : {G1, G2, G3}) {
+            // C has no rows in the third warehouse; E's in the first start in May.
+            if (QLatin1String(kode) == QLatin1String("C") && gudang == G3)
+                continue;
+            const int n = acak(3, 12);
+            for (int nourut = 1; nourut <= n; ++nourut) {
+                const bool ambilan = acak(0, 5) == 0;
+                const int jenis = ambilan ? 4 : acak(1, 3);
+                const QString no = ambilan ? QStringLiteral("T%1").arg(acak(1, 4)) // T4 has no header
+                                           : QStringLiteral("N%1").arg(++nomor);
+                const int h =
+                    QLatin1String(kode) == QLatin1String("E") && gudang == G1 ? acak(4, 9) : acak(0, 9);
+                const bool masuk = acak(0, 2) == 0;
+                baris << QStringLiteral("('%1', %2, %3, '%4', '%5 %6', %7, %8, %9, 1)")
+                             .arg(QLatin1String(kode))
+                             .arg(gudang)
+                             .arg(nourut)
+                             .arg(no, hari[h], jam[acak(0, jam.size() - 1)])
+                             .arg(masuk ? acak(1, 20) : 0)
+                             .arg(masuk ? 0 : acak(1, 5))
+                             .arg(jenis);
+            }
+        }
+    // One row at a time, as the documents write them, so that the kept balances
+    // follow the card.
+    for (const QString& b : baris)
+        conn().execute(QStringLiteral("INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, "
+                                      "tanggal, stok_in, stok_out, jenistransaksi, iduser) VALUES ") +
+                       b);
+    // A row changed in place: B's balance in the second warehouse is summed afresh.
+    conn().execute(QStringLiteral("UPDATE kartu_stok SET stok_out = stok_out + 1 WHERE kodebarang = 'B' "
+                                  "AND idgudang = 2 AND nourut = 1"));
+
+    const auto panel = [](auto isi) {
+        TSortirKartuStok p;
+        isi(p);
+        return p;
+    };
+    const std::vector<TSortirKartuStok> panels{
+        TSortirKartuStok{},
+        panel([](TSortirKartuStok& p) { p.Gudang = true, p.IdGudang = G2; }),
+        panel([](TSortirKartuStok& p) { p.Merk = true, p.IdMerk = 71; }),
+        panel([](TSortirKartuStok& p) { p.Tipe = true, p.IdTipe = 71; }),
+        panel([](TSortirKartuStok& p) { p.Jenis = true, p.JenisTransaksi = 4; }),
+        panel([](TSortirKartuStok& p) { p.Barang = true, p.KodeBarang = QStringLiteral("E"); }),
+        panel([](TSortirKartuStok& p) { p.Kategori = true, p.IdKategori = 72; }),
+        panel([](TSortirKartuStok& p) {
+            p.Gudang = true, p.IdGudang = G1, p.Kategori = true, p.IdKategori = 72;
+        }),
+    };
+    const std::pair<QDate, QDate> periode[] = {{Awal, Akhir},
+                                               {QDate(2026, 5, 15), QDate(2026, 6, 14)},
+                                               {QDate(2026, 5, 31), QDate(2026, 5, 31)},
+                                               {QDate(2026, 4, 1), QDate(2026, 4, 30)},
+                                               {QDate(2026, 6, 1), QDate(2026, 6, 30)}};
+    int dibanding = 0;
+    for (const auto& [d1, d2] : periode) {
+        SCOPED_TRACE(d1.toString(Qt::ISODate).toStdString());
+        const QString lama = Semua(SqlKartuStokLama(d1, d2, nullptr));
+        EXPECT_EQ(Semua(SqlKartuStok(d1, d2, nullptr)), lama);
+        dibanding += int(lama.count(QLatin1Char('\n')));
+        for (const TSortirKartuStok& p : panels) {
+            SCOPED_TRACE(SyaratSortirKartuStok(p).toStdString());
+            const QString lamaPanel = Semua(SqlKartuStokLama(d1, d2, &p));
+            EXPECT_EQ(Semua(SqlKartuStok(d1, d2, &p)), lamaPanel);
+            dibanding += int(lamaPanel.count(QLatin1Char('\n')));
+        }
+    }
+    // The history gave every case rows to compare.
+    EXPECT_GT(dibanding, 200);
 }
 
 TEST_F(LaporanStokSql, StockPerDateGivesALayerOneRowWithAllItsSlices) {
