@@ -1,11 +1,10 @@
 #include "inventory/LaporanStokAkhir.h"
 #include "platform/DbQuery.h"
 #include "platform/Decimal.h"
+#include "platform/SessionCopy.h"
 #include <QHash>
-#include <QMutex>
 #include <algorithm>
 #include <limits>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -34,33 +33,6 @@ struct Salinan {
     // column's own form.
     QByteArray StokKosong;
 };
-
-// The copies by connection. Never destroyed: a connection that outlives the
-// program's statics still forgets its copy when it goes.
-QMutex& Gembok() {
-    static auto* m = new QMutex;
-    return *m;
-}
-std::map<const db::Connection*, std::shared_ptr<Salinan>>& Peta() {
-    static auto* m = new std::map<const db::Connection*, std::shared_ptr<Salinan>>;
-    return *m;
-}
-
-std::shared_ptr<Salinan> SalinanUntuk(db::Connection& conn) {
-    QMutexLocker lock(&Gembok());
-    auto& s = Peta()[&conn];
-    if (!s) {
-        s = std::make_shared<Salinan>();
-        // Another session may reach another database: the copy starts again.
-        auto lupakan = [p = &conn] {
-            QMutexLocker l(&Gembok());
-            Peta().erase(p);
-        };
-        QObject::connect(&conn, &QObject::destroyed, lupakan);
-        QObject::connect(&conn, &db::Connection::connectedChanged, lupakan);
-    }
-    return s;
-}
 
 // A key as the server's equality sees it (case and trailing spaces aside); false
 // when it holds other than ASCII, which only the server may judge.
@@ -164,7 +136,7 @@ void BukaStokAkhir(db::Query& q, const TOpsiStokAkhir& o) {
         return;
     }
     db::Connection& conn = *q.connection();
-    const std::shared_ptr<Salinan> s = SalinanUntuk(conn);
+    const std::shared_ptr<Salinan> s = db::SessionCopy<Salinan>(conn);
 
     // The versions of the item side, with the warehouses' names (a handful of rows).
     QByteArray versi;

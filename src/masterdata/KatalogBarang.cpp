@@ -1,12 +1,11 @@
 #include "masterdata/KatalogBarang.h"
 #include "masterdata/BarangData.h"
 #include "platform/DbQuery.h"
+#include "platform/SessionCopy.h"
 #include "platform/SqlLiterals.h"
 #include <QHash>
-#include <QMutex>
 #include <algorithm>
 #include <limits>
-#include <map>
 #include <memory>
 
 namespace {
@@ -53,25 +52,6 @@ struct Katalog {
     std::vector<TKonversiKatalog> Konversi;
     std::vector<THargaKatalog> Harga;
 };
-
-QMutex g_mutex;
-std::map<const db::Connection*, std::shared_ptr<Katalog>> g_katalog;
-
-std::shared_ptr<Katalog> KatalogUntuk(db::Connection& conn) {
-    QMutexLocker lock(&g_mutex);
-    auto& k = g_katalog[&conn];
-    if (!k) {
-        k = std::make_shared<Katalog>();
-        // Another session may reach another database: the copy starts again.
-        auto lupakan = [p = &conn] {
-            QMutexLocker l(&g_mutex);
-            g_katalog.erase(p);
-        };
-        QObject::connect(&conn, &QObject::destroyed, lupakan);
-        QObject::connect(&conn, &db::Connection::connectedChanged, lupakan);
-    }
-    return k;
-}
 
 // The fields of a row as the server sent them.
 struct Baris {
@@ -347,7 +327,7 @@ TBacaanKatalog BacaBarangKatalog(db::Connection& conn, const QString& Code, int 
     // An empty scan would match every item saved without a barcode.
     if (Code.trimmed().isEmpty())
         return hasil;
-    const std::shared_ptr<Katalog> pk = KatalogUntuk(conn);
+    const std::shared_ptr<Katalog> pk = db::SessionCopy<Katalog>(conn);
     Katalog& k = *pk;
     qint32 i = -1;
     quint64 versi = 0;
@@ -474,7 +454,7 @@ void BukaSaranKatalog(db::Query& Query, const QString& Teks, const QString& Sql,
         return;
     }
     db::Connection& conn = *Query.connection();
-    const std::shared_ptr<Katalog> pk = KatalogUntuk(conn);
+    const std::shared_ptr<Katalog> pk = db::SessionCopy<Katalog>(conn);
     Katalog& k = *pk;
     const auto versi = BacaVersi(conn);
     if (!k.AdaBarang || versi.first != k.VersiBarang)
