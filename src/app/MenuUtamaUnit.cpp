@@ -13,12 +13,13 @@
 #include <QActionEvent>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIconEngine>
+#include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QProcess>
@@ -30,7 +31,10 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QThreadPool>
 #include <QTimer>
+#include <future>
+#include <memory>
 
 TfrmMenuUtama* frmMenuUtama = nullptr;
 
@@ -190,10 +194,33 @@ const QStringList& BuiltInActions() {
 const QColor kTabTextColor(41, 71, 95);
 constexpr int kPanelWidths[] = {85, 135, 65, 0, 160};
 constexpr int kPanelIconSize = 16;
+constexpr int kRibbonIconSize = 32;
+// The panels' pictures (SP_CustomBase: none).
+const QStyle::StandardPixmap kPanelPictures[] = {QStyle::SP_DriveNetIcon, QStyle::SP_FileDialogInfoView,
+                                                 QStyle::SP_BrowserReload, QStyle::SP_CustomBase,
+                                                 QStyle::SP_DirHomeIcon};
 const QColor kPanelColors[] = {QColor(0, 0, 128), QColor(47, 136, 167), QColor(47, 136, 167),
                                QColor(47, 136, 167), QColor(41, 71, 95)}; // panel 3 keeps the last colour
 
 const QString kLogin = QStringLiteral("Login : ");
+
+// The panels have fixed pixel widths: the longest date must fit whatever font the
+// system has, so the status bar's font is made smaller where it needs. Measured once,
+// when a panel first shows a text (the first window shows none): the measuring makes
+// a font of its own ready, which the first paint does not need.
+void fitPanelFont(QWidget* bar) {
+    static const char* const kFitted = "panelFontFitted";
+    if (!bar || bar->property(kFitted).toBool())
+        return;
+    bar->setProperty(kFitted, true);
+    QFont f = bar->font();
+    const QString widest = QStringLiteral("28 September 2026");
+    while (f.pointSizeF() > 6 &&
+           QFontMetrics(f).horizontalAdvance(widest) > kPanelWidths[1] - kPanelIconSize - 2)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    if (f != bar->font())
+        bar->setFont(f);
+}
 
 // A page of the ribbon; it scrolls sideways when the window is narrower than its
 // toolbars. Its toolbars and buttons are made with the window (their actions and
@@ -231,16 +258,32 @@ private:
     QWidget* m_content;
 };
 
+// The pictures of an icon in one size, read from their files (on any thread).
+struct TGambar {
+    QImage off;
+    QImage on; // the picture when on (a folder open), when it has one
+};
+
 // An icon made at its first use: most of the menu's pages are not shown at the
 // start, and no window of the first screen shows the program's own icon. Where
-// `oneSize` gives the icon of the one size a paint asks for (at one device pixel a
-// pixel), that is made alone; every other use makes the whole icon.
+// `oneSize` gives the pictures of the one size a paint asks for (at one device
+// pixel a pixel), that is made alone; every other use makes the whole icon.
 class TIkonNanti : public QIconEngine {
 public:
     using Whole = std::function<QIcon()>;
-    using OneSize = std::function<QIcon(int size)>; // null when it cannot
+    using OneSize = std::function<TGambar(int size)>; // null pictures when it cannot
     explicit TIkonNanti(Whole whole, OneSize oneSize = {})
         : m_whole(std::move(whole)), m_oneSize(std::move(oneSize)) {}
+    // The reading of the pictures of one size, to be run on another thread for a
+    // paint to come; null when this icon reads no size alone or has that one already.
+    std::function<void()> readAhead(int size) {
+        if (!m_oneSize || m_sizes.contains(size) || m_reading.contains(size))
+            return {};
+        auto read =
+            std::make_shared<std::packaged_task<TGambar()>>([one = m_oneSize, size] { return one(size); });
+        m_reading.insert(size, read->get_future().share());
+        return [read] { (*read)(); };
+    }
     // As Qt's own icons paint: the pixmap of the rectangle's size, drawn into it.
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
         const qreal dpr = painter->device()->devicePixelRatio();
@@ -269,27 +312,74 @@ private:
     }
     QIcon& icon(const QSize& size, qreal dpr) {
         if (m_oneSize && dpr == 1 && size.width() == size.height()) {
-            auto it = m_sizes.find(size.width());
+            const int n = size.width();
+            auto it = m_sizes.find(n);
             if (it == m_sizes.end())
-                it = m_sizes.insert(size.width(), m_oneSize(size.width()));
+                it =
+                    m_sizes.insert(n, iconOf(m_reading.contains(n) ? m_reading.take(n).get() : m_oneSize(n)));
             if (!it->isNull())
                 return *it;
         }
         return whole();
     }
+    // As QIcon::addFile adds a picture read in its own size.
+    static QIcon iconOf(const TGambar& g) {
+        QIcon icon;
+        if (!g.off.isNull())
+            icon.addPixmap(QPixmap::fromImage(g.off), QIcon::Normal, QIcon::Off);
+        if (!g.on.isNull())
+            icon.addPixmap(QPixmap::fromImage(g.on), QIcon::Normal, QIcon::On);
+        return icon;
+    }
     Whole m_whole;
     OneSize m_oneSize;
     QIcon m_icon;
     QHash<int, QIcon> m_sizes;
+    QHash<int, std::shared_future<TGambar>> m_reading;
 };
 
-// A picture of the common style (Fusion's) in one size, added as the style adds it;
-// null when the style has no file of that size for it. The style reads every size
-// of a picture (16, 32 and 128 pixels) to make its icon, which cost most of the start
-// for the one size the menu paints. Only square pictures are named: the style's icon
-// of a picture smaller than its size (the yes and no buttons) takes a larger one once
-// it has been read.
-QIcon commonStylePicture(QStyle::StandardPixmap sp, int size) {
+QString commonStyleFile(QLatin1StringView name, int size) {
+    return QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(name).arg(size);
+}
+
+// A picture of which the style's icon holds other sizes than the one painted: the
+// drives' only in 16 pixels; the yes and no buttons' smaller than the sizes (16, 32 and
+// 128) the style gives them by. Once the icon has read its pictures, it paints the
+// smallest one of at least the area painted, else the largest, scaled down to fit:
+// read here so from the first paint on, rather than the picture of the size named at
+// first and another one from the next paint on.
+QImage commonStyleScaledPicture(QLatin1StringView name, std::initializer_list<int> named, int size) {
+    const auto area = [](QSize s) { return s.width() * s.height(); };
+    const int wanted = size * size;
+    QString best;
+    QSize bestSize;
+    for (int n : named) {
+        const QString file = commonStyleFile(name, n);
+        const QSize s = QImageReader(file).size();
+        if (!s.isValid())
+            return {};
+        const bool better = area(s) >= wanted ? area(bestSize) < wanted || area(s) <= area(bestSize)
+                                              : area(bestSize) < wanted && area(s) >= area(bestSize);
+        if (best.isEmpty() || better) {
+            best = file;
+            bestSize = s;
+        }
+    }
+    QImage image(best);
+    if (image.width() <= size && image.height() <= size)
+        return image;
+    // Scaled in the form a pixmap holds it, as the icon scales its pixmap.
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    return image.scaled(image.size().scaled(size, size, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio,
+                        Qt::SmoothTransformation);
+}
+
+// The pictures of the common style (Fusion's) in one size, read as the style's icon
+// shows them; null when the style has no file of that size for it. The style reads
+// every size of a picture (16, 32 and 128 pixels) to make its icon, which cost most of
+// the start for the one size the menu paints. Touches no GUI object: it may run on any
+// thread.
+TGambar commonStylePicture(QStyle::StandardPixmap sp, int size) {
     struct Files {
         QLatin1StringView off;
         QLatin1StringView on; // the picture when on (a folder open), when it has one
@@ -306,20 +396,32 @@ QIcon commonStylePicture(QStyle::StandardPixmap sp, int size) {
         {QStyle::SP_FileIcon, {QLatin1StringView("file"), {}}},
         {QStyle::SP_BrowserReload, {QLatin1StringView("refresh"), {}}},
     };
+    switch (sp) {
+    case QStyle::SP_DialogYesButton:
+        return {commonStyleScaledPicture(QLatin1StringView("standardbutton-yes"), {16, 32, 128}, size), {}};
+    case QStyle::SP_DialogNoButton:
+        return {commonStyleScaledPicture(QLatin1StringView("standardbutton-no"), {16, 32, 128}, size), {}};
+    case QStyle::SP_DriveHDIcon:
+        return {commonStyleScaledPicture(QLatin1StringView("harddrive"), {16}, size), {}};
+    case QStyle::SP_DriveNetIcon:
+        return {commonStyleScaledPicture(QLatin1StringView("networkdrive"), {16}, size), {}};
+    default:
+        break;
+    }
     const auto it = files.constFind(sp);
     if (it == files.constEnd())
         return {};
-    const auto file = [size](QLatin1StringView name) {
-        return QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(name).arg(size);
+    // Only a square picture of the size painted: the style's icon shows any other size
+    // scaled from one of these.
+    const auto read = [size](QLatin1StringView name) {
+        const QImage image(commonStyleFile(name, size));
+        return image.size() == QSize(size, size) ? image : QImage();
     };
     const bool hasOn = !it->on.isEmpty();
-    if (!QFile::exists(file(it->off)) || (hasOn && !QFile::exists(file(it->on))))
+    TGambar g{read(it->off), hasOn ? read(it->on) : QImage()};
+    if (g.off.isNull() || (hasOn && g.on.isNull()))
         return {};
-    QIcon icon;
-    icon.addFile(file(it->off), QSize(size, size), QIcon::Normal, QIcon::Off);
-    if (hasOn)
-        icon.addFile(file(it->on), QSize(size, size), QIcon::Normal, QIcon::On);
-    return icon;
+    return g;
 }
 
 // True when the style's standard icons are the common style's pictures: Fusion, with
@@ -331,8 +433,8 @@ bool drawsCommonStylePictures(const QStyle* style) {
            (!QGuiApplication::desktopSettingsAware() || QIcon::themeName().isEmpty());
 }
 
-// The menu's icons: the style's own pictures, by action where one fits, else by category.
-QIcon actionIcon(const QStyle* style, const QString& name, const QString& category) {
+// The menu's pictures: the style's own, by action where one fits, else by category.
+QStyle::StandardPixmap actionPicture(const QString& name, const QString& category) {
     static const QHash<QString, QStyle::StandardPixmap> byName = {
         {"_Login", QStyle::SP_DialogYesButton},
         {"_Logout", QStyle::SP_DialogNoButton},
@@ -355,7 +457,27 @@ QIcon actionIcon(const QStyle* style, const QString& name, const QString& catego
         {"7. Akuntansi", QStyle::SP_FileDialogDetailedView},
         {"8. Utility", QStyle::SP_BrowserReload},
     };
-    return StyleIcon(style, byName.value(name, byCategory.value(category, QStyle::SP_FileIcon)));
+    return byName.value(name, byCategory.value(category, QStyle::SP_FileIcon));
+}
+
+// The style's icon of a picture as the menu shows it, with its engine.
+struct TStyleIcon {
+    QIcon icon;
+    TIkonNanti* engine; // the icon's own
+};
+
+// One icon a picture: its copies share what was read.
+const TStyleIcon& styleIcon(const QStyle* style, QStyle::StandardPixmap sp) {
+    static QHash<std::pair<const QStyle*, int>, TStyleIcon> icons;
+    auto it = icons.find({style, int(sp)});
+    if (it == icons.end()) {
+        TIkonNanti::OneSize oneSize;
+        if (drawsCommonStylePictures(style))
+            oneSize = [sp](int size) { return commonStylePicture(sp, size); };
+        auto* engine = new TIkonNanti([style, sp] { return style->standardIcon(sp); }, oneSize);
+        it = icons.insert({style, int(sp)}, {QIcon(engine), engine});
+    }
+    return *it;
 }
 
 QDateTime serverTime() {
@@ -365,17 +487,7 @@ QDateTime serverTime() {
 } // namespace
 
 QIcon StyleIcon(const QStyle* style, QStyle::StandardPixmap sp) {
-    // One icon a picture: its copies share what was read.
-    static QHash<std::pair<const QStyle*, int>, QIcon> icons;
-    auto it = icons.find({style, int(sp)});
-    if (it == icons.end()) {
-        TIkonNanti::OneSize oneSize;
-        if (drawsCommonStylePictures(style))
-            oneSize = [sp](int size) { return commonStylePicture(sp, size); };
-        it = icons.insert({style, int(sp)},
-                          QIcon(new TIkonNanti([style, sp] { return style->standardIcon(sp); }, oneSize)));
-    }
-    return it.value();
+    return styleIcon(style, sp).icon;
 }
 
 // ---------------------------------------------------------------------------
@@ -388,7 +500,7 @@ TRibbonButton::TRibbonButton(QAction* action, const QString& caption, QWidget* p
     setFont(f);
     setAutoRaise(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setIconSize(QSize(32, 32));
+    setIconSize(QSize(kRibbonIconSize, kRibbonIconSize));
     setObjectName(QStringLiteral("btn") + action->objectName());
     setDefaultAction(action);
     sync();
@@ -443,6 +555,8 @@ void TStatusPanel::setText(const QString& text) {
     if (text == m_text)
         return;
     m_text = text;
+    if (!text.isEmpty())
+        fitPanelFont(parentWidget());
     update();
 }
 
@@ -566,7 +680,7 @@ void TfrmMenuUtama::CreateActions() {
         auto* a = new QAction(QString::fromUtf8(d.caption), this);
         a->setObjectName(QString::fromLatin1(d.name));
         a->setProperty("category", QString::fromUtf8(d.category));
-        a->setIcon(actionIcon(style(), a->objectName(), QString::fromUtf8(d.category)));
+        a->setIcon(StyleIcon(style(), actionPicture(a->objectName(), QString::fromUtf8(d.category))));
         if (*d.shortcut)
             a->setShortcut(QKeySequence(QString::fromLatin1(d.shortcut)));
         addAction(a); // shortcuts work whichever page is showing
@@ -591,6 +705,25 @@ void TfrmMenuUtama::CreateActions() {
     SetOpener(QStringLiteral("_Reminder"), [this] {
         if (hooks.showReminder)
             hooks.showReminder(QStringLiteral("MenuUtama"));
+    });
+    // The pictures of the first paint, the first page's and the status bar's, are read
+    // on another thread while the rest of the window is made.
+    std::vector<std::function<void()>> reads;
+    const auto readAhead = [&](QStyle::StandardPixmap sp, int size) {
+        if (auto read = styleIcon(style(), sp).engine->readAhead(size))
+            reads.push_back(std::move(read));
+    };
+    for (const GroupDef& gd : ribbon().first().groups)
+        for (const ButtonDef& bd : gd.buttons) {
+            const QAction* a = Action(QString::fromLatin1(bd.action));
+            readAhead(actionPicture(a->objectName(), a->property("category").toString()), kRibbonIconSize);
+        }
+    for (QStyle::StandardPixmap sp : kPanelPictures)
+        if (sp != QStyle::SP_CustomBase)
+            readAhead(sp, kPanelIconSize);
+    QThreadPool::globalInstance()->start([reads = std::move(reads)] {
+        for (const auto& read : reads)
+            read();
     });
 }
 
@@ -652,21 +785,13 @@ void TfrmMenuUtama::CreateStatusBar() {
     bar->setObjectName(QStringLiteral("statMain"));
     QFont f = bar->font();
     f.setBold(true);
-    // The panels have fixed pixel widths: the longest date must fit whatever font the system has.
-    f.setPointSizeF(8);
-    const QString widest = QStringLiteral("28 September 2026");
-    while (f.pointSizeF() > 6 &&
-           QFontMetrics(f).horizontalAdvance(widest) > kPanelWidths[1] - kPanelIconSize - 2)
-        f.setPointSizeF(f.pointSizeF() - 0.5);
+    f.setPointSizeF(8); // made smaller where the longest date needs it (fitPanelFont)
     bar->setFont(f);
-    const QStyle::StandardPixmap icons[] = {QStyle::SP_DriveNetIcon, QStyle::SP_FileDialogInfoView,
-                                            QStyle::SP_BrowserReload, QStyle::SP_CustomBase,
-                                            QStyle::SP_DirHomeIcon};
     for (int i = 0; i < 5; ++i) {
         auto* panel = new TStatusPanel(i, kPanelWidths[i], bar);
         panel->setTextColor(kPanelColors[i]);
-        if (icons[i] != QStyle::SP_CustomBase)
-            panel->setIcon(StyleIcon(style(), icons[i]));
+        if (kPanelPictures[i] != QStyle::SP_CustomBase)
+            panel->setIcon(StyleIcon(style(), kPanelPictures[i]));
         bar->addWidget(panel);
         m_panels << panel;
     }

@@ -10,6 +10,7 @@
 #include "units/TypeUnit.h"
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
 #include <QPainter>
@@ -148,7 +149,6 @@ TEST_F(MenuUtamaTest, RibbonHasThePagesToolbarsAndButtonsInOrder) {
 TEST_F(MenuUtamaTest, RibbonPagesAreLaidOutInTheWindowsWidth) {
     QTabWidget* pager = frm->Pager();
     frm->show();
-    pager->grab(); // the yes and no pictures change after their first paint, whatever the layout
     const QImage first = pager->grab().toImage();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_EQ(pager->grab().toImage(), first);
@@ -213,6 +213,33 @@ TEST_F(MenuUtamaTest, ActionsCarryNameCaptionCategoryAndShortcut) {
     }
     for (auto it = TfrmMenuUtama::RightsTable().begin(); it != TfrmMenuUtama::RightsTable().end(); ++it)
         EXPECT_NE(frm->Action(it.key()), nullptr) << qPrintable(it.key());
+}
+
+// The status bar's font is bold and the largest, from 8 points down, in which the
+// longest date fits its panel; the bar keeps its height once the panels show texts.
+TEST_F(MenuUtamaTest, StatusBarFontFitsTheLongestDate) {
+    QStatusBar* bar = frm->StatusBar();
+    frm->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int height = bar->height();
+    frm->tmrMainTimer(); // the date, the time and the connection's state
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(bar->height(), height);
+
+    const QFont f = bar->font();
+    EXPECT_TRUE(f.bold());
+    EXPECT_LE(f.pointSizeF(), 8.0);
+    const auto fits = [](QFont font) {
+        return QFontMetrics(font).horizontalAdvance("28 September 2026") <= 135 - 16 - 2;
+    };
+    EXPECT_TRUE(fits(f) || f.pointSizeF() == 6.0);
+    if (f.pointSizeF() < 8.0) {
+        QFont larger = f;
+        larger.setPointSizeF(f.pointSizeF() + 0.5);
+        EXPECT_FALSE(fits(larger));
+    }
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(frm->StatusPanel(i)->font(), f) << i;
 }
 
 TEST_F(MenuUtamaTest, FirstShowWithConnectionFillsStatusBarAndSignsOut) {
@@ -664,7 +691,10 @@ TEST_F(MenuUtamaTest, AccountingApplicationStartsOrWarns) {
 
 // The menu's icons are read at their first paint, and where the style allows, in
 // the one size painted: every standard picture, in every size, mode and state, as a
-// pixmap or painted, is still the style's own.
+// pixmap or painted, is the style's own as it shows it once it has read its pictures
+// (the yes and no pictures are smaller than the sizes the style names them by, and
+// its icon paints another one of them once it has read them; the menu's paints that
+// one from the first paint on).
 TEST(StyleIconTest, EveryPictureIsTheStylesOwnInEverySizeModeAndState) {
     // A style of its own, as the program's, so that no other test has used its icons.
     static const QStyle* style = new TFocusMarkStyle(QStringLiteral("fusion"));
@@ -679,6 +709,10 @@ TEST(StyleIconTest, EveryPictureIsTheStylesOwnInEverySizeModeAndState) {
         const QIcon ours = StyleIcon(style, QStyle::StandardPixmap(sp));
         const QIcon theirs = style->standardIcon(QStyle::StandardPixmap(sp));
         ASSERT_FALSE(ours.isNull());
+        for (int named : {16, 32, 128}) { // every picture read
+            theirs.pixmap(named);
+            ours.pixmap(named);
+        }
         for (int size : {16, 22, 24, 32, 48, 64, 128})
             for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
                 for (QIcon::State state : {QIcon::Off, QIcon::On}) {
