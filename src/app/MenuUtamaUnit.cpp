@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 #include <future>
 #include <memory>
 
@@ -264,6 +265,30 @@ struct TGambar {
     QImage on; // the picture when on (a folder open), when it has one
 };
 
+// The pictures of one size, read ahead on another thread, or by the paint itself
+// when that thread has not begun reading them: a paint never waits for a thread that
+// has not begun.
+class TBacaanGambar {
+public:
+    explicit TBacaanGambar(std::function<TGambar()> read)
+        : m_read(std::move(read)), m_result(m_done.get_future().share()) {}
+    void readAhead() {
+        if (!m_begun.test_and_set())
+            m_done.set_value(m_read());
+    }
+    TGambar take() {
+        if (!m_begun.test_and_set())
+            return m_read();
+        return m_result.get();
+    }
+
+private:
+    std::function<TGambar()> m_read;
+    std::atomic_flag m_begun; // clear
+    std::promise<TGambar> m_done;
+    std::shared_future<TGambar> m_result;
+};
+
 // An icon made at its first use: most of the menu's pages are not shown at the
 // start, and no window of the first screen shows the program's own icon. Where
 // `oneSize` gives the pictures of the one size a paint asks for (at one device
@@ -279,10 +304,9 @@ public:
     std::function<void()> readAhead(int size) {
         if (!m_oneSize || m_sizes.contains(size) || m_reading.contains(size))
             return {};
-        auto read =
-            std::make_shared<std::packaged_task<TGambar()>>([one = m_oneSize, size] { return one(size); });
-        m_reading.insert(size, read->get_future().share());
-        return [read] { (*read)(); };
+        auto reading = std::make_shared<TBacaanGambar>([one = m_oneSize, size] { return one(size); });
+        m_reading.insert(size, reading);
+        return [reading] { reading->readAhead(); };
     }
     // As Qt's own icons paint: the pixmap of the rectangle's size, drawn into it.
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
@@ -315,8 +339,8 @@ private:
             const int n = size.width();
             auto it = m_sizes.find(n);
             if (it == m_sizes.end())
-                it =
-                    m_sizes.insert(n, iconOf(m_reading.contains(n) ? m_reading.take(n).get() : m_oneSize(n)));
+                it = m_sizes.insert(n,
+                                    iconOf(m_reading.contains(n) ? m_reading.take(n)->take() : m_oneSize(n)));
             if (!it->isNull())
                 return *it;
         }
@@ -335,7 +359,7 @@ private:
     OneSize m_oneSize;
     QIcon m_icon;
     QHash<int, QIcon> m_sizes;
-    QHash<int, std::shared_future<TGambar>> m_reading;
+    QHash<int, std::shared_ptr<TBacaanGambar>> m_reading;
 };
 
 QString commonStyleFile(QLatin1StringView name, int size) {

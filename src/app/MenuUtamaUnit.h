@@ -186,6 +186,6 @@ private:
 QIcon ProgramIcon();
 
 // The style's standard icon as the menu shows it: the same pictures, read at their
-// first paint and, where the style's pictures are files of the size painted, only
-// that size.
+// first paint (the main window's first ones ahead of it) and, where the style's
+// pictures are files, only the one painted.
 QIcon StyleIcon(const QStyle* style, QStyle::StandardPixmap sp);
