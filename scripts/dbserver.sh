@@ -68,6 +68,16 @@ start_server() {
   fi
   # Its temporary files stay in its own folder: the shared /tmp is cleaned by others.
   mkdir -p "$DIR/tmp"
+  # The shop's working data stays in memory: every item's latest page of the
+  # card, cost and sale-line keys is written all day, and once those outgrow the
+  # cache each save waits on the disk. A quarter of this computer's memory (taken
+  # only as it fills), between 256 MB and 2 GB; a redo log large enough that a busy
+  # day's writes are not forced out to the tables page by page.
+  local mem_mb pool_mb
+  mem_mb=$(awk '/^MemTotal:/ { print int($2 / 1024) }' /proc/meminfo 2>/dev/null || echo 0)
+  pool_mb=$((mem_mb / 4))
+  if [ "$pool_mb" -lt 256 ]; then pool_mb=256; fi
+  if [ "$pool_mb" -gt 2048 ]; then pool_mb=2048; fi
   # A session of its own: a Ctrl+C or a closed terminal meant for the program that
   # started it never reaches the server; the lock descriptor of attach stays behind.
   # The passwords stay out of its environment, which outlives this script.
@@ -76,7 +86,7 @@ start_server() {
     --bind-address="$BIND" --user="$(id -un)" --skip-name-resolve \
     --pid-file="$DIR/mysqld.pid" --log-error="$DIR/mysqld.err" \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
-    --innodb-buffer-pool-size=256M --max-connections=500 \
+    --innodb-buffer-pool-size=${pool_mb}M --innodb-log-file-size=512M --max-connections=500 \
     --innodb-flush-log-at-trx-commit=2 >/dev/null 2>&1 </dev/null 9>&- &
   echo $! >"$DIR/mysqld.bgpid"
   for _ in $(seq 600); do

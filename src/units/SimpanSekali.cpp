@@ -3,14 +3,21 @@
 #include "platform/DbQuery.h"
 #include "platform/DbTransaction.h"
 #include "units/KsSQL.h"
+#include <QDateTime>
 #include <QRandomGenerator>
 
 namespace {
 
+// The time in milliseconds, then 80 random bits: the token's row goes to the end of
+// the table's key. Wholly random tokens would land all over it, and every save would
+// touch a page of its own, so the whole table stays in the server's memory as it
+// grows through the month that the tokens are kept.
 QString TokenBaru() {
-    quint32 acak[4];
+    quint32 acak[3];
     QRandomGenerator::system()->fillRange(acak);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(acak), sizeof acak).toHex());
+    const quint64 ms = quint64(QDateTime::currentMSecsSinceEpoch()) & 0xFFFFFFFFFFFFull;
+    return QStringLiteral("%1").arg(ms, 12, 16, QLatin1Char('0')) +
+           QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(acak), sizeof acak).toHex().left(20));
 }
 
 } // namespace

@@ -3,13 +3,13 @@
 // is lost: the save cannot know then whether the document was stored, and trying
 // again would store it twice (or be refused for a document that stands stored).
 //
-// A window keeps one TSimpanSekali. Its first save of a document draws a random
-// token; the document and the token's row (`simpan_token`) are written in one
-// transaction. When the session is lost under the write or the commit, the token
-// is looked up on a new session at once: found, the document stands stored (its
-// key is given back as saved); not found, the save failed and the same token goes
-// with the document again. An outcome the look-up cannot settle (no server) stays
-// open and the next save settles it first, writing nothing when it was stored.
+// A window keeps one TSimpanSekali. Its first save of a document draws a token (the
+// time, then random bits); the document and the token's row (`simpan_token`) are
+// written in one transaction. When the session is lost under the write or the commit,
+// the token is looked up on a new session at once: found, the document stands stored
+// (its key is given back as saved); not found, the save failed and the same token
+// goes with the document again. An outcome the look-up cannot settle (no server)
+// stays open and the next save settles it first, writing nothing when it was stored.
 // The token lives until the save is known committed or the window starts another
 // document (Lupakan).
 #include <QString>

@@ -7,6 +7,8 @@
 #include "support/TokoBeban.h"
 #include "units/SimpanSekali.h"
 #include "units/TypeUnit.h"
+#include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -150,6 +152,29 @@ TEST_F(SimpanSekaliTest, AnOutcomeLeftOpenWithoutAServerIsSettledByTheNextSave) 
         EXPECT_FALSE(s.Ragu());
         EXPECT_EQ(beban::JumlahDokumen(*conn, NJenis::Faktur, d.Penanda), 1);
     }
+}
+
+// A shop saves all day: the token rows go to the end of their key, not all over it,
+// so the tokens of later saves sort after earlier ones; each is still 32 hex digits
+// and never repeats.
+TEST_F(SimpanSekaliTest, LaterSavesDrawLaterTokens) {
+    QStringList token;
+    for (int i = 0; i < 12; ++i) {
+        TSimpanSekali s;
+        s.Simpan(*conn, QStringLiteral("urut"), [&](db::Connection&) {
+            token << s.Token();
+            return QVariant(i);
+        });
+        QThread::msleep(2);
+    }
+    for (const QString& t : token)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(t).hasMatch())
+            << t.toStdString();
+    QStringList urut = token;
+    urut.sort();
+    EXPECT_EQ(urut, token);
+    urut.removeDuplicates();
+    EXPECT_EQ(urut.size(), token.size());
 }
 
 TEST_F(SimpanSekaliTest, OldTokensGoAfterThirtyDays) {
