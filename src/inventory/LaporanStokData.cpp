@@ -2,26 +2,22 @@
 #include "platform/DbConnection.h"
 #include "platform/SqlLiterals.h"
 
-namespace {
-
-bool Ada(const QVariant& v) {
+bool AdaPilihan(const QVariant& v) {
     return v.isValid() && !v.isNull() && !v.toString().isEmpty();
 }
-
-} // namespace
 
 QString SyaratPilihan(bool Semua, const QString& Kolom, const QString& Kunci) {
     return QStringLiteral(" AND (1=%1 OR %2=%3) ").arg(Semua ? 1 : 0).arg(Kolom, Kunci);
 }
 
 QString KunciTeks(const TPilihan& p) {
-    return Ada(p.Kunci) ? QuotedSQL(p.Kunci.toString()) : QStringLiteral("null");
+    return AdaPilihan(p.Kunci) ? QuotedSQL(p.Kunci.toString()) : QStringLiteral("null");
 }
 
 QString KunciAngka(const TPilihan& p) {
     bool ok = false;
     const qlonglong n = p.Kunci.toLongLong(&ok);
-    return Ada(p.Kunci) && ok ? QString::number(n) : QStringLiteral("null");
+    return AdaPilihan(p.Kunci) && ok ? QString::number(n) : QStringLiteral("null");
 }
 
 // ---------------------------------------------------------------------------
@@ -139,22 +135,22 @@ QString SyaratPeriode(const QString& Kolom, const QDate& D1, const QDate& D2) {
 
 QString SyaratSortirKartuStok(const TSortirKartuStok& s) {
     QString out;
-    if (s.Gudang && Ada(s.IdGudang))
+    if (s.Gudang && AdaPilihan(s.IdGudang))
         out += QStringLiteral(" AND g.idgudang = ") + QuotedSQL(s.IdGudang.toString());
-    if (s.Merk && Ada(s.IdMerk))
+    if (s.Merk && AdaPilihan(s.IdMerk))
         out += QStringLiteral(" AND m.idmerk = ") + QuotedSQL(s.IdMerk.toString());
-    if (s.Tipe && Ada(s.IdTipe))
+    if (s.Tipe && AdaPilihan(s.IdTipe))
         out += QStringLiteral(" AND t.idtipe = ") + QuotedSQL(s.IdTipe.toString());
     if (s.Jenis)
         out += QStringLiteral(" AND ks.jenistransaksi = ") + QString::number(s.JenisTransaksi);
     if (s.Barang && !s.KodeBarang.isEmpty())
         out += QStringLiteral(" AND b.kodebarang = ") + QuotedSQL(s.KodeBarang);
-    if (s.Kategori && Ada(s.IdKategori))
+    if (s.Kategori && AdaPilihan(s.IdKategori))
         out += QStringLiteral(" AND b.idkategori = ") + QuotedSQL(s.IdKategori.toString());
     return out;
 }
 
-QString SqlKartuStok(const QDate& D1, const QDate& D2, const TSortirKartuStok* Panel) {
+QString SqlStokAwalKartu(const QDate& D1, const QDate& D2) {
     // The balance before D1 once per item and warehouse of the period. Where the
     // kept balance stands for the card (its row number is the card's highest), it
     // is the kept balance at the end of the month before D1's, read by key, plus the
@@ -163,8 +159,6 @@ QString SqlKartuStok(const QDate& D1, const QDate& D2, const TSortirKartuStok* P
     // read every row of the pair.) The month before is read by its key when the
     // pair had rows in it; only a pair without rows then looks back for its last
     // month, a walk over its later months.
-    // The outer DISTINCT keeps the set whole: merged into the list, the reads would
-    // run again for every row.
     const QDate awalBulan(D1.year(), D1.month(), 1);
     const QDate bulanLalu = awalBulan.addMonths(-1);
     const QString bulan = QString::number(D1.year() * 100 + D1.month());
@@ -202,6 +196,13 @@ QString SqlKartuStok(const QDate& D1, const QDate& D2, const TSortirKartuStok* P
                 "ON m.kodebarang = p.kodebarang AND m.idgudang = p.idgudang")
                 .arg(DateToSQL(QStringLiteral("yyyy-mm-dd"), awalBulan),
                      DateToSQL(QStringLiteral("yyyy-mm-dd"), D1));
+    return awal;
+}
+
+QString SqlKartuStok(const QDate& D1, const QDate& D2, const TSortirKartuStok* Panel) {
+    // The outer DISTINCT of the balances keeps the set whole: merged into the list,
+    // the reads would run again for every row.
+    const QString awal = SqlStokAwalKartu(D1, D2);
     // The period's rows are put in order by their keys and the item's name alone
     // (the date key holds the card's key), and the wide rows read after the sort in
     // that order: sorting the joined rows would first copy them all into a
