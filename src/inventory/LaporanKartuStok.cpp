@@ -1,11 +1,9 @@
 #include "inventory/LaporanKartuStok.h"
 #include "inventory/SalinanBarang.h"
 #include "platform/DbQuery.h"
-#include "platform/SessionCopy.h"
 #include <QHash>
 #include <algorithm>
 #include <optional>
-#include <string_view>
 
 namespace {
 
@@ -26,8 +24,7 @@ struct Salinan {
     bool BukanAscii = false;         // some code holds other than ASCII
 };
 
-void Muat(db::Connection& conn, Salinan& s, const QByteArray& versi) {
-    Salinan baru;
+void Muat(db::Connection& conn, Salinan& baru) {
     QByteArray kunci;
     conn.forEachRow(
         QStringLiteral("SELECT b.kodebarang, b.kode, b.nama, b.idkategori, kt.kategori, m.idmerk, m.merk, "
@@ -44,9 +41,6 @@ void Muat(db::Connection& conn, Salinan& s, const QByteArray& versi) {
             baru.Nama.push_back(qint32(QByteArrayView(f[9], qsizetype(n[9])).toInt()));
         });
     baru.Sel.Ringkas();
-    baru.Versi = versi;
-    baru.Ada = true;
-    s = std::move(baru);
 }
 
 QByteArrayView Tampak(const QByteArray& t) {
@@ -75,10 +69,6 @@ int BandingTeks(QByteArrayView a, QByteArrayView b) {
     return 0;
 }
 
-std::string_view Teks(QByteArrayView s) {
-    return {s.data(), std::size_t(s.size())};
-}
-
 bool Ascii(QByteArrayView s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return uchar(c) < 0x80; });
 }
@@ -104,11 +94,24 @@ bool Pilih(bool ada, const QVariant& kunci, Saring& s) {
 
 // A card row of the period: its item and sort keys, and where its cells lie.
 struct Baris {
+    qint64 Gudang, Waktu, Nourut;
     qint32 Barang, Nama;
-    qint64 Gudang, Nourut;
+    qint32 Sel;     // its place among the rows read
     qint32 Ambilan; // its stock taking (-1: none)
     qint32 Awal;    // its pair's balance before the period (-1: none)
 };
+
+// A time as the card writes it (yyyy-mm-dd hh:mm:ss) as one number in the same
+// order; none for any other form.
+std::optional<qint64> AngkaWaktu(QByteArrayView t) {
+    if (t.size() != 19)
+        return std::nullopt;
+    qint64 n = 0;
+    for (char c : t)
+        if (c >= '0' && c <= '9')
+            n = n * 10 + (c - '0');
+    return n;
+}
 
 } // namespace
 
@@ -133,11 +136,9 @@ void BukaKartuStok(db::Query& q, const QDate& D1, const QDate& D2, const TSortir
         return;
     }
     db::Connection& conn = *q.connection();
-    const std::shared_ptr<Salinan> s = db::SessionCopy<Salinan>(conn);
     QHash<qint64, QByteArray> namaGudang;
-    const QByteArray versi = BacaVersiBarang(conn, namaGudang);
-    if (!s->Ada || versi.isEmpty() || s->Versi != versi)
-        Muat(conn, *s, versi);
+    const std::shared_ptr<Salinan> s =
+        SalinanTerkini<Salinan>(conn, namaGudang, [&](Salinan& baru) { Muat(conn, baru); });
     if (s->BukanAscii) {
         q.open();
         return;
@@ -189,41 +190,38 @@ void BukaKartuStok(db::Query& q, const QDate& D1, const QDate& D2, const TSortir
                         ambilan.emplace_back(Salin(f[1], n[1]), Salin(f[2], n[2]));
                     });
 
-    // The period's card rows as they stand, kept where the panel keeps them.
-    SelTeks kartu;
+    // The period's card rows as they stand (kept where the server's result lies),
+    // those the panel keeps noted with their keys.
+    db::Query kartu(&conn, true);
+    kartu.setSql(QStringLiteral("SELECT ks.* FROM kartu_stok ks") +
+                 SyaratPeriode(QStringLiteral("ks.tanggal"), D1, D2));
+    kartu.open();
+    bisa = bisa && kartu.fieldCount() == k;
     std::vector<Baris> baris;
-    conn.forEachRow(
-        QStringLiteral("SELECT ks.* FROM kartu_stok ks") +
-            SyaratPeriode(QStringLiteral("ks.tanggal"), D1, D2),
-        [&](const char* const* f, const unsigned long* n) {
-            if (!bisa)
-                return;
-            const auto sel = [&](int c) {
-                return f[c] ? QByteArrayView(f[c], qsizetype(n[c])) : QByteArrayView();
-            };
-            const auto barangnya =
-                LipatKunci(sel(kKode), kunci) ? s->Kunci.constFind(kunci) : s->Kunci.cend();
-            // A code the copy cannot place (other than ASCII, or of no item): the
-            // server's join decides.
-            const QByteArrayView transaksi = sel(kTransaksi);
-            if (barangnya == s->Kunci.cend() || !Ascii(transaksi)) {
-                bisa = false;
-                return;
-            }
-            const qint32 b = barangnya.value();
-            const qint64 g = sel(kGudang).toLongLong();
-            if (!(gudang.Cocok(namaGudang.contains(g) ? std::optional<qint64>(g) : std::nullopt) &&
-                  jenis.Cocok(sel(kJenis)) && (!adaBarang || kunci == barang)))
-                return;
-            qint32 a = -1;
-            if (!ambilan.empty()) {
-                LipatKunci(transaksi, kunci);
-                a = kunciAmbilan.value(kunci, -1);
-            }
-            baris.push_back({b, s->Nama[std::size_t(b)], g, sel(kNourut).toLongLong(), a, -1});
-            for (int c = 0; c < k; ++c)
-                kartu.Tambah(f[c], qsizetype(n[c]));
-        });
+    baris.reserve(std::size_t(kartu.rowCount()));
+    for (int r = 0; bisa && r < kartu.rowCount(); ++r) {
+        const auto sel = [&](int c) { return kartu.rawView(r, c); };
+        const auto barangnya = LipatKunci(sel(kKode), kunci) ? s->Kunci.constFind(kunci) : s->Kunci.cend();
+        // A code the copy cannot place (other than ASCII, or of no item): the
+        // server's join decides.
+        const QByteArrayView transaksi = sel(kTransaksi);
+        const std::optional<qint64> waktu = AngkaWaktu(sel(kTanggal));
+        if (barangnya == s->Kunci.cend() || !Ascii(transaksi) || !waktu) {
+            bisa = false;
+            break;
+        }
+        const qint32 b = barangnya.value();
+        const qint64 g = sel(kGudang).toLongLong();
+        if (!(gudang.Cocok(namaGudang.contains(g) ? std::optional<qint64>(g) : std::nullopt) &&
+              jenis.Cocok(sel(kJenis)) && (!adaBarang || kunci == barang)))
+            continue;
+        qint32 a = -1;
+        if (!ambilan.empty()) {
+            LipatKunci(transaksi, kunci);
+            a = kunciAmbilan.value(kunci, -1);
+        }
+        baris.push_back({g, *waktu, sel(kNourut).toLongLong(), b, s->Nama[std::size_t(b)], r, a, -1});
+    }
     if (!bisa) {
         q.open();
         return;
@@ -259,28 +257,24 @@ void BukaKartuStok(db::Query& q, const QDate& D1, const QDate& D2, const TSortir
 
     // The list's order: warehouse, item name, time, row number and item code; with
     // the panel, warehouse, time, item name, document number and item code.
-    const auto sel = [&](std::size_t r, int c) { return kartu.Sel(r * std::size_t(k) + std::size_t(c)); };
-    std::vector<std::size_t> urut(baris.size());
-    for (std::size_t i = 0; i < urut.size(); ++i)
-        urut[i] = i;
-    std::sort(urut.begin(), urut.end(), [&](std::size_t i, std::size_t j) {
-        const Baris& a = baris[i];
-        const Baris& b = baris[j];
+    const auto sel = [&](std::size_t r, int c) { return kartu.rawView(int(r), c); };
+    std::sort(baris.begin(), baris.end(), [&](const Baris& a, const Baris& b) {
         if (a.Gudang != b.Gudang)
             return a.Gudang < b.Gudang;
-        const int t = Teks(sel(i, kTanggal)).compare(Teks(sel(j, kTanggal)));
         if (Panel) {
-            if (t != 0)
-                return t < 0;
+            if (a.Waktu != b.Waktu)
+                return a.Waktu < b.Waktu;
             if (a.Nama != b.Nama)
                 return a.Nama < b.Nama;
-            if (const int d = BandingTeks(sel(i, kTransaksi), sel(j, kTransaksi)); d != 0)
+            if (const int d =
+                    BandingTeks(sel(std::size_t(a.Sel), kTransaksi), sel(std::size_t(b.Sel), kTransaksi));
+                d != 0)
                 return d < 0;
         } else {
             if (a.Nama != b.Nama)
                 return a.Nama < b.Nama;
-            if (t != 0)
-                return t < 0;
+            if (a.Waktu != b.Waktu)
+                return a.Waktu < b.Waktu;
             if (a.Nourut != b.Nourut)
                 return a.Nourut < b.Nourut;
         }
@@ -288,11 +282,11 @@ void BukaKartuStok(db::Query& q, const QDate& D1, const QDate& D2, const TSortir
     });
 
     std::size_t r = 0;
-    q.openRows(fields, urut.size(), [&](QByteArrayView* out) {
-        if (r == urut.size())
+    q.openRows(fields, baris.size(), [&](QByteArrayView* out) {
+        if (r == baris.size())
             return false;
-        const std::size_t i = urut[r++];
-        const Baris& x = baris[i];
+        const Baris& x = baris[r++];
+        const auto i = std::size_t(x.Sel);
         for (int c = 0; c < k; ++c)
             out[c] = sel(i, c);
         const std::size_t b = std::size_t(x.Barang) * KolomBarang;

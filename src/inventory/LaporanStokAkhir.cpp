@@ -2,7 +2,6 @@
 #include "inventory/SalinanBarang.h"
 #include "platform/DbQuery.h"
 #include "platform/Decimal.h"
-#include "platform/SessionCopy.h"
 #include <QHash>
 #include <algorithm>
 #include <limits>
@@ -51,13 +50,12 @@ bool BacaPilihan(const TPilihan& p, Saring& s) {
 
 // The item side, read by the report's own statement with no warehouse chosen:
 // every item once, without stock, in the report's order.
-void Muat(db::Connection& conn, Salinan& s, const QByteArray& versi) {
+void Muat(db::Connection& conn, Salinan& baru) {
     TOpsiStokAkhir tanpaStok;
     tanpaStok.Gudang.Semua = false;
     db::Query q(&conn, true);
     q.setSql(SqlStokAkhir(tanpaStok));
     q.open();
-    Salinan baru;
     const int n = q.fieldCount();
     for (int c = 0; c < n; ++c)
         baru.Fields.push_back(q.fieldDef(c));
@@ -84,9 +82,6 @@ void Muat(db::Connection& conn, Salinan& s, const QByteArray& versi) {
         baru.Merk.push_back(Angka(q.rawValue(r, kolMerk), q.value(r, kolMerk).isNull()));
     }
     baru.Sel.Ringkas();
-    baru.Versi = versi;
-    baru.Ada = true;
-    s = std::move(baru);
 }
 
 // A stock row: its item, warehouse, and where its texts lie in the run's buffer.
@@ -107,14 +102,10 @@ void BukaStokAkhir(db::Query& q, const TOpsiStokAkhir& o) {
         return;
     }
     db::Connection& conn = *q.connection();
-    const std::shared_ptr<Salinan> s = db::SessionCopy<Salinan>(conn);
-
-    // The versions of the item side, with the warehouses' names (a handful of rows).
+    // The warehouses' names come with the versions of the item side (a handful of rows).
     QHash<qint64, QByteArray> namaGudang;
-    const QByteArray versi = BacaVersiBarang(conn, namaGudang);
-    // No version row: nothing tells whether the copy is current, so it never is.
-    if (!s->Ada || versi.isEmpty() || s->Versi != versi)
-        Muat(conn, *s, versi);
+    const std::shared_ptr<Salinan> s =
+        SalinanTerkini<Salinan>(conn, namaGudang, [&](Salinan& baru) { Muat(conn, baru); });
     if (s->BukanAscii || s->KolStok < 0 || s->KolGudang < 0 || s->KolNamaGudang < 0) {
         q.open();
         return;

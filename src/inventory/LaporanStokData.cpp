@@ -181,21 +181,15 @@ QString SqlStokAwalKartu(const QDate& D1, const QDate& D2) {
                  DateToSQL(QStringLiteral("yyyy-mm-dd"), D1),
                  DateToSQL(QStringLiteral("yyyy-mm-dd"), D2.addDays(1)),
                  QString::number(bulanLalu.year() * 100 + bulanLalu.month()));
-    // The month's rows before D1 are found by the date key alone and put in the
-    // order of the card's key (the grouping sorts them) before their quantities are
-    // read: by the card's key in that order a pair's rows lie together, where in
-    // date order every read lands on another page.
+    // The month's rows before D1 are summed from the date key, which carries their
+    // quantities.
     if (awalBulan < D1)
-        awal +=
-            QStringLiteral(
-                " LEFT JOIN (SELECT r.kodebarang, r.idgudang, SUM(IFNULL(x.stok_in - x.stok_out, 0)) mutasi "
-                "FROM (SELECT kodebarang, idgudang, nourut FROM kartu_stok "
-                "WHERE tanggal >= %1 AND tanggal < %2 GROUP BY kodebarang, idgudang, nourut) r "
-                "JOIN kartu_stok x ON x.kodebarang = r.kodebarang AND x.idgudang = r.idgudang "
-                "AND x.nourut = r.nourut GROUP BY r.kodebarang, r.idgudang) m "
-                "ON m.kodebarang = p.kodebarang AND m.idgudang = p.idgudang")
-                .arg(DateToSQL(QStringLiteral("yyyy-mm-dd"), awalBulan),
-                     DateToSQL(QStringLiteral("yyyy-mm-dd"), D1));
+        awal += QStringLiteral(
+                    " LEFT JOIN (SELECT kodebarang, idgudang, SUM(IFNULL(stok_in - stok_out, 0)) mutasi "
+                    "FROM kartu_stok WHERE tanggal >= %1 AND tanggal < %2 GROUP BY kodebarang, idgudang) m "
+                    "ON m.kodebarang = p.kodebarang AND m.idgudang = p.idgudang")
+                    .arg(DateToSQL(QStringLiteral("yyyy-mm-dd"), awalBulan),
+                         DateToSQL(QStringLiteral("yyyy-mm-dd"), D1));
     return awal;
 }
 

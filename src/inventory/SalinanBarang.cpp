@@ -19,14 +19,16 @@ QByteArray BacaVersiBarang(db::Connection& conn, QHash<qint64, QByteArray>& nama
 }
 
 bool LipatKunci(QByteArrayView s, QByteArray& out) {
-    out.clear();
     while (!s.isEmpty() && s.back() == ' ')
         s.chop(1);
-    for (char c : s) {
-        const uchar u = uchar(c);
+    // Written in place: the key of every row of a list is folded into one buffer.
+    out.resize(s.size());
+    char* o = out.data();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const uchar u = uchar(s[i]);
         if (u >= 0x80)
             return false;
-        out += char(u >= 'a' && u <= 'z' ? u - ('a' - 'A') : u);
+        o[i] = char(u >= 'a' && u <= 'z' ? u - ('a' - 'A') : u);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // memory share: the versions that tell whether such a copy is still current, a
 // compact store of the copied cells, and keys compared as the server compares
 // them.
+#include "platform/SessionCopy.h"
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -11,16 +12,30 @@
 #include <utility>
 #include <vector>
 
-namespace db {
-class Connection;
-}
-
 // The versions of everything an item side shows (items' codes, names, flags and
 // columns, units, brands, types, categories) as one text, read with every
 // warehouse's name (NULL names as null arrays): warehouses are few and read at
 // every opening. Empty when the database has no version row: nothing then tells
 // whether a copy is current, so it never is.
 QByteArray BacaVersiBarang(db::Connection& Conn, QHash<qint64, QByteArray>& NamaGudang);
+
+// The connection's copy of an item side (a T with the members Ada and Versi), made
+// anew by Muat(T& Baru) when the versions changed since it was made; the
+// warehouses' names are read with the versions.
+template <class T, class F>
+std::shared_ptr<T> SalinanTerkini(db::Connection& Conn, QHash<qint64, QByteArray>& NamaGudang, F&& Muat) {
+    const std::shared_ptr<T> s = db::SessionCopy<T>(Conn);
+    const QByteArray versi = BacaVersiBarang(Conn, NamaGudang);
+    // No version row: nothing tells whether the copy is current, so it never is.
+    if (!s->Ada || versi.isEmpty() || s->Versi != versi) {
+        T baru;
+        Muat(baru);
+        baru.Versi = versi;
+        baru.Ada = true;
+        *s = std::move(baru);
+    }
+    return s;
+}
 
 // A key as the server's equality sees it (case and trailing spaces aside); false
 // when it holds other than ASCII, which only the server may judge.
