@@ -19,6 +19,9 @@
 //     so each run reads the versions, the small tables, the period's card rows and
 //     the balances before the period, and joins and orders them in memory.
 //     KartuStok...Pernyataan is the list's statement read by the server alone.
+//     Before the runs it prints whether the window's opening gives the
+//     statement's fields and rows for June and from the 15th, and the server's
+//     time of each month's balances statement beside the card's.
 //   StokPertanggal: the per-date stock report (one row per open layer) against the
 //     bare SELECT of the layers open on that day (aim: 3).
 //   StokAkhir: the final stock report as the window opens it against a grouped
@@ -244,6 +247,30 @@ void BukaKartu(const QDate& d1, const QDate& d2) {
     benchmark::DoNotOptimize(q.rowCount());
 }
 
+// Whether the window's opening of the card gives the statement's fields (their
+// key and null flags included, which follow the server's plan) and rows, here on
+// the large shop.
+void SamaKartu(const QDate& d1, const QDate& d2) {
+    db::Query kami(&conn(), true), mereka(&conn(), true);
+    BukaKartuStok(kami, d1, d2, nullptr);
+    mereka.setSql(SqlKartuStok(d1, d2, nullptr));
+    mereka.open();
+    bool sama = kami.fieldCount() == mereka.fieldCount() && kami.rowCount() == mereka.rowCount();
+    for (int c = 0; sama && c < kami.fieldCount(); ++c) {
+        const db::FieldDef &a = kami.fieldDef(c), &b = mereka.fieldDef(c);
+        sama = a.name == b.name && a.table == b.table && a.type == b.type && a.primaryKey == b.primaryKey &&
+               a.notNull == b.notNull && a.autoIncrement == b.autoIncrement && a.length == b.length &&
+               a.decimals == b.decimals;
+    }
+    for (int r = 0; sama && r < kami.rowCount(); ++r)
+        for (int c = 0; sama && c < kami.fieldCount(); ++c)
+            sama = kami.rawValue(r, c) == mereka.rawValue(r, c) &&
+                   kami.value(r, c).isNull() == mereka.value(r, c).isNull();
+    std::fprintf(stderr, "stock card from %s as the window opens it: %s the statement's fields and %d rows\n",
+                 qPrintable(d1.toString(Qt::ISODate)), sama ? "the same as" : "NOT the same as",
+                 mereka.rowCount());
+}
+
 // The first opening on a connection: the copy of the item side is made then.
 void BukaPertama() {
     std::vector<double> ms;
@@ -309,6 +336,8 @@ int main(int argc, char** argv) {
         balances.emplace_back(nama + "'s balances",
                               QStringLiteral("SELECT * FROM (%1) aw").arg(SqlStokAwalKartu(d1, d2)));
     }
+    SamaKartu(kBulan1, kBulan2);
+    SamaKartu(kHari, kHari.addMonths(1).addDays(-1));
     // The list's statement read whole by the server alone, for June and from the 15th.
     for (const std::size_t i : {std::size_t(2), std::size_t(6)})
         Pasangan((kartu[i].first + "Pernyataan").c_str(), kartu[i].second, kartu[i + 1].second);

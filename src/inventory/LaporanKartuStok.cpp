@@ -1,6 +1,7 @@
 #include "inventory/LaporanKartuStok.h"
 #include "inventory/SalinanBarang.h"
 #include "platform/DbQuery.h"
+#include "platform/Decimal.h"
 #include <QHash>
 #include <algorithm>
 #include <optional>
@@ -227,22 +228,58 @@ void BukaKartuStok(db::Query& q, const QDate& D1, const QDate& D2, const TSortir
         return;
     }
 
-    // The balance before the period once per item and warehouse.
+    // The balance before the period once per item and warehouse. From the middle
+    // of a month the server gives it as of the month's first day, and the month's
+    // rows before D1 are added here: read from the date key alone, they need no
+    // grouping on the server.
+    const auto pasangan = [&](const char* kode, unsigned long panjang, const char* gudang,
+                              unsigned long panjangGudang) -> std::optional<QPair<qint32, qint64>> {
+        const auto b = LipatKunci(QByteArrayView(kode, qsizetype(panjang)), kunci) ? s->Kunci.constFind(kunci)
+                                                                                   : s->Kunci.cend();
+        if (b == s->Kunci.cend())
+            return std::nullopt;
+        return QPair<qint32, qint64>(b.value(),
+                                     QByteArrayView(gudang, qsizetype(panjangGudang)).toLongLong());
+    };
+    const QDate awalBulan(D1.year(), D1.month(), 1);
+    const bool tengahBulan = awalBulan < D1;
+    QHash<QPair<qint32, qint64>, Decimal> mutasi;
+    if (tengahBulan && fields.back().decimals == Decimal::Scale)
+        conn.forEachRow(QStringLiteral("SELECT kodebarang, idgudang, stok_in, stok_out FROM kartu_stok") +
+                            SyaratPeriode(QStringLiteral("tanggal"), awalBulan, D1.addDays(-1)),
+                        [&](const char* const* f, const unsigned long* n) {
+                            const auto x = pasangan(f[0], n[0], f[1], n[1]);
+                            bool ok = x.has_value(), ok2 = true;
+                            Decimal& m = mutasi[x.value_or(QPair<qint32, qint64>())];
+                            // A row without either quantity adds nothing, as on the server.
+                            if (ok && f[2] && f[3])
+                                m += Decimal::fromUtf8(f[2], n[2], &ok) - Decimal::fromUtf8(f[3], n[3], &ok2);
+                            bisa = bisa && ok && ok2;
+                        });
+    else if (tengahBulan)
+        bisa = false;
     QHash<QPair<qint32, qint64>, qint32> kunciAwal;
     SelTeks awal;
     conn.forEachRow(QStringLiteral("SELECT aw.kodebarang, aw.idgudang, IFNULL(aw.stokawal, 0) FROM (%1) aw")
-                        .arg(SqlStokAwalKartu(D1, D2)),
+                        .arg(SqlStokAwalKartu(D1, D2, tengahBulan)),
                     [&](const char* const* f, const unsigned long* n) {
-                        const auto b = LipatKunci(QByteArrayView(f[0], qsizetype(n[0])), kunci)
-                                           ? s->Kunci.constFind(kunci)
-                                           : s->Kunci.cend();
-                        if (b == s->Kunci.cend()) {
+                        const auto x = pasangan(f[0], n[0], f[1], n[1]);
+                        if (!x) {
                             bisa = false;
                             return;
                         }
-                        kunciAwal.insert({b.value(), QByteArrayView(f[1], qsizetype(n[1])).toLongLong()},
-                                         qint32(kunciAwal.size()));
-                        awal.Tambah(f[2], qsizetype(n[2]));
+                        kunciAwal.insert(*x, qint32(kunciAwal.size()));
+                        const auto m = mutasi.constFind(*x);
+                        bool ok = true;
+                        const QByteArray jumlah =
+                            m == mutasi.cend()
+                                ? QByteArray()
+                                : (Decimal::fromUtf8(f[2], n[2], &ok) + *m).toSqlString().toLatin1();
+                        bisa = bisa && ok;
+                        if (m == mutasi.cend())
+                            awal.Tambah(f[2], qsizetype(n[2]));
+                        else
+                            awal.Tambah(jumlah.constData(), jumlah.size());
                     });
     if (!bisa) {
         q.open();

@@ -150,7 +150,7 @@ QString SyaratSortirKartuStok(const TSortirKartuStok& s) {
     return out;
 }
 
-QString SqlStokAwalKartu(const QDate& D1, const QDate& D2) {
+QString SqlStokAwalKartu(const QDate& D1, const QDate& D2, bool AwalBulan) {
     // The balance before D1 once per item and warehouse of the period. Where the
     // kept balance stands for the card (its row number is the card's highest), it
     // is the kept balance at the end of the month before D1's, read by key, plus the
@@ -163,6 +163,7 @@ QString SqlStokAwalKartu(const QDate& D1, const QDate& D2) {
     const QDate bulanLalu = awalBulan.addMonths(-1);
     const QString bulan = QString::number(D1.year() * 100 + D1.month());
     const QString pasangan = QStringLiteral("a.kodebarang = p.kodebarang AND a.idgudang = p.idgudang");
+    const bool mutasi = awalBulan < D1 && !AwalBulan;
     QString awal =
         QStringLiteral(
             "SELECT DISTINCT p.kodebarang, p.idgudang, "
@@ -170,20 +171,21 @@ QString SqlStokAwalKartu(const QDate& D1, const QDate& D2) {
             "IF(pm.bulan IS NULL, IFNULL((SELECT a.saldo FROM kartu_stok_saldo_bulan a WHERE %1 AND a.bulan "
             "< %2 "
             "ORDER BY a.bulan DESC LIMIT 1), 0), pm.saldo)%3, "
-            "(SELECT SUM(a.stok_in - a.stok_out) FROM kartu_stok a WHERE %1 AND a.tanggal < %4)) stokawal "
+            "(SELECT SUM(a.stok_in - a.stok_out) FROM kartu_stok a WHERE %1 AND a.tanggal < %7)) stokawal "
             "FROM (SELECT DISTINCT kodebarang, idgudang FROM kartu_stok WHERE tanggal >= %4 AND tanggal < "
             "%5) p "
             "LEFT JOIN kartu_stok_saldo s ON s.kodebarang = p.kodebarang AND s.idgudang = p.idgudang "
             "LEFT JOIN kartu_stok_saldo_bulan pm ON pm.kodebarang = p.kodebarang AND pm.idgudang = "
             "p.idgudang "
             "AND pm.bulan = %6")
-            .arg(pasangan, bulan, awalBulan < D1 ? QStringLiteral(" + IFNULL(m.mutasi, 0)") : QString(),
+            .arg(pasangan, bulan, mutasi ? QStringLiteral(" + IFNULL(m.mutasi, 0)") : QString(),
                  DateToSQL(QStringLiteral("yyyy-mm-dd"), D1),
                  DateToSQL(QStringLiteral("yyyy-mm-dd"), D2.addDays(1)),
-                 QString::number(bulanLalu.year() * 100 + bulanLalu.month()));
+                 QString::number(bulanLalu.year() * 100 + bulanLalu.month()),
+                 DateToSQL(QStringLiteral("yyyy-mm-dd"), AwalBulan ? awalBulan : D1));
     // The month's rows before D1 are summed from the date key, which carries their
     // quantities.
-    if (awalBulan < D1)
+    if (mutasi)
         awal += QStringLiteral(
                     " LEFT JOIN (SELECT kodebarang, idgudang, SUM(IFNULL(stok_in - stok_out, 0)) mutasi "
                     "FROM kartu_stok WHERE tanggal >= %1 AND tanggal < %2 GROUP BY kodebarang, idgudang) m "

@@ -230,7 +230,10 @@ TEST_F(LaporanStokSql, StockCardGivesTheRowsOfTheOldTextInTheirOrder) {
                        "VALUES ('G', 'G', 'barang a', 'Barang', 1, 0), "
                        "('H', 'H', 'Barang A ', 'Barang', 1, 0), ('I', 'I', 'Barang_A', 'Barang', 1, 0), "
                        "('J', 'J', 'Barang-A', 'Barang', 1, 0)"));
-    const char* const dokumen[] = {"x_1", "X-1", "x1", "X1 ", "X1\\t", "Xa", "X[", "x1"};
+    // Quantities in parts of a unit, one row without its quantity in, and a row of
+    // each of these pairs on the last day, so that the balance from that day adds
+    // them.
+    const char* const dokumen[] = {"x_1", "X-1", "x1", "X1 ", "X1\\t", "Xa", "X[", "x1", "Y1"};
     int jenis = 0;
     for (const char* kode : {"A", "G", "H", "I", "J", "e"})
         for (const char* no : dokumen) {
@@ -241,14 +244,21 @@ TEST_F(LaporanStokSql, StockCardGivesTheRowsOfTheOldTextInTheirOrder) {
                     .arg(QLatin1String(kode))
                     .arg(G3));
             q.open();
+            const bool akhir = QLatin1String(no) == QLatin1String("Y1");
             conn().execute(
                 QStringLiteral("INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, "
                                "tanggal, stok_in, stok_out, jenistransaksi, iduser) VALUES ('%1', %2, "
-                               "%3, '%4', '2026-05-20 08:00:00', 0, 1, %5, 1)")
+                               "%3, '%4', '%5', %6, %7, %8, 1)")
                     .arg(QLatin1String(kode))
                     .arg(G3)
                     .arg(q.value(0, 0).toInt())
-                    .arg(QLatin1String(no))
+                    .arg(QLatin1String(no),
+                         akhir ? QStringLiteral("2026-05-31 09:00:00")
+                               : QStringLiteral("2026-05-20 08:00:00"),
+                         akhir        ? QStringLiteral("1.5")
+                         : jenis == 3 ? QStringLiteral("NULL")
+                                      : QStringLiteral("0"),
+                         akhir ? QStringLiteral("0") : QString::number(0.25 * (1 + jenis % 3)))
                     .arg(1 + jenis++ % 3));
         }
     // A row changed in place: B's balance in the second warehouse is summed afresh.
