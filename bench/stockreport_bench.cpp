@@ -11,10 +11,17 @@
 // slice), the running stock of every pair. Each statement is read whole, as a
 // window fills its grid, beside the bare read of the same period's rows:
 //
-//   KartuStok: the stock card for one month against the bare `kartu_stok` period
-//     SELECT (aim: 2), for months with 2, 17 and 22 months of history before them,
-//     and for a month from its 15th (the opening balance then adds the rows of the
-//     first half of the month).
+//   KartuStok: the stock card for one month as the window opens it against the
+//     bare `kartu_stok` period SELECT (aim: 2), for months with 2, 17 and 22 months
+//     of history before them, and for a month from its 15th (the opening balance
+//     then adds the rows of the first half of the month). The item side comes from
+//     the connection's copy (current at every run: no item changes between runs),
+//     so each run reads the versions, the small tables, the period's card rows and
+//     the balances before the period, and joins and orders them in memory.
+//     KartuStok...Pernyataan is the list's statement read by the server alone.
+//     Before the runs it prints whether the window's opening gives the
+//     statement's fields and rows for June and from the 15th, and the server's
+//     time of each month's balances statement beside the card's.
 //   StokPertanggal: the per-date stock report (one row per open layer) against the
 //     bare SELECT of the layers open on that day (aim: 3).
 //   StokAkhir: the final stock report as the window opens it against a grouped
@@ -31,7 +38,7 @@
 //     sent) is printed before the runs, so that what the transfer and the dataset
 //     add shows beside it (the CPU column is this side's).
 //
-// Before the runs the plan of each statement is printed: the stock card numbers the
+// Before the runs the plan of each statement is printed: the stock card's statement numbers the
 // period's keys read from `kartu_stok`'s `tanggal` key in the list's order, then reads
 // each row by its primary key, and each pair's balance before the period once, the
 // month before by `kartu_stok_saldo_bulan`'s key; the per-date report reads the open layers in one pass over
@@ -42,6 +49,7 @@
 // server time beside its bare read's, for each month, and for June and the month
 // from the 15th where that time goes, table by table.
 #include "BenchSupport.h"
+#include "inventory/LaporanKartuStok.h"
 #include "inventory/LaporanStokAkhir.h"
 #include "inventory/LaporanStokData.h"
 #include "platform/DbQuery.h"
@@ -232,6 +240,37 @@ void BukaLaporan() {
     benchmark::DoNotOptimize(q.rowCount());
 }
 
+// The stock card as the window opens it, on this benchmark's connection.
+void BukaKartu(const QDate& d1, const QDate& d2) {
+    db::Query q(&conn(), true);
+    BukaKartuStok(q, d1, d2, nullptr);
+    benchmark::DoNotOptimize(q.rowCount());
+}
+
+// Whether the window's opening of the card gives the statement's fields (their
+// key and null flags included, which follow the server's plan) and rows, here on
+// the large shop.
+void SamaKartu(const QDate& d1, const QDate& d2) {
+    db::Query kami(&conn(), true), mereka(&conn(), true);
+    BukaKartuStok(kami, d1, d2, nullptr);
+    mereka.setSql(SqlKartuStok(d1, d2, nullptr));
+    mereka.open();
+    bool sama = kami.fieldCount() == mereka.fieldCount() && kami.rowCount() == mereka.rowCount();
+    for (int c = 0; sama && c < kami.fieldCount(); ++c) {
+        const db::FieldDef &a = kami.fieldDef(c), &b = mereka.fieldDef(c);
+        sama = a.name == b.name && a.table == b.table && a.type == b.type && a.primaryKey == b.primaryKey &&
+               a.notNull == b.notNull && a.autoIncrement == b.autoIncrement && a.length == b.length &&
+               a.decimals == b.decimals;
+    }
+    for (int r = 0; sama && r < kami.rowCount(); ++r)
+        for (int c = 0; sama && c < kami.fieldCount(); ++c)
+            sama = kami.rawValue(r, c) == mereka.rawValue(r, c) &&
+                   kami.value(r, c).isNull() == mereka.value(r, c).isNull();
+    std::fprintf(stderr, "stock card from %s as the window opens it: %s the statement's fields and %d rows\n",
+                 qPrintable(d1.toString(Qt::ISODate)), sama ? "the same as" : "NOT the same as",
+                 mereka.rowCount());
+}
+
 // The first opening on a connection: the copy of the item side is made then.
 void BukaPertama() {
     std::vector<double> ms;
@@ -282,7 +321,7 @@ int main(int argc, char** argv) {
     Rencana("StokPertanggal", StokPertanggal());
     Rencana("StokAkhir", StokAkhir());
     // The card's months run from January 2025 to December 2026.
-    std::vector<std::pair<std::string, QString>> kartu;
+    std::vector<std::pair<std::string, QString>> kartu, balances;
     for (const QDate& d1 : {QDate(2025, 3, 1), kBulan1, QDate(2026, 11, 1), QDate(2026, 6, 15)}) {
         const QDate d2 = d1.addMonths(1).addDays(-1);
         const std::string nama =
@@ -290,10 +329,18 @@ int main(int argc, char** argv) {
         const QString bare =
             QStringLiteral("SELECT * FROM kartu_stok WHERE tanggal >= '%1' AND tanggal < '%2'")
                 .arg(d1.toString(Qt::ISODate), d2.addDays(1).toString(Qt::ISODate));
-        Pasangan(nama.c_str(), SqlKartuStok(d1, d2, nullptr), bare);
+        Pasangan(
+            nama.c_str(), [d1, d2] { BukaKartu(d1, d2); }, bare);
         kartu.emplace_back(nama, SqlKartuStok(d1, d2, nullptr));
         kartu.emplace_back(nama + "'s bare read", bare);
+        balances.emplace_back(nama + "'s balances",
+                              QStringLiteral("SELECT * FROM (%1) aw").arg(SqlStokAwalKartu(d1, d2)));
     }
+    SamaKartu(kBulan1, kBulan2);
+    SamaKartu(kHari, kHari.addMonths(1).addDays(-1));
+    // The list's statement read whole by the server alone, for June and from the 15th.
+    for (const std::size_t i : {std::size_t(2), std::size_t(6)})
+        Pasangan((kartu[i].first + "Pernyataan").c_str(), kartu[i].second, kartu[i + 1].second);
     Pasangan("StokPertanggal", StokPertanggal(),
              QStringLiteral("SELECT * FROM barang_hpp WHERE tanggal <= '2026-06-15' "
                             "AND (tglhabis >= '2026-06-15' OR habis = 0)"));
@@ -327,6 +374,8 @@ int main(int argc, char** argv) {
     // The stock card's server time beside its bare read's, and where it goes.
     std::vector<std::pair<const char*, QString>> waktuKartu;
     for (const auto& [nama, sql] : kartu)
+        waktuKartu.emplace_back(nama.c_str(), sql);
+    for (const auto& [nama, sql] : balances)
         waktuKartu.emplace_back(nama.c_str(), sql);
     WaktuServer(waktuKartu);
     RincianServer("KartuStok20260601", kartu[2].second);

@@ -1,7 +1,7 @@
 #include "inventory/LaporanStokAkhir.h"
+#include "inventory/SalinanBarang.h"
 #include "platform/DbQuery.h"
 #include "platform/Decimal.h"
-#include "platform/SessionCopy.h"
 #include <QHash>
 #include <algorithm>
 #include <limits>
@@ -18,14 +18,7 @@ struct Salinan {
     QByteArray Versi; // the versions read before the rows were
     std::vector<db::FieldDef> Fields;
     int KolStok = -1, KolGudang = -1, KolNamaGudang = -1;
-    // Each item's cells, Fields.size() per item: where the text lies in Teks (-1:
-    // NULL). Compact: a shop may have hundreds of thousands of items.
-    QByteArray Teks;
-    std::vector<std::pair<qint32, qint32>> Isi;
-    QByteArrayView Sel(std::size_t i) const {
-        const auto [awal, panjang] = Isi[i];
-        return awal < 0 ? QByteArrayView() : QByteArrayView(Teks.constData() + awal, panjang);
-    }
+    SelTeks Sel; // each item's cells, Fields.size() per item
     std::vector<qint64> Kategori, Merk;
     QHash<QByteArray, qint32> Kunci; // the folded key of each item
     bool BukanAscii = false;         // some key holds other than ASCII
@@ -33,21 +26,6 @@ struct Salinan {
     // column's own form.
     QByteArray StokKosong;
 };
-
-// A key as the server's equality sees it (case and trailing spaces aside); false
-// when it holds other than ASCII, which only the server may judge.
-bool Lipat(QByteArrayView s, QByteArray& out) {
-    out.clear();
-    while (!s.isEmpty() && s.back() == ' ')
-        s.chop(1);
-    for (char c : s) {
-        const uchar u = uchar(c);
-        if (u >= 0x80)
-            return false;
-        out += char(u >= 'a' && u <= 'z' ? u - ('a' - 'A') : u);
-    }
-    return true;
-}
 
 qint64 Angka(QByteArrayView s, bool isNull) {
     return isNull ? Kosong : s.toLongLong();
@@ -66,22 +44,18 @@ bool BacaPilihan(const TPilihan& p, Saring& s) {
     s.Aktif = !p.Semua;
     if (!s.Aktif || KunciTeks(p) == QLatin1String("null"))
         return true;
-    bool ok = false;
-    const qint64 n = p.Kunci.toString().toLongLong(&ok);
-    if (ok)
-        s.Kunci = n;
-    return ok;
+    s.Kunci = KunciBulat(p.Kunci);
+    return s.Kunci.has_value();
 }
 
 // The item side, read by the report's own statement with no warehouse chosen:
 // every item once, without stock, in the report's order.
-void Muat(db::Connection& conn, Salinan& s, const QByteArray& versi) {
+void Muat(db::Connection& conn, Salinan& baru) {
     TOpsiStokAkhir tanpaStok;
     tanpaStok.Gudang.Semua = false;
     db::Query q(&conn, true);
     q.setSql(SqlStokAkhir(tanpaStok));
     q.open();
-    Salinan baru;
     const int n = q.fieldCount();
     for (int c = 0; c < n; ++c)
         baru.Fields.push_back(q.fieldDef(c));
@@ -91,31 +65,23 @@ void Muat(db::Connection& conn, Salinan& s, const QByteArray& versi) {
     const int kolKunci = q.fieldIndex(QStringLiteral("kodebarang"));
     const int kolKategori = q.fieldIndex(QStringLiteral("idkategori"));
     const int kolMerk = q.fieldIndex(QStringLiteral("idmerk"));
-    baru.Isi.reserve(std::size_t(q.rowCount()) * std::size_t(n));
+    baru.Sel.Siapkan(std::size_t(q.rowCount()) * std::size_t(n));
     QByteArray kunci;
     for (int r = 0; r < q.rowCount(); ++r) {
         for (int c = 0; c < n; ++c) {
             const QByteArray t = q.rawValue(r, c);
-            if (t.isEmpty() && q.value(r, c).isNull()) {
-                baru.Isi.emplace_back(-1, 0);
-                continue;
-            }
-            baru.Isi.emplace_back(qint32(baru.Teks.size()), qint32(t.size()));
-            baru.Teks += t;
+            baru.Sel.Tambah(t.isEmpty() && q.value(r, c).isNull() ? nullptr : t.constData(), t.size());
         }
         if (r == 0)
             baru.StokKosong = q.rawValue(0, baru.KolStok);
         const QByteArray k = q.rawValue(r, kolKunci);
-        if (!Lipat(k, kunci))
+        if (!LipatKunci(k, kunci))
             baru.BukanAscii = true;
         baru.Kunci.insert(kunci, qint32(r));
         baru.Kategori.push_back(Angka(q.rawValue(r, kolKategori), q.value(r, kolKategori).isNull()));
         baru.Merk.push_back(Angka(q.rawValue(r, kolMerk), q.value(r, kolMerk).isNull()));
     }
-    baru.Teks.squeeze();
-    baru.Versi = versi;
-    baru.Ada = true;
-    s = std::move(baru);
+    baru.Sel.Ringkas();
 }
 
 // A stock row: its item, warehouse, and where its texts lie in the run's buffer.
@@ -136,25 +102,10 @@ void BukaStokAkhir(db::Query& q, const TOpsiStokAkhir& o) {
         return;
     }
     db::Connection& conn = *q.connection();
-    const std::shared_ptr<Salinan> s = db::SessionCopy<Salinan>(conn);
-
-    // The versions of the item side, with the warehouses' names (a handful of rows).
-    QByteArray versi;
+    // The warehouses' names come with the versions of the item side (a handful of rows).
     QHash<qint64, QByteArray> namaGudang;
-    conn.forEachRow(
-        QStringLiteral("SELECT v.barang, v.satuan, v.referensi, (SELECT SUM(x.versi) FROM barang_versi x), "
-                       "g.idgudang, g.asalgudang FROM versidata v LEFT JOIN gudang g ON TRUE WHERE v.id = 1"),
-        [&](const char* const* f, const unsigned long* n) {
-            if (versi.isEmpty())
-                for (int c = 0; c < 4; ++c)
-                    (versi += f[c] ? QByteArray(f[c], qsizetype(n[c])) : QByteArray("-")) += '/';
-            if (f[4])
-                namaGudang.insert(QByteArrayView(f[4], qsizetype(n[4])).toLongLong(),
-                                  f[5] ? QByteArray(f[5], qsizetype(n[5])) : QByteArray());
-        });
-    // No version row: nothing tells whether the copy is current, so it never is.
-    if (!s->Ada || versi.isEmpty() || s->Versi != versi)
-        Muat(conn, *s, versi);
+    const std::shared_ptr<Salinan> s =
+        SalinanTerkini<Salinan>(conn, namaGudang, [&](Salinan& baru) { Muat(conn, baru); });
     if (s->BukanAscii || s->KolStok < 0 || s->KolGudang < 0 || s->KolNamaGudang < 0) {
         q.open();
         return;
@@ -166,7 +117,7 @@ void BukaStokAkhir(db::Query& q, const TOpsiStokAkhir& o) {
     bool bukanAscii = false;
     conn.forEachRow(QStringLiteral("SELECT sa.kodebarang, sa.idgudang, IFNULL(sa.stok, 0) FROM stokakhir sa"),
                     [&](const char* const* f, const unsigned long* n) {
-                        if (!Lipat(QByteArrayView(f[0], qsizetype(n[0])), kunci)) {
+                        if (!LipatKunci(QByteArrayView(f[0], qsizetype(n[0])), kunci)) {
                             bukanAscii = true;
                             return;
                         }
@@ -230,7 +181,7 @@ void BukaStokAkhir(db::Query& q, const TOpsiStokAkhir& o) {
             return false;
         const Baris& x = baris[r++];
         for (std::size_t c = 0; c < n; ++c)
-            sel[c] = s->Sel(std::size_t(x.Barang) * n + c);
+            sel[c] = s->Sel.Sel(std::size_t(x.Barang) * n + c);
         sel[s->KolStok] = jumlah(x.Stok);
         if (x.Stok < 0) {
             sel[s->KolGudang] = sel[s->KolNamaGudang] = QByteArrayView();

@@ -2,26 +2,22 @@
 #include "platform/DbConnection.h"
 #include "platform/SqlLiterals.h"
 
-namespace {
-
-bool Ada(const QVariant& v) {
+bool AdaPilihan(const QVariant& v) {
     return v.isValid() && !v.isNull() && !v.toString().isEmpty();
 }
-
-} // namespace
 
 QString SyaratPilihan(bool Semua, const QString& Kolom, const QString& Kunci) {
     return QStringLiteral(" AND (1=%1 OR %2=%3) ").arg(Semua ? 1 : 0).arg(Kolom, Kunci);
 }
 
 QString KunciTeks(const TPilihan& p) {
-    return Ada(p.Kunci) ? QuotedSQL(p.Kunci.toString()) : QStringLiteral("null");
+    return AdaPilihan(p.Kunci) ? QuotedSQL(p.Kunci.toString()) : QStringLiteral("null");
 }
 
 QString KunciAngka(const TPilihan& p) {
     bool ok = false;
     const qlonglong n = p.Kunci.toLongLong(&ok);
-    return Ada(p.Kunci) && ok ? QString::number(n) : QStringLiteral("null");
+    return AdaPilihan(p.Kunci) && ok ? QString::number(n) : QStringLiteral("null");
 }
 
 // ---------------------------------------------------------------------------
@@ -139,22 +135,22 @@ QString SyaratPeriode(const QString& Kolom, const QDate& D1, const QDate& D2) {
 
 QString SyaratSortirKartuStok(const TSortirKartuStok& s) {
     QString out;
-    if (s.Gudang && Ada(s.IdGudang))
+    if (s.Gudang && AdaPilihan(s.IdGudang))
         out += QStringLiteral(" AND g.idgudang = ") + QuotedSQL(s.IdGudang.toString());
-    if (s.Merk && Ada(s.IdMerk))
+    if (s.Merk && AdaPilihan(s.IdMerk))
         out += QStringLiteral(" AND m.idmerk = ") + QuotedSQL(s.IdMerk.toString());
-    if (s.Tipe && Ada(s.IdTipe))
+    if (s.Tipe && AdaPilihan(s.IdTipe))
         out += QStringLiteral(" AND t.idtipe = ") + QuotedSQL(s.IdTipe.toString());
     if (s.Jenis)
         out += QStringLiteral(" AND ks.jenistransaksi = ") + QString::number(s.JenisTransaksi);
     if (s.Barang && !s.KodeBarang.isEmpty())
         out += QStringLiteral(" AND b.kodebarang = ") + QuotedSQL(s.KodeBarang);
-    if (s.Kategori && Ada(s.IdKategori))
+    if (s.Kategori && AdaPilihan(s.IdKategori))
         out += QStringLiteral(" AND b.idkategori = ") + QuotedSQL(s.IdKategori.toString());
     return out;
 }
 
-QString SqlKartuStok(const QDate& D1, const QDate& D2, const TSortirKartuStok* Panel) {
+QString SqlStokAwalKartu(const QDate& D1, const QDate& D2, bool AwalBulan) {
     // The balance before D1 once per item and warehouse of the period. Where the
     // kept balance stands for the card (its row number is the card's highest), it
     // is the kept balance at the end of the month before D1's, read by key, plus the
@@ -163,12 +159,11 @@ QString SqlKartuStok(const QDate& D1, const QDate& D2, const TSortirKartuStok* P
     // read every row of the pair.) The month before is read by its key when the
     // pair had rows in it; only a pair without rows then looks back for its last
     // month, a walk over its later months.
-    // The outer DISTINCT keeps the set whole: merged into the list, the reads would
-    // run again for every row.
     const QDate awalBulan(D1.year(), D1.month(), 1);
     const QDate bulanLalu = awalBulan.addMonths(-1);
     const QString bulan = QString::number(D1.year() * 100 + D1.month());
     const QString pasangan = QStringLiteral("a.kodebarang = p.kodebarang AND a.idgudang = p.idgudang");
+    const bool mutasi = awalBulan < D1 && !AwalBulan;
     QString awal =
         QStringLiteral(
             "SELECT DISTINCT p.kodebarang, p.idgudang, "
@@ -176,32 +171,34 @@ QString SqlKartuStok(const QDate& D1, const QDate& D2, const TSortirKartuStok* P
             "IF(pm.bulan IS NULL, IFNULL((SELECT a.saldo FROM kartu_stok_saldo_bulan a WHERE %1 AND a.bulan "
             "< %2 "
             "ORDER BY a.bulan DESC LIMIT 1), 0), pm.saldo)%3, "
-            "(SELECT SUM(a.stok_in - a.stok_out) FROM kartu_stok a WHERE %1 AND a.tanggal < %4)) stokawal "
+            "(SELECT SUM(a.stok_in - a.stok_out) FROM kartu_stok a WHERE %1 AND a.tanggal < %7)) stokawal "
             "FROM (SELECT DISTINCT kodebarang, idgudang FROM kartu_stok WHERE tanggal >= %4 AND tanggal < "
             "%5) p "
             "LEFT JOIN kartu_stok_saldo s ON s.kodebarang = p.kodebarang AND s.idgudang = p.idgudang "
             "LEFT JOIN kartu_stok_saldo_bulan pm ON pm.kodebarang = p.kodebarang AND pm.idgudang = "
             "p.idgudang "
             "AND pm.bulan = %6")
-            .arg(pasangan, bulan, awalBulan < D1 ? QStringLiteral(" + IFNULL(m.mutasi, 0)") : QString(),
+            .arg(pasangan, bulan, mutasi ? QStringLiteral(" + IFNULL(m.mutasi, 0)") : QString(),
                  DateToSQL(QStringLiteral("yyyy-mm-dd"), D1),
                  DateToSQL(QStringLiteral("yyyy-mm-dd"), D2.addDays(1)),
-                 QString::number(bulanLalu.year() * 100 + bulanLalu.month()));
-    // The month's rows before D1 are found by the date key alone and put in the
-    // order of the card's key (the grouping sorts them) before their quantities are
-    // read: by the card's key in that order a pair's rows lie together, where in
-    // date order every read lands on another page.
-    if (awalBulan < D1)
-        awal +=
-            QStringLiteral(
-                " LEFT JOIN (SELECT r.kodebarang, r.idgudang, SUM(IFNULL(x.stok_in - x.stok_out, 0)) mutasi "
-                "FROM (SELECT kodebarang, idgudang, nourut FROM kartu_stok "
-                "WHERE tanggal >= %1 AND tanggal < %2 GROUP BY kodebarang, idgudang, nourut) r "
-                "JOIN kartu_stok x ON x.kodebarang = r.kodebarang AND x.idgudang = r.idgudang "
-                "AND x.nourut = r.nourut GROUP BY r.kodebarang, r.idgudang) m "
-                "ON m.kodebarang = p.kodebarang AND m.idgudang = p.idgudang")
-                .arg(DateToSQL(QStringLiteral("yyyy-mm-dd"), awalBulan),
-                     DateToSQL(QStringLiteral("yyyy-mm-dd"), D1));
+                 QString::number(bulanLalu.year() * 100 + bulanLalu.month()),
+                 DateToSQL(QStringLiteral("yyyy-mm-dd"), AwalBulan ? awalBulan : D1));
+    // The month's rows before D1 are summed from the date key, which carries their
+    // quantities.
+    if (mutasi)
+        awal += QStringLiteral(
+                    " LEFT JOIN (SELECT kodebarang, idgudang, SUM(IFNULL(stok_in - stok_out, 0)) mutasi "
+                    "FROM kartu_stok WHERE tanggal >= %1 AND tanggal < %2 GROUP BY kodebarang, idgudang) m "
+                    "ON m.kodebarang = p.kodebarang AND m.idgudang = p.idgudang")
+                    .arg(DateToSQL(QStringLiteral("yyyy-mm-dd"), awalBulan),
+                         DateToSQL(QStringLiteral("yyyy-mm-dd"), D1));
+    return awal;
+}
+
+QString SqlKartuStok(const QDate& D1, const QDate& D2, const TSortirKartuStok* Panel) {
+    // The outer DISTINCT of the balances keeps the set whole: merged into the list,
+    // the reads would run again for every row.
+    const QString awal = SqlStokAwalKartu(D1, D2);
     // The period's rows are put in order by their keys and the item's name alone
     // (the date key holds the card's key), and the wide rows read after the sort in
     // that order: sorting the joined rows would first copy them all into a

@@ -16,6 +16,8 @@ struct TPilihan {
     bool Semua = true;
     QVariant Kunci;
 };
+// Whether a chosen key is there at all (not null, not empty).
+bool AdaPilihan(const QVariant& Kunci);
 // The key as a quoted SQL text ("null" unquoted when nothing is chosen).
 QString KunciTeks(const TPilihan& p);
 // The key as an unquoted whole number ("null" when nothing is chosen).
@@ -63,6 +65,11 @@ QString SyaratSortirKartuStok(const TSortirKartuStok& s);
 // The period condition: tanggal from D1 (inclusive) to the day after D2
 // (exclusive), so that the last day counts whole.
 QString SyaratPeriode(const QString& Kolom, const QDate& D1, const QDate& D2);
+// The balance before D1 of each item and warehouse with rows in D1..D2: columns
+// kodebarang, idgudang, stokawal (from the kept monthly balances by key where they
+// stand for the card). AwalBulan: the balance before the first day of D1's month
+// instead (without the month's rows before D1).
+QString SqlStokAwalKartu(const QDate& D1, const QDate& D2, bool AwalBulan = false);
 // The list: every stock-card row of the period with its item, warehouse, kind
 // and adjustment type, and the balance of its item and warehouse before D1
 // (`stokawal`, once per pair, from the kept monthly balances by key). Panel: with

@@ -675,6 +675,15 @@ QByteArray Query::rawValue(int row, int column) const {
     return p ? QByteArray(p, qsizetype(m_lengths[r.lenOffset + std::size_t(column)])) : QByteArray();
 }
 
+QByteArrayView Query::rawView(int row, int column) const {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= fieldCount())
+        return {};
+    const Row& r = *m_rows[std::size_t(row)];
+    Q_ASSERT(!r.values);
+    const char* p = r.values ? nullptr : r.raw[column];
+    return p ? QByteArrayView(p, qsizetype(m_lengths[r.lenOffset + std::size_t(column)])) : QByteArrayView();
+}
+
 QVariant Query::value(const QString& field) const {
     const int i = fieldIndex(field);
     if (i < 0)

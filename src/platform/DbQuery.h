@@ -129,6 +129,9 @@ public:
     bool asBoolean(const QString& field) const;
     // The field's text exactly as the server sent it (empty for NULL).
     QByteArray rawValue(int row, int column) const;
+    // The same without a copy, a null view for NULL, for a row as it was read (not
+    // edited here); valid while the query keeps its rows.
+    QByteArrayView rawView(int row, int column) const;
 
     // Bookmarks stay valid across sorting; they die when the query closes.
     Bookmark bookmark() const;

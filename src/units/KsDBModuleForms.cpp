@@ -2,7 +2,7 @@
 #include "units/KsMessages.h"
 #include <QAbstractItemView>
 
-void RefreshQuery(db::Query* ds, int mode) {
+void RefreshQuery(db::Query* ds, int mode, const std::function<void(db::Query&)>& read) {
     if (!ds)
         return;
     db::Query::Bookmark mark = 0;
@@ -22,7 +22,9 @@ void RefreshQuery(db::Query* ds, int mode) {
         // that work is gone with the session and must not continue unseen.
         if (c && !c->ping())
             c->reopenIfLost();
-        if (ds->isOpen())
+        if (read)
+            read(*ds);
+        else if (ds->isOpen())
             ds->refresh();
         else
             ds->open();

@@ -16,8 +16,9 @@ extern std::function<bool()> SettingDBAkuntansiHook;
 void HubungkanAkuntansi();
 
 // Mode 0 keeps the row by bookmark, 1 by the first field's value, 2 goes to the
-// first row, 3 leaves the row where the refresh put it.
-void RefreshQuery(db::Query* dataSet, int mode);
+// first row, 3 leaves the row where the refresh put it. Read, when given, reads
+// the dataset in place of its re-read or opening (rows made in memory).
+void RefreshQuery(db::Query* dataSet, int mode, const std::function<void(db::Query&)>& read = {});
 void SortDataSet(db::Query* dataSet, const QString& fieldName);
 
 // The title click of a list grid: SortDataSet on the grid's dataset by the column's

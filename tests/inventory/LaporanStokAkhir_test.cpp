@@ -44,37 +44,6 @@ QString Pernyataan(const TOpsiStokAkhir& o) {
     return sql;
 }
 
-// Every field's description, one line each. Whether a column is described with its
-// key flag and an expression with its own name depends on the server's plan (a
-// sort through a temporary table drops both), not on the statement: left out.
-QString Kolom(const db::Query& q) {
-    QStringList out;
-    for (int i = 0; i < q.fieldCount(); ++i) {
-        const db::FieldDef& f = q.fieldDef(i);
-        out << QStringLiteral("%1 %2 %3 ai%4 nn%5 %6/%7/%8")
-                   .arg(f.name)
-                   .arg(int(f.type))
-                   .arg(f.table)
-                   .arg(f.autoIncrement)
-                   .arg(f.notNull)
-                   .arg(f.length)
-                   .arg(f.charLength)
-                   .arg(f.decimals);
-    }
-    return out.join(QLatin1Char('\n'));
-}
-
-// Typed values, as a report reads them.
-QString Nilai(const db::Query& q) {
-    QStringList out;
-    for (int r = 0; r < q.rowCount(); ++r)
-        for (int c = 0; c < q.fieldCount(); ++c) {
-            const QVariant v = q.value(r, c);
-            out << QStringLiteral("%1:%2").arg(v.typeName() ? v.typeName() : "null", v.toString());
-        }
-    return out.join(QLatin1Char('|'));
-}
-
 class LaporanStokAkhir : public StokTest {
 protected:
     void SetUp() override {
@@ -128,9 +97,9 @@ protected:
         mereka.setSql(Pernyataan(o));
         mereka.open();
         EXPECT_EQ(kami.sql(), mereka.sql());
-        EXPECT_EQ(Kolom(kami), Kolom(mereka));
+        EXPECT_EQ(testsupport::FieldsText(kami), testsupport::FieldsText(mereka));
         EXPECT_EQ(testsupport::RowsText(kami), testsupport::RowsText(mereka));
-        EXPECT_EQ(Nilai(kami), Nilai(mereka));
+        EXPECT_EQ(testsupport::ValuesText(kami), testsupport::ValuesText(mereka));
         EXPECT_EQ(kami.rowCount(), mereka.rowCount());
     }
 

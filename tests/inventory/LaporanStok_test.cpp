@@ -2,6 +2,7 @@
 // the stock card's opening balance at the edges of its period, and the stock per
 // date of a layer whose slices lie partly without a warehouse.
 #include "StokFixture.h"
+#include "inventory/LaporanKartuStok.h"
 #include "inventory/LaporanStokData.h"
 #include "platform/DbQuery.h"
 #include "support/RowsText.h"
@@ -46,6 +47,19 @@ protected:
         q.setSql(sql);
         q.open();
         return q.fieldNames().join(QLatin1Char('|')) + QLatin1Char('\n') + testsupport::RowsText(conn(), sql);
+    }
+    // The list as the window opens it (from the station's copy), in Semua's form;
+    // its fields' descriptions and typed values are those of the statement.
+    static QString Dibuka(const QDate& d1, const QDate& d2, const TSortirKartuStok* panel) {
+        db::Query kami(&conn(), true);
+        BukaKartuStok(kami, d1, d2, panel);
+        db::Query mereka(&conn(), true);
+        mereka.setSql(SqlKartuStok(d1, d2, panel));
+        mereka.open();
+        EXPECT_EQ(kami.sql(), mereka.sql());
+        EXPECT_EQ(testsupport::FieldsText(kami), testsupport::FieldsText(mereka));
+        EXPECT_EQ(testsupport::ValuesText(kami), testsupport::ValuesText(mereka));
+        return kami.fieldNames().join(QLatin1Char('|')) + QLatin1Char('\n') + testsupport::RowsText(kami);
     }
     static QStringList Daftar(const TSortirKartuStok* panel) {
         return Kolom(SqlKartuStok(Awal, Akhir, panel), {"kodetransaksi", "stokawal"});
@@ -207,6 +221,46 @@ TEST_F(LaporanStokSql, StockCardGivesTheRowsOfTheOldTextInTheirOrder) {
         conn().execute(QStringLiteral("INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, "
                                       "tanggal, stok_in, stok_out, jenistransaksi, iduser) VALUES ") +
                        b);
+    // Rows meeting on one second in one warehouse under names equal but for case and
+    // trailing spaces, with documents that differ only in case, in trailing spaces
+    // or in signs that sort between and after the letters; a row of E under its
+    // code in lower case.
+    conn().execute(
+        QStringLiteral("INSERT INTO barang (kodebarang, kode, nama, grup, idsatuan, hargapokok) "
+                       "VALUES ('G', 'G', 'barang a', 'Barang', 1, 0), "
+                       "('H', 'H', 'Barang A ', 'Barang', 1, 0), ('I', 'I', 'Barang_A', 'Barang', 1, 0), "
+                       "('J', 'J', 'Barang-A', 'Barang', 1, 0)"));
+    // Quantities in parts of a unit, one row without its quantity in, and a row of
+    // each of these pairs on the last day, so that the balance from that day adds
+    // them.
+    const char* const dokumen[] = {"x_1", "X-1", "x1", "X1 ", "X1\\t", "Xa", "X[", "x1", "Y1"};
+    int jenis = 0;
+    for (const char* kode : {"A", "G", "H", "I", "J", "e"})
+        for (const char* no : dokumen) {
+            db::Query q(&conn(), true);
+            q.setSql(
+                QStringLiteral("SELECT IFNULL(MAX(nourut), 0) + 1 FROM kartu_stok WHERE kodebarang = '%1' "
+                               "AND idgudang = %2")
+                    .arg(QLatin1String(kode))
+                    .arg(G3));
+            q.open();
+            const bool akhir = QLatin1String(no) == QLatin1String("Y1");
+            conn().execute(
+                QStringLiteral("INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, "
+                               "tanggal, stok_in, stok_out, jenistransaksi, iduser) VALUES ('%1', %2, "
+                               "%3, '%4', '%5', %6, %7, %8, 1)")
+                    .arg(QLatin1String(kode))
+                    .arg(G3)
+                    .arg(q.value(0, 0).toInt())
+                    .arg(QLatin1String(no),
+                         akhir ? QStringLiteral("2026-05-31 09:00:00")
+                               : QStringLiteral("2026-05-20 08:00:00"),
+                         akhir        ? QStringLiteral("1.5")
+                         : jenis == 3 ? QStringLiteral("NULL")
+                                      : QStringLiteral("0"),
+                         akhir ? QStringLiteral("0") : QString::number(0.25 * (1 + jenis % 3)))
+                    .arg(1 + jenis++ % 3));
+        }
     // A row changed in place: B's balance in the second warehouse is summed afresh.
     conn().execute(QStringLiteral("UPDATE kartu_stok SET stok_out = stok_out + 1 WHERE kodebarang = 'B' "
                                   "AND idgudang = 2 AND nourut = 1"));
@@ -238,16 +292,86 @@ TEST_F(LaporanStokSql, StockCardGivesTheRowsOfTheOldTextInTheirOrder) {
         SCOPED_TRACE(d1.toString(Qt::ISODate).toStdString());
         const QString lama = Semua(SqlKartuStokLama(d1, d2, nullptr));
         EXPECT_EQ(Semua(SqlKartuStok(d1, d2, nullptr)), lama);
+        EXPECT_EQ(Dibuka(d1, d2, nullptr), lama);
         dibanding += int(lama.count(QLatin1Char('\n')));
         for (const TSortirKartuStok& p : panels) {
             SCOPED_TRACE(SyaratSortirKartuStok(p).toStdString());
             const QString lamaPanel = Semua(SqlKartuStokLama(d1, d2, &p));
             EXPECT_EQ(Semua(SqlKartuStok(d1, d2, &p)), lamaPanel);
+            EXPECT_EQ(Dibuka(d1, d2, &p), lamaPanel);
             dibanding += int(lamaPanel.count(QLatin1Char('\n')));
         }
     }
     // The history gave every case rows to compare.
     EXPECT_GT(dibanding, 200);
+}
+
+// The list opened from the station's copy shows a change made at another station
+// at its next opening, whatever the change touches; opened again with nothing
+// changed it reads no item.
+TEST_F(LaporanStokSql, StockCardShowsAChangeAtAnotherStationAtTheNextOpening) {
+    const std::unique_ptr<db::Connection> lain = Sambung();
+    conn().execute(QStringLiteral("INSERT INTO kategori (idkategori, KodeKategori, kategori) VALUES "
+                                  "(81, 'K81', 'Kategori Lain')"));
+    conn().execute(QStringLiteral("INSERT INTO merk (idmerk, merk) VALUES (81, 'Merk Lain')"));
+    conn().execute(QStringLiteral("INSERT INTO tipe (idtipe, tipe) VALUES (81, 'Tipe Lain')"));
+    conn().execute(QStringLiteral("INSERT INTO stoktaking (nostoktaking, tanggal, idtipe) VALUES "
+                                  "('T1', '2026-05-03', 2)"));
+    Kartu("A", G1, 1, "P0", "2026-04-20 08:00:00", 9, 0);
+    Kartu("A", G1, 2, "P1", "2026-05-02 08:00:00", 5, 0);
+    Kartu("B", G2, 1, "T1", "2026-05-03 08:00:00", 3, 0);
+    Kartu("C", G2, 1, "S1", "2026-05-03 08:00:00", 0, 2);
+    struct Kasus {
+        const char* Nama;
+        const char* Sql;
+    };
+    const std::vector<Kasus> kasus = {
+        {"an item's name", "UPDATE barang SET nama = 'Barang Z' WHERE kodebarang = 'B'"},
+        {"an item's code", "UPDATE barang SET kode = 'B2' WHERE kodebarang = 'B'"},
+        {"an item's category", "UPDATE barang SET idkategori = 81 WHERE kodebarang = 'A'"},
+        {"an item's brand", "UPDATE barang SET idmerk = 81 WHERE kodebarang = 'A'"},
+        {"an item's type", "UPDATE barang SET idtipe = 81 WHERE kodebarang = 'A'"},
+        {"a category's name", "UPDATE kategori SET kategori = 'Kategori Baru' WHERE idkategori = 81"},
+        {"a brand's name", "UPDATE merk SET merk = 'Merk Baru' WHERE idmerk = 81"},
+        {"a type's name", "UPDATE tipe SET tipe = 'Tipe Baru' WHERE idtipe = 81"},
+        {"a warehouse's name", "UPDATE gudang SET asalgudang = 'Depan' WHERE idgudang = 2"},
+        {"a kind's name", "UPDATE jenistransaksi SET jenistransaksi = 'Beli' WHERE id = 2"},
+        {"a stock taking's type", "UPDATE stoktaking SET idtipe = 3 WHERE nostoktaking = 'T1'"},
+        {"a stock-taking type's name", "UPDATE stoktaking_tipe SET tipe = 'Hilang Baru' WHERE id = 3"},
+        {"an item code renamed through the card",
+         "UPDATE barang SET kodebarang = 'AA' WHERE kodebarang = 'A'"},
+        {"a row before the period",
+         "UPDATE kartu_stok SET stok_in = 4 WHERE kodebarang = 'AA' AND nourut = 1"},
+        {"a new row",
+         "INSERT INTO kartu_stok (kodebarang, idgudang, nourut, kodetransaksi, tanggal, stok_in, "
+         "stok_out, jenistransaksi, iduser) VALUES ('D', 1, 1, 'P9', '2026-05-09 08:00:00', 1, 0, 2, 1)"},
+    };
+    const auto baca = [](db::Connection& c) {
+        db::Query q(&c, true);
+        BukaKartuStok(q, Awal, Akhir, nullptr);
+        return testsupport::RowsText(q);
+    };
+    QString sebelum = baca(conn());
+    QStringList kiriman;
+    db::Connection::setStatementObserver([&](const QString& sql) { kiriman << sql; });
+    EXPECT_EQ(baca(conn()), sebelum);
+    db::Connection::setStatementObserver({});
+    EXPECT_FALSE(kiriman.join('\n').contains("FROM barang b")) << kiriman.join('\n').toStdString();
+    for (const Kasus& k : kasus) {
+        SCOPED_TRACE(k.Nama);
+        lain->execute(QString::fromLatin1(k.Sql));
+        const QString sesudah = baca(conn());
+        EXPECT_NE(sesudah, sebelum);
+        EXPECT_EQ(sesudah, testsupport::RowsText(conn(), SqlKartuStok(Awal, Akhir, nullptr)));
+        sebelum = sesudah;
+    }
+    for (const char* sql : {"UPDATE gudang SET asalgudang = 'Gudang Stok' WHERE idgudang = 2",
+                            "UPDATE jenistransaksi SET jenistransaksi = 'Pembelian' WHERE id = 2",
+                            "UPDATE stoktaking_tipe SET tipe = 'Hilang' WHERE id = 3",
+                            "UPDATE barang SET idkategori = NULL, idmerk = NULL, idtipe = NULL",
+                            "DELETE FROM kategori WHERE idkategori = 81",
+                            "DELETE FROM merk WHERE idmerk = 81", "DELETE FROM tipe WHERE idtipe = 81"})
+        conn().execute(QString::fromLatin1(sql));
 }
 
 TEST_F(LaporanStokSql, StockPerDateGivesALayerOneRowWithAllItsSlices) {

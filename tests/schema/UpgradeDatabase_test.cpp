@@ -39,7 +39,7 @@ protected:
 
 TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     const auto& steps = UpgradeSteps();
-    ASSERT_EQ(steps.size(), 46);
+    ASSERT_EQ(steps.size(), 47);
     EXPECT_EQ(steps.first().Tanggal, QDate(2018, 2, 2));
     EXPECT_EQ(steps[22].Tanggal, QDate(2019, 6, 20));
     for (int i = 1; i < steps.size(); ++i)
@@ -112,6 +112,11 @@ TEST(UpgradeSteps, AreTheDatedStepsInOrder) {
     EXPECT_EQ(steps[44].Statements,
               QStringList({"ALTER TABLE `jual` ADD KEY `gudang_periode` (`idgudang`,`tanggal`)",
                            "ALTER TABLE `barang` ADD KEY `grup` (`grup`)"}));
+    // The stock card's date key carries the quantities it sums.
+    EXPECT_EQ(steps[46].Tanggal, QDate(2027, 4, 2));
+    EXPECT_EQ(steps[46].Statements,
+              QStringList({"ALTER TABLE `kartu_stok` DROP KEY `tanggal`, ADD KEY `tanggal` "
+                           "(`tanggal`,`stok_in`,`stok_out`)"}));
     EXPECT_EQ(NewestUpgradeStep(), steps.last().Tanggal);
     EXPECT_GT(NewestUpgradeStep(), QDate(2019, 6, 20));
 }
@@ -301,8 +306,9 @@ TEST_F(UpgradeDatabaseTest, AnEmptyApplogCountsAsEarlierThanEveryStep) {
     // versions' first row (kept as it is) and their twelve re-made triggers, and the
     // kept open credit's twelve triggers, procedure (drop and create) and refill, and
     // the report copy's new version (its column kept as it is, its value made anew)
-    // with its ten triggers and the six re-made ones.
-    EXPECT_EQ(r.Skipped, r.Queued - 1 - 16 - 6 - 2 - 5 - 16 - 13 - 15 - 17);
+    // with its ten triggers and the six re-made ones, and the stock card's date key
+    // made anew.
+    EXPECT_EQ(r.Skipped, r.Queued - 1 - 16 - 6 - 2 - 5 - 16 - 13 - 15 - 17 - 1);
     EXPECT_EQ(Value(*c, QStringLiteral("SELECT DATE(aupdate) FROM applog")).toDate(), NewestUpgradeStep());
     EXPECT_EQ(Schema(*c), *newSchema);
 }

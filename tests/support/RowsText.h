@@ -26,6 +26,37 @@ inline QString RowsText(db::Connection& c, const QString& sql) {
     return RowsText(q);
 }
 
+// Every field's description, one line each. Whether a column is described with its
+// key flag and an expression with its own name depends on the server's plan (a
+// sort through a temporary table drops both), not on the statement: left out.
+inline QString FieldsText(const db::Query& q) {
+    QStringList out;
+    for (int i = 0; i < q.fieldCount(); ++i) {
+        const db::FieldDef& f = q.fieldDef(i);
+        out << QStringLiteral("%1 %2 %3 ai%4 nn%5 %6/%7/%8")
+                   .arg(f.name)
+                   .arg(int(f.type))
+                   .arg(f.table)
+                   .arg(f.autoIncrement)
+                   .arg(f.notNull)
+                   .arg(f.length)
+                   .arg(f.charLength)
+                   .arg(f.decimals);
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+// Typed values, as a report reads them.
+inline QString ValuesText(const db::Query& q) {
+    QStringList out;
+    for (int r = 0; r < q.rowCount(); ++r)
+        for (int c = 0; c < q.fieldCount(); ++c) {
+            const QVariant v = q.value(r, c);
+            out << QStringLiteral("%1:%2").arg(v.typeName() ? v.typeName() : "null", v.toString());
+        }
+    return out.join(QLatin1Char('|'));
+}
+
 // The named columns of a query's rows, "col1|col2|..." per row in the query's
 // order: numbers as plain numbers (5 for 5.0000), "-" for a null, other values as
 // text. Nothing for no query.

@@ -1,4 +1,5 @@
 #include "inventory/forms/KartuStokUnit.h"
+#include "inventory/LaporanKartuStok.h"
 #include "inventory/forms/AktifitasBarangUnit.h"
 #include "inventory/forms/OpsiPilihan.h"
 #include "inventory/forms/SortirPanel.h"
@@ -137,14 +138,14 @@ TSortirKartuStok TfrmKartuStok::Sortir() const {
 
 void TfrmKartuStok::_FilterExecute() {
     WhereSQL.clear();
-    qryDaftar->setSql(SqlKartuStok(dtp1->date(), dtp2->date(), nullptr));
-    RefreshQuery(qryDaftar, 0);
+    RefreshQuery(qryDaftar, 0,
+                 [this](db::Query& q) { BukaKartuStok(q, dtp1->date(), dtp2->date(), nullptr); });
 }
 
 void TfrmKartuStok::btnFilterLapClick() {
     const TSortirKartuStok s = Sortir();
-    qryDaftar->setSql(SqlKartuStok(dtp1->date(), dtp2->date(), &s));
-    RefreshQuery(qryDaftar, 0);
+    RefreshQuery(qryDaftar, 0,
+                 [this, &s](db::Query& q) { BukaKartuStok(q, dtp1->date(), dtp2->date(), &s); });
 }
 
 void TfrmKartuStok::_OnPrepareReportExecute() {

@@ -964,3 +964,9 @@ CREATE OR REPLACE TRIGGER `barang_satuan_versi_ubah` AFTER UPDATE ON `barang_sat
 CREATE OR REPLACE TRIGGER `barang_satuan_versi_hapus` AFTER DELETE ON `barang_satuan` FOR EACH ROW
   INSERT INTO `barang_versi` (`kodebarang`, `versi`) VALUES (OLD.`kodebarang`, UUID_SHORT())
     ON DUPLICATE KEY UPDATE `versi` = GREATEST(`versi` + 1, VALUES(`versi`))$$
+
+-- @step 2027-04-02
+-- A stock card from the middle of a month opens with that month's earlier rows
+-- summed per item and warehouse: the date key carries the quantities, so those
+-- rows are summed from the key alone instead of read one by one.
+ALTER TABLE `kartu_stok` DROP KEY `tanggal`, ADD KEY `tanggal` (`tanggal`,`stok_in`,`stok_out`)$$
