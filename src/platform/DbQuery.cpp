@@ -671,8 +671,7 @@ QByteArray Query::rawValue(int row, int column) const {
     const Row& r = *m_rows[std::size_t(row)];
     if (r.values)
         return (*r.values)[column].toString().toUtf8();
-    const char* p = r.raw[column];
-    return p ? QByteArray(p, qsizetype(m_lengths[r.lenOffset + std::size_t(column)])) : QByteArray();
+    return rawView(row, column).toByteArray();
 }
 
 QByteArrayView Query::rawView(int row, int column) const {
