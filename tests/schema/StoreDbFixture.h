@@ -7,6 +7,7 @@
 #include "support/TestDatabase.h"
 #include <QFile>
 #include <QStringList>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -18,9 +19,21 @@ inline QString Name(const QString& suffix) {
     return testsupport::testDatabaseName() + QLatin1Char('_') + suffix;
 }
 
+// A database made a moment ago may still have a table file the server is
+// removing in the background: its folder is then not empty yet (error 1010,
+// errno 39) and the drop is tried again shortly.
 inline void Drop(const QString& suffix) {
     auto c = testsupport::connectServer();
-    c->execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(Name(suffix)));
+    for (int i = 0;; ++i) {
+        try {
+            c->execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(Name(suffix)));
+            return;
+        } catch (const db::DbError& e) {
+            if (e.code() != 1010 || i == 50)
+                throw;
+        }
+        QThread::msleep(100);
+    }
 }
 
 // A connection to the server's own "mysql" database, as the settings dialog makes it.
