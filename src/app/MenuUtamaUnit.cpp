@@ -607,12 +607,21 @@ void TStatusPanel::paintEvent(QPaintEvent*) {
 TfrmMenuUtama::TfrmMenuUtama(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMenuUtama"));
     frmMenuUtama = this;
+    // What needs no font is made first: the system's font list is being read
+    // meanwhile (see Application), and the first text measured waits for it.
     CreateActions();
     CreateRibbon();
     m_mdi = new TMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("imgBg"));
     setCentralWidget(m_mdi);
     SetMdiArea(m_mdi); // the list and report windows open here
+    SetIndonesianDateNames();
+    Application::setExceptionHook([](QObject* sender, const std::exception& e) { ShowDBError(sender, e); });
+    InstallWindowRules(); // the wheel over a grid, also outside windows of the framework
+    setWindowTitle(QString::fromLatin1(AppTitle) + QStringLiteral(" v") + QStringLiteral("3.0.0") +
+                   QStringLiteral(".") + QStringLiteral("2") + QStringLiteral(" - Main Menu"));
+
+    MeasureRibbon();
     CreateStatusBar();
     tmrMain = new QTimer(this);
     tmrMain->setObjectName(QStringLiteral("tmrMain"));
@@ -622,11 +631,6 @@ TfrmMenuUtama::TfrmMenuUtama(QWidget* parent) : QMainWindow(parent) {
     // FormCreate
     pagerMenu->setCurrentIndex(0);
     setMinimumSize(980, 680);
-    SetIndonesianDateNames();
-    Application::setExceptionHook([](QObject* sender, const std::exception& e) { ShowDBError(sender, e); });
-    InstallWindowRules(); // the wheel over a grid, also outside windows of the framework
-    setWindowTitle(QString::fromLatin1(AppTitle) + QStringLiteral(" v") + QStringLiteral("3.0.0") +
-                   QStringLiteral(".") + QStringLiteral("2") + QStringLiteral(" - Main Menu"));
 }
 
 TfrmMenuUtama::~TfrmMenuUtama() {
@@ -772,14 +776,14 @@ void TfrmMenuUtama::CreateRibbon() {
     pagerMenu->setObjectName(QStringLiteral("pagerMenu"));
     pagerMenu->setDocumentMode(true);
     pagerMenu->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    int pageHeight = 0;
     for (const PageDef& pd : ribbon()) {
         auto* page = new TRibbonPage(QString::fromLatin1(pd.name));
         auto* row = new QHBoxLayout(page->content());
         row->setContentsMargins(2, 0, 2, 0);
         row->setSpacing(2);
         for (const GroupDef& gd : pd.groups) {
-            auto* group = new QGroupBox(QString::fromUtf8(gd.caption), page->content());
+            // Its caption comes with the measuring (MeasureRibbon).
+            auto* group = new QGroupBox(page->content());
             group->setObjectName(QString::fromLatin1(gd.name));
             auto* buttons = new QHBoxLayout(group);
             buttons->setContentsMargins(2, 2, 2, 2);
@@ -792,6 +796,19 @@ void TfrmMenuUtama::CreateRibbon() {
             row->addWidget(group);
         }
         row->addStretch(1);
+        m_ribbonPages << page;
+    }
+}
+
+// The ribbon's captions, sizes and tabs: what measures text.
+void TfrmMenuUtama::MeasureRibbon() {
+    int pageHeight = 0;
+    for (qsizetype p = 0; p < m_ribbonPages.size(); ++p) {
+        const PageDef& pd = ribbon().at(p);
+        auto* page = static_cast<TRibbonPage*>(m_ribbonPages.at(p));
+        const auto groups = page->content()->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
+        for (qsizetype g = 0; g < groups.size(); ++g)
+            groups.at(g)->setTitle(QString::fromUtf8(pd.groups.at(g).caption));
         // Every page holds one row of captioned toolbars of the same buttons: the
         // first page's height is every page's.
         if (pageHeight == 0)

@@ -163,12 +163,14 @@ private:
     void CreateActions();
     void CreateRibbon();
     void CreateStatusBar();
+    void MeasureRibbon();
     void LoadBackground();
     void Terminate();
     // Panel 0 by the state of the store connection.
     void ShowConnectionState();
 
     QTabWidget* pagerMenu = nullptr;
+    QList<QWidget*> m_ribbonPages; // in tab order
     TMdiArea* m_mdi = nullptr;
     QTimer* tmrMain = nullptr;
     QHash<QString, QAction*> m_actions;

@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 #include "platform/FocusMarkStyle.h"
 #include "platform/MessageService.h"
+#include <QFontDatabase>
 #include <QImageReader>
 #include <QLocale>
 #include <QThreadPool>
@@ -24,6 +25,16 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // are loaded on another thread while that window is built; a read that comes
     // first waits for them, as it would have loaded them itself.
     QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
+    // The first text measured reads the system's font configuration and list, about
+    // a quarter of the start; the first window's making before that needs no font. It
+    // is read here on a thread of its own while that window is made: the font list is
+    // locked while it is read, so a window that needs a font first waits for it
+    // rather than reading it a second time.
+    m_fonts = std::thread([] { QFontDatabase::families(); });
+}
+
+Application::~Application() {
+    m_fonts.join(); // the list is the application's: it must be read before the end
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
