@@ -37,8 +37,7 @@ void Muat(db::Connection& conn, Salinan& baru) {
             if (!LipatKunci(QByteArrayView(f[0], qsizetype(n[0])), kunci))
                 baru.BukanAscii = true;
             baru.Kunci.insert(kunci, qint32(baru.Nama.size()));
-            for (int c = 1; c <= KolomBarang; ++c)
-                baru.Sel.Tambah(f[c], qsizetype(n[c]));
+            baru.Sel.TambahBaris(f + 1, n + 1, KolomBarang);
             baru.Nama.push_back(qint32(QByteArrayView(f[9], qsizetype(n[9])).toInt()));
         });
     baru.Sel.Ringkas();
@@ -253,8 +252,7 @@ void BukaKartuStok(db::Query& q, const QDate& D1, const QDate& D2, const TSortir
             }
             baris.push_back(
                 {g, *waktu, teks(kNourut).toLongLong(), b, s->Nama[std::size_t(b)], dibaca++, a, -1});
-            for (int c = 0; c < k; ++c)
-                kartu.Tambah(f[c], qsizetype(n[c]));
+            kartu.TambahBaris(f, n, k);
         });
     if (!bisa) {
         q.open();
