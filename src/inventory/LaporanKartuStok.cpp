@@ -170,20 +170,21 @@ void BukaKartuStok(db::Query& q, const QDate& D1, const QDate& D2, const TSortir
         return;
     }
 
-    // What the list's rows show besides the copy's item side, kept with the list
-    // (which reads its cells where they lie): the period's card rows, the item
-    // side as this opening found it, the kinds' names, the stock takings with
-    // their types (a document each), the warehouses' names and the balances.
+    // Where the list's cells lie, kept with the list (which reads them there): the
+    // period's card rows, the text of the item side's copy as this opening found
+    // it (a later opening may replace the copy), the kinds' names, the stock
+    // takings with their types (a document each), the warehouses' names and the
+    // balances.
     struct Sumber {
         SelTeks Kartu; // k cells per row read
-        SelTeks Barang;
+        QByteArray Barang;
         SelTeks Awal;
         QHash<qint64, QByteArray> NamaGudang, NamaJenis;
         std::vector<std::pair<QByteArray, QByteArray>> Ambilan;
         QByteArray Nol;
     };
     const auto sumber = std::make_shared<Sumber>();
-    sumber->Barang = s->Sel;
+    sumber->Barang = s->Sel.Teks();
     sumber->NamaGudang = std::move(namaGudang);
     conn.forEachRow(QStringLiteral("SELECT id, jenistransaksi FROM jenistransaksi"),
                     [&](const char* const* f, const unsigned long* n) {
@@ -360,10 +361,10 @@ void BukaKartuStok(db::Query& q, const QDate& D1, const QDate& D2, const TSortir
                 out[c] = sel(i, c);
             const std::size_t b = std::size_t(x.Barang) * KolomBarang;
             QByteArrayView* y = out + k;
-            y[0] = sumber->Barang.Sel(b + BKode);
-            y[1] = sumber->Barang.Sel(b + BNama);
-            y[2] = sumber->Barang.Sel(b + BIdKategori);
-            y[3] = sumber->Barang.Sel(b + BKategori);
+            y[0] = s->Sel.Sel(b + BKode);
+            y[1] = s->Sel.Sel(b + BNama);
+            y[2] = s->Sel.Sel(b + BIdKategori);
+            y[3] = s->Sel.Sel(b + BKategori);
             if (x.Ambilan < 0) {
                 y[4] = y[5] = QByteArrayView();
             } else {
@@ -371,10 +372,10 @@ void BukaKartuStok(db::Query& q, const QDate& D1, const QDate& D2, const TSortir
                 y[4] = Tampak(idtipe);
                 y[5] = Tampak(namaTipe);
             }
-            y[6] = sumber->Barang.Sel(b + BIdMerk);
-            y[7] = sumber->Barang.Sel(b + BMerk);
-            y[8] = sumber->Barang.Sel(b + BIdTipe);
-            y[9] = sumber->Barang.Sel(b + BTipe);
+            y[6] = s->Sel.Sel(b + BIdMerk);
+            y[7] = s->Sel.Sel(b + BMerk);
+            y[8] = s->Sel.Sel(b + BIdTipe);
+            y[9] = s->Sel.Sel(b + BTipe);
             const auto g = sumber->NamaGudang.constFind(x.Gudang);
             y[10] = g == sumber->NamaGudang.cend() ? QByteArrayView() : Tampak(*g);
             const QByteArrayView j = sel(i, kJenis);

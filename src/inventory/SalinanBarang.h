@@ -86,6 +86,9 @@ public:
         return awal < 0 ? QByteArrayView() : QByteArrayView(m_teks.constData() + awal, panjang);
     }
     void Siapkan(std::size_t Sel) { m_isi.reserve(Sel); }
+    // The text the cells lie in (shared, not copied): held, it keeps them readable
+    // after this store is replaced.
+    QByteArray Teks() const { return m_teks; }
     void Ringkas() { m_teks.squeeze(); }
 
 private:
