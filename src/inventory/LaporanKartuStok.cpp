@@ -37,8 +37,7 @@ void Muat(db::Connection& conn, Salinan& baru) {
             if (!LipatKunci(QByteArrayView(f[0], qsizetype(n[0])), kunci))
                 baru.BukanAscii = true;
             baru.Kunci.insert(kunci, qint32(baru.Nama.size()));
-            for (int c = 1; c <= KolomBarang; ++c)
-                baru.Sel.Tambah(f[c], qsizetype(n[c]));
+            baru.Sel.TambahBaris(f + 1, n + 1, KolomBarang);
             baru.Nama.push_back(qint32(QByteArrayView(f[9], qsizetype(n[9])).toInt()));
         });
     baru.Sel.Ringkas();
@@ -171,15 +170,29 @@ void BukaKartuStok(db::Query& q, const QDate& D1, const QDate& D2, const TSortir
         return;
     }
 
-    // The kinds' names and the stock takings with their types (a document each).
-    QHash<qint64, QByteArray> namaJenis;
+    // Where the list's cells lie, kept with the list (which reads them there): the
+    // period's card rows, the text of the item side's copy as this opening found
+    // it (a later opening may replace the copy), the kinds' names, the stock
+    // takings with their types (a document each), the warehouses' names and the
+    // balances.
+    struct Sumber {
+        SelTeks Kartu; // k cells per row read
+        QByteArray Barang;
+        SelTeks Awal;
+        QHash<qint64, QByteArray> NamaGudang, NamaJenis;
+        std::vector<std::pair<QByteArray, QByteArray>> Ambilan;
+        QByteArray Nol;
+    };
+    const auto sumber = std::make_shared<Sumber>();
+    sumber->Barang = s->Sel.Teks();
+    sumber->NamaGudang = std::move(namaGudang);
     conn.forEachRow(QStringLiteral("SELECT id, jenistransaksi FROM jenistransaksi"),
                     [&](const char* const* f, const unsigned long* n) {
-                        namaJenis.insert(QByteArrayView(f[0], qsizetype(n[0])).toLongLong(),
-                                         Salin(f[1], n[1]));
+                        sumber->NamaJenis.insert(QByteArrayView(f[0], qsizetype(n[0])).toLongLong(),
+                                                 Salin(f[1], n[1]));
                     });
     QHash<QByteArray, qint32> kunciAmbilan;
-    std::vector<std::pair<QByteArray, QByteArray>> ambilan;
+    std::vector<std::pair<QByteArray, QByteArray>>& ambilan = sumber->Ambilan;
     bool bisa = true;
     QByteArray kunci;
     conn.forEachRow(QStringLiteral("SELECT st.nostoktaking, st.idtipe, stt.tipe FROM stoktaking st "
@@ -191,38 +204,57 @@ void BukaKartuStok(db::Query& q, const QDate& D1, const QDate& D2, const TSortir
                         ambilan.emplace_back(Salin(f[1], n[1]), Salin(f[2], n[2]));
                     });
 
-    // The period's card rows as they stand (kept where the server's result lies),
-    // those the panel keeps noted with their keys.
-    db::Query kartu(&conn, true);
-    kartu.setSql(QStringLiteral("SELECT ks.* FROM kartu_stok ks") +
-                 SyaratPeriode(QStringLiteral("ks.tanggal"), D1, D2));
-    kartu.open();
-    bisa = bisa && kartu.fieldCount() == k;
-    std::vector<Baris> baris;
-    baris.reserve(std::size_t(kartu.rowCount()));
-    for (int r = 0; bisa && r < kartu.rowCount(); ++r) {
-        const auto sel = [&](int c) { return kartu.rawView(r, c); };
-        const auto barangnya = LipatKunci(sel(kKode), kunci) ? s->Kunci.constFind(kunci) : s->Kunci.cend();
-        // A code the copy cannot place (other than ASCII, or of no item): the
-        // server's join decides.
-        const QByteArrayView transaksi = sel(kTransaksi);
-        const std::optional<qint64> waktu = AngkaWaktu(sel(kTanggal));
-        if (barangnya == s->Kunci.cend() || !Ascii(transaksi) || !waktu) {
-            bisa = false;
-            break;
-        }
-        const qint32 b = barangnya.value();
-        const qint64 g = sel(kGudang).toLongLong();
-        if (!(gudang.Cocok(namaGudang.contains(g) ? std::optional<qint64>(g) : std::nullopt) &&
-              jenis.Cocok(sel(kJenis)) && (!adaBarang || kunci == barang)))
-            continue;
-        qint32 a = -1;
-        if (!ambilan.empty()) {
-            LipatKunci(transaksi, kunci);
-            a = kunciAmbilan.value(kunci, -1);
-        }
-        baris.push_back({g, *waktu, sel(kNourut).toLongLong(), b, s->Nama[std::size_t(b)], r, a, -1});
+    // The period's card rows as they stand, the card's own columns by the names
+    // the statement describes, read as the server sends them; those the panel
+    // keeps noted with their keys.
+    QString kolomKartu;
+    for (int c = 0; c < k; ++c) {
+        const db::FieldDef& f = fields[std::size_t(c)];
+        bisa = bisa && f.table == QLatin1String("kartu_stok") && !f.originalName.isEmpty();
+        kolomKartu +=
+            (c ? QStringLiteral(", ks.") : QStringLiteral("ks.")) + db::Connection::quoteName(f.originalName);
     }
+    if (!bisa) {
+        q.open();
+        return;
+    }
+    SelTeks& kartu = sumber->Kartu;
+    const auto sel = [&](std::size_t r, int c) { return kartu.Sel(r * std::size_t(k) + std::size_t(c)); };
+    std::vector<Baris> baris;
+    qint32 dibaca = 0;
+    conn.forEachRow(
+        QStringLiteral("SELECT %1 FROM kartu_stok ks").arg(kolomKartu) +
+            SyaratPeriode(QStringLiteral("ks.tanggal"), D1, D2),
+        [&](const char* const* f, const unsigned long* n) {
+            if (!bisa)
+                return;
+            const auto teks = [&](int c) {
+                return f[c] ? QByteArrayView(f[c], qsizetype(n[c])) : QByteArrayView();
+            };
+            const auto barangnya =
+                LipatKunci(teks(kKode), kunci) ? s->Kunci.constFind(kunci) : s->Kunci.cend();
+            // A code the copy cannot place (other than ASCII, or of no item): the
+            // server's join decides.
+            const QByteArrayView transaksi = teks(kTransaksi);
+            const std::optional<qint64> waktu = AngkaWaktu(teks(kTanggal));
+            if (barangnya == s->Kunci.cend() || !Ascii(transaksi) || !waktu) {
+                bisa = false;
+                return;
+            }
+            const qint32 b = barangnya.value();
+            const qint64 g = teks(kGudang).toLongLong();
+            if (!(gudang.Cocok(sumber->NamaGudang.contains(g) ? std::optional<qint64>(g) : std::nullopt) &&
+                  jenis.Cocok(teks(kJenis)) && (!adaBarang || kunci == barang)))
+                return;
+            qint32 a = -1;
+            if (!ambilan.empty()) {
+                LipatKunci(transaksi, kunci);
+                a = kunciAmbilan.value(kunci, -1);
+            }
+            baris.push_back(
+                {g, *waktu, teks(kNourut).toLongLong(), b, s->Nama[std::size_t(b)], dibaca++, a, -1});
+            kartu.TambahBaris(f, n, k);
+        });
     if (!bisa) {
         q.open();
         return;
@@ -259,7 +291,7 @@ void BukaKartuStok(db::Query& q, const QDate& D1, const QDate& D2, const TSortir
     else if (tengahBulan)
         bisa = false;
     QHash<QPair<qint32, qint64>, qint32> kunciAwal;
-    SelTeks awal;
+    SelTeks& awal = sumber->Awal;
     conn.forEachRow(QStringLiteral("SELECT aw.kodebarang, aw.idgudang, IFNULL(aw.stokawal, 0) FROM (%1) aw")
                         .arg(SqlStokAwalKartu(D1, D2, tengahBulan)),
                     [&](const char* const* f, const unsigned long* n) {
@@ -290,11 +322,10 @@ void BukaKartuStok(db::Query& q, const QDate& D1, const QDate& D2, const TSortir
     // A pair the balances missed (a row written between the two reads) shows the
     // statement's 0.
     const int desimal = fields.back().decimals;
-    const QByteArray nol = desimal > 0 ? QByteArray("0.") + QByteArray(desimal, '0') : QByteArray("0");
+    sumber->Nol = desimal > 0 ? QByteArray("0.") + QByteArray(desimal, '0') : QByteArray("0");
 
     // The list's order: warehouse, item name, time, row number and item code; with
     // the panel, warehouse, time, item name, document number and item code.
-    const auto sel = [&](std::size_t r, int c) { return kartu.rawView(int(r), c); };
     std::sort(baris.begin(), baris.end(), [&](const Baris& a, const Baris& b) {
         if (a.Gudang != b.Gudang)
             return a.Gudang < b.Gudang;
@@ -319,37 +350,41 @@ void BukaKartuStok(db::Query& q, const QDate& D1, const QDate& D2, const TSortir
     });
 
     std::size_t r = 0;
-    q.openRows(fields, baris.size(), [&](QByteArrayView* out) {
-        if (r == baris.size())
-            return false;
-        const Baris& x = baris[r++];
-        const auto i = std::size_t(x.Sel);
-        for (int c = 0; c < k; ++c)
-            out[c] = sel(i, c);
-        const std::size_t b = std::size_t(x.Barang) * KolomBarang;
-        QByteArrayView* y = out + k;
-        y[0] = s->Sel.Sel(b + BKode);
-        y[1] = s->Sel.Sel(b + BNama);
-        y[2] = s->Sel.Sel(b + BIdKategori);
-        y[3] = s->Sel.Sel(b + BKategori);
-        if (x.Ambilan < 0) {
-            y[4] = y[5] = QByteArrayView();
-        } else {
-            const auto& [idtipe, namaTipe] = ambilan[std::size_t(x.Ambilan)];
-            y[4] = Tampak(idtipe);
-            y[5] = Tampak(namaTipe);
-        }
-        y[6] = s->Sel.Sel(b + BIdMerk);
-        y[7] = s->Sel.Sel(b + BMerk);
-        y[8] = s->Sel.Sel(b + BIdTipe);
-        y[9] = s->Sel.Sel(b + BTipe);
-        const auto g = namaGudang.constFind(x.Gudang);
-        y[10] = g == namaGudang.cend() ? QByteArrayView() : Tampak(*g);
-        const QByteArrayView j = sel(i, kJenis);
-        const auto nj = j.isNull() ? namaJenis.cend() : namaJenis.constFind(j.toLongLong());
-        y[11] = nj == namaJenis.cend() ? QByteArrayView() : Tampak(*nj);
-        y[12] = sel(i, kTanggal).first(10);
-        y[13] = x.Awal < 0 ? QByteArrayView(nol) : awal.Sel(std::size_t(x.Awal));
-        return true;
-    });
+    q.openRows(
+        fields, baris.size(),
+        [&](QByteArrayView* out) {
+            if (r == baris.size())
+                return false;
+            const Baris& x = baris[r++];
+            const auto i = std::size_t(x.Sel);
+            for (int c = 0; c < k; ++c)
+                out[c] = sel(i, c);
+            const std::size_t b = std::size_t(x.Barang) * KolomBarang;
+            QByteArrayView* y = out + k;
+            y[0] = s->Sel.Sel(b + BKode);
+            y[1] = s->Sel.Sel(b + BNama);
+            y[2] = s->Sel.Sel(b + BIdKategori);
+            y[3] = s->Sel.Sel(b + BKategori);
+            if (x.Ambilan < 0) {
+                y[4] = y[5] = QByteArrayView();
+            } else {
+                const auto& [idtipe, namaTipe] = ambilan[std::size_t(x.Ambilan)];
+                y[4] = Tampak(idtipe);
+                y[5] = Tampak(namaTipe);
+            }
+            y[6] = s->Sel.Sel(b + BIdMerk);
+            y[7] = s->Sel.Sel(b + BMerk);
+            y[8] = s->Sel.Sel(b + BIdTipe);
+            y[9] = s->Sel.Sel(b + BTipe);
+            const auto g = sumber->NamaGudang.constFind(x.Gudang);
+            y[10] = g == sumber->NamaGudang.cend() ? QByteArrayView() : Tampak(*g);
+            const QByteArrayView j = sel(i, kJenis);
+            const auto nj =
+                j.isNull() ? sumber->NamaJenis.cend() : sumber->NamaJenis.constFind(j.toLongLong());
+            y[11] = nj == sumber->NamaJenis.cend() ? QByteArrayView() : Tampak(*nj);
+            y[12] = sel(i, kTanggal).first(10);
+            y[13] = x.Awal < 0 ? QByteArrayView(sumber->Nol) : awal.Sel(std::size_t(x.Awal));
+            return true;
+        },
+        sumber);
 }

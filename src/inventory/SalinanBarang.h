@@ -8,6 +8,8 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QVariant>
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -58,12 +60,35 @@ public:
         m_isi.emplace_back(qint32(m_teks.size()), qint32(Panjang));
         m_teks.append(Isi, Panjang);
     }
+    // N cells of a row as the server sends them (nullptr for NULL), stored in one
+    // step: a large read adds millions of cells.
+    void TambahBaris(const char* const* Isi, const unsigned long* Panjang, int N) {
+        qsizetype at = m_teks.size(), total = 0;
+        for (int c = 0; c < N; ++c)
+            total += Isi[c] ? qsizetype(Panjang[c]) : 0;
+        if (m_teks.capacity() < at + total)
+            m_teks.reserve(std::max(at + total, 2 * m_teks.capacity()));
+        m_teks.resize(at + total);
+        char* out = m_teks.data();
+        for (int c = 0; c < N; ++c) {
+            if (!Isi[c]) {
+                m_isi.emplace_back(-1, 0);
+                continue;
+            }
+            std::memcpy(out + at, Isi[c], Panjang[c]);
+            m_isi.emplace_back(qint32(at), qint32(Panjang[c]));
+            at += qsizetype(Panjang[c]);
+        }
+    }
     // A null view for SQL NULL.
     QByteArrayView Sel(std::size_t i) const {
         const auto [awal, panjang] = m_isi[i];
         return awal < 0 ? QByteArrayView() : QByteArrayView(m_teks.constData() + awal, panjang);
     }
     void Siapkan(std::size_t Sel) { m_isi.reserve(Sel); }
+    // The text the cells lie in (shared, not copied): held, it keeps them readable
+    // after this store is replaced.
+    QByteArray Teks() const { return m_teks; }
     void Ringkas() { m_teks.squeeze(); }
 
 private:

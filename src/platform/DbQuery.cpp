@@ -183,6 +183,7 @@ void Query::releaseResult() {
     m_blockUsed = m_blockSize = 0;
     m_rows.clear();
     m_filteredOut.clear();
+    m_keep.reset();
     m_searchText.truncate(0); // its room serves the next read
     m_lengths.clear();
     m_fields.clear();
@@ -261,10 +262,12 @@ void Query::startBrowse() {
 }
 
 void Query::openRows(std::vector<FieldDef> fields, std::size_t rows,
-                     const std::function<bool(QByteArrayView* cells)>& next) {
+                     const std::function<bool(QByteArrayView* cells)>& next,
+                     std::shared_ptr<const void> keep) {
     close();
     releaseResult();
     m_fields = std::move(fields);
+    m_keep = std::move(keep);
     const auto n = unsigned(m_fields.size());
     m_rows.reserve(rows);
     m_lengths.reserve(rows * n);
@@ -276,7 +279,14 @@ void Query::openRows(std::vector<FieldDef> fields, std::size_t rows,
             raw[c] = cells[c].data();
             lens[c] = (unsigned long)(cells[c].size());
         }
-        addRow(keepRow(raw.data(), lens.data(), n), lens.data(), n);
+        if (m_keep) {
+            auto** fields = reinterpret_cast<char**>(blockSpace(n * sizeof(char*)));
+            for (unsigned c = 0; c < n; ++c)
+                fields[c] = const_cast<char*>(raw[c]);
+            addRow(fields, lens.data(), n);
+        } else {
+            addRow(keepRow(raw.data(), lens.data(), n), lens.data(), n);
+        }
     }
     startBrowse();
 }
@@ -295,14 +305,7 @@ char** Query::keepRow(const char* const* raw, const unsigned long* lens, unsigne
     std::size_t bytes = n * sizeof(char*);
     for (unsigned int c = 0; c < n; ++c)
         bytes += raw[c] ? lens[c] + 1 : 0;
-    bytes = (bytes + alignof(char*) - 1) & ~(alignof(char*) - 1);
-    if (m_blocks.empty() || m_blockUsed + bytes > m_blockSize) {
-        m_blockSize = std::max<std::size_t>(std::size_t(1) << 20, bytes);
-        m_blocks.emplace_back(new char[m_blockSize]);
-        m_blockUsed = 0;
-    }
-    char* base = m_blocks.back().get() + m_blockUsed;
-    m_blockUsed += bytes;
+    char* base = blockSpace(bytes);
     auto** fields = reinterpret_cast<char**>(base);
     char* data = base + n * sizeof(char*);
     for (unsigned int c = 0; c < n; ++c) {
@@ -316,6 +319,18 @@ char** Query::keepRow(const char* const* raw, const unsigned long* lens, unsigne
         data += lens[c] + 1;
     }
     return fields;
+}
+
+char* Query::blockSpace(std::size_t bytes) {
+    bytes = (bytes + alignof(char*) - 1) & ~(alignof(char*) - 1);
+    if (m_blocks.empty() || m_blockUsed + bytes > m_blockSize) {
+        m_blockSize = std::max<std::size_t>(std::size_t(1) << 20, bytes);
+        m_blocks.emplace_back(new char[m_blockSize]);
+        m_blockUsed = 0;
+    }
+    char* base = m_blocks.back().get() + m_blockUsed;
+    m_blockUsed += bytes;
+    return base;
 }
 
 void Query::openProgressive() {
@@ -450,6 +465,7 @@ void Query::refresh() {
         }
     } oldResult{std::exchange(m_result, nullptr)};
     const std::vector<std::unique_ptr<char[]>> oldBlocks = std::move(m_blocks);
+    const std::shared_ptr<const void> oldKeep = std::move(m_keep);
     const std::vector<std::unique_ptr<Row>> oldRows = std::move(m_rows);
     const std::vector<unsigned long> oldLengths = std::move(m_lengths);
     m_blocks.clear();

@@ -76,9 +76,12 @@ public:
     // statement's result describes them; Next writes the cells of the next row as
     // the server sends them (one per field, a null view for SQL NULL; copied) and
     // returns false when there is none; about Rows rows come. The statement stays:
-    // a re-read asks the server for the same rows.
+    // a re-read asks the server for the same rows. With Keep, the cells are not
+    // copied but read where they lie, which must stay as it is while Keep lives:
+    // the dataset holds Keep until its rows go.
     void openRows(std::vector<FieldDef> fields, std::size_t rows,
-                  const std::function<bool(QByteArrayView* cells)>& next);
+                  const std::function<bool(QByteArrayView* cells)>& next,
+                  std::shared_ptr<const void> keep = {});
     bool isFetching() const { return m_stream != nullptr; }
     // Reads rows for about the given time (at least one batch); false once the read
     // has ended. A failure part-way throws and ends the read with the rows so far.
@@ -210,6 +213,8 @@ private:
     void addRow(char** raw, const unsigned long* lengths, unsigned int count);
     // Copies a row whose cells live only for now to where the query keeps it.
     char** keepRow(const char* const* raw, const unsigned long* lengths, unsigned int count);
+    // Room for Bytes more in the blocks where the query keeps rows.
+    char* blockSpace(std::size_t bytes);
     void startBrowse(); // the rows are in: the first becomes current
     void endFetch(const QString& error);
     void releaseResult();
@@ -246,6 +251,7 @@ private:
     QString m_streamSql;
     QString m_fetchError;
     std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::shared_ptr<const void> m_keep; // where rows opened over cells of others lie
     std::size_t m_blockUsed = 0, m_blockSize = 0;
     int m_current = -1;
     bool m_eof = true;

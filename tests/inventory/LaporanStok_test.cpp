@@ -352,6 +352,10 @@ TEST_F(LaporanStokSql, StockCardShowsAChangeAtAnotherStationAtTheNextOpening) {
         return testsupport::RowsText(q);
     };
     QString sebelum = baca(conn());
+    // A list already open shows what it read while later openings replace the copy.
+    db::Query terbuka(&conn(), true);
+    BukaKartuStok(terbuka, Awal, Akhir, nullptr);
+    const QString dibaca = sebelum;
     QStringList kiriman;
     db::Connection::setStatementObserver([&](const QString& sql) { kiriman << sql; });
     EXPECT_EQ(baca(conn()), sebelum);
@@ -365,6 +369,7 @@ TEST_F(LaporanStokSql, StockCardShowsAChangeAtAnotherStationAtTheNextOpening) {
         EXPECT_EQ(sesudah, testsupport::RowsText(conn(), SqlKartuStok(Awal, Akhir, nullptr)));
         sebelum = sesudah;
     }
+    EXPECT_EQ(testsupport::RowsText(terbuka), dibaca);
     for (const char* sql : {"UPDATE gudang SET asalgudang = 'Gudang Stok' WHERE idgudang = 2",
                             "UPDATE jenistransaksi SET jenistransaksi = 'Pembelian' WHERE id = 2",
                             "UPDATE stoktaking_tipe SET tipe = 'Hilang' WHERE id = 3",

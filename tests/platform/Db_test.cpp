@@ -513,6 +513,71 @@ TEST_F(DbTest, RefreshKeepsBookmarksByPrimaryKeyAndRowsOnFailure) {
     EXPECT_EQ(q.asString("kode"), "B2");
 }
 
+// Rows made in this process and read where they lie: the dataset keeps their
+// source while it holds them (sorted, searched, typed as the statement's fields),
+// and lets it go when it re-reads the statement or closes.
+TEST_F(DbTest, RowsOpenedOverCellsKeptElsewhereLastAsLongAsTheList) {
+    Query dari(con.get(), true);
+    dari.setSql(QStringLiteral("SELECT kode, nama, harga, tgl FROM barang_t ORDER BY kode"));
+    dari.open();
+    std::vector<FieldDef> fields;
+    for (int c = 0; c < dari.fieldCount(); ++c)
+        fields.push_back(dari.fieldDef(c));
+    const auto baca = [](const Query& x) {
+        QStringList out;
+        for (int r = 0; r < x.rowCount(); ++r) {
+            QStringList sel;
+            for (int c = 0; c < x.fieldCount(); ++c)
+                sel << (x.value(r, c).isNull() ? QStringLiteral("<null>") : x.value(r, c).toString());
+            out << sel.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    const QStringList diharap = baca(dari);
+
+    Query q(con.get(), true);
+    q.setSql(dari.sql());
+    std::weak_ptr<const void> dipegang;
+    {
+        // The source: every cell one after another in one text, NULL as a null view.
+        auto sumber = std::make_shared<std::pair<QByteArray, std::vector<std::pair<int, int>>>>();
+        for (int r = 0; r < dari.rowCount(); ++r)
+            for (int c = 0; c < dari.fieldCount(); ++c) {
+                const QByteArrayView v = dari.rawView(r, c);
+                sumber->second.emplace_back(v.isNull() ? -1 : int(sumber->first.size()), int(v.size()));
+                sumber->first.append(v.isNull() ? QByteArrayView("") : v);
+            }
+        dipegang = sumber;
+        int r = 0;
+        const int n = dari.fieldCount();
+        q.openRows(
+            fields, std::size_t(dari.rowCount()),
+            [&](QByteArrayView* sel) {
+                if (r == dari.rowCount())
+                    return false;
+                for (int c = 0; c < n; ++c) {
+                    const auto [awal, panjang] = sumber->second[std::size_t(r * n + c)];
+                    sel[c] = awal < 0 ? QByteArrayView()
+                                      : QByteArrayView(sumber->first.constData() + awal, panjang);
+                }
+                ++r;
+                return true;
+            },
+            sumber);
+        EXPECT_EQ(q.rawView(0, 0).data(), sumber->first.constData()); // not copied
+    }
+    dari.close();
+    ASSERT_FALSE(dipegang.expired());
+    EXPECT_EQ(baca(q), diharap);
+    EXPECT_TRUE(q.rowContains(1, Query::searchKey(QStringLiteral("sabun"))));
+    q.sort(QStringLiteral("harga"), Qt::DescendingOrder);
+    EXPECT_EQ(q.asString(QStringLiteral("kode")), "B1");
+    q.refresh();
+    EXPECT_TRUE(dipegang.expired());
+    EXPECT_EQ(q.rowCount(), 3);
+    EXPECT_EQ(q.asString(QStringLiteral("kode")), "B1");
+}
+
 // Every row that comes back keeps its bookmark whether the list comes back as it was,
 // with rows added and removed in its middle, sorted, or read progressively first; and
 // a row's text is the same however the row was read.
