@@ -43,14 +43,6 @@ void Muat(db::Connection& conn, Salinan& baru) {
     baru.Sel.Ringkas();
 }
 
-QByteArrayView Tampak(const QByteArray& t) {
-    return t.isNull() ? QByteArrayView() : QByteArrayView(t);
-}
-
-QByteArray Salin(const char* f, unsigned long n) {
-    return f ? QByteArray(f, qsizetype(n)) : QByteArray();
-}
-
 // Two texts as the server orders them under the tables' collation, for ASCII:
 // case aside, the shorter compared as if padded with spaces.
 int BandingTeks(QByteArrayView a, QByteArrayView b) {
@@ -189,7 +181,7 @@ void BukaKartuStok(db::Query& q, const QDate& D1, const QDate& D2, const TSortir
     conn.forEachRow(QStringLiteral("SELECT id, jenistransaksi FROM jenistransaksi"),
                     [&](const char* const* f, const unsigned long* n) {
                         sumber->NamaJenis.insert(QByteArrayView(f[0], qsizetype(n[0])).toLongLong(),
-                                                 Salin(f[1], n[1]));
+                                                 SalinSel(f[1], n[1]));
                     });
     QHash<QByteArray, qint32> kunciAmbilan;
     std::vector<std::pair<QByteArray, QByteArray>>& ambilan = sumber->Ambilan;
@@ -201,7 +193,7 @@ void BukaKartuStok(db::Query& q, const QDate& D1, const QDate& D2, const TSortir
                         if (!LipatKunci(QByteArrayView(f[0], qsizetype(n[0])), kunci))
                             bisa = false;
                         kunciAmbilan.insert(kunci, qint32(ambilan.size()));
-                        ambilan.emplace_back(Salin(f[1], n[1]), Salin(f[2], n[2]));
+                        ambilan.emplace_back(SalinSel(f[1], n[1]), SalinSel(f[2], n[2]));
                     });
 
     // The period's card rows as they stand, the card's own columns by the names
@@ -369,19 +361,19 @@ void BukaKartuStok(db::Query& q, const QDate& D1, const QDate& D2, const TSortir
                 y[4] = y[5] = QByteArrayView();
             } else {
                 const auto& [idtipe, namaTipe] = ambilan[std::size_t(x.Ambilan)];
-                y[4] = Tampak(idtipe);
-                y[5] = Tampak(namaTipe);
+                y[4] = TampakSel(idtipe);
+                y[5] = TampakSel(namaTipe);
             }
             y[6] = s->Sel.Sel(b + BIdMerk);
             y[7] = s->Sel.Sel(b + BMerk);
             y[8] = s->Sel.Sel(b + BIdTipe);
             y[9] = s->Sel.Sel(b + BTipe);
             const auto g = sumber->NamaGudang.constFind(x.Gudang);
-            y[10] = g == sumber->NamaGudang.cend() ? QByteArrayView() : Tampak(*g);
+            y[10] = g == sumber->NamaGudang.cend() ? QByteArrayView() : TampakSel(*g);
             const QByteArrayView j = sel(i, kJenis);
             const auto nj =
                 j.isNull() ? sumber->NamaJenis.cend() : sumber->NamaJenis.constFind(j.toLongLong());
-            y[11] = nj == sumber->NamaJenis.cend() ? QByteArrayView() : Tampak(*nj);
+            y[11] = nj == sumber->NamaJenis.cend() ? QByteArrayView() : TampakSel(*nj);
             y[12] = sel(i, kTanggal).first(10);
             y[13] = x.Awal < 0 ? QByteArrayView(sumber->Nol) : awal.Sel(std::size_t(x.Awal));
             return true;

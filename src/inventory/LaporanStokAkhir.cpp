@@ -190,8 +190,7 @@ void BukaStokAkhir(db::Query& q, const TOpsiStokAkhir& o) {
         const Stok& y = stok[std::size_t(x.Stok)];
         sel[s->KolGudang] = QByteArrayView(teks.constData() + y.AwalGudang, y.PanjangGudang);
         const auto nama = namaGudang.constFind(y.Gudang);
-        sel[s->KolNamaGudang] =
-            nama == namaGudang.cend() || nama->isNull() ? QByteArrayView() : QByteArrayView(*nama);
+        sel[s->KolNamaGudang] = nama == namaGudang.cend() ? QByteArrayView() : TampakSel(*nama);
         return true;
     });
 }

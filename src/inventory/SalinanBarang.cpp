@@ -12,8 +12,7 @@ QByteArray BacaVersiBarang(db::Connection& conn, QHash<qint64, QByteArray>& nama
                 for (int c = 0; c < 4; ++c)
                     (versi += f[c] ? QByteArray(f[c], qsizetype(n[c])) : QByteArray("-")) += '/';
             if (f[4])
-                namaGudang.insert(QByteArrayView(f[4], qsizetype(n[4])).toLongLong(),
-                                  f[5] ? QByteArray(f[5], qsizetype(n[5])) : QByteArray());
+                namaGudang.insert(QByteArrayView(f[4], qsizetype(n[4])).toLongLong(), SalinSel(f[5], n[5]));
         });
     return versi;
 }

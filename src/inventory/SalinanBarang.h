@@ -48,17 +48,22 @@ bool LipatKunci(QByteArrayView Kunci, QByteArray& Hasil);
 // text in its own way).
 std::optional<qint64> KunciBulat(const QVariant& Kunci);
 
+// A cell as the server sends it, copied (a null array for SQL NULL).
+inline QByteArray SalinSel(const char* Isi, unsigned long Panjang) {
+    return Isi ? QByteArray(Isi, qsizetype(Panjang)) : QByteArray();
+}
+// A kept cell as the list reads it (a null view for SQL NULL).
+inline QByteArrayView TampakSel(const QByteArray& Isi) {
+    return Isi.isNull() ? QByteArrayView() : QByteArrayView(Isi);
+}
+
 // Cells copied from the server's text rows, kept compactly: a shop may have
 // hundreds of thousands of items.
 class SelTeks {
 public:
     void Tambah(const char* Isi, qsizetype Panjang) {
-        if (!Isi) {
-            m_isi.emplace_back(-1, 0);
-            return;
-        }
-        m_isi.emplace_back(qint32(m_teks.size()), qint32(Panjang));
-        m_teks.append(Isi, Panjang);
+        const auto n = (unsigned long)(Panjang);
+        TambahBaris(&Isi, &n, 1);
     }
     // N cells of a row as the server sends them (nullptr for NULL), stored in one
     // step: a large read adds millions of cells.
