@@ -50,6 +50,13 @@ sql() { mariadb --defaults-file="$T/dbrun/client.cnf" -N -e "$1" || fail "statem
 start_copy() { FAKE_NAME=$1 bash "$T/scripts/start.sh" 2>"$T/log.$1" & }
 program_of() { cat "$T/pid.$1"; }
 
+echo "a free port lies below the ports outgoing connections take"
+outgoing=$(cut -f1 /proc/sys/net/ipv4/ip_local_port_range)
+for _ in $(seq 40); do
+  p=$("$SRC/scripts/freeport.sh")
+  [ "$p" -lt "$outgoing" ] || fail "port $p lies in the outgoing range from $outgoing"
+done
+
 echo "two copies share the server; it stops when the last one ends"
 start_copy a; a=$!
 wait_for "[ -s $T/pid.a ]" "the first copy did not start its program"
