@@ -815,13 +815,9 @@ void TfrmMenuUtama::MeasureRibbon() {
             pageHeight =
                 page->content()->sizeHint().height() + page->horizontalScrollBar()->sizeHint().height();
         page->setFixedHeight(pageHeight);
-        // A tab added lays out the tabs before it, measuring their captions: the
-        // captions come after the last tab, and are measured once, at the first show.
-        const int i = pagerMenu->addTab(page, QString());
+        const int i = pagerMenu->addTab(page, QString::fromUtf8(pd.caption));
         pagerMenu->tabBar()->setTabTextColor(i, kTabTextColor);
     }
-    for (qsizetype p = 0; p < m_ribbonPages.size(); ++p)
-        pagerMenu->setTabText(int(p), QString::fromUtf8(ribbon().at(p).caption));
     setMenuWidget(pagerMenu);
 }
 
