@@ -23,7 +23,18 @@
 
 namespace {
 
-// The child: the first window, painted once; prints its peak resident size.
+// The child's end, right after the first paint: its peak resident size is printed
+// and the process ends without running any destructor. The application's own end
+// is no part of a start: a bare Qt application reads the system's font
+// configuration there (its font database lets go of it), a read the bare window
+// never needs before it is painted.
+[[noreturn]] void Selesai() {
+    std::printf("%.3f\n", bench::PeakMB());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// The child: the first window, painted once.
 [[noreturn]] void Anak(int argc, char** argv, bool ours) {
     if (ours) {
         Application app(argc, argv);
@@ -38,16 +49,14 @@ namespace {
         new TKsDB(&app);
         frm->show();
         frm->grab();
-    } else {
-        QApplication app(argc, argv);
-        auto* w = new QMainWindow;
-        w->setMinimumSize(980, 680);
-        w->show();
-        w->grab();
+        Selesai();
     }
-    std::printf("%.3f\n", bench::PeakMB());
-    std::fflush(stdout);
-    std::_Exit(0); // the start is measured, not the end
+    QApplication app(argc, argv);
+    auto* w = new QMainWindow;
+    w->setMinimumSize(980, 680);
+    w->show();
+    w->grab();
+    Selesai();
 }
 
 void Mulai(benchmark::State& state, const char* sisi) {
