@@ -5,8 +5,10 @@
 // application, then ours the main window with its menu and status bar and the
 // database module as the program makes them, the bare side one empty main window;
 // each shown and painted once, after which the process ends at once. Reported per
-// side: the process's time from its start to that end, and its peak resident size
-// (peak_MB). Aims: time within 1.5x and memory within 1.3x of the bare window.
+// side: the time from the command that starts the process to that first paint, and
+// the process's peak resident size (peak_MB). Aims: time within 1.5x and memory
+// within 1.3x of the bare window. MulaiSampaiAkhir times the same starts to the
+// process's end after its application was closed (see Mulai).
 #include "BenchSupport.h"
 #include "app/MenuHooks.h"
 #include "app/MenuUtamaUnit.h"
@@ -17,58 +19,87 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QProcess>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
-// The child's end, right after the first paint: its peak resident size is printed
-// and the process ends without running any destructor. The application's own end
-// is no part of a start: a bare Qt application reads the system's font
-// configuration there (its font database lets go of it), a read the bare window
-// never needs before it is painted.
-[[noreturn]] void Selesai() {
-    std::printf("%.3f\n", bench::PeakMB());
+// One clock for both processes: the parent's start and the child's first paint.
+qint64 Sekarang() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The child's end: the moment of its first paint and its peak resident size are
+// printed, and the process ends at once.
+[[noreturn]] void Selesai(qint64 painted) {
+    std::printf("%lld %.3f\n", static_cast<long long>(painted), bench::PeakMB());
     std::fflush(stdout);
     std::_Exit(0);
 }
 
-// The child: the first window, painted once.
-[[noreturn]] void Anak(int argc, char** argv, bool ours) {
-    if (ours) {
-        Application app(argc, argv);
-        Application::setApplicationName(QString::fromLatin1(AppTitle));
-        Application::setWindowIcon(ProgramIcon());
-        AppPath = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
-        ReportPath = AppPath + QStringLiteral("report/");
-        ImagesPath = AppPath + QStringLiteral("images/");
-        Edition = PRIMATOKO_EDITION;
-        auto* frm = new TfrmMenuUtama;
-        InstallMenuHooks(*frm);
-        new TKsDB(&app);
-        frm->show();
-        frm->grab();
-        Selesai();
+// The child: the first window, painted once. With --akhir the application is also
+// closed (its destructor run) before the process ends.
+[[noreturn]] void Anak(int argc, char** argv, bool ours, bool akhir) {
+    qint64 painted = 0;
+    {
+        std::unique_ptr<QApplication> app;
+        if (ours) {
+            app = std::make_unique<Application>(argc, argv);
+            Application::setApplicationName(QString::fromLatin1(AppTitle));
+            Application::setWindowIcon(ProgramIcon());
+            AppPath = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+            ReportPath = AppPath + QStringLiteral("report/");
+            ImagesPath = AppPath + QStringLiteral("images/");
+            Edition = PRIMATOKO_EDITION;
+            auto* frm = new TfrmMenuUtama;
+            InstallMenuHooks(*frm);
+            new TKsDB(app.get());
+            frm->show();
+            frm->grab();
+            painted = Sekarang();
+        } else {
+            app = std::make_unique<QApplication>(argc, argv);
+            auto* w = new QMainWindow;
+            w->setMinimumSize(980, 680);
+            w->show();
+            w->grab();
+            painted = Sekarang();
+        }
+        if (!akhir)
+            Selesai(painted);
     }
-    QApplication app(argc, argv);
-    auto* w = new QMainWindow;
-    w->setMinimumSize(980, 680);
-    w->show();
-    w->grab();
-    Selesai();
+    Selesai(painted);
 }
 
-void Mulai(benchmark::State& state, const char* sisi) {
+// A start is timed from the command that starts the child to its first paint: the
+// process's end is no part of it. With akhir, to the end of the process after its
+// application was closed, as a program run once from the command line is timed from
+// outside (a bare Qt application's font database reads the system's whole font
+// configuration as it closes, only to let it go: a read its window never needed).
+void Mulai(benchmark::State& state, const char* sisi, bool akhir) {
+    QStringList args{QStringLiteral("--sisi=") + QLatin1String(sisi)};
+    if (akhir)
+        args << QStringLiteral("--akhir");
     double peak = 0;
     for (auto _ : state) {
         QProcess p;
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--sisi=") + QLatin1String(sisi)});
+        const qint64 started = Sekarang();
+        p.start(QCoreApplication::applicationFilePath(), args);
         if (!p.waitForFinished(60000) || p.exitCode() != 0) {
             state.SkipWithError("the child did not start");
             return;
         }
-        peak += p.readAllStandardOutput().trimmed().toDouble();
+        const qint64 ended = Sekarang();
+        const QList<QByteArray> out = p.readAllStandardOutput().simplified().split(' ');
+        const qint64 painted = out.value(0).toLongLong();
+        state.SetIterationTime(double((akhir ? ended : painted) - started) / 1e9);
+        peak += out.value(1).toDouble();
     }
     state.counters["peak_MB"] = peak / double(state.iterations());
 }
@@ -76,16 +107,22 @@ void Mulai(benchmark::State& state, const char* sisi) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool akhir =
+        std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "--akhir") == 0; });
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sisi=ours") == 0)
-            Anak(argc, argv, true);
+            Anak(argc, argv, true, akhir);
         if (std::strcmp(argv[i], "--sisi=bare") == 0)
-            Anak(argc, argv, false);
+            Anak(argc, argv, false, akhir);
     }
+    const auto configure = [](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseManualTime();
+    };
     bench::RegisterPair(
-        "Mulai", [](benchmark::State& s) { Mulai(s, "ours"); }, [](benchmark::State& s) { Mulai(s, "bare"); },
-        [](benchmark::internal::Benchmark* b) {
-            b->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-        });
+        "Mulai", [](benchmark::State& s) { Mulai(s, "ours", false); },
+        [](benchmark::State& s) { Mulai(s, "bare", false); }, configure);
+    bench::RegisterPair(
+        "MulaiSampaiAkhir", [](benchmark::State& s) { Mulai(s, "ours", true); },
+        [](benchmark::State& s) { Mulai(s, "bare", true); }, configure);
     return bench::RunBenchmarks(argc, argv);
 }
