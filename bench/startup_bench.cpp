@@ -4,11 +4,11 @@
 // --sisi=ours or --sisi=bare), so that each pays for all a start pays: the
 // application, then ours the main window with its menu and status bar and the
 // database module as the program makes them, the bare side one empty main window;
-// each shown and painted once, after which the process ends at once. Reported per
-// side: the time from the command that starts the process to that first paint, and
-// the process's peak resident size (peak_MB). Aims: time within 1.5x and memory
-// within 1.3x of the bare window. MulaiSampaiAkhir times the same starts to the
-// process's end after its application was closed (see Mulai).
+// each shown and painted once, after which the application is closed and the
+// process ends. Reported per side: the time from the command that starts the
+// process to that first paint, and the process's peak resident size (peak_MB).
+// Aims: time within 1.5x and memory within 1.3x of the bare window.
+// MulaiSampaiAkhir times the same starts to the process's end (see Mulai).
 #include "BenchSupport.h"
 #include "app/MenuHooks.h"
 #include "app/MenuUtamaUnit.h"
@@ -19,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QProcess>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,17 +34,10 @@ qint64 Sekarang() {
         .count();
 }
 
-// The child's end: the moment of its first paint and its peak resident size are
-// printed, and the process ends at once.
-[[noreturn]] void Selesai(qint64 painted) {
-    std::printf("%lld %.3f\n", static_cast<long long>(painted), bench::PeakMB());
-    std::fflush(stdout);
-    std::_Exit(0);
-}
-
-// The child: the first window, painted once. With --akhir the application is also
-// closed (its destructor run) before the process ends.
-[[noreturn]] void Anak(int argc, char** argv, bool ours, bool akhir) {
+// The child: the first window, painted once; then its application is closed, as the
+// program's is at its end. It prints the moment of the paint and its peak resident
+// size.
+[[noreturn]] void Anak(int argc, char** argv, bool ours) {
     qint64 painted = 0;
     {
         std::unique_ptr<QApplication> app;
@@ -62,30 +54,27 @@ qint64 Sekarang() {
             new TKsDB(app.get());
             frm->show();
             frm->grab();
-            painted = Sekarang();
         } else {
             app = std::make_unique<QApplication>(argc, argv);
             auto* w = new QMainWindow;
             w->setMinimumSize(980, 680);
             w->show();
             w->grab();
-            painted = Sekarang();
         }
-        if (!akhir)
-            Selesai(painted);
+        painted = Sekarang();
     }
-    Selesai(painted);
+    std::printf("%lld %.3f\n", static_cast<long long>(painted), bench::PeakMB());
+    std::fflush(stdout);
+    std::_Exit(0);
 }
 
 // A start is timed from the command that starts the child to its first paint: the
-// process's end is no part of it. With akhir, to the end of the process after its
-// application was closed, as a program run once from the command line is timed from
-// outside (a bare Qt application's font database reads the system's whole font
-// configuration as it closes, only to let it go: a read its window never needed).
+// application's closing is no part of it. With akhir, to the process's end, as a
+// program run once from the command line is timed from outside (a bare Qt
+// application's font database reads the system's whole font configuration as it
+// closes, only to let it go: a read its window never needed).
 void Mulai(benchmark::State& state, const char* sisi, bool akhir) {
-    QStringList args{QStringLiteral("--sisi=") + QLatin1String(sisi)};
-    if (akhir)
-        args << QStringLiteral("--akhir");
+    const QStringList args{QStringLiteral("--sisi=") + QLatin1String(sisi)};
     double peak = 0;
     for (auto _ : state) {
         QProcess p;
@@ -107,13 +96,11 @@ void Mulai(benchmark::State& state, const char* sisi, bool akhir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool akhir =
-        std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "--akhir") == 0; });
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sisi=ours") == 0)
-            Anak(argc, argv, true, akhir);
+            Anak(argc, argv, true);
         if (std::strcmp(argv[i], "--sisi=bare") == 0)
-            Anak(argc, argv, false, akhir);
+            Anak(argc, argv, false);
     }
     const auto configure = [](benchmark::internal::Benchmark* b) {
         b->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseManualTime();
