@@ -16,7 +16,6 @@
 #include "units/KsDBModule.h"
 #include "units/TypeUnit.h"
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QProcess>
 #include <chrono>
@@ -36,9 +35,10 @@ qint64 Sekarang() {
 
 // The child: the first window, painted once; then its application is closed, as the
 // program's is at its end. It prints the moment of the paint and its peak resident
-// size.
+// size by then.
 [[noreturn]] void Anak(int argc, char** argv, bool ours) {
     qint64 painted = 0;
+    double peak = 0;
     {
         std::unique_ptr<QApplication> app;
         if (ours) {
@@ -62,8 +62,9 @@ qint64 Sekarang() {
             w->grab();
         }
         painted = Sekarang();
+        peak = bench::PeakMB();
     }
-    std::printf("%lld %.3f\n", static_cast<long long>(painted), bench::PeakMB());
+    std::printf("%lld %.3f\n", static_cast<long long>(painted), peak);
     std::fflush(stdout);
     std::_Exit(0);
 }
